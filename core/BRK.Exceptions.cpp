@@ -1,0 +1,10 @@
+#include "BRK.Exceptions.h"
+
+EBRKError::EBRKError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+
+EBRKFileError::EBRKFileError(const QString &fileName, const QString &reason)
+    : EBRKError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason)), m_fileName(fileName)
+{
+}
+
+EBRKArgumentOutOfRange::EBRKArgumentOutOfRange() : EBRKError(QStringLiteral("Argument out of range")) {}

@@ -1,0 +1,35 @@
+#pragma once
+// Helpers every test suite shares: the fixtures folder, a private temporary
+// folder per test, and reading and writing whole files as bytes.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace TestSupport {
+
+// Makes the results independent of the machine: the system ANSI code page is
+// fixed to 1252 and the comparison locale to English.
+void FixSystemForTests();
+
+// Full path of a file below tests/fixtures.
+QString Fixture(const QString &relativePath);
+
+QByteArray ReadBytes(const QString &path);
+void WriteBytes(const QString &path, const QByteArray &bytes);
+
+// UTF-16 little-endian bytes of a text, without byte-order mark.
+QByteArray Utf16LE(const QString &text);
+
+// A temporary folder that lives as long as the object; Path() ends with "/".
+class TempDir {
+public:
+    TempDir();
+    QString Path() const;
+    QString File(const QString &name) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace TestSupport
