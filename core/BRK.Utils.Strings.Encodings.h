@@ -1,0 +1,2 @@
+#pragma once
+// filled in by the encodings unit
