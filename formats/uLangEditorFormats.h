@@ -1,0 +1,198 @@
+#pragma once
+// Exchange formats of the editor: the files a localization is read from and
+// written to.
+//
+// A format holds no data. Each format kind is one immutable object, reached
+// through its class's Instance(); a "format" value is a
+// `const TLocalizationFormat *` that is compared by identity, nullptr meaning
+// "no format". The objects live for the whole run.
+//
+// Two formats are document formats (a localization can be opened, saved and
+// used as a template in them) and are found by file extension with
+// TLocalizationFormats::GetFormat: the desktop .lng format and the Android
+// string-resource format. The plain-text and CSV formats only carry entries to
+// translators and back; callers name them directly, GetFormat never returns
+// them.
+//
+// Where the formats live:
+//   TLocalizationFormat, TLocalizationFormats, TLocalizationFormatWindows and
+//   the fixed properties of TLocalizationFormatAndroid -> uLangEditorFormats.cpp
+//   TLocalizationFormatAndroid::Import/Export         -> uLangEditorFormats.Android.cpp
+//   TLocalizationFormatTextBased, TLocalizationFormatCSV,
+//   TLocalizationFormatPlainText                       -> uLangEditorFormats.TextBased.cpp
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TBRKIniFile;
+class TBRKStream;
+
+class TLocalizationFormat {
+public:
+    TLocalizationFormat(const TLocalizationFormat &) = delete;
+    TLocalizationFormat &operator=(const TLocalizationFormat &) = delete;
+
+    // Human-readable name of the format, e.g. "OBLU for Windows Localizations".
+    virtual QString GetDescription() const = 0;
+    // File extension with its leading dot, e.g. ".lng".
+    virtual QString GetExt() const = 0;
+    // True when the document's "File" section lacks information this format
+    // needs. The base (used by the text exchange formats) always says false.
+    virtual bool IsInfoIncomplete(TBRKIniFile &doc) const;
+    // True when the file name's last extension is this format's extension,
+    // compared ignoring case under the user's locale ("Russian.LNG" is .lng).
+    bool CanHandle(const QString &fileName) const;
+    // Fills the document from the file. What happens with an unreadable file,
+    // and whether the document is cleared first, is stated by each format.
+    virtual void Import(TBRKIniFile &doc, const QString &fileName) const = 0;
+    // Writes the document to the file, creating or replacing it. A file that
+    // cannot be created raises EBRKFileError ("Cannot open file "<name>". <reason>")
+    // before anything is written.
+    virtual void Export(TBRKIniFile &doc, const QString &fileName) const = 0;
+    // File-dialog filter: "<description> (*<ext>;)|*<ext>;".
+    QString GetFilter() const;
+
+    virtual ~TLocalizationFormat() = default;
+
+protected:
+    TLocalizationFormat() = default;
+};
+
+// Desktop language files (.lng): the INI text the document reads and writes.
+class TLocalizationFormatWindows final : public TLocalizationFormat {
+public:
+    static const TLocalizationFormatWindows *Instance();
+
+    // "OBLU for Windows Localizations"
+    QString GetDescription() const override;
+    // ".lng"
+    QString GetExt() const override;
+    // True when Name or Author is empty, LangId reads as 0, or Icon holds no
+    // readable icon.
+    bool IsInfoIncomplete(TBRKIniFile &doc) const override;
+    // The document's LoadFromFile: cleared first; encoding from the byte-order
+    // mark, else the system ANSI code page; a missing or unreadable file leaves
+    // the document empty and raises nothing. No key is changed.
+    void Import(TBRKIniFile &doc, const QString &fileName) const override;
+    // UTF-16 LE with FF FE, CR LF line ends, sections without lines left out.
+    // A TLangIniFile arranges itself in its canonical order on the way (its
+    // SaveToStream). Safe save: an existing file is replaced only once the new
+    // one is completely written (a read-only file is replaced too).
+    void Export(TBRKIniFile &doc, const QString &fileName) const override;
+
+private:
+    TLocalizationFormatWindows() = default;
+};
+
+// Android string-resource files (.xml), mapped onto the sections "File"
+// (resources named "langInfo_*") and "General" (every other string).
+// Import/Export live in uLangEditorFormats.Android.cpp.
+class TLocalizationFormatAndroid final : public TLocalizationFormat {
+public:
+    static const TLocalizationFormatAndroid *Instance();
+
+    // "OBLU for Android Localizations"
+    QString GetDescription() const override;
+    // ".xml"
+    QString GetExt() const override;
+    // True when Name or Author is empty or LangId reads as 0; no icon needed.
+    bool IsInfoIncomplete(TBRKIniFile &doc) const override;
+    void Import(TBRKIniFile &doc, const QString &fileName) const override;
+    void Export(TBRKIniFile &doc, const QString &fileName) const override;
+    // Writes the XML text to an open stream; the file variant creates the file
+    // and hands it over.
+    void Export(TBRKIniFile &doc, TBRKStream &stream) const;
+
+private:
+    TLocalizationFormatAndroid() = default;
+};
+
+// The object the text exchange formats write entries to: plain text writes
+// into the file stream itself, CSV through a CSV writer on the file. The file
+// is written with the safe save of the file streams: Commit() after the last
+// entry makes it the target file; a writer destroyed without Commit() (an
+// error on the way) leaves an existing target untouched.
+class TLocalizationFormatWriter {
+public:
+    virtual ~TLocalizationFormatWriter() = default;
+    virtual void Commit() = 0;
+};
+
+// Line-oriented exchange formats: one entry per key, named
+// "<section>\<key>" ("<key>" alone for the section with the empty name).
+// Import and Export are shared here; the kinds differ only in the three
+// operations that touch the file. All of it lives in
+// uLangEditorFormats.TextBased.cpp.
+class TLocalizationFormatTextBased : public TLocalizationFormat {
+public:
+    using TEntryProc = std::function<void(const QString &name, const QString &value)>;
+
+    // Clears the document, then stores every entry of the file.
+    void Import(TBRKIniFile &doc, const QString &fileName) const override;
+    // Writes every key of every section, the "File" section included.
+    void Export(TBRKIniFile &doc, const QString &fileName) const override;
+
+    // Creates the output file (raises EBRKFileError when it cannot be created)
+    // and returns the writer the entries go to; the caller owns it.
+    virtual std::unique_ptr<TLocalizationFormatWriter> CreateWriter(const QString &fileName) const = 0;
+    // Reads the file and calls proc once per entry, in file order.
+    virtual void Read(const QString &fileName, const TEntryProc &proc) const = 0;
+    // Appends one entry to the writer.
+    virtual void WriteEntry(TLocalizationFormatWriter &writer, const QString &name,
+                            const QString &value) const = 0;
+
+protected:
+    TLocalizationFormatTextBased() = default;
+};
+
+// Comma-separated values (.csv): two quoted fields per row, UTF-8 without a
+// byte-order mark. An unreadable file raises EBRKFileError on Import.
+class TLocalizationFormatCSV final : public TLocalizationFormatTextBased {
+public:
+    static const TLocalizationFormatCSV *Instance();
+
+    // "Comma Separated File"
+    QString GetDescription() const override;
+    // ".csv"
+    QString GetExt() const override;
+    std::unique_ptr<TLocalizationFormatWriter> CreateWriter(const QString &fileName) const override;
+    void Read(const QString &fileName, const TEntryProc &proc) const override;
+    void WriteEntry(TLocalizationFormatWriter &writer, const QString &name,
+                    const QString &value) const override;
+
+private:
+    TLocalizationFormatCSV() = default;
+};
+
+// Plain text (.txt): "name=value" lines, UTF-8 with byte-order mark. An
+// unreadable file reads as no lines.
+class TLocalizationFormatPlainText final : public TLocalizationFormatTextBased {
+public:
+    static const TLocalizationFormatPlainText *Instance();
+
+    // "Plain Text"
+    QString GetDescription() const override;
+    // ".txt"
+    QString GetExt() const override;
+    std::unique_ptr<TLocalizationFormatWriter> CreateWriter(const QString &fileName) const override;
+    void Read(const QString &fileName, const TEntryProc &proc) const override;
+    void WriteEntry(TLocalizationFormatWriter &writer, const QString &name,
+                    const QString &value) const override;
+
+private:
+    TLocalizationFormatPlainText() = default;
+};
+
+// Lookups over the two document formats.
+class TLocalizationFormats {
+public:
+    TLocalizationFormats() = delete;
+
+    // The one file-dialog entry for opening documents: "All Supported|*.xml;*.lng;".
+    static QString GetAllSupportedFilter();
+    // The desktop format for a .lng name, else the Android format for an .xml
+    // name, else nullptr. Only the last extension counts ("a.lng.bak" has none).
+    static const TLocalizationFormat *GetFormat(const QString &fileName);
+};
