@@ -28,6 +28,7 @@
 
 class TBRKIniFile;
 class TBRKStream;
+struct TAndroidImportResult; // uLangEditorFormats.Android.h
 
 class TLocalizationFormat {
 public:
@@ -100,6 +101,10 @@ public:
     // True when Name or Author is empty or LangId reads as 0; no icon needed.
     bool IsInfoIncomplete(TBRKIniFile &doc) const override;
     void Import(TBRKIniFile &doc, const QString &fileName) const override;
+    // As Import, and tells what the text model could not take over (result
+    // may be null).
+    void Import(TBRKIniFile &doc, const QString &fileName, TAndroidImportResult *result) const;
+    void Import(TBRKIniFile &doc, TBRKStream &stream, TAndroidImportResult *result) const;
     void Export(TBRKIniFile &doc, const QString &fileName) const override;
     // Writes the XML text to an open stream; the file variant creates the file
     // and hands it over.
