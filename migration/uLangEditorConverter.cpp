@@ -1,1 +1,108 @@
-// placeholder until the unit lands
+// The migration table and the walk along it.
+
+#include "uLangEditorConverter.h"
+
+#include "uLangEditorConverter.Steps.h"
+
+#include "BRK.FileFormats.INI.h"
+#include "BRK.Utils.Strings.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString &FileSection()
+{
+    static const QString name = QStringLiteral("File");
+    return name;
+}
+
+const QString &VersionIdKey()
+{
+    static const QString name = QStringLiteral("VersionId");
+    return name;
+}
+
+// The build a document states; 0 for a file that states none (the build of
+// the plug-in files before they were versioned) or whose value is no number.
+qint32 DocumentVersionId(TBRKIniFile &doc)
+{
+    return doc.ReadInteger(FileSection(), VersionIdKey(), 0);
+}
+
+QList<TConverterInfo> BuildTable()
+{
+    using namespace OBLUConverterSteps;
+    const QString oblu = QStringLiteral("OBLU");
+    const QString lookDesigner = QStringLiteral("LookDesigner");
+    // The order is part of the table's meaning: the walk takes the first row
+    // that matches.
+    return {
+        {oblu, 3519, 3550, &OBLU3519To3550},
+        {oblu, 3550, 3600, &OBLU3550To3600},
+        {oblu, 3600, 3601, &OBLU3600To3601},
+        {oblu, 3601, 4000, &OBLU3601To4000},
+        {oblu, 4000, 4002, &OBLU4000To4002},
+        {oblu, 4002, 4010, &OBLU4002To4010},
+        {oblu, 4010, 4011, &OBLU4010To4011},
+        {oblu, 4011, 4113, &OBLU4011To4113},
+        {oblu, 4113, 4500, &OBLU4113To4500},
+        {oblu, 4500, 4510, &OBLU4500To4510},
+        {oblu, 4510, 4600, nullptr},
+        {oblu, 4600, 4700, &OBLU4600To4700},
+        {oblu, 4700, 5000, &OBLU4700To5000},
+        {oblu, 5000, 5020, nullptr},
+        {oblu, 5020, 5030, nullptr},
+        {oblu, 5030, 5100, nullptr},
+        {oblu, 5100, 5110, nullptr},
+        {oblu, 5110, 5120, nullptr},
+        {oblu, 5120, 5130, nullptr},
+        {oblu, 5130, 5300, nullptr},
+        {oblu, 5300, 5400, nullptr},
+        {oblu, 5400, 6000, &OBLU5400To6000},
+        {lookDesigner, 3600, 4000, &LookDesigner3600To4000},
+        {lookDesigner, 3601, 4000, &LookDesigner3600To4000},
+        {QStringLiteral("Plugin-Nimbo"), 0, 6000, &PluginNimbo0To6000},
+        {QStringLiteral("Plugin-Episodia"), 0, 6000, &PluginEpisodia0To6000},
+        {QStringLiteral("Plugin-Playtrail"), 0, 6000, &PluginPlaytrail0To6000},
+    };
+}
+
+} // namespace
+
+const QList<TConverterInfo> &TOBLULangEditorConverter::Table()
+{
+    static const QList<TConverterInfo> table = BuildTable();
+    return table;
+}
+
+bool TOBLULangEditorConverter::Convert(TBRKIniFile &doc, const QString &productKey, qint32 targetVersion)
+{
+    // The result is "did this call change anything"; the document operations
+    // report that only through Modified, so watch the flag from a clear state
+    // and give the caller back whatever it had set before.
+    const bool wasModified = doc.Modified();
+    doc.SetModified(false);
+
+    const QList<TConverterInfo> &table = Table();
+    qint32 current = DocumentVersionId(doc);
+    for (;;) {
+        const auto row = std::find_if(table.cbegin(), table.cend(), [&](const TConverterInfo &info) {
+            return info.FromVersionId == current && info.ToVersionId <= targetVersion &&
+                   EqualsIgnoringCase(info.Product, productKey);
+        });
+        if (row == table.cend())
+            break;
+        if (row->Step)
+            row->Step(doc);
+        doc.WriteInteger(FileSection(), VersionIdKey(), row->ToVersionId);
+        // Every row raises the build, so the walk ends.
+        current = row->ToVersionId;
+    }
+    if (DocumentVersionId(doc) != targetVersion)
+        doc.WriteInteger(FileSection(), VersionIdKey(), targetVersion);
+
+    const bool changed = doc.Modified();
+    doc.SetModified(wasModified || changed);
+    return changed;
+}
