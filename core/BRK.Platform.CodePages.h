@@ -31,10 +31,12 @@ struct TBRKCodePageInfo {
 };
 
 // The code pages ICU can convert here, ascending by number, each once, with its
-// descriptive display name. Built on first use.
+// descriptive display name. Built on first use. UTF-16 (1200, 1201) is not
+// listed: like on Windows it has no code-page information, and the shared
+// UTF-16 encodings serve it.
 const QList<TBRKCodePageInfo> &BRKInstalledCodePages();
 
-// True (and the info filled in) when the code page is installed.
+// True (and the info filled in) when the code page is in BRKInstalledCodePages().
 bool BRKGetCodePageInfo(int codePage, TBRKCodePageInfo *info = nullptr);
 
 // The code page number of a charset name as XML declarations and MIME use them
@@ -46,5 +48,5 @@ bool BRKCodePageFromName(const QString &charsetName, int &codePage);
 // The name to pass to ucnv_open for a code page: "windows-NNNN" for the Windows
 // tables (never "cpNNN" or an IBM CCSID: for 874, 949 and 950 those are other
 // tables), "ISO-8859-1", "UTF-8", "UTF-16LE", "UTF-16BE" where ICU names them so.
-// Empty for a number ICU cannot convert.
+// Empty for a number that is neither installed nor 1200/1201.
 QString BRKIcuConverterName(int codePage);

@@ -1,2 +1,116 @@
 #pragma once
-// filled in by the encodings unit
+// File streams. Every file the program writes goes through a safe save: the
+// bytes go into a temporary file beside the target, and only Commit() replaces
+// the target with it (flush + atomic rename). A stream destroyed without
+// Commit() - after an error or an exception - removes the temporary file and
+// leaves the target as it was. Every writer calls Commit() after its last byte.
+// Included at the end of BRK.Utils.FileSystem.h; compiles on its own.
+
+#include "BRK.Utils.Stream.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QFile;
+
+enum class TBRKFileMode {
+    // Create or replace the file (safe save: see above). Read and write access
+    // to the bytes written so far.
+    Create,
+    // The file must exist; read access only.
+    Read,
+};
+
+// A stream on a file. Unbuffered: every call goes to the system.
+class TBRKFileStream : public TBRKStream {
+public:
+    // Raises EBRKFileError "Cannot open file "<name>". <reason>" when the file
+    // cannot be opened (Read: missing, a folder, no access) or created (Create:
+    // missing folder, the name is a folder, no access to the folder). Create
+    // keeps the permissions of an existing target and also replaces a read-only
+    // one; a symbolic link is followed and its target replaced.
+    TBRKFileStream(const QString &fileName, TBRKFileMode mode);
+    ~TBRKFileStream() override;
+
+    const QString &FileName() const { return m_fileName; }
+    TBRKFileMode Mode() const { return m_mode; }
+
+    // Create: flushes, syncs and renames the temporary file over the target; the
+    // stream is closed afterwards (further reads and writes raise). Raises
+    // EBRKStreamError when that fails - the target is untouched then. Read: does
+    // nothing. A second call does nothing.
+    void Commit();
+
+    qint64 Read(void *buffer, qint64 count) override;
+    qint64 Write(const void *buffer, qint64 count) override;
+    qint64 Position() const override;
+    void SetPosition(qint64 position) override;
+    qint64 Size() const override;
+    void SetSize(qint64 size) override;
+
+private:
+    void EnsureOpen() const;
+    [[noreturn]] void RaiseStreamError(const QString &action) const;
+
+    QString m_fileName;
+    QString m_targetPath; // the file Commit() replaces (a link resolved)
+    TBRKFileMode m_mode;
+    std::unique_ptr<QFile> m_file;
+    qint64 m_written = 0; // bytes written so far, for the test fault
+    bool m_committed = false;
+    bool m_failed = false; // a write failed: the content is incomplete
+};
+
+// A file stream that keeps a window of the file in a buffer (256 KiB; a
+// requested size below 1024 bytes is replaced by 256 KiB). Reads refill the
+// window when the position leaves it; writes go into the window, which is
+// written back when the position leaves it and on Commit(). Blocks larger than
+// the window go to the file directly. Size() is the file's size or the end of
+// the written window, whichever is larger.
+class TBRKBufferedFileStream : public TBRKStream {
+public:
+    static constexpr qint64 kDefaultBufferSize = 262144;
+
+    // Raises EBRKFileError like TBRKFileStream.
+    TBRKBufferedFileStream(const QString &fileName, TBRKFileMode mode,
+                           qint64 bufferSize = kDefaultBufferSize);
+    ~TBRKBufferedFileStream() override;
+
+    const QString &FileName() const { return m_file.FileName(); }
+    qint64 BufferSize() const { return m_buffer.size(); }
+    // Writes the window back and commits the file (see TBRKFileStream::Commit).
+    void Commit();
+
+    qint64 Read(void *buffer, qint64 count) override;
+    qint64 Write(const void *buffer, qint64 count) override;
+    qint64 Position() const override { return m_position; }
+    void SetPosition(qint64 position) override;
+    qint64 Size() const override;
+    void SetSize(qint64 size) override;
+
+private:
+    void FlushWindow();
+    void LoadWindow(qint64 start);
+
+    TBRKFileStream m_file;
+    QByteArray m_buffer;
+    qint64 m_fileSize = 0;
+    qint64 m_position = 0;
+    qint64 m_windowStart = 0;
+    qint64 m_windowLength = 0; // valid bytes of the window
+    bool m_windowDirty = false;
+};
+
+// A buffered stream in read mode, or null when the file cannot be opened.
+// Never raises.
+std::unique_ptr<TBRKBufferedFileStream> TryOpenFileForReading(const QString &fileName);
+// A buffered stream in create mode, or null when the file cannot be created.
+// Never raises. The caller writes and then calls Commit().
+std::unique_ptr<TBRKBufferedFileStream> TryCreateFileForWriting(const QString &fileName);
+
+// Test hook: once a file stream has written this many bytes to its file, every
+// further write raises EBRKStreamError (the bytes up to the limit are written),
+// and so does its Commit(). Counted per stream; -1 switches it off.
+void BRKSetWriteFaultForTesting(qint64 failAfterBytes);
