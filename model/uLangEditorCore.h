@@ -52,4 +52,95 @@ public:
 // ===========================================================================
 // -- declarations of the template repository and validation begin here --
 
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+
+class TBRKStringList;
+class TLocalizationFormat;
+
+// Result of checking a translated value against the template's value; kept
+// with every table row.
+enum TValidationState {
+    vsValid = 0,
+    vsNotTranslated = 1,           // translation empty, template value not
+    vsNotTranslatedCompletely = 2, // another number of "|"-separated parts
+    vsUnused = 3,                  // template value empty or missing (a warning)
+    vsLink = 4,                    // translation is a "$" reference to another entry
+    vsMacrosDiffer = 5,            // other "%" macros, or in another order
+};
+
+// Class-level helpers of the translation table.
+class TLangEditorTableHelper {
+public:
+    TLangEditorTableHelper() = delete;
+
+    // The first rule that applies wins: translation empty and template value
+    // not -> vsNotTranslated; template value empty -> vsUnused (whatever the
+    // translation); translation non-empty, starting with "$" and without a
+    // space -> vsLink; another count of "|" -> vsNotTranslatedCompletely;
+    // another macro list -> vsMacrosDiffer; else vsValid.
+    // A macro is "%", decimal digits (any script), then a letter; its token,
+    // digits and letter, is compared exactly. A "%" in the last position starts
+    // nothing, and the character a scan stops on is consumed: "%%d", "100%",
+    // "%5.2f", "%-5s" and "%1:s" hold no macro, "%d%%" holds d.
+    // Allocates nothing; safe to call from any thread.
+    static int Validate(QStringView translated, QStringView def);
+    // "Key is not translated", ...; the empty text for vsValid (and for a
+    // number that is no state).
+    static QString ErrorText(int state);
+    // Image of the validation image list: -1 (none) for vsValid, 1 for the
+    // warning vsUnused, 0 for every error.
+    static int GlyphIndex(int state);
+    // True for vsUnused only.
+    static bool IsWarning(int state);
+};
+
+// Fit test counts of one template against a localization.
+struct TScore {
+    int Matches = 0;
+    int Mismatches = 0;
+};
+
+// The templates: files directly in the data folder that a document format
+// handles (.lng desktop, .xml Android); subfolders are not searched. A
+// template is named by its file name alone, product-language.ext, the product
+// being everything before the last hyphen (Plugin-Nimbo-English.lng).
+// Nothing is cached: every call reads the files anew.
+class TLangTemplateRepository {
+public:
+    using TEnumProc = std::function<void(const QString &fileName, const TLocalizationFormat *format)>;
+
+    TLangTemplateRepository() = delete;
+
+    // With an empty name: every template, in folder-listing order. With the
+    // name of a localization: the templates of the same format whose keys fit
+    // it (matches outnumber mismatches, see GetFileKeys), in no defined order.
+    // A name no document format handles fits no template. A missing or empty
+    // data folder reports nothing. Errors of a format's Import propagate.
+    // Scoring: every key of the template found among the localization's keys
+    // counts a match, else a mismatch, and the same the other way round; so a
+    // shared key counts two matches, a one-sided key one mismatch, and a
+    // duplicated key is counted once per occurrence.
+    static void Enum(const QString &localizationFileName, const TEnumProc &proc);
+    // "SECTION.KEY" upper-cased in the user locale for every line with a
+    // non-empty key of every section (the "File" section too), in file order,
+    // duplicates kept. Read with the Import of the file's format into a plain
+    // INI document; empty for a name no format handles. The caller owns it.
+    static std::unique_ptr<TBRKStringList> GetFileKeys(const QString &fileName);
+    // PathExeFolder() + "Data/", or the folder set for testing; ends with "/".
+    static QString DataFolder();
+    // Makes DataFolder() return the folder (a "/" is added when missing); an
+    // empty folder restores the folder beside the executable.
+    static void SetDataFolderForTesting(const QString &folder);
+    // The file name (folder removed) up to its last hyphen; empty without one.
+    static QString ProductKey(const QString &templateName);
+    // Product key, "-", the language and the template's extension. The
+    // language is "NewLocalization" for LangId 0, otherwise the locale's English
+    // display name (or the platform's "unknown language" name) made safe for a
+    // file name: OBLU-German (Germany).lng.
+    static QString DefaultFileName(const QString &templateName, int langId);
+};
+
 // -- declarations of the template repository and validation end here --
