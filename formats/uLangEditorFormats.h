@@ -100,14 +100,36 @@ public:
     QString GetExt() const override;
     // True when Name or Author is empty or LangId reads as 0; no icon needed.
     bool IsInfoIncomplete(TBRKIniFile &doc) const override;
+    // Adds to the document (never clears it): every child of the first
+    // top-level "resources" element (ASCII case ignored), whatever its element
+    // name, by its "name" attribute and its text; "langInfo_" names (any case)
+    // go to "File" without the prefix. A multi-line text is trimmed line by
+    // line and joined; "\&", "\'" and "\"" are unescaped. "about_text",
+    // "changelog" and "app_name" are deleted from "General" afterwards. A
+    // missing file or one without "resources" changes nothing; XML that breaks
+    // part-way is imported up to the break. Raises and reports nothing.
     void Import(TBRKIniFile &doc, const QString &fileName) const override;
     // As Import, and tells what the text model could not take over (result
-    // may be null).
+    // may be null): where reading stopped on broken XML, and how many
+    // plurals, string arrays and other non-string elements the file held
+    // (they come in by their text, usually empty; a save drops them or writes
+    // them as strings). See uLangEditorFormats.Android.h.
     void Import(TBRKIniFile &doc, const QString &fileName, TAndroidImportResult *result) const;
+    // The same from the rest of an open stream.
     void Import(TBRKIniFile &doc, TBRKStream &stream, TAndroidImportResult *result) const;
+    // UTF-8 without byte-order mark, CR LF line ends, none after the closing
+    // "</resources>". The three "langInfo_" entries (Name, Author, LangId, also
+    // when empty), then the non-empty "General" values sorted by group (key
+    // part before the first "_", "Common" without one) and key, each group
+    // after an empty line and a "<!-- group -->" comment. Values escaped:
+    // "..." -> "&#8230;", then "\&", "\'", "\"" (an "&#" stays a reference),
+    // and "<", ">" as "&lt;", "&gt;" so that a later import keeps every entry.
+    // Resource names are written as they are. Other "File" keys and other
+    // sections are not written. Safe save.
     void Export(TBRKIniFile &doc, const QString &fileName) const override;
     // Writes the XML text to an open stream; the file variant creates the file
-    // and hands it over.
+    // and hands it over. "</resources>" is written even when building the
+    // text fails; the failure is raised after it.
     void Export(TBRKIniFile &doc, TBRKStream &stream) const;
 
 private:

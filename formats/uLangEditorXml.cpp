@@ -1,0 +1,507 @@
+#include "uLangEditorXml.h"
+
+#include "BRK.Exceptions.h"
+#include "BRK.Utils.FileSystem.Streams.h"
+#include "BRK.Utils.Stream.h"
+#include "BRK.Utils.Strings.h"
+
+#include <QStringDecoder>
+#include <pugixml.hpp>
+
+namespace {
+
+// The parser runs with reference expansion off: it would otherwise resolve
+// references by its own rules, and the editor needs exact control over which
+// "&" stays literal and which character references are acceptable. Comments
+// and processing instructions are kept as nodes only because they end a text
+// run. DOCTYPE contents are skipped, never interpreted.
+constexpr unsigned int kParseOptions = pugi::parse_cdata | pugi::parse_wconv_attribute | pugi::parse_eol |
+                                       pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
+
+constexpr int kCpUtf8 = 65001;
+constexpr int kCpUtf16LE = 1200;
+constexpr int kCpUtf16BE = 1201;
+constexpr int kCpUtf32LE = 12000;
+constexpr int kCpUtf32BE = 12001;
+
+bool IsXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool IsXmlSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+bool IsBlank(QStringView text)
+{
+    for (QChar c : text) {
+        if (!IsXmlSpace(c))
+            return false;
+    }
+    return true;
+}
+
+// Characters of code 32 or less go from both ends.
+QString TrimControls(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 32)
+        --last;
+    return (first == 0 && last == text.size()) ? text : text.mid(first, last - first);
+}
+
+// Parses the digits of "#N" or "#xH" into a code point; false when they are
+// not a valid reference to a character XML allows.
+bool ParseCharRef(QStringView ref, char32_t &code)
+{
+    if (ref.size() < 2 || ref[0] != u'#')
+        return false;
+    const bool hex = ref[1] == u'x';
+    QStringView digits = ref.mid(hex ? 2 : 1);
+    if (digits.isEmpty())
+        return false;
+    quint32 value = 0;
+    for (QChar c : digits) {
+        int digit;
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            digit = u - u'0';
+        else if (hex && u >= u'a' && u <= u'f')
+            digit = u - u'a' + 10;
+        else if (hex && u >= u'A' && u <= u'F')
+            digit = u - u'A' + 10;
+        else
+            return false;
+        value = value * (hex ? 16 : 10) + static_cast<quint32>(digit);
+        if (value > 0x10FFFF)
+            return false;
+    }
+    code = value;
+    return IsXmlChar(code);
+}
+
+// Reads the encoding name of an XML declaration at the start of 8-bit text.
+QString DeclaredEncoding(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return {};
+    const QByteArrayView head = bytes.first(qMin<qsizetype>(bytes.size(), 512));
+    const qsizetype end = head.indexOf("?>");
+    const QByteArrayView decl = end < 0 ? head : head.first(end);
+    qsizetype pos = decl.indexOf("encoding");
+    if (pos < 0)
+        return {};
+    pos += 8;
+    auto skipSpaces = [&] {
+        while (pos < decl.size() &&
+               (decl[pos] == ' ' || decl[pos] == '\t' || decl[pos] == '\r' || decl[pos] == '\n'))
+            ++pos;
+    };
+    skipSpaces();
+    if (pos >= decl.size() || decl[pos] != '=')
+        return {};
+    ++pos;
+    skipSpaces();
+    if (pos >= decl.size() || (decl[pos] != '"' && decl[pos] != '\''))
+        return {};
+    const char quote = decl[pos++];
+    const qsizetype close = decl.indexOf(quote, pos);
+    if (close < 0)
+        return {};
+    return QString::fromLatin1(decl.sliced(pos, close - pos)).trimmed();
+}
+
+QString DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
+{
+    // The decoder drops a leading byte-order mark by itself.
+    QStringDecoder decoder(encoding);
+    return decoder.decode(bytes);
+}
+
+QString DecodeUtf8OrAnsi(QByteArrayView bytes, int &codePage)
+{
+    QString text;
+    if (TBRKEncoding::UTF8()->TryGetString(bytes, text)) {
+        codePage = kCpUtf8;
+        return text;
+    }
+    const TBRKEncoding *ansi = TBRKEncoding::Ansi();
+    codePage = ansi->CodePage();
+    return ansi->GetString(bytes);
+}
+
+bool IsUnicodeCodePage(int codePage)
+{
+    return codePage == kCpUtf8 || codePage == kCpUtf16LE || codePage == kCpUtf16BE ||
+           codePage == kCpUtf32LE || codePage == kCpUtf32BE;
+}
+
+// 1-based line and column of a byte offset in UTF-8 text; CR LF, CR and LF
+// each end a line, and the column counts characters, not bytes.
+void LineAndColumn(const QByteArray &utf8, qsizetype offset, qsizetype &line, qsizetype &column)
+{
+    line = 1;
+    column = 1;
+    offset = qBound<qsizetype>(0, offset, utf8.size());
+    for (qsizetype i = 0; i < offset; ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte == '\n' || (byte == '\r' && (i + 1 >= utf8.size() || utf8[i + 1] != '\n'))) {
+            ++line;
+            column = 1;
+        } else if (byte == '\r') {
+            // first half of CR LF: the LF ends the line
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+}
+
+} // namespace
+
+namespace XmlText {
+
+QString ExpandReferences(QStringView raw)
+{
+    if (!raw.contains(u'&'))
+        return raw.toString();
+    QString out;
+    out.reserve(raw.size());
+    // Long enough for "#x" plus leading zeros of any sensible reference.
+    constexpr qsizetype kMaxReferenceLength = 32;
+    qsizetype i = 0;
+    while (i < raw.size()) {
+        const QChar c = raw[i];
+        if (c != u'&') {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        const qsizetype limit = qMin(raw.size(), i + 1 + kMaxReferenceLength);
+        qsizetype semicolon = -1;
+        for (qsizetype j = i + 1; j < limit; ++j) {
+            if (raw[j] == u';') {
+                semicolon = j;
+                break;
+            }
+            if (raw[j] == u'&')
+                break;
+        }
+        if (semicolon > i) {
+            const QStringView ref = raw.sliced(i + 1, semicolon - i - 1);
+            QChar named;
+            if (ref == u"lt")
+                named = u'<';
+            else if (ref == u"gt")
+                named = u'>';
+            else if (ref == u"amp")
+                named = u'&';
+            else if (ref == u"apos")
+                named = u'\'';
+            else if (ref == u"quot")
+                named = u'"';
+            char32_t code = 0;
+            if (!named.isNull()) {
+                out.append(named);
+                i = semicolon + 1;
+                continue;
+            }
+            if (ParseCharRef(ref, code)) {
+                const char32_t codes[1] = {code};
+                out.append(QString::fromUcs4(codes, 1));
+                i = semicolon + 1;
+                continue;
+            }
+        }
+        out.append(c); // starts no reference: a literal "&"
+        ++i;
+    }
+    return out;
+}
+
+QString Decode(QByteArrayView bytes, int *codePage)
+{
+    int cp = kCpUtf8;
+    QString text;
+    auto at = [&](qsizetype i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100; };
+    if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
+        text = DecodeUtf8OrAnsi(bytes.sliced(3), cp);
+    } else if (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) {
+        cp = kCpUtf32LE;
+    } else if (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) {
+        cp = kCpUtf32BE;
+    } else if (at(0) == 0xFF && at(1) == 0xFE) {
+        cp = kCpUtf16LE;
+    } else if (at(0) == 0xFE && at(1) == 0xFF) {
+        cp = kCpUtf16BE;
+    } else if (at(0) == '<' && at(1) == 0 && at(2) == 0 && at(3) == 0) {
+        cp = kCpUtf32LE;
+    } else if (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) == '<') {
+        cp = kCpUtf32BE;
+    } else if (at(0) == '<' && at(1) == 0) {
+        cp = kCpUtf16LE;
+    } else if (at(0) == 0 && at(1) == '<') {
+        cp = kCpUtf16BE;
+    } else {
+        // 8-bit text: the declaration names the code page. A declared
+        // UTF-16/32 cannot be true here (the declaration itself read as
+        // single bytes), so such a name, like an unknown one, means UTF-8.
+        const QString declared = DeclaredEncoding(bytes);
+        const TBRKEncoding *encoding = nullptr;
+        if (!declared.isEmpty() && declared.compare(u"utf-8", Qt::CaseInsensitive) != 0)
+            encoding = TBRKEncodings::GetEncoding(declared);
+        if (encoding && !IsUnicodeCodePage(encoding->CodePage())) {
+            cp = encoding->CodePage();
+            text = encoding->GetString(bytes);
+        } else {
+            text = DecodeUtf8OrAnsi(bytes, cp);
+        }
+    }
+    switch (cp) {
+    case kCpUtf16LE:
+        text = DecodeWith(QStringConverter::Utf16LE, bytes);
+        break;
+    case kCpUtf16BE:
+        text = DecodeWith(QStringConverter::Utf16BE, bytes);
+        break;
+    case kCpUtf32LE:
+        text = DecodeWith(QStringConverter::Utf32LE, bytes);
+        break;
+    case kCpUtf32BE:
+        text = DecodeWith(QStringConverter::Utf32BE, bytes);
+        break;
+    default:
+        break;
+    }
+    if (codePage)
+        *codePage = cp;
+    return text;
+}
+
+bool EqualsIgnoringAsciiCase(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x = static_cast<char16_t>(x + 32);
+        if (y >= u'A' && y <= u'Z')
+            y = static_cast<char16_t>(y + 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace XmlText
+
+// ---------------------------------------------------------------------------
+// TXmlElement
+
+QString TXmlElement::Name() const
+{
+    return m_node ? QString::fromUtf8(pugi::xml_node(m_node).name()) : QString();
+}
+
+QList<TXmlAttribute> TXmlElement::Attributes() const
+{
+    QList<TXmlAttribute> result;
+    if (!m_node)
+        return result;
+    for (pugi::xml_attribute attr : pugi::xml_node(m_node).attributes())
+        result.append(
+            {QString::fromUtf8(attr.name()), XmlText::ExpandReferences(QString::fromUtf8(attr.value()))});
+    return result;
+}
+
+QString TXmlElement::Attribute(QStringView name, bool ignoreAsciiCase, bool *found) const
+{
+    if (found)
+        *found = false;
+    if (!m_node)
+        return {};
+    for (pugi::xml_attribute attr : pugi::xml_node(m_node).attributes()) {
+        const QString attrName = QString::fromUtf8(attr.name());
+        if (ignoreAsciiCase ? XmlText::EqualsIgnoringAsciiCase(attrName, name) : attrName == name) {
+            if (found)
+                *found = true;
+            return XmlText::ExpandReferences(QString::fromUtf8(attr.value()));
+        }
+    }
+    return {};
+}
+
+bool TXmlElement::IsSpacePreserved() const
+{
+    // xml:space holds for the element and everything inside it until an inner
+    // element sets it again; values other than the two defined ones are
+    // ignored.
+    for (pugi::xml_node node(m_node); node && node.type() == pugi::node_element; node = node.parent()) {
+        const pugi::xml_attribute attr = node.attribute("xml:space");
+        if (!attr)
+            continue;
+        const QByteArrayView value(attr.value());
+        if (value == "preserve")
+            return true;
+        if (value == "default")
+            return false;
+    }
+    return false;
+}
+
+QString TXmlElement::Text() const
+{
+    if (!m_node)
+        return {};
+    const bool preserve = IsSpacePreserved();
+    QString last;
+    QString run;
+    bool inRun = false;
+    bool runHasCData = false;
+    auto closeRun = [&] {
+        if (inRun && (preserve || runHasCData || !IsBlank(run)))
+            last = run;
+        run.clear();
+        inRun = false;
+        runHasCData = false;
+    };
+    for (pugi::xml_node child : pugi::xml_node(m_node).children()) {
+        switch (child.type()) {
+        case pugi::node_pcdata:
+            run += XmlText::ExpandReferences(QString::fromUtf8(child.value()));
+            inRun = true;
+            break;
+        case pugi::node_cdata:
+            run += QString::fromUtf8(child.value());
+            inRun = true;
+            runHasCData = true;
+            break;
+        default: // elements, comments, processing instructions end a run
+            closeRun();
+            break;
+        }
+    }
+    closeRun();
+    return preserve ? last : TrimControls(last);
+}
+
+bool TXmlElement::HasMixedContent() const
+{
+    if (!m_node)
+        return false;
+    bool hasElement = false;
+    bool hasText = false;
+    for (pugi::xml_node child : pugi::xml_node(m_node).children()) {
+        if (child.type() == pugi::node_element)
+            hasElement = true;
+        else if (child.type() == pugi::node_cdata ||
+                 (child.type() == pugi::node_pcdata && !IsBlank(QString::fromUtf8(child.value()))))
+            hasText = true;
+    }
+    return hasElement && hasText;
+}
+
+QList<TXmlElement> TXmlElement::Children() const
+{
+    QList<TXmlElement> result;
+    if (!m_node)
+        return result;
+    for (pugi::xml_node child : pugi::xml_node(m_node).children()) {
+        if (child.type() == pugi::node_element)
+            result.append(TXmlElement(child.internal_object()));
+    }
+    return result;
+}
+
+bool TXmlElement::HasChildElements() const
+{
+    if (!m_node)
+        return false;
+    for (pugi::xml_node child : pugi::xml_node(m_node).children()) {
+        if (child.type() == pugi::node_element)
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// TXmlDocument
+
+TXmlDocument::TXmlDocument() : m_doc(std::make_unique<pugi::xml_document>()) {}
+
+TXmlDocument::~TXmlDocument() = default;
+
+void TXmlDocument::Clear()
+{
+    m_doc->reset();
+    m_hasError = false;
+    m_error = {};
+    m_codePage = 0;
+}
+
+bool TXmlDocument::LoadFromFile(const QString &fileName)
+{
+    Clear();
+    std::unique_ptr<TBRKBufferedFileStream> stream = TryOpenFileForReading(fileName);
+    if (!stream)
+        return false;
+    QByteArray bytes;
+    try {
+        bytes = stream->ReadRest();
+    } catch (const EBRKError &) {
+        // An unreadable file reads as no file at all.
+        return false;
+    }
+    LoadFromBytes(bytes);
+    return true;
+}
+
+void TXmlDocument::LoadFromStream(TBRKStream &stream)
+{
+    LoadFromBytes(stream.ReadRest());
+}
+
+void TXmlDocument::LoadFromBytes(QByteArrayView bytes)
+{
+    Clear();
+    // Every input reaches the parser as UTF-8: it then never looks at the
+    // declared encoding (which may name a code page it cannot decode), and
+    // error offsets are offsets into text we hold.
+    const QByteArray utf8 = XmlText::Decode(bytes, &m_codePage).toUtf8();
+    const pugi::xml_parse_result result = m_doc->load_buffer(
+        utf8.constData(), static_cast<size_t>(utf8.size()), kParseOptions, pugi::encoding_utf8);
+    if (!result) {
+        m_hasError = true;
+        LineAndColumn(utf8, static_cast<qsizetype>(result.offset), m_error.Line, m_error.Column);
+        m_error.Description = QString::fromUtf8(result.description());
+    }
+}
+
+QList<TXmlElement> TXmlDocument::Elements() const
+{
+    QList<TXmlElement> result;
+    for (pugi::xml_node child : m_doc->children()) {
+        if (child.type() == pugi::node_element)
+            result.append(TXmlElement(child.internal_object()));
+    }
+    return result;
+}
+
+TXmlElement TXmlDocument::FindElement(QStringView name, bool ignoreAsciiCase) const
+{
+    for (pugi::xml_node child : m_doc->children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        const QString childName = QString::fromUtf8(child.name());
+        if (ignoreAsciiCase ? XmlText::EqualsIgnoringAsciiCase(childName, name) : childName == name)
+            return TXmlElement(child.internal_object());
+    }
+    return {};
+}

@@ -1,0 +1,416 @@
+// Android string-resource files: the exact export, the escaping round trip,
+// the import rules and files in the shapes real apps ship.
+#include "uLangEditorFormats.Android.h"
+#include "uLangEditorFormats.h"
+
+#include "BRK.Exceptions.h"
+#include "BRK.FileFormats.INI.h"
+#include "BRK.Utils.FileSystem.Streams.h"
+#include "BRK.Utils.Stream.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+const TLocalizationFormatAndroid *Android()
+{
+    return TLocalizationFormatAndroid::Instance();
+}
+
+QByteArray ExportBytes(TBRKIniFile &doc)
+{
+    TBRKMemoryStream stream;
+    Android()->Export(doc, stream);
+    return stream.Bytes();
+}
+
+TAndroidImportResult ImportBytes(TBRKIniFile &doc, const QByteArray &xml)
+{
+    TBRKMemoryStream stream(xml);
+    TAndroidImportResult result;
+    Android()->Import(doc, stream, &result);
+    return result;
+}
+
+QByteArray Resources(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n" + body + "\n</resources>";
+}
+
+QString General(TBRKIniFile &doc, const QString &key)
+{
+    return doc.ReadString(QStringLiteral("General"), key, QStringLiteral("<missing>"));
+}
+
+void FillInfo(TBRKIniFile &doc)
+{
+    doc.WriteString(QStringLiteral("File"), QStringLiteral("Name"), QStringLiteral("Deutsch"));
+    doc.WriteString(QStringLiteral("File"), QStringLiteral("Author"), QStringLiteral("A. Zivu"));
+    doc.WriteString(QStringLiteral("File"), QStringLiteral("LangId"), QStringLiteral("1031"));
+}
+
+const QByteArray kInfoBlock = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                              "<resources>\r\n"
+                              "    <!-- Localization Info -->\r\n"
+                              "    <string name=\"langInfo_Name\">Deutsch</string>\r\n"
+                              "    <string name=\"langInfo_Author\">A. Zivu</string>\r\n"
+                              "    <string name=\"langInfo_LangId\">1031</string>\r\n";
+
+TEST(AndroidFormat, ExportWritesTheExactText)
+{
+    TBRKIniFile doc;
+    FillInfo(doc);
+    doc.WriteString(QStringLiteral("File"), QStringLiteral("VersionId"), QStringLiteral("3550"));
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("app_title"), QStringLiteral("Player"));
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("play_next"), QStringLiteral("Next..."));
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("play_stop"), QStringLiteral("Stop"));
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("OK"), QStringLiteral("OK"));
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("about_info"), QString());
+    doc.WriteString(QStringLiteral("Other"), QStringLiteral("x"), QStringLiteral("not exported"));
+
+    const QByteArray expected = kInfoBlock + "\r\n"
+                                             "    <!-- app -->\r\n"
+                                             "    <string name=\"app_title\">Player</string>\r\n"
+                                             "\r\n"
+                                             "    <!-- Common -->\r\n"
+                                             "    <string name=\"OK\">OK</string>\r\n"
+                                             "\r\n"
+                                             "    <!-- play -->\r\n"
+                                             "    <string name=\"play_next\">Next&#8230;</string>\r\n"
+                                             "    <string name=\"play_stop\">Stop</string>\r\n"
+                                             "</resources>";
+    EXPECT_EQ(ExportBytes(doc), expected);
+
+    // the file variant writes the same bytes: no byte-order mark, no final line end
+    TestSupport::TempDir dir;
+    const QString fileName = dir.File(QStringLiteral("strings.xml"));
+    Android()->Export(doc, fileName);
+    EXPECT_EQ(TestSupport::ReadBytes(fileName), expected);
+}
+
+TEST(AndroidFormat, ExportOfInfoOnlyAndOfEmptyInfo)
+{
+    TBRKIniFile doc;
+    FillInfo(doc);
+    EXPECT_EQ(ExportBytes(doc), kInfoBlock + "</resources>");
+
+    TBRKIniFile empty;
+    EXPECT_EQ(ExportBytes(empty), QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                                             "<resources>\r\n"
+                                             "    <!-- Localization Info -->\r\n"
+                                             "    <string name=\"langInfo_Name\"></string>\r\n"
+                                             "    <string name=\"langInfo_Author\"></string>\r\n"
+                                             "    <string name=\"langInfo_LangId\"></string>\r\n"
+                                             "</resources>"));
+}
+
+TEST(AndroidFormat, ExportGroupCommentsFollowTheSortedKeys)
+{
+    TBRKIniFile doc;
+    FillInfo(doc);
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("menu_a"), QString()); // leads its group, empty
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("menu_b"), QStringLiteral("B"));
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("_hidden"), QStringLiteral("H"));
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("Cancel"), QStringLiteral("Abbrechen"));
+    const QByteArray expected = kInfoBlock + "\r\n"
+                                             "    <!--  -->\r\n"
+                                             "    <string name=\"_hidden\">H</string>\r\n"
+                                             "\r\n"
+                                             "    <!-- Common -->\r\n"
+                                             "    <string name=\"Cancel\">Abbrechen</string>\r\n"
+                                             "    <string name=\"menu_b\">B</string>\r\n"
+                                             "</resources>";
+    EXPECT_EQ(ExportBytes(doc), expected);
+}
+
+struct EscapeCase {
+    const char16_t *Value;
+    const char16_t *Written; // between the tags
+    const char16_t *ReadBack;
+};
+
+class AndroidEscaping : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(AndroidEscaping, RoundTripsThroughExportAndImport)
+{
+    const EscapeCase &c = GetParam();
+    TBRKIniFile doc;
+    FillInfo(doc);
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("a_value"), QString::fromUtf16(c.Value));
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("z_after"), QStringLiteral("still here"));
+    const QByteArray bytes = ExportBytes(doc);
+    const QString text = QString::fromUtf8(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("<string name=\"a_value\">") + QString::fromUtf16(c.Written) +
+                              QStringLiteral("</string>\r\n")))
+        << text.toStdString();
+
+    TBRKIniFile back;
+    const TAndroidImportResult result = ImportBytes(back, bytes);
+    EXPECT_FALSE(result.XmlError);
+    EXPECT_EQ(General(back, QStringLiteral("a_value")), QString::fromUtf16(c.ReadBack));
+    EXPECT_EQ(General(back, QStringLiteral("z_after")), QStringLiteral("still here"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AndroidEscaping,
+    ::testing::Values(EscapeCase{u"Loading...", u"Loading&#8230;", u"Loading\u2026"},
+                      EscapeCase{u"Tom & Jerry", u"Tom \\& Jerry", u"Tom & Jerry"},
+                      EscapeCase{u"Don't", u"Don\\'t", u"Don't"},
+                      EscapeCase{u"Say \"hi\"", u"Say \\\"hi\\\"", u"Say \"hi\""},
+                      EscapeCase{u"&#169; 2024", u"&#169; 2024", u"\u00A9 2024"},
+                      EscapeCase{u"Wait....", u"Wait&#8230;.", u"Wait\u2026."},
+                      EscapeCase{u"   ", u"   ", u""}, EscapeCase{u" Play ", u" Play ", u"Play"},
+                      EscapeCase{u"a < b > c", u"a &lt; b &gt; c", u"a < b > c"},
+                      EscapeCase{u"<b>bold</b>", u"&lt;b&gt;bold&lt;/b&gt;", u"<b>bold</b>"},
+                      EscapeCase{u"x]]>y", u"x]]&gt;y", u"x]]>y"},
+                      EscapeCase{u"One\\nTwo", u"One\\nTwo", u"One\\nTwo"},
+                      EscapeCase{u"Привет €", u"Привет €", u"Привет €"}));
+
+TEST(AndroidFormat, ImportMapsNamesAndJoinsLines)
+{
+    TBRKIniFile doc;
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("kept"), QStringLiteral("before"));
+    const TAndroidImportResult result =
+        ImportBytes(doc, Resources("  <string name=\"LANGINFO_Name\">Deutsch</string>\n"
+                                   "  <string NAME=\"langInfo_Author\">A. Zivu</string>\n"
+                                   "  <string name=\"Multi_Line\">\n    Hello\n    World\n  </string>\n"
+                                   "  <string name=\"spaced\">Hello\r\n      big   World</string>\n"
+                                   "  <string>no name</string>\n"
+                                   "  <dimen name=\"other_kind\">12dp</dimen>\n"
+                                   "  <string name=\"escaped\">\\&amp; \\' \\\" \\n</string>\n"
+                                   "  <string name=\"empty\"></string>"));
+    EXPECT_TRUE(result.ResourcesFound);
+    EXPECT_FALSE(result.XmlError);
+    EXPECT_EQ(result.EntryCount, 8);
+    EXPECT_EQ(doc.ReadString(QStringLiteral("File"), QStringLiteral("Name"), QString()),
+              QStringLiteral("Deutsch"));
+    EXPECT_EQ(doc.ReadString(QStringLiteral("File"), QStringLiteral("Author"), QString()),
+              QStringLiteral("A. Zivu"));
+    EXPECT_EQ(General(doc, QStringLiteral("Multi_Line")), QStringLiteral("HelloWorld"));
+    EXPECT_EQ(General(doc, QStringLiteral("spaced")), QStringLiteral("Hellobig   World"));
+    EXPECT_EQ(General(doc, QStringLiteral("other_kind")), QStringLiteral("12dp"));
+    EXPECT_EQ(General(doc, QStringLiteral("escaped")), QStringLiteral("& ' \" \\n"));
+    EXPECT_EQ(General(doc, QStringLiteral("empty")), QString());
+    EXPECT_EQ(General(doc, QStringLiteral("kept")), QStringLiteral("before")); // not cleared
+    // an element without a name goes under the empty key
+    const TBRKIniFileSection *general = doc.GetSection(QStringLiteral("General"), false);
+    ASSERT_NE(general, nullptr);
+    EXPECT_GE(general->IndexOf(QStringLiteral("=no name")), 0);
+    EXPECT_EQ(result.NonStringElementCount, 1);
+    EXPECT_EQ(result.NonStringElementKinds, QStringList{QStringLiteral("dimen")});
+}
+
+TEST(AndroidFormat, ImportDropsTheAppOwnKeys)
+{
+    TBRKIniFile doc;
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("changelog"), QStringLiteral("old"));
+    ImportBytes(doc, Resources("<string name=\"about_text\">a</string><string name=\"App_Name\">b</string>"
+                               "<string name=\"stays\">c</string>"));
+    for (const char *key : {"about_text", "changelog", "app_name"})
+        EXPECT_EQ(General(doc, QString::fromLatin1(key)), QStringLiteral("<missing>")) << key;
+    EXPECT_EQ(General(doc, QStringLiteral("stays")), QStringLiteral("c"));
+}
+
+TEST(AndroidFormat, ImportWithoutResourcesRootChangesNothing)
+{
+    const QByteArray inputs[] = {
+        "<?xml version=\"1.0\"?><strings><string name=\"about_text\">x</string></strings>", "",
+        "not xml at all"};
+    for (const QByteArray &input : inputs) {
+        TBRKIniFile doc;
+        doc.WriteString(QStringLiteral("General"), QStringLiteral("about_text"), QStringLiteral("kept"));
+        const TAndroidImportResult result = ImportBytes(doc, input);
+        EXPECT_FALSE(result.ResourcesFound);
+        EXPECT_EQ(General(doc, QStringLiteral("about_text")), QStringLiteral("kept"));
+        EXPECT_EQ(doc.SectionCount(), 1);
+    }
+    // the root is found ignoring ASCII case, and only among top-level elements
+    TBRKIniFile doc;
+    ImportBytes(doc, "<Resources><string name=\"k\">v</string></Resources>");
+    EXPECT_EQ(General(doc, QStringLiteral("k")), QStringLiteral("v"));
+}
+
+TEST(AndroidFormat, MissingFileChangesNothingAndSaysSo)
+{
+    TestSupport::TempDir dir;
+    TBRKIniFile doc;
+    TAndroidImportResult result;
+    result.EntryCount = 99;
+    Android()->Import(doc, dir.File(QStringLiteral("missing.xml")), &result);
+    EXPECT_FALSE(result.FileRead);
+    EXPECT_FALSE(result.ResourcesFound);
+    EXPECT_EQ(result.EntryCount, 0);
+    EXPECT_EQ(doc.SectionCount(), 0);
+    Android()->Import(doc, dir.File(QStringLiteral("missing.xml"))); // the silent form
+    EXPECT_EQ(doc.SectionCount(), 0);
+}
+
+TEST(AndroidFormat, FileBrokenHalfWayKeepsTheEntriesBeforeTheBreak)
+{
+    TBRKIniFile doc;
+    TAndroidImportResult result;
+    Android()->Import(doc, TestSupport::Fixture(QStringLiteral("android/broken-halfway.xml")), &result);
+    EXPECT_TRUE(result.FileRead);
+    EXPECT_TRUE(result.ResourcesFound);
+    EXPECT_TRUE(result.XmlError);
+    EXPECT_EQ(result.ErrorLine, 4);
+    EXPECT_GT(result.ErrorColumn, 30);
+    EXPECT_FALSE(result.ErrorDescription.isEmpty());
+    EXPECT_EQ(General(doc, QStringLiteral("first_ok")), QStringLiteral("Eins"));
+    EXPECT_EQ(General(doc, QStringLiteral("second_cut")),
+              QStringLiteral("a")); // the text read before the break
+    EXPECT_EQ(General(doc, QStringLiteral("third_lost")), QStringLiteral("<missing>"));
+}
+
+TEST(AndroidFormat, DeclaredWindows1251FileIsDecoded)
+{
+    TBRKIniFile doc;
+    Android()->Import(doc, TestSupport::Fixture(QStringLiteral("android/declared-windows-1251.xml")));
+    EXPECT_EQ(doc.ReadString(QStringLiteral("File"), QStringLiteral("Name"), QString()),
+              QString::fromUtf16(u"Русский"));
+    EXPECT_EQ(General(doc, QStringLiteral("player_play")), QString::fromUtf16(u"Воспроизвести"));
+}
+
+TEST(AndroidFormat, IsInfoIncomplete)
+{
+    struct Case {
+        const char *Name;
+        const char *Author;
+        const char *LangId; // nullptr: absent
+        bool Incomplete;
+    };
+    const Case cases[] = {
+        {"Deutsch", "A. Zivu", "1049", false}, {"", "A. Zivu", "1049", true},
+        {"Deutsch", "", "1049", true},         {"Deutsch", "A. Zivu", nullptr, true},
+        {"Deutsch", "A. Zivu", "0", true},     {"Deutsch", "A. Zivu", "x", true},
+    };
+    for (const Case &c : cases) {
+        TBRKIniFile doc;
+        doc.WriteString(QStringLiteral("File"), QStringLiteral("Name"), QString::fromLatin1(c.Name));
+        doc.WriteString(QStringLiteral("File"), QStringLiteral("Author"), QString::fromLatin1(c.Author));
+        if (c.LangId)
+            doc.WriteString(QStringLiteral("File"), QStringLiteral("LangId"), QString::fromLatin1(c.LangId));
+        EXPECT_EQ(Android()->IsInfoIncomplete(doc), c.Incomplete) << c.Name << "/" << c.Author;
+    }
+}
+
+TEST(AndroidFormat, ExportFailuresLeaveTheTargetAlone)
+{
+    TestSupport::TempDir dir;
+    TBRKIniFile doc;
+    FillInfo(doc);
+    try {
+        Android()->Export(doc, dir.File(QStringLiteral("no/such/folder/strings.xml")));
+        FAIL() << "expected EBRKFileError";
+    } catch (const EBRKFileError &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot open file \""))) << e.what();
+    }
+
+    const QString fileName = dir.File(QStringLiteral("strings.xml"));
+    TestSupport::WriteBytes(fileName, "old content");
+    BRKSetWriteFaultForTesting(10);
+    EXPECT_THROW(Android()->Export(doc, fileName), EBRKStreamError);
+    BRKSetWriteFaultForTesting(-1);
+    EXPECT_EQ(TestSupport::ReadBytes(fileName), QByteArray("old content"));
+}
+
+// Files in the shapes real apps ship: every <string> value must come in.
+struct FixtureCase {
+    const char *File;
+    std::vector<std::pair<const char *, const char16_t *>>
+        Strings; // key, value ("File" keys prefixed "File/")
+    qsizetype NonStringElements;
+    qsizetype MarkupTexts;
+};
+
+TEST(AndroidFormat, RealWorldFilesKeepEveryStringValue)
+{
+    const FixtureCase cases[] = {
+        {"plurals-and-string-arrays.xml",
+         {{"File/Name", u"Deutsch"},
+          {"File/Author", u"A. Zivu"},
+          {"File/LangId", u"1031"},
+          {"player_play", u"Abspielen"},
+          {"player_stop", u"Anhalten"},
+          {"settings_title", u"Einstellungen"},
+          {"player_tracks", u""},
+          {"player_repeat_modes", u""}},
+         3,
+         0},
+        {"tools-namespace-and-flags.xml",
+         {{"format_position", u"%s von %s"},
+          {"format_percent", u"100% fertig"},
+          {"brand_name", u"OBLU"},
+          {"dialog_ok", u"OK"},
+          {"url_help", u"https://example.org/help?lang=de&v=2"}},
+         0,
+         0},
+        {"cdata-comments-and-escapes.xml",
+         {{"dialog_delete", u"Möchten Sie '%1$s' wirklich löschen?"},
+          {"dialog_quote", u"Er sagte \"Hallo\""},
+          {"dialog_rich", u"<b>Achtung:</b> Datei <i>%s</i> fehlt"},
+          {"dialog_newline", u"Zeile eins\\nZeile zwei"},
+          {"dialog_at", u"\\@Benutzer"},
+          {"dialog_ellipsis", u"Lade\u2026"},
+          {"dialog_entity", u"Tom & Jerry"},
+          {"dialog_long", u"Dieser Text stehtauf mehreren Zeilen"},
+          {"dialog_empty", u""},
+          {"dialog_markup", u"jetzt"}},
+         0,
+         1},
+    };
+    for (const FixtureCase &c : cases) {
+        const QString path = TestSupport::Fixture(QStringLiteral("android/") + QString::fromLatin1(c.File));
+        TBRKIniFile doc;
+        TAndroidImportResult result;
+        Android()->Import(doc, path, &result);
+        EXPECT_FALSE(result.XmlError) << c.File << ": " << result.ErrorDescription.toStdString();
+        EXPECT_EQ(result.NonStringElementCount, c.NonStringElements) << c.File;
+        EXPECT_EQ(result.MarkupTextCount, c.MarkupTexts) << c.File;
+        for (const auto &[key, value] : c.Strings) {
+            QString keyText = QString::fromLatin1(key);
+            QString section = QStringLiteral("General");
+            if (keyText.startsWith(QStringLiteral("File/"))) {
+                section = QStringLiteral("File");
+                keyText = keyText.mid(5);
+            }
+            EXPECT_EQ(doc.ReadString(section, keyText, QStringLiteral("<missing>")),
+                      QString::fromUtf16(value))
+                << c.File << ": " << key;
+        }
+        for (const char *dropped : {"app_name", "about_text", "changelog"})
+            EXPECT_EQ(General(doc, QString::fromLatin1(dropped)), QStringLiteral("<missing>")) << dropped;
+
+        // saving and opening again keeps every non-empty string
+        TBRKIniFile again;
+        ImportBytes(again, ExportBytes(doc));
+        TBRKStringList keys;
+        doc.ReadKeys(QStringLiteral("General"), keys);
+        for (qsizetype i = 0; i < keys.Count(); ++i) {
+            const QString value = General(doc, keys.Strings(i));
+            if (!value.isEmpty()) {
+                EXPECT_EQ(General(again, keys.Strings(i)), value)
+                    << c.File << ": " << keys.Strings(i).toStdString();
+            }
+        }
+    }
+}
+
+TEST(AndroidFormat, PluralsAndArraysAreCountedByKind)
+{
+    TBRKIniFile doc;
+    TAndroidImportResult result;
+    Android()->Import(doc, TestSupport::Fixture(QStringLiteral("android/plurals-and-string-arrays.xml")),
+                      &result);
+    EXPECT_EQ(result.NonStringElementKinds,
+              (QStringList{QStringLiteral("plurals"), QStringLiteral("string-array"),
+                           QStringLiteral("integer-array")}));
+    EXPECT_EQ(result.EntryCount, 9);
+}
+
+} // namespace
