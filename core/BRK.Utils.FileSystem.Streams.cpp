@@ -79,8 +79,14 @@ TBRKFileStream::TBRKFileStream(const QString &fileName, TBRKFileMode mode)
     }
     // The replacement keeps the target's permissions; a new file gets the
     // default ones (the temporary file was created with them).
-    if (target.exists())
-        m_file->setPermissions(QFile::permissions(m_targetPath));
+    // The "User" flags describe what this process may do (everything, for
+    // root), and Qt would set them as owner bits: only the mode bits are copied.
+    if (target.exists()) {
+        const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        m_file->setPermissions(QFile::permissions(m_targetPath) & modeBits);
+    }
 }
 
 TBRKFileStream::~TBRKFileStream()

@@ -112,8 +112,12 @@ QString ReadUtf16LE(TBRKStream &stream)
 {
     const qint64 remaining = stream.Size() - stream.Position();
     const qint64 units = remaining / 2;
-    if (units <= 0)
+    if (units <= 0) {
+        char odd = 0;
+        if (remaining > 0)
+            stream.Read(&odd, 1);
         return {};
+    }
     if (units > std::numeric_limits<qsizetype>::max() / 4)
         throw EBRKStreamError(QStringLiteral("Stream too large to read into memory"));
     QString text(static_cast<qsizetype>(units), Qt::Uninitialized);

@@ -1,0 +1,328 @@
+#include "BRK.Exceptions.h"
+#include "BRK.Utils.FileSystem.Streams.h"
+#include "BRK.Utils.Stream.h"
+#include "BRK.Utils.Strings.Encodings.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <random>
+
+using TestSupport::ReadBytes;
+using TestSupport::TempDir;
+using TestSupport::WriteBytes;
+
+namespace {
+
+// Switches the write fault off again, whatever the test does.
+struct WriteFaultGuard {
+    explicit WriteFaultGuard(qint64 afterBytes) { BRKSetWriteFaultForTesting(afterBytes); }
+    ~WriteFaultGuard() { BRKSetWriteFaultForTesting(-1); }
+};
+
+QStringList FolderEntries(const TempDir &dir)
+{
+    return QDir(dir.Path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray Pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+void SaveBytes(const QString &fileName, const QByteArray &bytes)
+{
+    std::unique_ptr<TBRKBufferedFileStream> stream = TryCreateFileForWriting(fileName);
+    ASSERT_NE(stream, nullptr);
+    stream->WriteAll(bytes);
+    stream->Commit();
+}
+
+} // namespace
+
+TEST(FileStream, AwkwardFilesReadWithoutErrors)
+{
+    struct Case {
+        const char *What;
+        QByteArray Bytes;
+        QString Text;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), QString()},
+        {"lone UTF-8 mark", QByteArray("\xEF\xBB\xBF"), QString()},
+        {"lone UTF-16LE mark", QByteArray("\xFF\xFE"), QString()},
+        {"UTF-16LE odd",
+         QByteArray("\xFF\xFE"
+                    "a\0b",
+                    5),
+         QStringLiteral("a")},
+        {"UTF-16BE odd", QByteArray("\xFE\xFF\0a\0", 5), QStringLiteral("a")},
+        {"invalid UTF-8", QByteArray("\xEF\xBB\xBF\xFF\xC0\xAF"), QStringLiteral("\u00ff\u00c0\u00af")},
+        {"NUL bytes", QByteArray("a\0b", 3), QString::fromLatin1("a\0b", 3)},
+    };
+    TempDir dir;
+    for (const Case &c : cases) {
+        const QString fileName = dir.File(QStringLiteral("case.txt"));
+        WriteBytes(fileName, c.Bytes);
+        std::unique_ptr<TBRKBufferedFileStream> stream = TryOpenFileForReading(fileName);
+        ASSERT_NE(stream, nullptr) << c.What;
+        EXPECT_EQ(ReadText(*stream, nullptr), c.Text) << c.What;
+    }
+}
+
+TEST(FileStream, ReadsALargeFileOfOneLine)
+{
+    TempDir dir;
+    const QString fileName = dir.File(QStringLiteral("big.txt"));
+    constexpr qsizetype kSize = 64 * 1024 * 1024;
+    QByteArray bytes("\xEF\xBB\xBF");
+    bytes.append(QByteArray(kSize - 5, 'x'));
+    bytes.append("\xC3\xA9"); // a multi-byte character at the very end, across every window
+    WriteBytes(fileName, bytes);
+
+    std::unique_ptr<TBRKBufferedFileStream> stream = TryOpenFileForReading(fileName);
+    ASSERT_NE(stream, nullptr);
+    const TBRKEncoding *detected = nullptr;
+    const QString text = ReadText(*stream, nullptr, &detected);
+    EXPECT_EQ(detected, TBRKEncoding::UTF8());
+    ASSERT_EQ(text.size(), kSize - 4);
+    EXPECT_EQ(text.front(), QLatin1Char('x'));
+    EXPECT_EQ(text.back(), QChar(0xE9));
+    EXPECT_EQ(text.count(QLatin1Char('x')), kSize - 5);
+}
+
+TEST(FileStream, OpenFailuresRaiseOrReturnNull)
+{
+    TempDir dir;
+    WriteBytes(dir.File("plain.txt"), QByteArray("x"));
+    const QString cases[] = {
+        dir.File("missing.lng"),         // missing file
+        dir.Path(),                      // a folder
+        dir.File("plain.txt/inner.lng"), // a path through a regular file
+        dir.File("no-folder/inner.lng"), // a missing folder
+        QString(),                       // no name
+    };
+    for (const QString &fileName : cases) {
+        EXPECT_EQ(TryOpenFileForReading(fileName), nullptr) << fileName.toStdString();
+        try {
+            TBRKFileStream stream(fileName, TBRKFileMode::Read);
+            ADD_FAILURE() << "opened " << fileName.toStdString();
+        } catch (const EBRKFileError &error) {
+            const QString prefix = QStringLiteral("Cannot open file \"%1\". ").arg(fileName);
+            EXPECT_TRUE(error.Message().startsWith(prefix)) << error.what();
+            EXPECT_GT(error.Message().size(), prefix.size()) << "no reason given: " << error.what();
+            EXPECT_EQ(error.FileName(), fileName);
+        }
+    }
+}
+
+TEST(FileStream, CreateFailuresLeaveNothingBehind)
+{
+    TempDir dir;
+    WriteBytes(dir.File("plain.txt"), QByteArray("x"));
+    QDir(dir.Path()).mkdir(QStringLiteral("folder"));
+    const QString cases[] = {
+        dir.File("no-folder/out.lng"),
+        dir.File("plain.txt/out.lng"),
+        dir.File("folder"),
+        QString(),
+    };
+    for (const QString &fileName : cases) {
+        EXPECT_EQ(TryCreateFileForWriting(fileName), nullptr) << fileName.toStdString();
+        try {
+            TBRKFileStream stream(fileName, TBRKFileMode::Create);
+            ADD_FAILURE() << "created " << fileName.toStdString();
+        } catch (const EBRKFileError &error) {
+            EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(fileName)))
+                << error.what();
+        }
+    }
+    EXPECT_EQ(FolderEntries(dir), QStringList({QStringLiteral("folder"), QStringLiteral("plain.txt")}));
+    EXPECT_EQ(ReadBytes(dir.File("plain.txt")), QByteArray("x"));
+}
+
+TEST(FileStream, TargetIsReplacedOnlyOnCommit)
+{
+    TempDir dir;
+    const QString fileName = dir.File(QStringLiteral("doc.lng"));
+    WriteBytes(fileName, QByteArray("old content"));
+    {
+        std::unique_ptr<TBRKBufferedFileStream> stream = TryCreateFileForWriting(fileName);
+        ASSERT_NE(stream, nullptr);
+        WriteText(*stream, u"new", TBRKEncoding::UTF8());
+        EXPECT_EQ(stream->Size(), 3);
+        EXPECT_EQ(ReadBytes(fileName), QByteArray("old content"));
+        stream->Commit();
+        EXPECT_EQ(ReadBytes(fileName), QByteArray("new"));
+        stream->Commit(); // a second commit does nothing
+    }
+    EXPECT_EQ(ReadBytes(fileName), QByteArray("new"));
+    EXPECT_EQ(FolderEntries(dir), QStringList({QStringLiteral("doc.lng")}));
+
+    // Without Commit (an error on the way) nothing changes, and a new file is
+    // not even created.
+    {
+        std::unique_ptr<TBRKBufferedFileStream> stream = TryCreateFileForWriting(fileName);
+        ASSERT_NE(stream, nullptr);
+        stream->WriteAll(Pattern(600000));
+        std::unique_ptr<TBRKBufferedFileStream> fresh = TryCreateFileForWriting(dir.File("fresh.lng"));
+        ASSERT_NE(fresh, nullptr);
+        fresh->WriteAll(QByteArray("abc"));
+    }
+    EXPECT_EQ(ReadBytes(fileName), QByteArray("new"));
+    EXPECT_EQ(FolderEntries(dir), QStringList({QStringLiteral("doc.lng")}));
+}
+
+TEST(FileStream, SafeSaveKeepsPermissionsAndReplacesReadOnlyFiles)
+{
+    TempDir dir;
+    struct Case {
+        const char *Name;
+        QFile::Permissions Permissions;
+    };
+    const Case cases[] = {
+        {"group.lng", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup},
+        {"readonly.lng", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther},
+        {"open.lng", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                         QFile::ReadOther | QFile::ExeOwner},
+    };
+    for (const Case &c : cases) {
+        const QString fileName = dir.File(QString::fromLatin1(c.Name));
+        WriteBytes(fileName, QByteArray("old"));
+        ASSERT_TRUE(QFile::setPermissions(fileName, c.Permissions));
+        SaveBytes(fileName, QByteArray("new"));
+        EXPECT_EQ(ReadBytes(fileName), QByteArray("new")) << c.Name;
+        EXPECT_EQ(QFile::permissions(fileName) & 0x7077, c.Permissions & 0x7077) << c.Name;
+    }
+    EXPECT_EQ(FolderEntries(dir).size(), 3);
+}
+
+TEST(FileStream, SavingThroughALinkReplacesItsTarget)
+{
+    TempDir dir;
+    const QString target = dir.File(QStringLiteral("real.lng"));
+    const QString link = dir.File(QStringLiteral("link.lng"));
+    WriteBytes(target, QByteArray("old"));
+    ASSERT_TRUE(QFile::link(target, link));
+    SaveBytes(link, QByteArray("new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadBytes(target), QByteArray("new"));
+    EXPECT_EQ(FolderEntries(dir), QStringList({QStringLiteral("link.lng"), QStringLiteral("real.lng")}));
+}
+
+TEST(FileStream, WriteFaultPartWayLeavesTheOldFileIntact)
+{
+    TempDir dir;
+    const QString fileName = dir.File(QStringLiteral("doc.lng"));
+    const QByteArray old = Pattern(1000003);
+    WriteBytes(fileName, old);
+    const QByteArray replacement = Pattern(2000000).toBase64().left(1500000);
+
+    // Faults at the start, inside the first window, and in a later window.
+    for (qint64 faultAfter : {qint64(0), qint64(1000), qint64(700000)}) {
+        WriteFaultGuard fault(faultAfter);
+        bool raised = false;
+        try {
+            std::unique_ptr<TBRKBufferedFileStream> stream = TryCreateFileForWriting(fileName);
+            ASSERT_NE(stream, nullptr);
+            for (qsizetype at = 0; at < replacement.size(); at += 4096)
+                stream->WriteAll(QByteArrayView(replacement)
+                                     .sliced(at, std::min<qsizetype>(4096, replacement.size() - at)));
+            stream->Commit();
+        } catch (const EBRKStreamError &) {
+            raised = true;
+        }
+        EXPECT_TRUE(raised) << faultAfter;
+        EXPECT_EQ(ReadBytes(fileName), old) << faultAfter;
+        EXPECT_EQ(FolderEntries(dir), QStringList({QStringLiteral("doc.lng")})) << faultAfter;
+    }
+
+    // A writer that swallows the error cannot commit the incomplete file.
+    {
+        WriteFaultGuard fault(10);
+        TBRKFileStream stream(fileName, TBRKFileMode::Create);
+        EXPECT_THROW(stream.Write("0123456789abc", 13), EBRKStreamError);
+        EXPECT_THROW(stream.Commit(), EBRKStreamError);
+    }
+    EXPECT_EQ(ReadBytes(fileName), old);
+    EXPECT_EQ(FolderEntries(dir), QStringList({QStringLiteral("doc.lng")}));
+}
+
+TEST(BufferedFileStream, WindowSize)
+{
+    TempDir dir;
+    const QString fileName = dir.File(QStringLiteral("f.bin"));
+    WriteBytes(fileName, QByteArray("x"));
+    struct Case {
+        qint64 Requested;
+        qint64 Actual;
+    };
+    for (const Case &c : {Case{TBRKBufferedFileStream::kDefaultBufferSize, 262144}, Case{100, 262144},
+                          Case{1023, 262144}, Case{1024, 1024}, Case{5000, 5000}}) {
+        TBRKBufferedFileStream stream(fileName, TBRKFileMode::Read, c.Requested);
+        EXPECT_EQ(stream.BufferSize(), c.Actual) << c.Requested;
+    }
+}
+
+// The buffered stream must behave exactly like a memory stream, whatever mix
+// of reads, writes, seeks and size changes crosses its window.
+TEST(BufferedFileStream, BehavesLikeAMemoryStream)
+{
+    TempDir dir;
+    const QString fileName = dir.File(QStringLiteral("model.bin"));
+    const QByteArray initial = Pattern(5000);
+    WriteBytes(fileName, initial);
+
+    for (TBRKFileMode mode : {TBRKFileMode::Read, TBRKFileMode::Create}) {
+        std::mt19937 random(mode == TBRKFileMode::Read ? 7 : 11);
+        TBRKBufferedFileStream stream(fileName, mode, 1024);
+        TBRKMemoryStream model(mode == TBRKFileMode::Read ? initial : QByteArray());
+        for (int step = 0; step < 3000; ++step) {
+            const int op = static_cast<int>(random() % (mode == TBRKFileMode::Read ? 2 : 5));
+            const qint64 length = (random() % 8 == 0) ? 1000 + random() % 3000 : random() % 300;
+            switch (op) {
+            case 0: { // seek
+                const qint64 to = static_cast<qint64>(random() % (model.Size() + 200));
+                stream.SetPosition(to);
+                model.SetPosition(to);
+                break;
+            }
+            case 1: { // read
+                QByteArray got(length, '\0');
+                QByteArray expected(length, '\0');
+                ASSERT_EQ(stream.Read(got.data(), length), model.Read(expected.data(), length)) << step;
+                ASSERT_EQ(got, expected) << step;
+                break;
+            }
+            case 2:
+            case 3: { // write
+                const QByteArray bytes = Pattern(length + step).right(length);
+                stream.Write(bytes.constData(), length);
+                model.Write(bytes.constData(), length);
+                break;
+            }
+            default: { // size
+                const qint64 size = static_cast<qint64>(random() % (model.Size() + 500));
+                stream.SetSize(size);
+                model.SetSize(size);
+                break;
+            }
+            }
+            ASSERT_EQ(stream.Position(), model.Position()) << step;
+            ASSERT_EQ(stream.Size(), model.Size()) << step;
+        }
+        if (mode == TBRKFileMode::Create) {
+            stream.Commit();
+            EXPECT_EQ(ReadBytes(fileName), model.Bytes());
+        }
+    }
+}
