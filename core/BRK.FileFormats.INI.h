@@ -111,11 +111,14 @@ public:
     static QStringView KeyOf(const QString &line);
     // The value of a line: the text after its first '=', the whole line without.
     static QString ValueOf(const QString &line);
+    // How the document compares section names and keys: equal ignoring case.
+    static bool SameName(QStringView a, QStringView b);
 
 private:
     friend class TBRKIniFile;
 
     void EnsureKeyIndex();
+    bool FindKeyHashed(QStringView key, quint32 keyHash, qsizetype &index);
     quint32 CachedKeyHash(qsizetype index);
 
     QString m_name;
@@ -300,6 +303,8 @@ public:
     static bool TryParseInteger(QStringView text, int &value);
 
 protected:
+    friend class TBRKIniFileSection;
+
     // Runs the AutoSave of destruction once. Every class derived from this one
     // calls it first in its destructor, so the save reaches its overrides.
     void AutoSaveOnDestroy() noexcept;

@@ -1,0 +1,327 @@
+// The section of an INI document and the document's list of sections: the
+// key lookups and the name lookups that every read goes through.
+#include "BRK.FileFormats.INI.h"
+
+#include "BRK.Exceptions.h"
+#include "BRK.Utils.Strings.h"
+
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Counts a guard up for the lifetime of a scope, also when a step raises.
+class TCounterGuard {
+public:
+    explicit TCounterGuard(int &counter) : m_counter(counter) { ++m_counter; }
+    ~TCounterGuard() { --m_counter; }
+    TCounterGuard(const TCounterGuard &) = delete;
+    TCounterGuard &operator=(const TCounterGuard &) = delete;
+
+private:
+    int &m_counter;
+};
+
+// The lower half of a line's cache slot: a cheap hash of the key as spelled,
+// never 0. It tells whether the upper half (the case-insensitive hash) still
+// belongs to the line's current key, so a slot left stale by a direct Put, an
+// Assign from a plain list or a caller's own object value is recomputed rather
+// than trusted.
+quint32 SpellingCheck(QStringView key)
+{
+    return quint32(qHash(key, size_t(0))) | 1u;
+}
+
+qintptr MakeSlot(quint32 keyHash, QStringView key)
+{
+    return qintptr((quint64(keyHash) << 32) | SpellingCheck(key));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TBRKIniFileSection
+
+TBRKIniFileSection::TBRKIniFileSection(const QString &name) : m_name(name) {}
+
+TBRKIniFileSection::~TBRKIniFileSection() = default;
+
+void TBRKIniFileSection::SetName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    m_nameHash = 0;
+    if (m_owner)
+        m_owner->m_sections.m_index.Invalidate();
+    Changed();
+}
+
+quint32 TBRKIniFileSection::NameHash() const
+{
+    if (m_nameHash == 0)
+        m_nameHash = ::NameHash(m_name, true);
+    return m_nameHash;
+}
+
+void TBRKIniFileSection::Changed()
+{
+    if (m_cacheOnly > 0)
+        return;
+    if (m_keepIndex == 0)
+        m_keyIndex.Invalidate();
+    if (m_updateCount == 0 && m_owner)
+        m_owner->Changed();
+}
+
+void TBRKIniFileSection::BeginUpdate()
+{
+    ++m_updateCount;
+}
+
+void TBRKIniFileSection::EndUpdate()
+{
+    if (m_updateCount > 0 && --m_updateCount == 0)
+        Changed();
+}
+
+QStringView TBRKIniFileSection::KeyOf(const QString &line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QStringView() : QStringView(line).left(eq);
+}
+
+QString TBRKIniFileSection::ValueOf(const QString &line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? line : line.mid(eq + 1);
+}
+
+// Identical spellings are equal under any collation, which spares the locale
+// comparison on the common path (reading a key spelled as stored).
+bool TBRKIniFileSection::SameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    return a == b || EqualsIgnoringCase(a, b);
+}
+
+quint32 TBRKIniFileSection::CachedKeyHash(qsizetype index)
+{
+    const QStringView key = KeyOf(Strings(index));
+    const quint64 slot = quint64(Objects(index));
+    if (slot != 0 && quint32(slot) == SpellingCheck(key))
+        return quint32(slot >> 32);
+    const quint32 hash = ::NameHash(key, true);
+    // Filling the cache is not a change of the section.
+    TCounterGuard cacheOnly(m_cacheOnly);
+    SetObject(index, MakeSlot(hash, key));
+    return hash;
+}
+
+void TBRKIniFileSection::EnsureKeyIndex()
+{
+    if (m_keyIndex.IsValid() && m_keyIndex.Size() == Count())
+        return;
+    m_keyIndex.Build(Count(), [this](qsizetype i) {
+        const QStringView key = KeyOf(Strings(i));
+        return TBRKNameKey{CachedKeyHash(i), key.size(), TBRKNameIndex::IsPlain(key)};
+    });
+}
+
+bool TBRKIniFileSection::FindKey(QStringView key, qsizetype &index)
+{
+    index = -1;
+    if (Count() == 0)
+        return false;
+    return FindKeyHashed(key, ::NameHash(key, true), index);
+}
+
+bool TBRKIniFileSection::FindKeyHashed(QStringView key, quint32 keyHash, qsizetype &index)
+{
+    index = -1;
+    if (Count() == 0)
+        return false;
+    EnsureKeyIndex();
+    index = m_keyIndex.Find(keyHash, key, [&](qsizetype i) { return SameName(KeyOf(Strings(i)), key); });
+    return index >= 0;
+}
+
+bool TBRKIniFileSection::ReadValue(QStringView key, QString &value)
+{
+    qsizetype index;
+    if (!FindKey(key, index))
+        return false;
+    value = ValueOf(Strings(index));
+    return true;
+}
+
+int TBRKIniFileSection::ReadInteger(QStringView key, int def)
+{
+    QString value;
+    int result;
+    if (ReadValue(key, value) && TBRKIniFile::TryParseInteger(value, result))
+        return result;
+    return def;
+}
+
+QString TBRKIniFileSection::ReadString(QStringView key, const QString &def)
+{
+    QString value;
+    return ReadValue(key, value) ? value : def;
+}
+
+bool TBRKIniFileSection::ReadBool(QStringView key, bool def)
+{
+    return ReadInteger(key, def ? 1 : 0) != 0;
+}
+
+void TBRKIniFileSection::WriteString(QStringView key, const QString &value)
+{
+    QString line;
+    line.reserve(key.size() + 1 + value.size());
+    line.append(key).append(u'=').append(value);
+    const quint32 keyHash = ::NameHash(key, true);
+    // Neither a rewrite (same hash, same place) nor an append at the end moves
+    // other lines, so the key index is patched here instead of rebuilt.
+    TCounterGuard keepIndex(m_keepIndex);
+    qsizetype index;
+    if (FindKeyHashed(key, keyHash, index)) {
+        BeginUpdate();
+        try {
+            Put(index, line);
+            SetObject(index, MakeSlot(keyHash, key));
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        EndUpdate();
+        return;
+    }
+    const bool patch = m_keyIndex.IsValid() && m_keyIndex.Size() == Count();
+    try {
+        Add(line, MakeSlot(keyHash, key));
+    } catch (...) {
+        m_keyIndex.Invalidate();
+        throw;
+    }
+    if (patch && m_keyIndex.Size() + 1 == Count())
+        m_keyIndex.Append(TBRKNameKey{keyHash, key.size(), TBRKNameIndex::IsPlain(key)});
+    else
+        m_keyIndex.Invalidate();
+}
+
+bool TBRKIniFileSection::DeleteKey(QStringView key)
+{
+    qsizetype index;
+    if (!FindKey(key, index))
+        return false;
+    Delete(index);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// TBRKIniFileSections
+
+TBRKIniFileSection *TBRKIniFileSections::Items(qsizetype index) const
+{
+    if (index < 0 || index >= Count())
+        throw EBRKArgumentOutOfRange();
+    return m_items[size_t(index)].get();
+}
+
+qsizetype TBRKIniFileSections::IndexOf(const TBRKIniFileSection *section) const
+{
+    for (qsizetype i = 0; i < Count(); ++i) {
+        if (m_items[size_t(i)].get() == section)
+            return i;
+    }
+    return -1;
+}
+
+void TBRKIniFileSections::Move(qsizetype fromIndex, qsizetype toIndex)
+{
+    if (fromIndex < 0 || fromIndex >= Count() || toIndex < 0 || toIndex >= Count())
+        throw EBRKArgumentOutOfRange();
+    if (fromIndex == toIndex)
+        return;
+    auto first = m_items.begin();
+    if (fromIndex < toIndex)
+        std::rotate(first + fromIndex, first + fromIndex + 1, first + toIndex + 1);
+    else
+        std::rotate(first + toIndex, first + fromIndex, first + fromIndex + 1);
+    m_index.Invalidate();
+}
+
+void TBRKIniFileSections::Sort(const TCompareProc &compare)
+{
+    if (Count() < 2)
+        return;
+    m_index.Invalidate();
+    QuickSort(0, Count() - 1, compare);
+}
+
+// The pivot is the section at the middle index; holding it by pointer follows
+// it wherever a swap moves it. Left part by recursion, right part by iteration.
+void TBRKIniFileSections::QuickSort(qsizetype left, qsizetype right, const TCompareProc &compare)
+{
+    do {
+        qsizetype i = left;
+        qsizetype j = right;
+        const TBRKIniFileSection *pivot = m_items[size_t(left + (right - left) / 2)].get();
+        do {
+            while (compare(*m_items[size_t(i)], *pivot) < 0)
+                ++i;
+            while (compare(*m_items[size_t(j)], *pivot) > 0)
+                --j;
+            if (i <= j) {
+                if (i != j)
+                    std::swap(m_items[size_t(i)], m_items[size_t(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (left < j)
+            QuickSort(left, j, compare);
+        left = i;
+    } while (left < right);
+}
+
+void TBRKIniFileSections::Append(std::unique_ptr<TBRKIniFileSection> section)
+{
+    const bool patch = m_index.IsValid() && m_index.Size() == Count();
+    TBRKIniFileSection *added = section.get();
+    m_items.push_back(std::move(section));
+    if (patch)
+        m_index.Append(
+            TBRKNameKey{added->NameHash(), added->Name().size(), TBRKNameIndex::IsPlain(added->Name())});
+    else
+        m_index.Invalidate();
+}
+
+void TBRKIniFileSections::RemoveAt(qsizetype index)
+{
+    m_items.erase(m_items.begin() + index);
+    m_index.Invalidate();
+}
+
+void TBRKIniFileSections::Clear()
+{
+    m_index.Invalidate();
+    m_items.clear();
+}
+
+qsizetype TBRKIniFileSections::Find(QStringView name, quint32 nameHash)
+{
+    if (!m_index.IsValid() || m_index.Size() != Count())
+        m_index.Build(Count(), [this](qsizetype i) {
+            const TBRKIniFileSection &section = *m_items[size_t(i)];
+            return TBRKNameKey{section.NameHash(), section.Name().size(),
+                               TBRKNameIndex::IsPlain(section.Name())};
+        });
+    return m_index.Find(nameHash, name, [&](qsizetype i) {
+        return TBRKIniFileSection::SameName(m_items[size_t(i)]->Name(), name);
+    });
+}

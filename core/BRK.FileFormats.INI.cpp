@@ -1,0 +1,480 @@
+// The INI document: lifetime, loading and parsing, writing, the section-level
+// operations and the document-wide ones (move, merge, assign, equality).
+#include "BRK.FileFormats.INI.h"
+
+#include "BRK.Exceptions.h"
+#include "BRK.Utils.FileSystem.h"
+#include "BRK.Utils.Stream.h"
+#include "BRK.Utils.Strings.h"
+
+#include <QtEndian>
+
+#include <utility>
+
+namespace {
+
+constexpr char16_t kLineSeparator = u'\u2028';
+// Bytes collected before they go to the stream in one write.
+constexpr qsizetype kWriteChunk = 256 * 1024;
+
+// Collects the bytes of a save and hands them to the stream in large blocks.
+// Every piece of text is converted on its own, as the format demands; with no
+// encoding the UTF-16 code units are copied as they are.
+class TIniWriter {
+public:
+    TIniWriter(TBRKStream &stream, const TBRKEncoding *encoding) : m_stream(stream), m_encoding(encoding)
+    {
+        m_buffer.reserve(kWriteChunk + 4096);
+        if (m_encoding) {
+            m_open = m_encoding->GetBytes(u"[");
+            m_close = m_encoding->GetBytes(u"]");
+            m_lineBreak = m_encoding->GetBytes(u"\r\n");
+        } else {
+            m_open = Utf16(u"[");
+            m_close = Utf16(u"]");
+            m_lineBreak = Utf16(u"\r\n");
+        }
+    }
+
+    void Open() { Append(m_open); }
+    void Close() { Append(m_close); }
+    void LineBreak() { Append(m_lineBreak); }
+
+    void Text(QStringView text)
+    {
+        if (text.isEmpty())
+            return;
+        if (!m_encoding) {
+            AppendUtf16(text);
+        } else {
+            Append(m_encoding->GetBytes(text));
+        }
+    }
+
+    void Flush()
+    {
+        if (!m_buffer.isEmpty())
+            m_stream.WriteAll(m_buffer);
+        m_buffer.resize(0);
+    }
+
+private:
+    static QByteArray Utf16(QStringView text)
+    {
+        QByteArray bytes;
+        for (QChar c : text) {
+            bytes.append(char(c.unicode() & 0xFF));
+            bytes.append(char(c.unicode() >> 8));
+        }
+        return bytes;
+    }
+
+    void AppendUtf16(QStringView text)
+    {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        Append(QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+#else
+        Append(Utf16(text));
+#endif
+    }
+
+    void Append(QByteArrayView bytes)
+    {
+        m_buffer.append(bytes);
+        if (m_buffer.size() >= kWriteChunk)
+            Flush();
+    }
+
+    TBRKStream &m_stream;
+    const TBRKEncoding *m_encoding;
+    QByteArray m_buffer;
+    QByteArray m_open;
+    QByteArray m_close;
+    QByteArray m_lineBreak;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Lifetime
+
+TBRKIniFile::TBRKIniFile(const QString &fileName, bool autoSave)
+    : m_autoSave(autoSave), m_encoding(TBRKEncoding::UTF16LE()), m_fileName(fileName)
+{
+    // Virtual dispatch does not reach a derived class from here; that is fine
+    // because no class overrides the load operations.
+    if (!fileName.isEmpty())
+        LoadFromFile(fileName);
+}
+
+TBRKIniFile::~TBRKIniFile()
+{
+    AutoSaveOnDestroy();
+}
+
+void TBRKIniFile::AutoSaveOnDestroy() noexcept
+{
+    if (!m_autoSave)
+        return;
+    m_autoSave = false;
+    // A destructor cannot report an error; the safe save has left the previous
+    // file as it was, so dropping the error loses only the unsaved changes.
+    try {
+        UpdateFile();
+    } catch (...) {
+    }
+}
+
+void TBRKIniFile::SetEncoding(const TBRKEncoding *encoding)
+{
+    m_encoding = encoding;
+}
+
+// ---------------------------------------------------------------------------
+// Changes
+
+void TBRKIniFile::Changed()
+{
+    m_modified = true;
+    if (m_updateCount == 0 && m_notification)
+        m_notification();
+}
+
+void TBRKIniFile::BeginUpdate()
+{
+    ++m_updateCount;
+}
+
+void TBRKIniFile::EndUpdate()
+{
+    if (m_updateCount > 0 && --m_updateCount == 0)
+        Changed();
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void TBRKIniFile::LoadFromFile(const QString &fileName)
+{
+    BeginUpdate();
+    try {
+        Clear();
+        if (auto stream = TryOpenFileForReading(fileName))
+            LoadFromStream(*stream);
+    } catch (...) {
+        EndUpdate();
+        m_modified = false;
+        throw;
+    }
+    EndUpdate();
+    m_modified = false;
+}
+
+void TBRKIniFile::LoadFromStream(TBRKStream &stream)
+{
+    const TBRKEncoding *detected = nullptr;
+    const QString text = ReadText(stream, nullptr, &detected);
+    if (detected)
+        m_encoding = detected;
+    LoadFromText(text);
+}
+
+void TBRKIniFile::LoadFromText(QStringView text)
+{
+    BeginUpdate();
+    try {
+        Clear();
+        TBRKIniFileSection *current = nullptr;
+        const qsizetype length = text.size();
+        const QChar *chars = text.data();
+        qsizetype pos = 0;
+        while (pos < length) {
+            qsizetype end = pos;
+            while (end < length) {
+                const char16_t c = chars[end].unicode();
+                if (c == u'\r' || c == u'\n' || c == kLineSeparator)
+                    break;
+                ++end;
+            }
+            // After the breaking character: U+2028 itself, then one CR, then
+            // one LF. So LF CR ends two lines, CR LF and U+2028 CR LF one.
+            qsizetype next = end;
+            if (next < length && chars[next].unicode() == kLineSeparator)
+                ++next;
+            if (next < length && chars[next].unicode() == u'\r')
+                ++next;
+            if (next < length && chars[next].unicode() == u'\n')
+                ++next;
+            const QStringView line = text.sliced(pos, end - pos);
+            pos = next;
+            if (line.isEmpty())
+                continue;
+            if (line.front() == u'[') {
+                // The last character goes whatever it is: "[File] " names File].
+                current = GetSection(line.sliced(1, qMax<qsizetype>(0, line.size() - 2)), true);
+            } else if (current) {
+                current->Add(line.toString());
+            }
+        }
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+void TBRKIniFile::SaveToStream(TBRKStream &stream, const TBRKEncoding *encoding)
+{
+    if (encoding == TBRKEncoding::UTF16LE())
+        encoding = nullptr;
+    WritePreamble(stream, encoding);
+    TIniWriter writer(stream, encoding);
+    for (qsizetype s = 0; s < m_sections.Count(); ++s) {
+        const TBRKIniFileSection &section = *m_sections.m_items[size_t(s)];
+        const qsizetype count = section.Count();
+        if (count == 0)
+            continue;
+        writer.Open();
+        writer.Text(section.Name());
+        writer.Close();
+        writer.LineBreak();
+        for (qsizetype i = 0; i < count; ++i) {
+            writer.Text(section.Strings(i));
+            writer.LineBreak();
+        }
+        writer.LineBreak();
+    }
+    writer.Flush();
+}
+
+bool TBRKIniFile::SaveToFile(const QString &fileName, const TBRKEncoding *encoding)
+{
+    // The stream writes a temporary file beside the target; only Commit puts
+    // it in place, so an error on the way leaves the old file untouched.
+    auto stream = TryCreateFileForWriting(fileName);
+    if (!stream)
+        return false;
+    SaveToStream(*stream, encoding);
+    stream->Commit();
+    return true;
+}
+
+void TBRKIniFile::UpdateFile()
+{
+    if (m_fileName.isEmpty() || !m_modified)
+        return;
+    if (SaveToFile(m_fileName, m_encoding))
+        m_modified = false;
+}
+
+// ---------------------------------------------------------------------------
+// Sections
+
+TBRKIniFileSection *TBRKIniFile::GetSection(QStringView name, bool create)
+{
+    if (m_sections.Count() > 0) {
+        if (m_lastSection && TBRKIniFileSection::SameName(m_lastSection->Name(), name))
+            return m_lastSection;
+        const qsizetype index = m_sections.Find(name, ::NameHash(name, true));
+        if (index >= 0) {
+            m_lastSection = m_sections.m_items[size_t(index)].get();
+            return m_lastSection;
+        }
+    }
+    if (!create)
+        return nullptr;
+    auto section = std::make_unique<TBRKIniFileSection>(name.toString());
+    section->m_owner = this;
+    TBRKIniFileSection *created = section.get();
+    m_sections.Append(std::move(section));
+    return created;
+}
+
+bool TBRKIniFile::ExistsSection(QStringView section)
+{
+    return GetSection(section, false) != nullptr;
+}
+
+bool TBRKIniFile::ExistsKey(QStringView section, QStringView key)
+{
+    TBRKIniFileSection *found = GetSection(section, false);
+    qsizetype index;
+    return found && found->FindKey(key, index);
+}
+
+bool TBRKIniFile::IsEmpty()
+{
+    return m_sections.Count() == 0;
+}
+
+QString TBRKIniFile::SectionName(qsizetype index) const
+{
+    return m_sections.Items(index)->Name();
+}
+
+bool TBRKIniFile::DeleteSection(QStringView section)
+{
+    TBRKIniFileSection *found = GetSection(section, false);
+    if (!found)
+        return false;
+    if (m_lastSection == found)
+        m_lastSection = nullptr;
+    m_sections.RemoveAt(m_sections.IndexOf(found));
+    Changed();
+    return true;
+}
+
+void TBRKIniFile::RenameSection(QStringView section, const QString &newName)
+{
+    if (TBRKIniFileSection *found = GetSection(section, false))
+        found->SetName(newName);
+}
+
+QString TBRKIniFile::ReadSectionText(QStringView section)
+{
+    TBRKIniFileSection *found = GetSection(section, false);
+    return found ? found->Text() : QString();
+}
+
+void TBRKIniFile::SetSectionText(QStringView section, QStringView text)
+{
+    BeginUpdate();
+    try {
+        GetSection(section, true)->SetText(text);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TBRKIniFile::ReadKeys(QStringView section, TBRKStringList &keys)
+{
+    EnumKeys(section, [&keys](const QString &key) { keys.Add(key); });
+}
+
+void TBRKIniFile::EnumKeys(QStringView section, const std::function<void(const QString &)> &proc)
+{
+    TBRKIniFileSection *found = GetSection(section, false);
+    if (!found)
+        return;
+    // The procedure may change the section; re-read the count every time.
+    for (qsizetype i = 0; i < found->Count(); ++i) {
+        const QStringView key = TBRKIniFileSection::KeyOf(found->Strings(i));
+        if (!key.isEmpty())
+            proc(key.toString());
+    }
+}
+
+void TBRKIniFile::Clear()
+{
+    BeginUpdate();
+    m_lastSection = nullptr;
+    m_sections.Clear();
+    EndUpdate();
+}
+
+// ---------------------------------------------------------------------------
+// Reading and writing single values
+
+bool TBRKIniFile::ReadValue(QStringView section, QStringView key, QString &value)
+{
+    TBRKIniFileSection *found = GetSection(section, false);
+    return found && found->ReadValue(key, value);
+}
+
+QString TBRKIniFile::ReadString(QStringView section, QStringView key, const QString &def)
+{
+    QString value;
+    return ReadValue(section, key, value) ? value : def;
+}
+
+void TBRKIniFile::WriteString(QStringView section, QStringView key, const QString &value)
+{
+    GetSection(section, true)->WriteString(key, value);
+}
+
+bool TBRKIniFile::DeleteKey(QStringView section, QStringView key)
+{
+    TBRKIniFileSection *found = GetSection(section, false);
+    return found && found->DeleteKey(key);
+}
+
+void TBRKIniFile::RenameKey(QStringView section, QStringView key, QStringView newKey)
+{
+    MoveKey(section, key, section, newKey);
+}
+
+void TBRKIniFile::MoveKey(QStringView section, QStringView key, QStringView newSection, QStringView newKey)
+{
+    TBRKIniFileSection *found = GetSection(section, false);
+    qsizetype index;
+    if (!found || !found->FindKey(key, index))
+        return;
+    const QString value = TBRKIniFileSection::ValueOf(found->Strings(index));
+    BeginUpdate();
+    try {
+        found->Delete(index);
+        WriteString(newSection, newKey, value);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+// ---------------------------------------------------------------------------
+// Whole documents
+
+void TBRKIniFile::Merge(TBRKIniFile &source, bool overwrite)
+{
+    // Indexed walk: a section created here is not one of the source's, and a
+    // document merged into itself gains none.
+    for (qsizetype s = 0; s < source.SectionCount(); ++s) {
+        const QString name = source.m_sections.Items(s)->Name();
+        if (ExistsSection(name)) {
+            TBRKStringList keys;
+            source.ReadKeys(name, keys);
+            for (qsizetype k = 0; k < keys.Count(); ++k) {
+                const QString &key = keys.Strings(k);
+                if (overwrite || !ExistsKey(name, key))
+                    WriteString(name, key, source.ReadString(name, key, QString()));
+            }
+        } else {
+            SetSectionText(name, source.ReadSectionText(name));
+        }
+    }
+}
+
+void TBRKIniFile::Assign(TBRKIniFile *source)
+{
+    // The source is saved before this document is cleared, so that assigning
+    // a document to itself keeps its content instead of emptying it.
+    TBRKMemoryStream copy;
+    if (source)
+        source->SaveToStream(copy, nullptr);
+    BeginUpdate();
+    try {
+        Clear();
+        if (source) {
+            copy.SetPosition(0);
+            LoadFromStream(copy);
+        }
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+bool TBRKIniFile::Equals(TBRKIniFile &other)
+{
+    TBRKMemoryStream mine;
+    TBRKMemoryStream theirs;
+    SaveToStream(mine, nullptr);
+    other.SaveToStream(theirs, nullptr);
+    return mine.Bytes() == theirs.Bytes();
+}
