@@ -6,6 +6,7 @@
 #include "BRK.Exceptions.h"
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Graphics.Icon.h"
+#include "BRK.Utils.FileSystem.Streams.h"
 #include "BRK.Utils.FileSystem.h"
 #include "BRK.Utils.Stream.h"
 

@@ -1,0 +1,247 @@
+// The template repository on a small data folder written by each test: which
+// templates are listed, which fit a localization, the file keys they are
+// compared by, and the names derived from a template's name.
+#include "uLangEditorCore.h"
+
+#include "BRK.Classes.StringList.h"
+#include "BRK.Utils.FileSystem.h"
+#include "TestSupport.h"
+#include "uLangEditorFormats.h"
+
+#include <QDir>
+#include <QSet>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestSupport::TempDir;
+using TestSupport::Utf16LE;
+using TestSupport::WriteBytes;
+
+class TemplateRepository : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(Data());
+        TLangTemplateRepository::SetDataFolderForTesting(Data());
+    }
+    void TearDown() override { TLangTemplateRepository::SetDataFolderForTesting(QString()); }
+
+    QString Data() const { return m_dir.Path() + QStringLiteral("Data/"); }
+    QString Outside(const QString &name) const { return m_dir.File(name); }
+
+    // A .lng file with the lines given (section headers included).
+    static void WriteLng(const QString &path, const QStringList &lines)
+    {
+        WriteBytes(path, QByteArray("\xFF\xFE", 2) + Utf16LE(lines.join(QStringLiteral("\r\n"))));
+    }
+    // Lines of one section with the keys given, each with a value.
+    static QStringList Section(const QString &name, const QStringList &keys)
+    {
+        QStringList lines{u'[' + name + u']'};
+        for (const QString &key : keys) {
+            lines << key + QStringLiteral("=Text of ") + key;
+        }
+        return lines;
+    }
+    static QStringList Keys(const QString &prefix, int count)
+    {
+        QStringList keys;
+        for (int i = 1; i <= count; ++i) {
+            keys << prefix + QString::number(i);
+        }
+        return keys;
+    }
+    static void WriteXml(const QString &path, const QStringList &names)
+    {
+        QByteArray xml("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<resources>\r\n");
+        for (const QString &name : names) {
+            xml += "    <string name=\"" + name.toUtf8() + "\">Text</string>\r\n";
+        }
+        xml += "</resources>";
+        WriteBytes(path, xml);
+    }
+
+    // The names Enum reports, sorted, each checked to come with its format.
+    static QStringList Reported(const QString &localization)
+    {
+        QStringList names;
+        TLangTemplateRepository::Enum(
+            localization, [&](const QString &name, const TLocalizationFormat *format) {
+                EXPECT_EQ(format, TLocalizationFormats::GetFormat(name)) << name.toStdString();
+                names << name;
+            });
+        names.sort();
+        return names;
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(TemplateRepository, EnumWithoutNameListsTemplateFilesOnly)
+{
+    WriteLng(Data() + QStringLiteral("OBLU-English.lng"),
+             Section(QStringLiteral("Main"), {QStringLiteral("A")}));
+    WriteLng(Data() + QStringLiteral("OBLU-German.LNG"),
+             Section(QStringLiteral("Main"), {QStringLiteral("A")}));
+    WriteXml(Data() + QStringLiteral("OBLU-English.xml"), {QStringLiteral("a")});
+    WriteBytes(Data() + QStringLiteral("readme.txt"), "notes");
+    WriteBytes(Data() + QStringLiteral("OBLU-English.lng.bak"), "old");
+    QDir().mkpath(Data() + QStringLiteral("Folder.lng"));
+    QDir().mkpath(Data() + QStringLiteral("Old"));
+    WriteLng(Data() + QStringLiteral("Old/OBLU-Russian.lng"),
+             Section(QStringLiteral("Main"), {QStringLiteral("A")}));
+
+    EXPECT_EQ(Reported(QString()),
+              (QStringList{QStringLiteral("OBLU-English.lng"), QStringLiteral("OBLU-English.xml"),
+                           QStringLiteral("OBLU-German.LNG")}));
+}
+
+TEST_F(TemplateRepository, MissingOrEmptyDataFolderReportsNothing)
+{
+    WriteLng(Outside(QStringLiteral("my.lng")), Section(QStringLiteral("Main"), {QStringLiteral("A")}));
+    EXPECT_TRUE(Reported(QString()).isEmpty());
+    EXPECT_TRUE(Reported(Outside(QStringLiteral("my.lng"))).isEmpty());
+    TLangTemplateRepository::SetDataFolderForTesting(Outside(QStringLiteral("nowhere")));
+    EXPECT_TRUE(Reported(QString()).isEmpty());
+    EXPECT_TRUE(Reported(Outside(QStringLiteral("my.lng"))).isEmpty());
+}
+
+TEST_F(TemplateRepository, ReportsTheTemplatesOfTheSameProduct)
+{
+    const QStringList oblu = Keys(QStringLiteral("Key"), 20);
+    WriteLng(Data() + QStringLiteral("OBLU-English.lng"),
+             Section(QStringLiteral("File"), {QStringLiteral("Name"), QStringLiteral("VersionId")}) +
+                 Section(QStringLiteral("Main"), oblu));
+    WriteLng(Data() + QStringLiteral("OBLU-German.lng"),
+             Section(QStringLiteral("File"), {QStringLiteral("Name"), QStringLiteral("VersionId")}) +
+                 Section(QStringLiteral("Main"), oblu.mid(0, 18)));
+    WriteLng(Data() + QStringLiteral("Plugin-Nimbo-English.lng"),
+             Section(QStringLiteral("Nimbo"), Keys(QStringLiteral("Sync"), 10)));
+    // A translation lacking a few keys and holding one the templates lack.
+    WriteLng(Outside(QStringLiteral("Deutsch.lng")),
+             Section(QStringLiteral("File"), {QStringLiteral("Name"), QStringLiteral("Author")}) +
+                 Section(QStringLiteral("Main"), oblu.mid(0, 16) + QStringList{QStringLiteral("Extra")}));
+
+    EXPECT_EQ(Reported(Outside(QStringLiteral("Deutsch.lng"))),
+              (QStringList{QStringLiteral("OBLU-English.lng"), QStringLiteral("OBLU-German.lng")}));
+}
+
+TEST_F(TemplateRepository, ReportedOnlyWhenMatchesOutnumberMismatches)
+{
+    const QStringList shared = Keys(QStringLiteral("Shared"), 5);
+    // Tie: 5 shared keys are 10 matches; 5 keys only in the template and 5
+    // only in the localization are 10 mismatches.
+    WriteLng(Data() + QStringLiteral("Tie-English.lng"),
+             Section(QStringLiteral("Main"), shared + Keys(QStringLiteral("Template"), 5)));
+    // The same, but one shared key twice in the template: 11 matches.
+    WriteLng(Data() + QStringLiteral("Duplicate-English.lng"),
+             Section(QStringLiteral("Main"),
+                     shared + QStringList{QStringLiteral("Shared1")} + Keys(QStringLiteral("Template"), 5)));
+    // 10 matches against 9 mismatches.
+    WriteLng(Data() + QStringLiteral("Close-English.lng"),
+             Section(QStringLiteral("Main"), shared + Keys(QStringLiteral("Template"), 4)));
+    WriteLng(Outside(QStringLiteral("loc.lng")),
+             Section(QStringLiteral("Main"), shared + Keys(QStringLiteral("Local"), 5)));
+
+    EXPECT_EQ(Reported(Outside(QStringLiteral("loc.lng"))),
+              (QStringList{QStringLiteral("Close-English.lng"), QStringLiteral("Duplicate-English.lng")}));
+}
+
+TEST_F(TemplateRepository, KeysMatchIgnoringCase)
+{
+    WriteLng(Data() + QStringLiteral("OBLU-English.lng"),
+             Section(QStringLiteral("Main"), {QStringLiteral("Title"), QStringLiteral("Caption")}));
+    WriteLng(Outside(QStringLiteral("upper.lng")),
+             Section(QStringLiteral("MAIN"), {QStringLiteral("TITLE"), QStringLiteral("caption")}));
+    EXPECT_EQ(Reported(Outside(QStringLiteral("upper.lng"))),
+              QStringList{QStringLiteral("OBLU-English.lng")});
+}
+
+TEST_F(TemplateRepository, OnlyTemplatesOfTheLocalizationsFormatAreCompared)
+{
+    const QStringList names = Keys(QStringLiteral("play_item"), 10);
+    // The .lng template holds exactly the keys an Android file is read into.
+    WriteLng(Data() + QStringLiteral("OBLU-English.lng"), Section(QStringLiteral("General"), names));
+    WriteXml(Data() + QStringLiteral("OBLU-English.xml"), names);
+    WriteXml(Data() + QStringLiteral("OBLU-Other.xml"), Keys(QStringLiteral("other_item"), 10));
+    WriteXml(Outside(QStringLiteral("strings.xml")), names);
+    WriteLng(Outside(QStringLiteral("desktop.lng")), Section(QStringLiteral("General"), names));
+
+    EXPECT_EQ(Reported(Outside(QStringLiteral("strings.xml"))),
+              QStringList{QStringLiteral("OBLU-English.xml")});
+    EXPECT_EQ(Reported(Outside(QStringLiteral("desktop.lng"))),
+              QStringList{QStringLiteral("OBLU-English.lng")});
+    // A name no document format handles fits nothing.
+    WriteLng(Outside(QStringLiteral("desktop.txt")), Section(QStringLiteral("General"), names));
+    EXPECT_TRUE(Reported(Outside(QStringLiteral("desktop.txt"))).isEmpty());
+}
+
+TEST_F(TemplateRepository, TemplateInSubfolderIsNeverFound)
+{
+    const QStringList keys = Keys(QStringLiteral("Key"), 10);
+    QDir().mkpath(Data() + QStringLiteral("Archive"));
+    WriteLng(Data() + QStringLiteral("Archive/OBLU-English.lng"), Section(QStringLiteral("Main"), keys));
+    WriteLng(Outside(QStringLiteral("loc.lng")), Section(QStringLiteral("Main"), keys));
+    EXPECT_TRUE(Reported(Outside(QStringLiteral("loc.lng"))).isEmpty());
+}
+
+TEST_F(TemplateRepository, FileKeysInFileOrderUpperCasedWithDuplicates)
+{
+    WriteLng(Outside(QStringLiteral("keys.lng")),
+             {QStringLiteral("[File]"), QStringLiteral("Name=Deutsch"), QStringLiteral("[Main]"),
+              QStringLiteral("Zeta=1"), QStringLiteral("=no key"), QStringLiteral("alpha=2"),
+              QStringLiteral("Zeta=3"), QStringLiteral("[Stra\u00DFe]"),
+              QStringLiteral("\u00E9t\u00E9=summer")});
+    const std::unique_ptr<TBRKStringList> keys =
+        TLangTemplateRepository::GetFileKeys(Outside(QStringLiteral("keys.lng")));
+    QStringList list;
+    keys->AssignTo(list);
+    EXPECT_EQ(list, (QStringList{QStringLiteral("FILE.NAME"), QStringLiteral("MAIN.ZETA"),
+                                 QStringLiteral("MAIN.ALPHA"), QStringLiteral("MAIN.ZETA"),
+                                 QStringLiteral("STRASSE.\u00C9T\u00C9")}));
+
+    EXPECT_EQ(TLangTemplateRepository::GetFileKeys(Outside(QStringLiteral("missing.lng")))->Count(), 0);
+    EXPECT_EQ(TLangTemplateRepository::GetFileKeys(Outside(QStringLiteral("keys.txt")))->Count(), 0);
+}
+
+struct TNameCase {
+    const char *Template;
+    int LangId;
+    const char *ProductKey;
+    const char *DefaultFileName;
+};
+
+TEST(TemplateNames, ProductKeyAndDefaultFileName)
+{
+    const TNameCase cases[] = {
+        {"OBLU-English.lng", 0, "OBLU", "OBLU-NewLocalization.lng"},
+        {"Plugin-Nimbo-English.lng", 0, "Plugin-Nimbo", "Plugin-Nimbo-NewLocalization.lng"},
+        {"C:\\OBLU\\Data\\OBLU-English.lng", 1031, "OBLU", "OBLU-German (Germany).lng"},
+        {"/opt/oblu/Data/OBLU-English.xml", 1049, "OBLU", "OBLU-Russian (Russia).xml"},
+        {"oblu-English.lng", 1033, "oblu", "oblu-English (United States).lng"},
+        {"LookDesigner-English.lng", 0x7ABC, "LookDesigner", "LookDesigner-Unknown Language.lng"},
+        {"English.lng", 0, "", "-NewLocalization.lng"},
+    };
+    for (const TNameCase &c : cases) {
+        const QString name = QString::fromUtf8(c.Template);
+        EXPECT_EQ(TLangTemplateRepository::ProductKey(name), QString::fromUtf8(c.ProductKey)) << c.Template;
+        EXPECT_EQ(TLangTemplateRepository::DefaultFileName(name, c.LangId),
+                  QString::fromUtf8(c.DefaultFileName))
+            << c.Template << " " << c.LangId;
+    }
+}
+
+TEST(TemplateNames, DataFolderBesideTheExecutable)
+{
+    TLangTemplateRepository::SetDataFolderForTesting(QString());
+    const QString folder = TLangTemplateRepository::DataFolder();
+    EXPECT_EQ(folder, PathExeFolder() + QStringLiteral("Data/"));
+    TLangTemplateRepository::SetDataFolderForTesting(QStringLiteral("/tmp/templates"));
+    EXPECT_EQ(TLangTemplateRepository::DataFolder(), QStringLiteral("/tmp/templates/"));
+    TLangTemplateRepository::SetDataFolderForTesting(QString());
+}
+
+} // namespace
