@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -155,6 +156,11 @@ const TWalkCase kWalkCases[] = {
     {"RowsWithoutStepsAreWalked", "VersionId=4700", "OBLU", 5400, {13}, "5400", true},
 };
 
+void PrintTo(const TWalkCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
 class ConverterWalk : public ::testing::TestWithParam<TWalkCase> {};
 
 TEST_P(ConverterWalk, RunsTheMatchingRowsAndStampsTheTarget)
@@ -162,7 +168,7 @@ TEST_P(ConverterWalk, RunsTheMatchingRowsAndStampsTheTarget)
     const TWalkCase &c = GetParam();
     QString text;
     if (c.FileSection)
-        text = u"[File]\n" + QString::fromLatin1(c.FileSection) + u'\n';
+        text = QStringLiteral("[File]\n") + QString::fromLatin1(c.FileSection) + u'\n';
     text += QString::fromUtf16(kProbeSections);
 
     TBRKIniFile doc;
@@ -181,7 +187,7 @@ TEST_P(ConverterWalk, RunsTheMatchingRowsAndStampsTheTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, ConverterWalk, ::testing::ValuesIn(kWalkCases),
-                         [](const ::testing::TestParamInfo<TWalkCase> &info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<TWalkCase> &param) { return param.param.Name; });
 
 TEST(ConverterWalk, KeepsAModifiedFlagThatWasAlreadySet)
 {

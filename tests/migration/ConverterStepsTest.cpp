@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // The step of a row, numbered from 1 as in the table.
@@ -119,6 +121,11 @@ const TStepCase kStepCases[] = {
      u"oblu.playtrail.menu.miUnloveTrack=Unlove\n"},
 };
 
+void PrintTo(const TStepCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
 class ConverterStep : public ::testing::TestWithParam<TStepCase> {};
 
 TEST_P(ConverterStep, EditsTheDocument)
@@ -134,7 +141,7 @@ TEST_P(ConverterStep, EditsTheDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ConverterStep, ::testing::ValuesIn(kStepCases),
-                         [](const ::testing::TestParamInfo<TStepCase> &info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<TStepCase> &param) { return param.param.Name; });
 
 // Sections the steps know, but none of the keys they edit, and sections of
 // names close to theirs.

@@ -25,7 +25,7 @@ inline QString Dump(TBRKIniFile &doc)
     TBRKIniFileSections &sections = doc.Sections();
     for (qsizetype i = 0; i < sections.Count(); ++i) {
         TBRKIniFileSection *section = sections.Items(i);
-        text += u'[' + section->Name() + u"]\n";
+        text += QStringLiteral("[") + section->Name() + QStringLiteral("]\n");
         for (qsizetype j = 0; j < section->Count(); ++j)
             text += section->Strings(j) + u'\n';
     }
