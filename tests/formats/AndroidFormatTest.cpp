@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -133,6 +134,11 @@ struct EscapeCase {
     const char16_t *Written; // between the tags
     const char16_t *ReadBack;
 };
+
+void PrintTo(const EscapeCase &c, std::ostream *os)
+{
+    *os << QString::fromUtf16(c.Value).toStdString();
+}
 
 class AndroidEscaping : public ::testing::TestWithParam<EscapeCase> {};
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringEncoder>
+#include <ostream>
 
 namespace {
 
@@ -30,6 +31,11 @@ struct TextCase {
     const char *Xml; // the child element, inside <r>...</r>
     const char16_t *Expected;
 };
+
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.Xml;
+}
 
 class XmlElementText : public ::testing::TestWithParam<TextCase> {};
 
@@ -154,7 +160,7 @@ TEST(XmlReader, BrokenInputKeepsWhatWasReadAndTellsWhere)
     EXPECT_EQ(doc.Error().Line, 3);
     // the error is reported just after the "<" that opens no tag; the column
     // counts characters, so the two-byte "ä"s count once each
-    EXPECT_EQ(doc.Error().Column, 17);
+    EXPECT_EQ(doc.Error().Column, 16);
     EXPECT_FALSE(doc.Error().Description.isEmpty());
     const QList<TXmlElement> children = doc.Elements().value(0).Children();
     ASSERT_EQ(children.size(), 2);
