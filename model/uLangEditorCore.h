@@ -71,6 +71,11 @@ enum TValidationState {
     vsMacrosDiffer = 5,            // other "%" macros, or in another order
 };
 
+class TBRKIniFile;
+class TLangEditorTable;
+struct TLangEditorTableRow;
+struct TLangEditorRowPos;
+
 // Class-level helpers of the translation table.
 class TLangEditorTableHelper {
 public:
@@ -95,6 +100,15 @@ public:
     static int GlyphIndex(int state);
     // True for vsUnused only.
     static bool IsWarning(int state);
+
+    // Table operations (uLangEditorCore.Table.cpp; see "Translation table rows").
+    static void Populate(TLangEditorTable &table, TBRKIniFile &localization, const QString &searchText,
+                         bool invalidOnly, TBRKIniFile &tmpl);
+    static void Revalidate(TLangEditorTableRow &row);
+    static qsizetype CountInvalid(const TLangEditorTable &table);
+    static void RemoveValidRows(TLangEditorTable &table);
+    static void SetTranslatedValue(TLangEditorTable &table, TLangEditorRowPos pos, TBRKIniFile &localization,
+                                   const QString &value);
 };
 
 // Fit test counts of one template against a localization.
@@ -144,3 +158,132 @@ public:
 };
 
 // -- declarations of the template repository and validation end here --
+
+// ===========================================================================
+// Translation table rows (uLangEditorCore.Table.cpp)
+//
+// The rows of the editor's translation table, kept apart from any widget so
+// that filling, counting and editing can be tested and measured without a
+// screen. The window shows a TLangEditorTable through a Qt item model that
+// listens as the table's observer.
+// ===========================================================================
+// -- declarations of the translation table rows begin here --
+
+#include <vector>
+
+// Operations of TLangEditorTableHelper on the table (declared above):
+// - Populate (table, localization L, search text S, invalid only, template T)
+//   refills the table inside one update bracket: sections of T in file order,
+//   then those only L has (each once ignoring case, "File" left out), sorted
+//   with the user locale's case-sensitive comparison; per section the keys of
+//   T then of L with an empty key skipped, each once ignoring case (the
+//   template's spelling wins), sorted the same way. A row holds the key, T's
+//   value (D), L's value (V) - the first line of the key in each - the
+//   section, State = Validate(V, D) and ImageIndex = GlyphIndex(State). A row
+//   is left out when it is valid and invalid only is set, or when S is not
+//   empty and neither key, V nor D matches S (TBRKSearchString, "*" parts).
+// - Revalidate (row) recomputes State and ImageIndex from values 2 and 1.
+// - CountInvalid (table) counts the rows whose state is not vsValid.
+// - RemoveValidRows (table) removes every vsValid row, last to first.
+// - SetTranslatedValue (table, pos, localization, value) sets value 2 of the
+//   row, writes it with WriteString (section, key, value; an empty value stays
+//   an empty value), revalidates the row and tells the observer. Marking the
+//   document modified is the window's part.
+
+// One row: a section and key of the template and/or the localization.
+struct TLangEditorTableRow {
+    QString Key;             // value 0: the key name (the template's spelling when both have it)
+    QString DefaultValue;    // value 1: the template's value
+    QString TranslatedValue; // value 2: the localization's value
+    QString Section;         // value 3: the section name; the row's group
+    int ImageIndex = -1;     // GlyphIndex(State)
+    int State = vsValid;     // TValidationState
+
+    // Values 0..3 as above; an empty string for any other index.
+    const QString &Value(int index) const;
+};
+
+// Rows of one section, in table order. Name is the group caption.
+struct TLangEditorTableGroup {
+    QString Name;
+    std::vector<TLangEditorTableRow> Rows;
+    qsizetype Index = -1; // place in its table, kept by the table
+};
+
+// The address of a row: group index and row index inside the group.
+struct TLangEditorRowPos {
+    qsizetype Group = -1;
+    qsizetype Row = -1;
+    bool IsValid() const { return Group >= 0 && Row >= 0; }
+    friend bool operator==(const TLangEditorRowPos &, const TLangEditorRowPos &) = default;
+};
+
+// What a view of the table must hear to stay in step (Qt's item model in the
+// window). Group and row numbers are those before the change.
+class ILangEditorTableObserver {
+public:
+    virtual ~ILangEditorTableObserver() = default;
+    virtual void TableAboutToBeReset() = 0;
+    virtual void TableReset() = 0;
+    virtual void RowsAboutToBeRemoved(qsizetype group, qsizetype first, qsizetype last) = 0;
+    virtual void RowsRemoved() = 0;
+    virtual void GroupsAboutToBeRemoved(qsizetype first, qsizetype last) = 0;
+    virtual void GroupsRemoved() = 0;
+    virtual void RowChanged(TLangEditorRowPos pos) = 0;
+};
+
+// The rows of the table grouped by section. Groups follow the order in which
+// rows were added; a group disappears with its last row. Groups are owned
+// through pointers, so a group's address stays the same while it exists (the
+// item model uses it as the parent's identity) and Index() tells its place.
+class TLangEditorTable {
+public:
+    TLangEditorTable() = default;
+    TLangEditorTable(const TLangEditorTable &) = delete;
+    TLangEditorTable &operator=(const TLangEditorTable &) = delete;
+
+    void SetObserver(ILangEditorTableObserver *observer) { m_observer = observer; }
+
+    // Update bracket: changes inside it reach the observer as one reset.
+    void BeginUpdate();
+    void EndUpdate();
+
+    void Clear();
+    // Appends to the last group when its name is the row's section (exactly),
+    // otherwise starts a new group.
+    void AddRow(TLangEditorTableRow row);
+    // Removes one row; an emptied group goes too. Nothing for an invalid position.
+    void DeleteRow(TLangEditorRowPos pos);
+    // Removes every row for which `remove` is true, walking from the last row
+    // to the first, inside one update of the observer per run of rows.
+    void RemoveRowsIf(const std::function<bool(const TLangEditorTableRow &)> &remove);
+    // Tells the observer that the values of a row changed.
+    void NotifyRowChanged(TLangEditorRowPos pos);
+
+    qsizetype GroupCount() const { return qsizetype(m_groups.size()); }
+    const TLangEditorTableGroup &Group(qsizetype index) const { return *m_groups[size_t(index)]; }
+    qsizetype RowCount() const { return m_rowCount; }
+    bool IsEmpty() const { return m_rowCount == 0; }
+
+    bool IsValidPos(TLangEditorRowPos pos) const;
+    // The row at a valid position.
+    const TLangEditorTableRow &Row(TLangEditorRowPos pos) const;
+    TLangEditorTableRow &Row(TLangEditorRowPos pos);
+
+    // Table order: groups in order, rows in order inside them. Each returns an
+    // invalid position when there is no such row.
+    TLangEditorRowPos First() const;
+    TLangEditorRowPos Last() const;
+    TLangEditorRowPos Next(TLangEditorRowPos pos) const;
+    TLangEditorRowPos Prior(TLangEditorRowPos pos) const;
+
+private:
+    void RenumberGroups(qsizetype from);
+
+    std::vector<std::unique_ptr<TLangEditorTableGroup>> m_groups;
+    qsizetype m_rowCount = 0;
+    int m_updateCount = 0;
+    ILangEditorTableObserver *m_observer = nullptr;
+};
+
+// -- declarations of the translation table rows end here --

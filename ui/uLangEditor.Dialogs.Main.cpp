@@ -1,0 +1,493 @@
+// The main window's document lifecycle and table commands. The widgets are
+// built in uLangEditor.Dialogs.Main.Actions.cpp; this file holds what the
+// commands do, so that tests drive exactly the code the menus run.
+
+#include "uLangEditor.Dialogs.Main.h"
+
+#include "BRK.Exceptions.h"
+#include "BRK.UI.ValidationLabel.h"
+#include "BRK.Utils.FileSystem.h"
+#include "uLangEditor.Dialogs.Template.h"
+#include "uLangEditor.Table.h"
+#include "uLangEditor.UI.Dialogs.h"
+#include "uLangEditorConverter.h"
+#include "uLangEditorFormats.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+const QString kInfoSection = QStringLiteral("File");
+const QString kVersionIdKey = QStringLiteral("VersionId");
+// The editor's own version: 1850 build 187 reads v1.85.187.
+constexpr int kEditorVersion = 1850;
+constexpr int kEditorBuild = 187;
+
+// A file Open can read: it exists, is no folder and opens for reading. The
+// formats read an unreadable file as empty; taking that for the document
+// would let the next Save overwrite the user's file with nothing.
+void CheckReadable(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        throw EBRKFileError(fileName, QStringLiteral("The file does not exist."));
+    if (info.isDir())
+        throw EBRKFileError(fileName, QStringLiteral("The path is a folder."));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EBRKFileError(fileName, file.errorString());
+}
+
+} // namespace
+
+TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
+{
+    BRKInitUiResources();
+    m_tableModel = new TLangEditorTableModel(m_table, this);
+    m_selectTemplate = [](QWidget *owner, const QString &fileName, QString &templateName) {
+        return TOBLULangEditorDefaultLangForm::Execute(owner, fileName, templateName);
+    };
+    m_terminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+
+    CreateActions();
+    CreateLayout();
+    CreateMenus();
+    ConnectCommands();
+    UpdateColorScheme();
+
+    setWindowTitle(ProgramCaption());
+    setMinimumSize(640, 480);
+    // Client area 941 x 627 below the menu bar, centred on the screen.
+    resize(941, 627 + menuBar()->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    UpdateActions();
+}
+
+TOBLULangEditorForm::~TOBLULangEditorForm()
+{
+    // The model observes the table, which is destroyed after the widgets.
+    SaveSettings();
+    lvEditor->setModel(nullptr);
+    delete m_tableModel;
+    m_tableModel = nullptr;
+}
+
+QString TOBLULangEditorForm::ProgramCaption()
+{
+    return QStringLiteral("OBLU Localization Editor v%1.%2")
+        .arg(TLangIniFile::VersionText(kEditorVersion))
+        .arg(kEditorBuild);
+}
+
+void TOBLULangEditorForm::SetTemplateDialog(TSelectTemplateProc proc)
+{
+    m_selectTemplate = std::move(proc);
+}
+
+void TOBLULangEditorForm::SetTerminateHandler(std::function<void()> proc)
+{
+    m_terminate = std::move(proc);
+}
+
+void TOBLULangEditorForm::Terminate()
+{
+    m_terminateRequested = true;
+    if (m_terminate)
+        m_terminate();
+}
+
+// --- Start and close ------------------------------------------------------------
+
+void TOBLULangEditorForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_startUpPosted)
+        return;
+    // The start-up dialogs must appear over the visible window: defer them to
+    // the event loop, after the window has been shown.
+    m_startUpPosted = true;
+    QMetaObject::invokeMethod(this, &TOBLULangEditorForm::StartUp, Qt::QueuedConnection);
+}
+
+void TOBLULangEditorForm::StartUp()
+{
+    RunCommand([this] { LoadSettings(); });
+    pnlWarning->setVisible(true);
+}
+
+void TOBLULangEditorForm::closeEvent(QCloseEvent *event)
+{
+    bool mayClose = false;
+    RunCommand([&] { mayClose = QuerySaveChanges(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TOBLULangEditorForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        UpdateColorScheme();
+}
+
+void TOBLULangEditorForm::UpdateColorScheme()
+{
+    // The desktop's palette decides: a dark window colour means the dark scheme.
+    m_tableModel->SetDarkScheme(palette().color(QPalette::Window).lightness() < 128);
+}
+
+// --- Errors ---------------------------------------------------------------------
+
+bool TOBLULangEditorForm::RunCommand(const std::function<void()> &command)
+{
+    try {
+        command();
+        return true;
+    } catch (const EBRKError &error) {
+        ShowError(error.Message());
+    } catch (const std::exception &error) {
+        ShowError(QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
+void TOBLULangEditorForm::ShowError(const QString &message)
+{
+    BRKUserDialogs().MessageBox(this, windowTitle(), message, QMessageBox::Critical, QMessageBox::Ok);
+}
+
+// --- Document lifecycle -------------------------------------------------------------
+
+bool TOBLULangEditorForm::QuerySaveChanges()
+{
+    if (!m_modified)
+        return true;
+    const auto answer = BRKUserDialogs().MessageBox(
+        this, windowTitle(), QStringLiteral("Do you want to save changes?"), QMessageBox::Question,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) {
+        if (acSave->isEnabled())
+            acSaveExecute();
+    } else if (answer == QMessageBox::No) {
+        SetModified(false);
+    }
+    // A cancelled Save as after Yes leaves the document modified, and so
+    // cancels the pending action.
+    return !m_modified;
+}
+
+void TOBLULangEditorForm::SetModified(bool modified)
+{
+    m_modified = modified;
+    UpdateValidationBanner();
+}
+
+void TOBLULangEditorForm::RefreshTable()
+{
+    TLangEditorTableHelper::Populate(m_table, m_localization, edSearch->text(),
+                                     acShowInvalidOnly->isChecked(), m_template);
+    UpdateSearchResult();
+    UpdateValidationBanner();
+    UpdateInfoBanner();
+    UpdateActions();
+}
+
+void TOBLULangEditorForm::acNewExecute()
+{
+    if (!QuerySaveChanges())
+        return;
+    m_localization.Clear();
+    m_fileName.clear();
+    if (!SelectTemplate(QString())) {
+        if (m_terminateRequested)
+            return;
+        // The previous template stays: show its rows against the emptied
+        // localization instead of the rows of the discarded document.
+        RefreshTable();
+    }
+    UpdateCaption();
+    acEditInfo->trigger();
+}
+
+bool TOBLULangEditorForm::SelectTemplate(const QString &fileName)
+{
+    QString templateName = m_templateName;
+    if (m_selectTemplate && m_selectTemplate(this, fileName, templateName)) {
+        SetTemplate(templateName);
+        return true;
+    }
+    if (!m_format)
+        Terminate();
+    return false;
+}
+
+void TOBLULangEditorForm::SetTemplate(const QString &templateName)
+{
+    m_template.Clear();
+    m_templateName = templateName;
+    m_format = TLocalizationFormats::GetFormat(templateName);
+    if (m_format)
+        m_format->Import(m_template, TLangTemplateRepository::DataFolder() + templateName);
+    RefreshTable();
+}
+
+void TOBLULangEditorForm::acOpenExecute()
+{
+    if (!QuerySaveChanges())
+        return;
+    if (RunFileDialog(false, TLocalizationFormats::GetAllSupportedFilter(), m_lastPathOpen))
+        OpenDocument(m_fileDialogFileName);
+}
+
+void TOBLULangEditorForm::OpenDocument(const QString &fileName)
+{
+    const TLocalizationFormat *format = TLocalizationFormats::GetFormat(fileName);
+    if (!format)
+        return;
+    CheckReadable(fileName);
+    if (SelectTemplate(fileName))
+        LoadDocument(fileName, format);
+}
+
+void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizationFormat *format)
+{
+    m_localization.Clear();
+    m_table.Clear();
+    SetModified(false);
+    m_fileName = fileName;
+    m_format = format;
+
+    format->Import(m_localization, fileName);
+    m_localization.SetModified(false);
+
+    TOBLULangEditorConverter::Convert(m_localization, TLangTemplateRepository::ProductKey(m_templateName),
+                                      m_template.VersionId());
+    if (m_localization.Modified()) {
+        BRKUserDialogs().MessageBox(this, windowTitle(),
+                                    QStringLiteral("Your localization has been updated to v%1")
+                                        .arg(TLangIniFile::VersionText(m_localization.VersionId())),
+                                    QMessageBox::Information, QMessageBox::Ok);
+    }
+    SetModified(m_localization.Modified());
+    RefreshTable();
+    UpdateCaption();
+}
+
+void TOBLULangEditorForm::acSaveExecute()
+{
+    if (m_fileName.isEmpty()) {
+        acSaveAsExecute();
+        return;
+    }
+    if (!m_format)
+        return;
+    m_localization.WriteInteger(kInfoSection, kVersionIdKey, m_template.VersionId());
+    m_format->Export(m_localization, m_fileName);
+    SetModified(false);
+}
+
+void TOBLULangEditorForm::acSaveAsExecute()
+{
+    if (!m_format)
+        return;
+    m_fileDialogFileName = DefaultFileName();
+    if (!RunFileDialog(true, m_format->GetFilter(), m_lastPathOpen))
+        return;
+    m_fileName = m_fileDialogFileName;
+    UpdateCaption();
+    acSaveExecute();
+}
+
+void TOBLULangEditorForm::miSelectTemplateClick()
+{
+    SelectTemplate(m_fileName);
+}
+
+void TOBLULangEditorForm::dtDropDrop(const QStringList &fileNames)
+{
+    if (fileNames.isEmpty() || !QuerySaveChanges())
+        return;
+    OpenDocument(fileNames.constFirst());
+}
+
+QString TOBLULangEditorForm::DefaultFileName()
+{
+    return TLangTemplateRepository::DefaultFileName(m_templateName,
+                                                    m_localization.ReadInteger(kInfoSection, u"LangId", 0));
+}
+
+void TOBLULangEditorForm::UpdateCaption()
+{
+    setWindowTitle(ProgramCaption() + QStringLiteral(" - ") +
+                   (m_fileName.isEmpty() ? DefaultFileName() : m_fileName));
+}
+
+void TOBLULangEditorForm::UpdateInfoBanner()
+{
+    // Without a format nothing can be judged incomplete: the banner stays hidden.
+    vlLangInformation->setVisible(m_format && m_format->IsInfoIncomplete(m_localization));
+}
+
+bool TOBLULangEditorForm::RunFileDialog(bool save, const QString &filter, QString &lastFolder)
+{
+    TBRKFileDialogParams params;
+    params.Filter = filter;
+    params.InitialFolder = lastFolder;
+    params.FileName = m_fileDialogFileName;
+    params.FilterIndex = m_fileDialogFilterIndex;
+    IBRKUserDialogs &dialogs = BRKUserDialogs();
+    const bool chosen = save ? dialogs.SaveFileName(this, params) : dialogs.OpenFileName(this, params);
+    if (!chosen)
+        return false;
+    m_fileDialogFileName = params.FileName;
+    m_fileDialogFilterIndex = params.FilterIndex;
+    lastFolder = PathGetFilePath(params.FileName);
+    return true;
+}
+
+void TOBLULangEditorForm::UpdateActions()
+{
+    acSave->setEnabled(m_format != nullptr);
+    acSaveAs->setEnabled(m_format != nullptr);
+    acCopyOriginal->setEnabled(FocusedRow().IsValid());
+    acDeleteKey->setEnabled(CanDeleteKey());
+}
+
+// --- Translation table -----------------------------------------------------------
+
+TLangEditorRowPos TOBLULangEditorForm::FocusedRow() const
+{
+    return lvEditor->FocusedPos();
+}
+
+bool TOBLULangEditorForm::CanDeleteKey() const
+{
+    const TLangEditorRowPos pos = FocusedRow();
+    return m_table.IsValidPos(pos) && m_table.Row(pos).State == vsUnused;
+}
+
+void TOBLULangEditorForm::SetTranslatedValue(TLangEditorRowPos pos, const QString &value)
+{
+    if (!m_table.IsValidPos(pos))
+        return;
+    TLangEditorTableHelper::SetTranslatedValue(m_table, pos, m_localization, value);
+    SetModified(true);
+}
+
+void TOBLULangEditorForm::UpdateValidationBanner()
+{
+    const qsizetype invalid = TLangEditorTableHelper::CountInvalid(m_table);
+    if (invalid == 0) {
+        lbValidationWarning->SetCaption(QStringLiteral("The localization is completely translated"));
+        lbValidationWarning->SetIcon(ValidationBannerIcon(true));
+        lbValidationWarning->SetLink(false);
+    } else {
+        lbValidationWarning->SetCaption(
+            QStringLiteral("The localization contains %1 non-translated or deprecated entries").arg(invalid));
+        lbValidationWarning->SetIcon(ValidationBannerIcon(false));
+        lbValidationWarning->SetLink(true);
+    }
+    lbValidationWarningHint->setVisible(invalid > 0);
+}
+
+void TOBLULangEditorForm::lbValidationWarningClick()
+{
+    if (!lbValidationWarning->IsLink())
+        return;
+    acShowInvalidOnly->setChecked(true);
+    acShowInvalidOnlyExecute();
+}
+
+void TOBLULangEditorForm::acShowInvalidOnlyExecute()
+{
+    RefreshTable();
+}
+
+void TOBLULangEditorForm::lvEditorFocusedRowChanged()
+{
+    // A row that became valid stays until the focus leaves it; then every
+    // valid row goes. The removal moves the focus itself, hence the guard.
+    if (acShowInvalidOnly->isChecked() && !m_removingValidRows) {
+        m_removingValidRows = true;
+        TLangEditorTableHelper::RemoveValidRows(m_table);
+        m_removingValidRows = false;
+    }
+    UpdateActions();
+}
+
+void TOBLULangEditorForm::miEditKeyClick()
+{
+    if (lvEditor->IsEditing()) {
+        lvEditor->ApplyEditor();
+        return;
+    }
+    const TLangEditorRowPos pos = FocusedRow();
+    if (m_table.IsValidPos(pos))
+        lvEditor->OpenEditor(pos, 2);
+}
+
+void TOBLULangEditorForm::miEditInBoxClick()
+{
+    const TLangEditorRowPos pos = FocusedRow();
+    if (!m_table.IsValidPos(pos))
+        return;
+    const TLangEditorTableRow &row = m_table.Row(pos);
+    QString text = row.TranslatedValue;
+    text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+    if (!BRKUserDialogs().EditText(this, QStringLiteral("Editing the \"%1\" key").arg(row.Key), text))
+        return;
+    SetTranslatedValue(pos, LineBreaksToEscapes(text));
+}
+
+void TOBLULangEditorForm::acCopyOriginalExecute()
+{
+    const TLangEditorRowPos pos = FocusedRow();
+    if (!m_table.IsValidPos(pos))
+        return;
+    const QString defaultValue = m_table.Row(pos).DefaultValue;
+    // With an editor open on this translation the text goes into the editor;
+    // the user still applies or cancels the edit.
+    if (lvEditor->IsEditing() && lvEditor->EditedColumn() == 2 && lvEditor->EditedPos() == pos)
+        lvEditor->SetEditorText(defaultValue);
+    else
+        SetTranslatedValue(pos, defaultValue);
+}
+
+void TOBLULangEditorForm::acDeleteKeyExecute()
+{
+    if (!CanDeleteKey())
+        return;
+    const TLangEditorRowPos pos = FocusedRow();
+    const TLangEditorTableRow &row = m_table.Row(pos);
+    m_localization.DeleteKey(row.Section, row.Key);
+    m_table.DeleteRow(pos);
+    SetModified(true);
+    UpdateActions();
+}
+
+void TOBLULangEditorForm::acJumpToErrorExecute(int tag)
+{
+    // The focused row is examined first, so an invalid focused row keeps the focus.
+    for (TLangEditorRowPos pos = FocusedRow(); m_table.IsValidPos(pos);
+         pos = tag <= 0 ? m_table.Prior(pos) : m_table.Next(pos)) {
+        if (m_table.Row(pos).State != vsValid) {
+            lvEditor->FocusRow(pos);
+            return;
+        }
+    }
+    BRKUserDialogs().Beep();
+}

@@ -1,0 +1,214 @@
+#pragma once
+// TOBLULangEditorForm, the editor's main window. It owns the two documents of
+// a run (the localization being edited and its template), the current
+// exchange format, the file name, the modified mark, the template name and
+// the remembered folders, and it runs the document lifecycle: start-up, New,
+// Open (template choice and migration of old files), Save, Save as, template
+// change, dropped files and close.
+//
+// Behaviour callers rely on:
+// - The command functions (acNewExecute, acOpenExecute, ..., dtDropDrop) are
+//   the whole logic of their command and may be called directly; errors they
+//   raise (EBRKError) propagate. The actions run them through RunCommand,
+//   which shows such an error in the standard error box and goes on.
+// - Every message box, file dialog, text box and beep goes through
+//   BRKUserDialogs() (uLangEditor.UI.Dialogs.h); the template dialog through
+//   the replaceable SetTemplateDialog seam; ending the program (a template
+//   choice cancelled while no template was ever loaded) through
+//   SetTerminateHandler. So the window runs under a test without any modal
+//   dialog waiting.
+// - The start-up work (LoadSettings, then the validation banner) runs from a
+//   queued call posted when the window is first shown, so the window is on
+//   screen before any start-up dialog appears.
+// - Save and Save as are enabled exactly while a current format exists.
+// - Open and dropped files refuse, with the standard error box, a file that
+//   cannot be read (missing, a folder, unreadable); the current document is
+//   left as it was.
+// - Actions whose commands other units provide (acEditInfo, acAbout,
+//   acSearch, acExportToTextFile, acImportFromTextFile and the Tools menu's
+//   miImportTranslatedValues) exist with their captions and shortcuts; those
+//   units connect to their triggered() signal. New triggers acEditInfo as its
+//   last step; a click on vlLangInformation triggers it too.
+
+#include "uLangEditorCore.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class TBRKValidationLabel;
+class TLangEditorTableModel;
+class TLangEditorTreeView;
+class TLocalizationFormat;
+
+class TOBLULangEditorForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TOBLULangEditorForm(QWidget *parent = nullptr);
+    ~TOBLULangEditorForm() override;
+
+    // "OBLU Localization Editor v1.85.187".
+    static QString ProgramCaption();
+
+    // --- Seams -------------------------------------------------------------
+    // Shows the template dialog: file name of the localization (or empty) and
+    // the current template name (in, and out on true).
+    using TSelectTemplateProc =
+        std::function<bool(QWidget *owner, const QString &fileName, QString &templateName)>;
+    void SetTemplateDialog(TSelectTemplateProc proc);
+    // Ends the program; by default quits the application's event loop.
+    void SetTerminateHandler(std::function<void()> proc);
+    bool TerminateRequested() const { return m_terminateRequested; }
+
+    // --- State ---------------------------------------------------------------
+    TLangIniFile &Localization() { return m_localization; }
+    TLangIniFile &Template() { return m_template; }
+    TLangEditorTable &Table() { return m_table; }
+    const TLocalizationFormat *CurrentFormat() const { return m_format; }
+    const QString &FileName() const { return m_fileName; }
+    bool Modified() const { return m_modified; }
+    const QString &TemplateName() const { return m_templateName; }
+    QString &LastPathOpen() { return m_lastPathOpen; }
+    QString &LastPathImport() { return m_lastPathImport; }
+    // FileDialog's file name and selected filter entry after its last run.
+    const QString &FileDialogFileName() const { return m_fileDialogFileName; }
+    int FileDialogFilterIndex() const { return m_fileDialogFilterIndex; }
+
+    // --- Document lifecycle ----------------------------------------------------
+    // True when the pending action may go on (saved, discarded or unchanged).
+    bool QuerySaveChanges();
+    void SetModified(bool modified = true);
+    // Populate from both documents, the search text and the invalid-only
+    // option; then the search result, the validation and information banners.
+    void RefreshTable();
+    void LoadDocument(const QString &fileName, const TLocalizationFormat *format);
+    void OpenDocument(const QString &fileName);
+    void SetTemplate(const QString &templateName);
+    bool SelectTemplate(const QString &fileName);
+    void UpdateCaption();
+    void UpdateInfoBanner();
+    // Runs FileDialog with the filter, starting in lastFolder with the
+    // dialog's current file name; on success stores the folder of the chosen
+    // file into lastFolder; the chosen path is then FileDialogFileName().
+    bool RunFileDialog(bool save, const QString &filter, QString &lastFolder);
+    // Product part of the template name, the language of "LangId" (or
+    // NewLocalization) and the template's extension.
+    QString DefaultFileName();
+
+    // --- Translation table --------------------------------------------------------
+    void SetTranslatedValue(TLangEditorRowPos pos, const QString &value);
+    void UpdateValidationBanner();
+    void UpdateSearchResult();
+    bool CanDeleteKey() const;
+    // The focused row (see TLangEditorTreeView::FocusedPos).
+    TLangEditorRowPos FocusedRow() const;
+
+    // --- Commands --------------------------------------------------------------
+    void acNewExecute();
+    void acOpenExecute();
+    void acSaveExecute();
+    void acSaveAsExecute();
+    void miSelectTemplateClick();
+    void acCopyOriginalExecute();
+    void acDeleteKeyExecute();
+    void acShowInvalidOnlyExecute();
+    void acJumpToErrorExecute(int tag);
+    void miEditKeyClick();
+    void miEditInBoxClick();
+    void lbValidationWarningClick();
+    void dtDropDrop(const QStringList &fileNames);
+    void lvEditorFocusedRowChanged();
+
+    // Runs a command; an error it raises is shown in the standard error box.
+    // Returns false when it raised.
+    bool RunCommand(const std::function<void()> &command);
+    void ShowError(const QString &message);
+
+    // --- Components ------------------------------------------------------------
+    QAction *acNew = nullptr;
+    QAction *acOpen = nullptr;
+    QAction *acSave = nullptr;
+    QAction *acSaveAs = nullptr;
+    QAction *acEditInfo = nullptr;
+    QAction *acAbout = nullptr;
+    QAction *acCopyOriginal = nullptr;
+    QAction *acSearch = nullptr;
+    QAction *acJumpToPrevError = nullptr;
+    QAction *acJumpToNextError = nullptr;
+    QAction *acDeleteKey = nullptr;
+    QAction *acShowInvalidOnly = nullptr;
+    QAction *acExportToTextFile = nullptr;
+    QAction *acImportFromTextFile = nullptr;
+
+    QMenu *miFile = nullptr;
+    QMenu *miEdit = nullptr;
+    QMenu *miView = nullptr;
+    QMenu *miTools = nullptr;
+    QMenu *miHelp = nullptr;
+    QAction *miSelectTemplate = nullptr;
+    QAction *miExit = nullptr;
+    QAction *miImportFromTextFile = nullptr; // acImportFromTextFile with Alt+I
+    QAction *miExportToTextFile = nullptr;   // acExportToTextFile with Alt+E
+    QAction *miImportTranslatedValues = nullptr;
+
+    QMenu *pmEditor = nullptr;
+    QAction *miEditKey = nullptr;
+    QAction *miEditInBox = nullptr;
+    QAction *miDeleteKey = nullptr;
+
+    QWidget *pnlMain = nullptr;
+    QWidget *pnlSearch = nullptr;
+    QLineEdit *edSearch = nullptr;
+    QLabel *lbSearchResult = nullptr;
+    QToolButton *btnCancelSearch = nullptr;
+    TLangEditorTreeView *lvEditor = nullptr;
+    QWidget *pnlWarning = nullptr;
+    TBRKValidationLabel *lbValidationWarning = nullptr;
+    QLabel *lbValidationWarningHint = nullptr;
+    TBRKValidationLabel *vlLangInformation = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Built in uLangEditor.Dialogs.Main.Actions.cpp.
+    void CreateActions();
+    void CreateMenus();
+    void CreateLayout();
+    void ConnectCommands();
+    // Settings file (uLangEditor.Dialogs.Main.Settings.cpp).
+    void LoadSettings();
+    void SaveSettings();
+
+    void StartUp();
+    void Terminate();
+    void UpdateActions();
+    void UpdateColorScheme();
+
+    TLangIniFile m_localization;
+    TLangIniFile m_template;
+    TLangEditorTable m_table;
+    TLangEditorTableModel *m_tableModel = nullptr;
+    const TLocalizationFormat *m_format = nullptr;
+    QString m_fileName;
+    bool m_modified = false;
+    QString m_templateName;
+    QString m_lastPathOpen;
+    QString m_lastPathImport;
+    QString m_fileDialogFileName;
+    int m_fileDialogFilterIndex = 0;
+
+    TSelectTemplateProc m_selectTemplate;
+    std::function<void()> m_terminate;
+    bool m_terminateRequested = false;
+    bool m_startUpPosted = false;
+    bool m_removingValidRows = false;
+};

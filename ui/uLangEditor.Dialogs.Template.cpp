@@ -1,0 +1,209 @@
+// The template dialog. The tree is small (a few dozen templates), so a
+// widget-based tree is enough here; the sort is done by hand so that it is
+// the same case-insensitive user-locale order as the rest of the editor.
+
+#include "uLangEditor.Dialogs.Template.h"
+
+#include "BRK.Utils.Strings.h"
+#include "uLangEditorCore.h"
+#include "uLangEditorFormats.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFileNameRole = Qt::UserRole + 1; // the second, hidden value
+constexpr int kTemplateMarkRole = Qt::UserRole + 2;
+
+QTreeWidgetItem *FindChild(QTreeWidgetItem *parent, const QString &caption)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QTreeWidgetItem *child = parent->child(i);
+        if (EqualsIgnoringCase(child->text(0), caption))
+            return child;
+    }
+    return nullptr;
+}
+
+void SortChildren(QTreeWidgetItem *parent)
+{
+    QList<QTreeWidgetItem *> children = parent->takeChildren();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+                         return CompareStrings(a->text(0), b->text(0), true) < 0;
+                     });
+    parent->addChildren(children);
+    for (QTreeWidgetItem *child : std::as_const(children))
+        SortChildren(child);
+}
+
+} // namespace
+
+TOBLULangEditorDefaultLangForm::TOBLULangEditorDefaultLangForm(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Language Template"));
+    resize(360, 420);
+    auto *layout = new QVBoxLayout(this);
+    lbNotes = new QLabel(QStringLiteral("Select product and language template:"), this);
+    lbNotes->setObjectName(QStringLiteral("lbNotes"));
+    layout->addWidget(lbNotes);
+
+    tlLangs = new QTreeWidget(this);
+    tlLangs->setObjectName(QStringLiteral("tlLangs"));
+    tlLangs->setColumnCount(1);
+    tlLangs->setHeaderHidden(true);
+    tlLangs->header()->setStretchLastSection(true);
+    tlLangs->setSelectionMode(QAbstractItemView::SingleSelection);
+    tlLangs->installEventFilter(this);
+    layout->addWidget(tlLangs, 1);
+
+    auto *buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, &TOBLULangEditorDefaultLangForm::PressOk);
+    connect(tlLangs, &QTreeWidget::itemSelectionChanged, this,
+            &TOBLULangEditorDefaultLangForm::UpdateOkButton);
+    connect(tlLangs, &QTreeWidget::currentItemChanged, this, &TOBLULangEditorDefaultLangForm::UpdateOkButton);
+    connect(tlLangs, &QTreeWidget::itemDoubleClicked, this, [this] { PressOk(); });
+    tlLangs->setFocus();
+}
+
+bool TOBLULangEditorDefaultLangForm::Execute(QWidget *owner, const QString &fileName, QString &templateName)
+{
+    TOBLULangEditorDefaultLangForm dialog(owner);
+    dialog.FillTemplates(fileName);
+    dialog.Preselect(templateName);
+    bool accepted = false;
+    if (dialog.TemplateCount() == 1 && dialog.FocusedNode())
+        accepted = true;
+    else
+        accepted = dialog.exec() == QDialog::Accepted && dialog.FocusedNode();
+    if (!accepted)
+        return false;
+    const QString result = dialog.Result();
+    // An accepted non-template node cannot happen (OK is disabled for it),
+    // and an empty result would leave the window without a template.
+    if (result.isEmpty())
+        return false;
+    templateName = result;
+    return true;
+}
+
+void TOBLULangEditorDefaultLangForm::FillTemplates(const QString &fileName)
+{
+    tlLangs->setUpdatesEnabled(false);
+    tlLangs->clear();
+    m_templateCount = 0;
+    QTreeWidgetItem *root = tlLangs->invisibleRootItem();
+    TLangTemplateRepository::Enum(fileName, [&](const QString &name, const TLocalizationFormat *format) {
+        if (!format)
+            return;
+        QStringList path{format->GetDescription()};
+        path += name.split(u'-');
+        QTreeWidgetItem *node = root;
+        for (const QString &caption : std::as_const(path)) {
+            QTreeWidgetItem *child = FindChild(node, caption);
+            if (!child) {
+                child = new QTreeWidgetItem(node, QStringList{caption});
+                QFont font = child->font(0);
+                font.setBold(true);
+                child->setFont(0, font);
+            }
+            node = child;
+        }
+        node->setData(0, kFileNameRole, name);
+        node->setData(0, kTemplateMarkRole, true);
+        QFont font = node->font(0);
+        font.setBold(false);
+        node->setFont(0, font);
+        ++m_templateCount;
+    });
+    tlLangs->expandAll();
+    SortChildren(root);
+    tlLangs->expandAll(); // taking the children out collapsed them
+    tlLangs->setUpdatesEnabled(true);
+}
+
+void TOBLULangEditorDefaultLangForm::Preselect(const QString &templateName)
+{
+    QTreeWidgetItem *found = nullptr;
+    if (const TLocalizationFormat *format = TLocalizationFormats::GetFormat(templateName)) {
+        QStringList path{format->GetDescription()};
+        path += templateName.split(u'-');
+        QTreeWidgetItem *node = tlLangs->invisibleRootItem();
+        for (const QString &part : std::as_const(path)) {
+            node = FindChild(node, part);
+            if (!node)
+                break;
+        }
+        found = node;
+    }
+    if (!found && tlLangs->topLevelItemCount() > 0) {
+        found = tlLangs->topLevelItem(0);
+        while (found->childCount() > 0)
+            found = found->child(0);
+    }
+    if (!found)
+        return;
+    tlLangs->setCurrentItem(found);
+    found->setSelected(true);
+    tlLangs->scrollToItem(found);
+}
+
+QTreeWidgetItem *TOBLULangEditorDefaultLangForm::FocusedNode() const
+{
+    return tlLangs->currentItem();
+}
+
+QString TOBLULangEditorDefaultLangForm::NodeTemplate(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, kFileNameRole).toString() : QString();
+}
+
+bool TOBLULangEditorDefaultLangForm::IsTemplateNode(const QTreeWidgetItem *node)
+{
+    return node && node->data(0, kTemplateMarkRole).toBool();
+}
+
+QString TOBLULangEditorDefaultLangForm::Result() const
+{
+    return NodeTemplate(FocusedNode());
+}
+
+void TOBLULangEditorDefaultLangForm::UpdateOkButton()
+{
+    QTreeWidgetItem *node = FocusedNode();
+    btnOK->setEnabled(node && node->isSelected() && IsTemplateNode(node));
+}
+
+void TOBLULangEditorDefaultLangForm::PressOk()
+{
+    if (btnOK->isEnabled())
+        accept();
+}
+
+bool TOBLULangEditorDefaultLangForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tlLangs && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            PressOk();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,566 @@
+// The translation table's item model and view. The rows live in a
+// TLangEditorTable; the model only presents them and passes the table's
+// changes on to Qt, so 100,000 rows cost no widget or item objects, and the
+// uniform row heights let the view scroll them without measuring each row.
+
+#include "uLangEditor.Table.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QToolTip>
+#include <QUrl>
+
+// --- Images ---------------------------------------------------------------------
+
+void BRKInitUiResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+QIcon LoadIcon(const QString &name)
+{
+    BRKInitUiResources();
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/images/%1.png").arg(name), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/images/%1@2x.png").arg(name), QSize(32, 32));
+    return icon;
+}
+
+} // namespace
+
+const QList<QIcon> &ValidationImages()
+{
+    static const QList<QIcon> images = {LoadIcon(QStringLiteral("ValidationError")),
+                                        LoadIcon(QStringLiteral("ValidationWarning"))};
+    return images;
+}
+
+QIcon ValidationBannerIcon(bool success)
+{
+    return success ? LoadIcon(QStringLiteral("ValidationSuccess")) : ValidationImages().at(1);
+}
+
+QIcon CancelSearchImage()
+{
+    return LoadIcon(QStringLiteral("CancelSearch"));
+}
+
+QString LineBreaksToEscapes(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            result += u"\\n";
+        } else if (c == u'\n' || c == QChar(0x2028)) {
+            result += u"\\n";
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+// --- Model ----------------------------------------------------------------------
+
+TLangEditorTableModel::TLangEditorTableModel(TLangEditorTable &table, QObject *parent)
+    : QAbstractItemModel(parent), m_table(table)
+{
+    m_table.SetObserver(this);
+}
+
+TLangEditorTableModel::~TLangEditorTableModel()
+{
+    m_table.SetObserver(nullptr);
+}
+
+void TLangEditorTableModel::SetDarkScheme(bool dark)
+{
+    if (m_dark == dark)
+        return;
+    m_dark = dark;
+    if (m_table.GroupCount() == 0)
+        return;
+    // Only the backgrounds change; one signal per group keeps it cheap.
+    for (qsizetype g = 0; g < m_table.GroupCount(); ++g) {
+        const QModelIndex parentIndex = index(int(g), 0);
+        const int rows = rowCount(parentIndex);
+        if (rows > 0)
+            emit dataChanged(index(0, 0, parentIndex), index(rows - 1, 2, parentIndex), {Qt::BackgroundRole});
+    }
+}
+
+QColor TLangEditorTableModel::RowColor(int state, bool dark)
+{
+    if (state == vsValid)
+        return {};
+    if (TLangEditorTableHelper::IsWarning(state))
+        return dark ? QColor(0x33, 0x33, 0x00) : QColor(0xFF, 0xFF, 0xEA);
+    return dark ? QColor(0x33, 0x00, 0x00) : QColor(0xFF, 0xEA, 0xEA);
+}
+
+bool TLangEditorTableModel::IsGroup(const QModelIndex &index) const
+{
+    return index.isValid() && index.internalPointer() == nullptr;
+}
+
+TLangEditorRowPos TLangEditorTableModel::PosFromIndex(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this || !index.internalPointer())
+        return {};
+    const auto *group = static_cast<const TLangEditorTableGroup *>(index.internalPointer());
+    return {group->Index, index.row()};
+}
+
+QModelIndex TLangEditorTableModel::IndexFromPos(TLangEditorRowPos pos, int column) const
+{
+    if (!m_table.IsValidPos(pos))
+        return {};
+    return createIndex(int(pos.Row), column, const_cast<TLangEditorTableGroup *>(&m_table.Group(pos.Group)));
+}
+
+QModelIndex TLangEditorTableModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column < 0 || column >= 3)
+        return {};
+    if (!parent.isValid())
+        return row < m_table.GroupCount() ? createIndex(row, column, nullptr) : QModelIndex();
+    if (!IsGroup(parent) || parent.row() >= m_table.GroupCount())
+        return {};
+    const TLangEditorTableGroup &group = m_table.Group(parent.row());
+    if (row >= qsizetype(group.Rows.size()))
+        return {};
+    return createIndex(row, column, const_cast<TLangEditorTableGroup *>(&group));
+}
+
+QModelIndex TLangEditorTableModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid() || !child.internalPointer())
+        return {};
+    const auto *group = static_cast<const TLangEditorTableGroup *>(child.internalPointer());
+    return createIndex(int(group->Index), 0, nullptr);
+}
+
+int TLangEditorTableModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return int(m_table.GroupCount());
+    if (IsGroup(parent) && parent.column() == 0 && parent.row() < m_table.GroupCount())
+        return int(m_table.Group(parent.row()).Rows.size());
+    return 0;
+}
+
+int TLangEditorTableModel::columnCount(const QModelIndex &) const
+{
+    return 3;
+}
+
+QVariant TLangEditorTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (IsGroup(index)) {
+        if (index.row() >= m_table.GroupCount() || index.column() != 0)
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_table.Group(index.row()).Name;
+        if (role == Qt::FontRole) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    }
+    const TLangEditorRowPos pos = PosFromIndex(index);
+    if (!m_table.IsValidPos(pos))
+        return {};
+    const TLangEditorTableRow &row = m_table.Row(pos);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return row.Value(index.column());
+    case Qt::DecorationRole:
+        if (index.column() == 0 && row.ImageIndex >= 0 && row.ImageIndex < ValidationImages().size())
+            return ValidationImages().at(row.ImageIndex);
+        return {};
+    case Qt::BackgroundRole: {
+        const QColor color = RowColor(row.State, m_dark);
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+bool TLangEditorTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || index.column() != 2)
+        return false;
+    const TLangEditorRowPos pos = PosFromIndex(index);
+    if (!m_table.IsValidPos(pos))
+        return false;
+    emit EditApplied(pos, value.toString());
+    return true;
+}
+
+Qt::ItemFlags TLangEditorTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (IsGroup(index))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (index.column() == 1 || index.column() == 2)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+QVariant TLangEditorTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case 0:
+        return QStringLiteral("Key");
+    case 1:
+        return QStringLiteral("Default Value");
+    case 2:
+        return QStringLiteral("Translated Value");
+    default:
+        return {};
+    }
+}
+
+void TLangEditorTableModel::TableAboutToBeReset()
+{
+    beginResetModel();
+}
+
+void TLangEditorTableModel::TableReset()
+{
+    endResetModel();
+}
+
+void TLangEditorTableModel::RowsAboutToBeRemoved(qsizetype group, qsizetype first, qsizetype last)
+{
+    beginRemoveRows(index(int(group), 0), int(first), int(last));
+}
+
+void TLangEditorTableModel::RowsRemoved()
+{
+    endRemoveRows();
+}
+
+void TLangEditorTableModel::GroupsAboutToBeRemoved(qsizetype first, qsizetype last)
+{
+    beginRemoveRows({}, int(first), int(last));
+}
+
+void TLangEditorTableModel::GroupsRemoved()
+{
+    endRemoveRows();
+}
+
+void TLangEditorTableModel::RowChanged(TLangEditorRowPos pos)
+{
+    emit dataChanged(IndexFromPos(pos, 0), IndexFromPos(pos, 2));
+}
+
+// --- Editors --------------------------------------------------------------------
+
+QValidator::State TLineBreakValidator::validate(QString &input, int &pos) const
+{
+    if (!input.contains(u'\r') && !input.contains(u'\n') && !input.contains(QChar(0x2028)))
+        return Acceptable;
+    // Keep the cursor behind the same characters it was behind.
+    const QString before = LineBreaksToEscapes(input.left(pos));
+    input = LineBreaksToEscapes(input);
+    pos = int(before.size());
+    return Acceptable;
+}
+
+QWidget *TLangEditorItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                               const QModelIndex &index) const
+{
+    if (index.column() != 1 && index.column() != 2)
+        return nullptr;
+    auto *editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    editor->setValidator(new TLineBreakValidator(editor));
+    // The default value can be selected and copied, not changed.
+    if (index.column() == 1)
+        editor->setReadOnly(true);
+    return editor;
+}
+
+void TLangEditorItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                           const QModelIndex &index) const
+{
+    if (index.column() != 2)
+        return;
+    auto *lineEdit = qobject_cast<QLineEdit *>(editor);
+    if (lineEdit)
+        model->setData(index, LineBreaksToEscapes(lineEdit->text()), Qt::EditRole);
+}
+
+// --- View -----------------------------------------------------------------------
+
+TLangEditorTreeView::TLangEditorTreeView(QWidget *parent) : QTreeView(parent)
+{
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked);
+    setItemDelegate(new TLangEditorItemDelegate(this));
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setIconSize(QSize(16, 16));
+    header()->setStretchLastSection(false);
+}
+
+void TLangEditorTreeView::setModel(QAbstractItemModel *model)
+{
+    QTreeView::setModel(model);
+    m_model = qobject_cast<TLangEditorTableModel *>(model);
+    if (!model)
+        return;
+    header()->resizeSection(0, 200);
+    header()->resizeSection(1, 350);
+    header()->resizeSection(2, 350);
+    connect(model, &QAbstractItemModel::modelReset, this, &TLangEditorTreeView::AfterReset);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &, const QModelIndex &) { emit FocusedRowChanged(); });
+    AfterReset();
+}
+
+void TLangEditorTreeView::AfterReset()
+{
+    if (!m_model)
+        return;
+    const int groups = m_model->rowCount();
+    for (int g = 0; g < groups; ++g)
+        setFirstColumnSpanned(g, QModelIndex(), true);
+    expandToDepth(0);
+    m_editIndex = QPersistentModelIndex();
+}
+
+TLangEditorRowPos TLangEditorTreeView::FocusedPos() const
+{
+    if (!m_model)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        if (m_model->IsGroup(current))
+            return m_model->Table().IsValidPos({current.row(), 0}) ? TLangEditorRowPos{current.row(), 0}
+                                                                   : TLangEditorRowPos{};
+        return m_model->PosFromIndex(current);
+    }
+    return m_model->Table().First();
+}
+
+void TLangEditorTreeView::FocusRow(TLangEditorRowPos pos)
+{
+    if (!m_model)
+        return;
+    const QModelIndex target = m_model->IndexFromPos(pos, 0);
+    if (!target.isValid())
+        return;
+    setCurrentIndex(target);
+    scrollTo(target);
+}
+
+bool TLangEditorTreeView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // Editors only on the default value (to copy from) and the translation.
+    if (index.isValid() && (index.column() < 1 || index.column() > 2 || !m_model || m_model->IsGroup(index)))
+        return false;
+    const bool opened = QTreeView::edit(index, trigger, event);
+    if (opened && index.isValid())
+        m_editIndex = index;
+    return opened;
+}
+
+void TLangEditorTreeView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeView::closeEditor(editor, hint);
+    m_editIndex = QPersistentModelIndex();
+}
+
+QWidget *TLangEditorTreeView::Editor() const
+{
+    return m_editIndex.isValid() ? indexWidget(m_editIndex) : nullptr;
+}
+
+bool TLangEditorTreeView::IsEditing() const
+{
+    return Editor() != nullptr;
+}
+
+TLangEditorRowPos TLangEditorTreeView::EditedPos() const
+{
+    return IsEditing() && m_model ? m_model->PosFromIndex(m_editIndex) : TLangEditorRowPos{};
+}
+
+int TLangEditorTreeView::EditedColumn() const
+{
+    return IsEditing() ? m_editIndex.column() : -1;
+}
+
+void TLangEditorTreeView::ApplyEditor()
+{
+    QWidget *editor = Editor();
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool TLangEditorTreeView::OpenEditor(TLangEditorRowPos pos, int column)
+{
+    if (!m_model)
+        return false;
+    const QModelIndex target = m_model->IndexFromPos(pos, column);
+    if (!target.isValid())
+        return false;
+    setCurrentIndex(target);
+    scrollTo(target);
+    return edit(target, AllEditTriggers, nullptr);
+}
+
+void TLangEditorTreeView::SetEditorText(const QString &text)
+{
+    if (auto *lineEdit = qobject_cast<QLineEdit *>(Editor()))
+        lineEdit->setText(text);
+}
+
+QRect TLangEditorTreeView::GlyphRect(TLangEditorRowPos pos) const
+{
+    if (!m_model)
+        return {};
+    const QModelIndex cell = m_model->IndexFromPos(pos, 0);
+    if (!cell.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(cell);
+    // The delegate lays the cell out exactly as it paints it.
+    if (auto *delegate = dynamic_cast<TLangEditorItemDelegate *>(itemDelegateForIndex(cell)))
+        delegate->InitOption(&option, cell);
+    if (!(option.features & QStyleOptionViewItem::HasDecoration))
+        return {};
+    return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+}
+
+QString TLangEditorTreeView::HintAt(const QPoint &viewportPos) const
+{
+    if (!m_model)
+        return {};
+    const TLangEditorRowPos pos = m_model->PosFromIndex(indexAt(viewportPos));
+    if (!m_model->Table().IsValidPos(pos))
+        return {};
+    if (!GlyphRect(pos).contains(viewportPos))
+        return {};
+    return TLangEditorTableHelper::ErrorText(m_model->Table().Row(pos).State);
+}
+
+void TLangEditorTreeView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QString hint = HintAt(event->position().toPoint());
+    if (hint != m_hint) {
+        QToolTip::hideText();
+        m_hint = hint;
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+bool TLangEditorTreeView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        m_hint = HintAt(help->pos());
+        if (m_hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), m_hint, viewport());
+        return true;
+    }
+    return QTreeView::viewportEvent(event);
+}
+
+void TLangEditorTreeView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_F2) {
+            emit EditRequested();
+            return;
+        }
+        if (event->key() == Qt::Key_F5) {
+            emit RefreshRequested();
+            return;
+        }
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+namespace {
+
+QStringList LocalFiles(const QMimeData *mime)
+{
+    QStringList files;
+    if (!mime || !mime->hasUrls())
+        return files;
+    for (const QUrl &url : mime->urls()) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    return files;
+}
+
+} // namespace
+
+void TLangEditorTreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!LocalFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TLangEditorTreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!LocalFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TLangEditorTreeView::dropEvent(QDropEvent *event)
+{
+    const QStringList files = LocalFiles(event->mimeData());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit FilesDropped(files);
+}

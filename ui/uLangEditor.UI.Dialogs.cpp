@@ -1,0 +1,177 @@
+// The Qt side of the editor's dialogs. The windows never call QMessageBox or
+// QFileDialog themselves; they ask BRKUserDialogs(), which a test replaces.
+
+#include "uLangEditor.UI.Dialogs.h"
+
+#include "BRK.Utils.FileSystem.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+IBRKUserDialogs::~IBRKUserDialogs() = default;
+
+namespace {
+
+IBRKUserDialogs *g_dialogs = nullptr;
+
+// Caption and mask list of every entry: "a|m1|b|m2" gives (a, m1), (b, m2).
+QList<QPair<QString, QString>> FilterEntries(const QString &filter)
+{
+    QList<QPair<QString, QString>> entries;
+    const QStringList parts = filter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        entries.append({parts[i], parts[i + 1]});
+    return entries;
+}
+
+QStringList MaskPatterns(const QString &masks)
+{
+    QStringList patterns;
+    for (const QString &mask : masks.split(u';', Qt::SkipEmptyParts)) {
+        const QString trimmed = mask.trimmed();
+        if (!trimmed.isEmpty())
+            patterns.append(trimmed);
+    }
+    return patterns;
+}
+
+QString FileDialogStart(const TBRKFileDialogParams &params)
+{
+    // The dialog starts in the remembered folder with the file name of its
+    // previous use (only the name: the folder is the remembered one).
+    const QString name = PathGetFileName(params.FileName);
+    if (params.InitialFolder.isEmpty())
+        return params.FileName;
+    QString folder = params.InitialFolder;
+    if (!folder.endsWith(u'/') && !folder.endsWith(u'\\'))
+        folder += u'/';
+    return folder + name;
+}
+
+bool RunFileDialog(QWidget *owner, TBRKFileDialogParams &params, bool save)
+{
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = BRKQtNameFilters(params.Filter);
+    dialog.setNameFilters(filters);
+    if (params.FilterIndex >= 0 && params.FilterIndex < filters.size())
+        dialog.selectNameFilter(filters[params.FilterIndex]);
+    const QString start = FileDialogStart(params);
+    const QString startFolder = PathGetFilePath(start);
+    if (!startFolder.isEmpty())
+        dialog.setDirectory(startFolder);
+    const QString startName = PathGetFileName(start);
+    if (!startName.isEmpty())
+        dialog.selectFile(startName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const int index = int(filters.indexOf(dialog.selectedNameFilter()));
+    params.FilterIndex = index < 0 ? 0 : index;
+    params.FileName = dialog.selectedFiles().constFirst();
+    if (save)
+        params.FileName = BRKApplyFilterExt(params.FileName, params.Filter, params.FilterIndex);
+    return true;
+}
+
+} // namespace
+
+QStringList BRKQtNameFilters(const QString &filter)
+{
+    QStringList result;
+    for (const auto &[caption, masks] : FilterEntries(filter)) {
+        QString name = caption;
+        const qsizetype open = name.lastIndexOf(u'(');
+        if (open > 0 && name.endsWith(u')'))
+            name = name.left(open).trimmed();
+        result.append(name + QStringLiteral(" (") + MaskPatterns(masks).join(u' ') + u')');
+    }
+    return result;
+}
+
+QStringList BRKFilterExts(const QString &filter, int filterIndex)
+{
+    const auto entries = FilterEntries(filter);
+    QStringList exts;
+    if (filterIndex < 0 || filterIndex >= entries.size())
+        return exts;
+    for (const QString &pattern : MaskPatterns(entries[filterIndex].second)) {
+        if (pattern.startsWith(u"*.") && pattern.size() > 2 && pattern.indexOf(u'*', 1) < 0)
+            exts.append(pattern.mid(1));
+    }
+    return exts;
+}
+
+QString BRKApplyFilterExt(const QString &fileName, const QString &filter, int filterIndex)
+{
+    const QStringList wanted = BRKFilterExts(filter, filterIndex);
+    if (wanted.isEmpty())
+        return fileName;
+    const QString ext = PathGetFileExt(fileName);
+    // Every extension any entry offers counts as "one of the filter's".
+    bool known = false;
+    const auto entries = FilterEntries(filter);
+    for (qsizetype i = 0; i < entries.size() && !known; ++i)
+        known = FileExtInFilter(entries[i].second, ext);
+    if (known)
+        return PathChangeFileExt(fileName, wanted.constFirst());
+    return fileName + wanted.constFirst();
+}
+
+QMessageBox::StandardButton TBRKQtUserDialogs::MessageBox(QWidget *owner, const QString &title,
+                                                          const QString &text, QMessageBox::Icon icon,
+                                                          QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, title, text, buttons, owner);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+bool TBRKQtUserDialogs::OpenFileName(QWidget *owner, TBRKFileDialogParams &params)
+{
+    return RunFileDialog(owner, params, false);
+}
+
+bool TBRKQtUserDialogs::SaveFileName(QWidget *owner, TBRKFileDialogParams &params)
+{
+    return RunFileDialog(owner, params, true);
+}
+
+bool TBRKQtUserDialogs::EditText(QWidget *owner, const QString &title, QString &text)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.resize(520, 300);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *memo = new QPlainTextEdit(&dialog);
+    memo->setPlainText(text);
+    layout->addWidget(memo);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    memo->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    text = memo->toPlainText();
+    return true;
+}
+
+void TBRKQtUserDialogs::Beep()
+{
+    QApplication::beep();
+}
+
+IBRKUserDialogs &BRKUserDialogs()
+{
+    static TBRKQtUserDialogs qtDialogs;
+    return g_dialogs ? *g_dialogs : qtDialogs;
+}
+
+void BRKSetUserDialogs(IBRKUserDialogs *dialogs)
+{
+    g_dialogs = dialogs;
+}
