@@ -187,7 +187,8 @@ TEST(Encodings, CodePagesNeverFailAndSubstituteWithQuestionMark)
     EXPECT_EQ(TBRKEncodings::GetEncoding(1252)->GetBytes(QStringLiteral("a\u65e5b")), Bytes("a?b"));
     EXPECT_EQ(TBRKEncodings::GetEncoding(932)->GetBytes(QStringLiteral("\u20ac")), Bytes("?"));
     EXPECT_EQ(TBRKEncodings::GetEncoding(1258)->GetBytes(QStringLiteral("\ub620")), Bytes("?"));
-    EXPECT_EQ(TBRKEncodings::GetEncoding(1251)->GetBytes(QStringLiteral("x") + QChar(0xD800) + u'y'), Bytes("x?y"));
+    EXPECT_EQ(TBRKEncodings::GetEncoding(1251)->GetBytes(QStringLiteral("x") + QChar(0xD800) + u'y'),
+              Bytes("x?y"));
 }
 
 TEST(Encodings, Utf16DropsAnOddLastByte)
@@ -372,7 +373,8 @@ TEST(Hexcode, DecodeWritesAtThePositionOrLeavesTheStreamAlone)
     for (const Case &c : cases) {
         TBRKMemoryStream stream(QByteArray("ABCDEF"));
         stream.SetPosition(2);
-        EXPECT_EQ(TBRKHexcode::Decode(QStringView(c.Text), &stream), c.Ok) << QStringView(c.Text).toString().toStdString();
+        EXPECT_EQ(TBRKHexcode::Decode(QStringView(c.Text), &stream), c.Ok)
+            << QStringView(c.Text).toString().toStdString();
         EXPECT_EQ(stream.Bytes(), c.After) << QStringView(c.Text).toString().toStdString();
         EXPECT_EQ(stream.Position(), c.Position) << QStringView(c.Text).toString().toStdString();
     }
