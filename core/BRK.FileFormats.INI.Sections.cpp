@@ -54,8 +54,10 @@ void TBRKIniFileSection::SetName(const QString &name)
         return;
     m_name = name;
     m_nameHash = 0;
-    if (m_owner)
+    if (m_owner) {
         m_owner->m_sections.m_index.Invalidate();
+        ++m_owner->m_sections.m_orderVersion;
+    }
     Changed();
 }
 
@@ -253,6 +255,7 @@ void TBRKIniFileSections::Move(qsizetype fromIndex, qsizetype toIndex)
     else
         std::rotate(first + toIndex, first + fromIndex, first + fromIndex + 1);
     m_index.Invalidate();
+    ++m_orderVersion;
 }
 
 void TBRKIniFileSections::Sort(const TCompareProc &compare)
@@ -260,6 +263,7 @@ void TBRKIniFileSections::Sort(const TCompareProc &compare)
     if (Count() < 2)
         return;
     m_index.Invalidate();
+    ++m_orderVersion;
     QuickSort(0, Count() - 1, compare);
 }
 

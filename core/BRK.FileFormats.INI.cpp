@@ -276,11 +276,15 @@ void TBRKIniFile::UpdateFile()
 TBRKIniFileSection *TBRKIniFile::GetSection(QStringView name, bool create)
 {
     if (m_sections.Count() > 0) {
-        if (m_lastSection && TBRKIniFileSection::SameName(m_lastSection->Name(), name))
+        // The remembered section is the first of its name as long as no
+        // section moved or was renamed since; appended ones come after it.
+        if (m_lastSection && m_lastSectionVersion == m_sections.m_orderVersion &&
+            TBRKIniFileSection::SameName(m_lastSection->Name(), name))
             return m_lastSection;
         const qsizetype index = m_sections.Find(name, ::NameHash(name, true));
         if (index >= 0) {
             m_lastSection = m_sections.m_items[size_t(index)].get();
+            m_lastSectionVersion = m_sections.m_orderVersion;
             return m_lastSection;
         }
     }

@@ -164,6 +164,10 @@ private:
 
     std::vector<std::unique_ptr<TBRKIniFileSection>> m_items;
     TBRKNameIndex m_index;
+    // Counts the changes that may put another section before one found
+    // earlier (moves, sorts, renames): the document's remembered section is
+    // only trusted while this is unchanged.
+    quint64 m_orderVersion = 0;
 };
 
 // Information section of a localization, as read by LangGetInfo.
@@ -315,6 +319,7 @@ private:
     const TBRKEncoding *m_encoding = nullptr;
     QString m_fileName;
     TBRKIniFileSection *m_lastSection = nullptr;
+    quint64 m_lastSectionVersion = 0;
     std::function<void()> m_notification;
     bool m_modified = false;
     TBRKIniFileSections m_sections;
