@@ -1,7 +1,7 @@
 // Validation of one translated entry against its template entry. The table
 // validates every row on every refresh, so the check works on views of the two
-// values and allocates nothing: the part count and the macro lists are
-// compared while scanning, never collected.
+// values and allocates nothing: one pass over each value counts its parts and
+// notes where its macros are.
 #include "uLangEditorCore.h"
 
 namespace {
@@ -82,15 +82,87 @@ bool SameMacros(QStringView translated, QStringView def)
     }
 }
 
-qsizetype CountParts(QStringView text)
+// What the rule needs of one value, gathered in a single pass: the number of
+// "|" and the macro tokens (as positions into the value). Values with more
+// macros than fit here are compared by the scanners above instead.
+struct TValueScan {
+    static constexpr int kMaxMacros = 24;
+    qsizetype Parts = 0;
+    int MacroCount = 0;
+    bool Overflow = false;
+    qsizetype Start[kMaxMacros];
+    qsizetype Length[kMaxMacros];
+};
+
+// Counts every "|" and notes whether there is a "%" at all. Written as a
+// branch-free loop over blocks with 16-bit counters so that the compiler turns
+// it into vector code: this is most of the time a table refresh spends here.
+bool CountParts(const char16_t *data, qsizetype length, qsizetype &parts)
 {
-    qsizetype count = 0;
-    for (const QChar c : text) {
-        if (c == u'|') {
-            ++count;
+    parts = 0;
+    unsigned percent = 0;
+    while (length > 0) {
+        const qsizetype block = length < 0x7FFF ? length : 0x7FFF;
+        quint16 pipes = 0;
+        quint16 percents = 0;
+        for (qsizetype i = 0; i < block; ++i) {
+            pipes = quint16(pipes + (data[i] == u'|'));
+            percents = quint16(percents | (data[i] == u'%'));
+        }
+        parts += pipes;
+        percent |= percents;
+        data += block;
+        length -= block;
+    }
+    return percent != 0;
+}
+
+// Counts the parts and notes the macros, jumping from "%" to "%".
+void ScanValue(QStringView text, TValueScan &scan)
+{
+    const char16_t *data = text.utf16();
+    const qsizetype length = text.size();
+    if (!CountParts(data, length, scan.Parts)) {
+        return;
+    }
+    qsizetype pos = 0;
+    while (pos < length - 1) {
+        if (data[pos] != u'%') {
+            ++pos;
+            continue;
+        }
+        qsizetype stop = pos + 1;
+        while (stop < length && IsDecimalDigit(QChar(data[stop]))) {
+            ++stop;
+        }
+        if (stop < length && IsLetterChar(QChar(data[stop]))) {
+            if (scan.MacroCount < TValueScan::kMaxMacros) {
+                scan.Start[scan.MacroCount] = pos + 1;
+                scan.Length[scan.MacroCount] = stop - pos;
+                ++scan.MacroCount;
+            } else {
+                scan.Overflow = true;
+            }
+        }
+        // The character the scan stopped on is consumed ("%%d" holds no macro).
+        pos = stop + 1;
+    }
+}
+
+bool SameMacros(QStringView translated, const TValueScan &a, QStringView def, const TValueScan &b)
+{
+    if (a.Overflow || b.Overflow) {
+        return SameMacros(translated, def);
+    }
+    if (a.MacroCount != b.MacroCount) {
+        return false;
+    }
+    for (int i = 0; i < a.MacroCount; ++i) {
+        if (translated.sliced(a.Start[i], a.Length[i]) != def.sliced(b.Start[i], b.Length[i])) {
+            return false;
         }
     }
-    return count;
+    return true;
 }
 
 // "$Section.Key" makes the program take the text of another entry. The
@@ -116,10 +188,14 @@ int TLangEditorTableHelper::Validate(QStringView translated, QStringView def)
     if (IsLink(translated)) {
         return vsLink;
     }
-    if (CountParts(translated) != CountParts(def)) {
+    TValueScan a;
+    TValueScan b;
+    ScanValue(translated, a);
+    ScanValue(def, b);
+    if (a.Parts != b.Parts) {
         return vsNotTranslatedCompletely;
     }
-    if (!SameMacros(translated, def)) {
+    if (!SameMacros(translated, a, def, b)) {
         return vsMacrosDiffer;
     }
     return vsValid;
