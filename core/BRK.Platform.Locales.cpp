@@ -102,6 +102,12 @@ struct TCollationState {
     }
 };
 
+// True when no contraction (or prefix contraction) of the collator consists of
+// plain ASCII characters alone and no plain ASCII character expands. Root has
+// contractions that start with ASCII letters ("l" + middle dot), but those need
+// a character outside plain ASCII and can never fire inside a plain ASCII
+// string; plain ASCII characters are starters, so no discontiguous match
+// applies either.
 bool ContractionsAvoidAscii(const UCollator *collator)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -121,12 +127,16 @@ bool ContractionsAvoidAscii(const UCollator *collator)
         const int32_t length = uset_getItem(contractions, i, &start, &end, text, 64, &status);
         if (U_FAILURE(status)) {
             clean = false;
-        } else if (length == 0) {
+        } else if (length > 0) {
+            bool allAscii = true;
+            for (int32_t k = 0; k < length && allAscii; ++k)
+                allAscii = text[k] < kAsciiEnd && IsPlainAscii(text[k]);
+            clean = !allAscii;
+        } else {
+            // Not expected in a set of contractions; a plain ASCII one turns
+            // the table off rather than being guessed about.
             for (UChar32 c = start; c <= end && clean; ++c)
                 clean = !(c < kAsciiEnd && IsPlainAscii(static_cast<char16_t>(c)));
-        } else {
-            for (int32_t k = 0; k < length && clean; ++k)
-                clean = !(text[k] < kAsciiEnd && IsPlainAscii(text[k]));
         }
     }
     uset_close(contractions);
@@ -277,38 +287,55 @@ UCollator *ThreadCollator(TThreadCollation &local, bool ignoreCase)
     return collator;
 }
 
-bool AllPlainAscii(QStringView text)
+inline bool IsPlainAsciiUnit(QChar c)
 {
-    for (QChar c : text)
-        if (!IsPlainAscii(c.unicode()))
-            return false;
-    return true;
+    return c.unicode() < kAsciiEnd && IsPlainAscii(c.unicode());
 }
 
-int CompareLevel(const std::array<quint8, kAsciiEnd> &rank, QStringView a, QStringView b)
+inline int CompareRanks(quint8 a, quint8 b)
+{
+    return a == b ? 0 : (a < b ? -1 : 1);
+}
+
+// The collator's answer for two plain ASCII strings, from the rank table, in
+// one pass. False when either string holds another character: only the
+// collator may judge those.
+bool CompareAsciiByTable(const TCollationState &state, QStringView a, QStringView b, bool ignoreCase,
+                         int &result)
 {
     const qsizetype count = std::min(a.size(), b.size());
+    int primary = 0;
+    int secondary = 0;
+    int tertiary = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        const quint8 ra = rank[a[i].unicode()];
-        const quint8 rb = rank[b[i].unicode()];
-        if (ra != rb)
-            return ra < rb ? -1 : 1;
+        const QChar ca = a[i];
+        const QChar cb = b[i];
+        if (!IsPlainAsciiUnit(ca) || !IsPlainAsciiUnit(cb))
+            return false;
+        if (ca != cb && primary == 0) {
+            primary = CompareRanks(state.Rank[0][ca.unicode()], state.Rank[0][cb.unicode()]);
+            if (secondary == 0)
+                secondary = CompareRanks(state.Rank[1][ca.unicode()], state.Rank[1][cb.unicode()]);
+            if (tertiary == 0)
+                tertiary = CompareRanks(state.Rank[2][ca.unicode()], state.Rank[2][cb.unicode()]);
+        }
     }
-    return 0;
-}
-
-// The collator's answer for two plain ASCII strings, from the rank table.
-int CompareAsciiByTable(const TCollationState &state, QStringView a, QStringView b, bool ignoreCase)
-{
-    if (int result = CompareLevel(state.Rank[0], a, b))
-        return result;
-    // Every character carries a primary weight, so at the primary level a
-    // proper prefix sorts first.
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    if (int result = CompareLevel(state.Rank[1], a, b))
-        return result;
-    return ignoreCase ? 0 : CompareLevel(state.Rank[2], a, b);
+    for (QStringView rest : {a.sliced(count), b.sliced(count)})
+        for (QChar c : rest)
+            if (!IsPlainAsciiUnit(c))
+                return false;
+    // Each level decides only when the levels above are equal. Every character
+    // carries a primary weight, so at the primary level a proper prefix sorts
+    // first; below it the lengths are equal and the first difference decides.
+    if (primary != 0)
+        result = primary;
+    else if (a.size() != b.size())
+        result = a.size() < b.size() ? -1 : 1;
+    else if (secondary != 0)
+        result = secondary;
+    else
+        result = ignoreCase ? 0 : tertiary;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -428,20 +455,21 @@ void BRKSetUserLocale(const QString &icuName)
 
 int BRKCompareUserLocale(QStringView a, QStringView b, bool ignoreCase)
 {
+    TThreadCollation &local = ThreadCollation();
+    const TCollationState &state = *local.State;
+    int result = 0;
+    if (state.AsciiTable && g_asciiFastPath.load(std::memory_order_relaxed) &&
+        CompareAsciiByTable(state, a, b, ignoreCase, result))
+        return result;
     // Identical strings are equal under every collation.
     if (a.size() == b.size() && (a.utf16() == b.utf16() || a == b))
         return 0;
-    TThreadCollation &local = ThreadCollation();
-    const TCollationState &state = *local.State;
-    if (state.AsciiTable && g_asciiFastPath.load(std::memory_order_relaxed) && AllPlainAscii(a) &&
-        AllPlainAscii(b))
-        return CompareAsciiByTable(state, a, b, ignoreCase);
     UCollator *collator = ThreadCollator(local, ignoreCase);
     if (!collator)
         return 0;
-    const UCollationResult result = ucol_strcoll(collator, a.utf16(), static_cast<int32_t>(a.size()),
-                                                 b.utf16(), static_cast<int32_t>(b.size()));
-    return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
+    const UCollationResult order = ucol_strcoll(collator, a.utf16(), static_cast<int32_t>(a.size()),
+                                                b.utf16(), static_cast<int32_t>(b.size()));
+    return order == UCOL_LESS ? -1 : (order == UCOL_GREATER ? 1 : 0);
 }
 
 qsizetype BRKUpperCaseInto(QStringView text, char16_t *buffer, qsizetype capacity)
@@ -531,4 +559,9 @@ QString BRKUnknownLocaleName()
 void BRKSetAsciiCollationFastPathForTesting(bool enabled)
 {
     g_asciiFastPath.store(enabled, std::memory_order_relaxed);
+}
+
+bool BRKAsciiCollationTableAvailable()
+{
+    return ThreadCollation().State->AsciiTable;
 }

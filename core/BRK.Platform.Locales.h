@@ -70,3 +70,6 @@ QString BRKUnknownLocaleName();
 // the table-driven comparison of plain ASCII strings, so tests can prove that
 // both give the same answers. On by default.
 void BRKSetAsciiCollationFastPathForTesting(bool enabled);
+// True when the current user locale's collation allows the table comparison
+// (the root collation does; tailored ones such as Danish or Turkish do not).
+bool BRKAsciiCollationTableAvailable();

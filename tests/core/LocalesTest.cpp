@@ -180,6 +180,12 @@ TEST(Locales, AsciiTableMatchesCollator)
     QRandomGenerator random(20240307);
     for (const char *name : {"en_US", "C", "de_DE", "da_DK", "tr_TR"}) {
         ScopedLocale locale(QString::fromLatin1(name));
+        // The untailored collations must really take the table path, or this
+        // test would compare the collator with itself.
+        const QByteArray id(name);
+        if (id == "en_US" || id == "C" || id == "de_DE") {
+            EXPECT_TRUE(BRKAsciiCollationTableAvailable()) << name;
+        }
         int differences = 0;
         for (int i = 0; i < 4000; ++i) {
             QString a;
