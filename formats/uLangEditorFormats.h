@@ -156,9 +156,18 @@ class TLocalizationFormatTextBased : public TLocalizationFormat {
 public:
     using TEntryProc = std::function<void(const QString &name, const QString &value)>;
 
-    // Clears the document, then stores every entry of the file.
+    // Clears the document, then stores every entry of the file: a name
+    // "a\b\c" is split at its first backslash (key "b\c" of section "a"), a
+    // name without one goes to the section with the empty name; WriteString
+    // replaces the value of a key met twice. A file that cannot be opened
+    // raises EBRKFileError ("Cannot open file "<name>". <reason>") after the
+    // document was cleared: import into a scratch document when the content
+    // must survive that.
     void Import(TBRKIniFile &doc, const QString &fileName) const override;
-    // Writes every key of every section, the "File" section included.
+    // Writes every key of every section in document order, the "File" section
+    // included; lines with an empty key are skipped, and a key that occurs
+    // twice in a section is written twice with its first value. The file is
+    // created (safe save) even when nothing is written.
     void Export(TBRKIniFile &doc, const QString &fileName) const override;
 
     // Creates the output file (raises EBRKFileError when it cannot be created)
@@ -174,8 +183,13 @@ protected:
     TLocalizationFormatTextBased() = default;
 };
 
-// Comma-separated values (.csv): two quoted fields per row, UTF-8 without a
-// byte-order mark. An unreadable file raises EBRKFileError on Import.
+// Comma-separated values (.csv): two quoted fields per row ("name","value"
+// CR LF, quotes doubled inside), UTF-8 without a byte-order mark, read and
+// written through the CSV document classes (BRK.FileFormats.CSV.h) with the
+// default settings. Read takes columns 0 and 1 of every row as name and value;
+// further columns are ignored and a row with one column is no entry. A file
+// without a byte-order mark is read as UTF-8. A file that cannot be opened
+// raises EBRKFileError.
 class TLocalizationFormatCSV final : public TLocalizationFormatTextBased {
 public:
     static const TLocalizationFormatCSV *Instance();
@@ -193,8 +207,13 @@ private:
     TLocalizationFormatCSV() = default;
 };
 
-// Plain text (.txt): "name=value" lines, UTF-8 with byte-order mark. An
-// unreadable file reads as no lines.
+// Plain text (.txt): "name=value" lines ended by CR LF, UTF-8 with byte-order
+// mark. Read splits the file into lines at CR LF, CR, LF and U+2028 (a final
+// line break adds no line; UTF-8 assumed without a mark) and hands every line
+// over, split at its first "=" and not trimmed: a line without "=" has the
+// empty name and its whole text as value, an empty line both empty. A file
+// that cannot be opened raises EBRKFileError, so that a caller can tell it
+// from an empty file (the window reports it and changes nothing).
 class TLocalizationFormatPlainText final : public TLocalizationFormatTextBased {
 public:
     static const TLocalizationFormatPlainText *Instance();
