@@ -1,0 +1,346 @@
+// The translation table in the window: editing in place and in the box,
+// copying the default value, deleting unused keys, the jumps, the invalid-only
+// filter, the banner, the hint over a glyph and the row colours.
+
+#include "UiTestSupport.h"
+
+#include "BRK.UI.ValidationLabel.h"
+#include "uLangEditor.Table.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace UiTest;
+
+namespace {
+
+// The half-translated localization opened against the English template.
+struct TTableFixture : TFormFixture {
+    TTableFixture()
+    {
+        OpenWith(QStringLiteral("German.lng"), QString::fromUtf8(kHalfGerman),
+                 QStringLiteral("OBLU-English.lng"));
+    }
+
+    TLangEditorRowPos Find(const QString &section, const QString &key) const
+    {
+        const TLangEditorTable &table = Form->Table();
+        for (TLangEditorRowPos pos = table.First(); table.IsValidPos(pos); pos = table.Next(pos)) {
+            if (table.Row(pos).Section == section && table.Row(pos).Key == key)
+                return pos;
+        }
+        ADD_FAILURE() << "no row " << section.toStdString() << "/" << key.toStdString();
+        return {};
+    }
+
+    const TLangEditorTableRow &Row(const QString &section, const QString &key) const
+    {
+        return Form->Table().Row(Find(section, key));
+    }
+
+    void Focus(const QString &section, const QString &key) { Form->lvEditor->FocusRow(Find(section, key)); }
+
+    QString Stored(const QString &section, const QString &key, bool *found = nullptr)
+    {
+        QString value;
+        const bool exists = Form->Localization().ReadValue(section, key, value);
+        if (found)
+            *found = exists;
+        return value;
+    }
+};
+
+} // namespace
+
+TEST(TranslationTable, EditingToEmptyKeepsTheKeyAndMarksTheRowNotTranslated)
+{
+    TTableFixture f;
+    TOBLULangEditorForm &form = *f.Form;
+    ASSERT_FALSE(form.Modified());
+    ASSERT_TRUE(form.lvEditor->OpenEditor(f.Find(QStringLiteral("Common"), QStringLiteral("OK")), 2));
+    auto *editor = qobject_cast<QLineEdit *>(form.lvEditor->Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->isReadOnly());
+    editor->clear();
+    form.miEditKeyClick(); // Edit with an open editor applies it
+
+    EXPECT_FALSE(form.lvEditor->IsEditing());
+    EXPECT_EQ(f.Row(QStringLiteral("Common"), QStringLiteral("OK")).State, vsNotTranslated);
+    bool found = false;
+    EXPECT_EQ(f.Stored(QStringLiteral("Common"), QStringLiteral("OK"), &found), QString());
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(form.Modified());
+    EXPECT_EQ(form.lbValidationWarning->Caption(),
+              QStringLiteral("The localization contains 7 non-translated or deprecated entries"));
+}
+
+TEST(TranslationTable, EditorsTurnLineBreaksIntoBackslashN)
+{
+    TTableFixture f;
+    TOBLULangEditorForm &form = *f.Form;
+    const TLangEditorRowPos pos = f.Find(QStringLiteral("Main"), QStringLiteral("Caption"));
+    ASSERT_TRUE(form.lvEditor->OpenEditor(pos, 2));
+    auto *editor = qobject_cast<QLineEdit *>(form.lvEditor->Editor());
+    ASSERT_NE(editor, nullptr);
+    editor->insert(QStringLiteral("a\r\nb\nc\rd") + QChar(0x2028) + u'e'); // as a paste inserts it
+    EXPECT_EQ(editor->text(), QStringLiteral("a\\nb\\nc\\nd\\ne"));
+    form.lvEditor->ApplyEditor();
+    EXPECT_EQ(f.Stored(QStringLiteral("Main"), QStringLiteral("Caption")),
+              QStringLiteral("a\\nb\\nc\\nd\\ne"));
+
+    // The default value opens read-only; the key opens no editor at all.
+    ASSERT_TRUE(form.lvEditor->OpenEditor(pos, 1));
+    auto *readOnly = qobject_cast<QLineEdit *>(form.lvEditor->Editor());
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_TRUE(readOnly->isReadOnly());
+    form.lvEditor->ApplyEditor();
+    EXPECT_EQ(f.Row(QStringLiteral("Main"), QStringLiteral("Caption")).DefaultValue,
+              QStringLiteral("Main window"));
+    EXPECT_FALSE(form.lvEditor->OpenEditor(pos, 0));
+}
+
+TEST(TranslationTable, EditInBoxShowsLinesAndStoresBackslashN)
+{
+    TTableFixture f;
+    f.Focus(QStringLiteral("Main"), QStringLiteral("Lines"));
+    f.Dialogs.TextAnswers.push_back(QStringLiteral("Eins\nZwei\r\nDrei"));
+    f.Dialogs.TextAnswers.push_back(std::nullopt);
+
+    f.Form->miEditInBox->trigger();
+    ASSERT_EQ(f.Dialogs.TextInputs.size(), 1u);
+    EXPECT_EQ(f.Dialogs.TextInputs[0], QStringLiteral("Erste\r\nZweite"));
+    EXPECT_EQ(f.Dialogs.TextTitles[0], QStringLiteral("Editing the \"Lines\" key"));
+    EXPECT_EQ(f.Stored(QStringLiteral("Main"), QStringLiteral("Lines")),
+              QStringLiteral("Eins\\nZwei\\nDrei"));
+    EXPECT_TRUE(f.Form->Modified());
+
+    f.Form->SetModified(false);
+    f.Form->miEditInBox->trigger(); // cancelled
+    EXPECT_EQ(f.Stored(QStringLiteral("Main"), QStringLiteral("Lines")),
+              QStringLiteral("Eins\\nZwei\\nDrei"));
+    EXPECT_FALSE(f.Form->Modified());
+}
+
+TEST(TranslationTable, CopyOriginalWritesTheDefaultOrFillsTheOpenEditor)
+{
+    TTableFixture f;
+    TOBLULangEditorForm &form = *f.Form;
+    f.Focus(QStringLiteral("Common"), QStringLiteral("Cancel"));
+    form.acCopyOriginal->trigger();
+    EXPECT_EQ(f.Stored(QStringLiteral("Common"), QStringLiteral("Cancel")), QStringLiteral("Cancel"));
+    EXPECT_EQ(f.Row(QStringLiteral("Common"), QStringLiteral("Cancel")).State, vsValid);
+
+    const TLangEditorRowPos caption = f.Find(QStringLiteral("Main"), QStringLiteral("Caption"));
+    ASSERT_TRUE(form.lvEditor->OpenEditor(caption, 2));
+    form.acCopyOriginal->trigger();
+    EXPECT_EQ(qobject_cast<QLineEdit *>(form.lvEditor->Editor())->text(), QStringLiteral("Main window"));
+    EXPECT_TRUE(form.Table().Row(caption).TranslatedValue.isEmpty()); // not applied yet
+}
+
+TEST(TranslationTable, DeleteKeyOnlyRemovesUnusedKeys)
+{
+    TTableFixture f;
+    TOBLULangEditorForm &form = *f.Form;
+    struct TCase {
+        const char *Section;
+        const char *Key;
+        bool Deletable;
+    };
+    const TCase cases[] = {{"Common", "Cancel", false},
+                           {"Common", "OK", false},
+                           {"Main", "Files", false},
+                           {"Common", "Empty", true},
+                           {"Common", "Obsolete", true}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Key);
+        const QString section = QString::fromUtf8(c.Section);
+        const QString key = QString::fromUtf8(c.Key);
+        f.Focus(section, key);
+        EXPECT_EQ(form.acDeleteKey->isEnabled(), c.Deletable);
+        EXPECT_EQ(form.miDeleteKey->isEnabled(), c.Deletable);
+        const int rows = int(form.Table().RowCount());
+        bool existed = false;
+        f.Stored(section, key, &existed);
+        form.SetModified(false);
+
+        form.acDeleteKeyExecute();
+
+        bool exists = false;
+        f.Stored(section, key, &exists);
+        EXPECT_EQ(form.Table().RowCount(), c.Deletable ? rows - 1 : rows);
+        EXPECT_EQ(exists, existed && !c.Deletable);
+        EXPECT_EQ(form.Modified(), c.Deletable);
+    }
+}
+
+TEST(TranslationTable, JumpsFindTheNextInvalidRowOrBeep)
+{
+    // Rows: Common/Cancel=1 Empty=3 Obsolete=3 OK=0 Title=0, Extra/Key=3,
+    // Main/Caption=1 Files=5 Lines=0.
+    struct TCase {
+        const char *Section;
+        const char *Key;
+        int Tag;
+        const char *Expected; // "Section/Key", or nullptr for a beep
+    };
+    const TCase cases[] = {
+        {"Common", "OK", 1, "Extra/Key"},    {"Common", "Cancel", 1, "Common/Cancel"},
+        {"Main", "Lines", 1, nullptr},       {"Common", "Title", -1, "Common/Obsolete"},
+        {"Main", "Files", -1, "Main/Files"}, {"Main", "Lines", -1, "Main/Files"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Key) + (c.Tag > 0 ? " down" : " up"));
+        TTableFixture f;
+        f.Focus(QString::fromUtf8(c.Section), QString::fromUtf8(c.Key));
+        (c.Tag > 0 ? f.Form->acJumpToNextError : f.Form->acJumpToPrevError)->trigger();
+        const TLangEditorTableRow &row = f.Form->Table().Row(f.Form->FocusedRow());
+        if (c.Expected) {
+            EXPECT_EQ(row.Section + u'/' + row.Key, QString::fromUtf8(c.Expected));
+            EXPECT_EQ(f.Dialogs.Beeps, 0);
+        } else {
+            EXPECT_EQ(f.Dialogs.Beeps, 1);
+            EXPECT_EQ(row.Section + u'/' + row.Key,
+                      QString::fromUtf8(c.Section) + u'/' + QString::fromUtf8(c.Key));
+        }
+    }
+    // With no current row the first row is the focused one.
+    TTableFixture f;
+    f.Form->acJumpToNextError->trigger();
+    EXPECT_EQ(f.Form->Table().Row(f.Form->FocusedRow()).Key, QStringLiteral("Cancel"));
+}
+
+TEST(TranslationTable, InvalidOnlyDropsARowThatBecameValidWhenTheFocusMoves)
+{
+    TTableFixture f;
+    TOBLULangEditorForm &form = *f.Form;
+    form.acShowInvalidOnly->trigger();
+    ASSERT_TRUE(form.acShowInvalidOnly->isChecked());
+    EXPECT_EQ(f.RowStates().join(u' '), QStringLiteral("Common/Cancel=1 Common/Empty=3 Common/Obsolete=3 "
+                                                       "Extra/Key=3 Main/Caption=1 Main/Files=5"));
+    f.Focus(QStringLiteral("Main"), QStringLiteral("Caption"));
+    form.SetTranslatedValue(form.FocusedRow(), QStringLiteral("Hauptfenster"));
+    // The row that became valid stays while it has the focus...
+    EXPECT_EQ(form.Table().RowCount(), 6);
+    EXPECT_EQ(form.Table().Row(form.FocusedRow()).State, vsValid);
+    // ...and leaves when the focus moves on.
+    f.Focus(QStringLiteral("Main"), QStringLiteral("Files"));
+    EXPECT_EQ(form.Table().RowCount(), 5);
+    EXPECT_EQ(form.Table().Row(form.FocusedRow()).Key, QStringLiteral("Files"));
+    form.SetTranslatedValue(form.FocusedRow(), QStringLiteral("%d Dateien in %s"));
+    // The emptied group goes too.
+    f.Focus(QStringLiteral("Extra"), QStringLiteral("Key"));
+    EXPECT_EQ(f.RowStates().join(u' '),
+              QStringLiteral("Common/Cancel=1 Common/Empty=3 Common/Obsolete=3 Extra/Key=3"));
+    EXPECT_EQ(form.Table().Row(form.FocusedRow()).Key, QStringLiteral("Key"));
+    EXPECT_EQ(form.lvEditor->model()->rowCount(), 2);
+
+    form.acShowInvalidOnly->trigger();
+    EXPECT_FALSE(form.acShowInvalidOnly->isChecked());
+    EXPECT_EQ(form.Table().RowCount(), 9);
+}
+
+TEST(TranslationTable, BannerCountsTheRowsInTheTableAndItsClickFiltersThem)
+{
+    TTableFixture f;
+    TOBLULangEditorForm &form = *f.Form;
+    EXPECT_EQ(form.lbValidationWarning->Caption(),
+              QStringLiteral("The localization contains 6 non-translated or deprecated entries"));
+    EXPECT_TRUE(form.lbValidationWarning->IsLink());
+    EXPECT_FALSE(form.lbValidationWarningHint->isHidden());
+
+    form.edSearch->setText(QStringLiteral("zzz"));
+    form.RefreshTable();
+    EXPECT_EQ(form.lbValidationWarning->Caption(),
+              QStringLiteral("The localization is completely translated"));
+    EXPECT_FALSE(form.lbValidationWarning->IsLink());
+    EXPECT_TRUE(form.lbValidationWarningHint->isHidden());
+    EXPECT_EQ(form.lbSearchResult->text(), QStringLiteral("No matches found"));
+    form.lbValidationWarningClick(); // no link: nothing happens
+    EXPECT_FALSE(form.acShowInvalidOnly->isChecked());
+
+    form.edSearch->clear();
+    form.RefreshTable();
+    form.lbValidationWarningClick();
+    EXPECT_TRUE(form.acShowInvalidOnly->isChecked());
+    EXPECT_EQ(form.Table().RowCount(), 6);
+}
+
+TEST(TranslationTable, HintShowsTheErrorTextOverTheGlyphOnly)
+{
+    TTableFixture f;
+    TOBLULangEditorForm &form = *f.Form;
+    form.show(); // laid out, so that rows have places; the start-up call never runs here
+    form.lvEditor->scrollToTop();
+    const TLangEditorRowPos files = f.Find(QStringLiteral("Main"), QStringLiteral("Files"));
+    form.lvEditor->scrollTo(form.lvEditor->TableModel()->IndexFromPos(files));
+    const QRect glyph = form.lvEditor->GlyphRect(files);
+    ASSERT_FALSE(glyph.isEmpty());
+    EXPECT_EQ(form.lvEditor->HintAt(glyph.center()), QStringLiteral("Required macros was not specified"));
+    const QRect keyText = form.lvEditor->visualRect(form.lvEditor->TableModel()->IndexFromPos(files, 0));
+    EXPECT_EQ(form.lvEditor->HintAt(QPoint(keyText.right() - 4, keyText.center().y())), QString());
+    const QRect value = form.lvEditor->visualRect(form.lvEditor->TableModel()->IndexFromPos(files, 2));
+    EXPECT_EQ(form.lvEditor->HintAt(value.center()), QString());
+    form.hide();
+}
+
+TEST(TranslationTable, RowColoursFollowTheStateAndTheColourScheme)
+{
+    TTableFixture f;
+    TLangEditorTableModel *model = f.Form->lvEditor->TableModel();
+    struct TCase {
+        const char *Section;
+        const char *Key;
+        QColor Light;
+        QColor Dark;
+    };
+    const TCase cases[] = {
+        {"Common", "Cancel", QColor(0xFF, 0xEA, 0xEA), QColor(0x33, 0x00, 0x00)},
+        {"Main", "Files", QColor(0xFF, 0xEA, 0xEA), QColor(0x33, 0x00, 0x00)},
+        {"Common", "Obsolete", QColor(0xFF, 0xFF, 0xEA), QColor(0x33, 0x33, 0x00)},
+        {"Common", "OK", QColor(), QColor()},
+    };
+    for (bool dark : {false, true}) {
+        QPalette palette = f.Form->palette();
+        palette.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xF0, 0xF0, 0xF0));
+        f.Form->setPalette(palette); // the window follows the desktop palette
+        EXPECT_EQ(model->DarkScheme(), dark);
+        for (const TCase &c : cases) {
+            SCOPED_TRACE(std::string(c.Key) + (dark ? " dark" : " light"));
+            const QModelIndex index =
+                model->IndexFromPos(f.Find(QString::fromUtf8(c.Section), QString::fromUtf8(c.Key)), 1);
+            const QVariant background = model->data(index, Qt::BackgroundRole);
+            const QColor expected = dark ? c.Dark : c.Light;
+            if (expected.isValid())
+                EXPECT_EQ(background.value<QColor>(), expected);
+            else
+                EXPECT_FALSE(background.isValid());
+        }
+    }
+    // Glyphs: the error image for errors, the warning image for unused keys.
+    EXPECT_EQ(f.Row(QStringLiteral("Common"), QStringLiteral("Cancel")).ImageIndex, 0);
+    EXPECT_EQ(f.Row(QStringLiteral("Common"), QStringLiteral("Obsolete")).ImageIndex, 1);
+    EXPECT_EQ(f.Row(QStringLiteral("Common"), QStringLiteral("OK")).ImageIndex, -1);
+    EXPECT_FALSE(ValidationImages().at(0).pixmap(QSize(16, 16)).isNull());
+    EXPECT_FALSE(ValidationImages().at(1).pixmap(QSize(32, 32)).isNull());
+}
+
+TEST(TranslationTable, GroupsAreTheSectionsAndAreExpanded)
+{
+    TTableFixture f;
+    QAbstractItemModel *model = f.Form->lvEditor->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    QStringList groups;
+    for (int g = 0; g < model->rowCount(); ++g) {
+        groups.append(model->index(g, 0).data().toString());
+        EXPECT_TRUE(f.Form->lvEditor->isExpanded(model->index(g, 0)));
+        EXPECT_TRUE(f.Form->lvEditor->isFirstColumnSpanned(g, {}));
+    }
+    EXPECT_EQ(groups.join(u','), QStringLiteral("Common,Extra,Main"));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Translated Value"));
+    EXPECT_EQ(f.Form->lvEditor->columnWidth(0), 200);
+    EXPECT_EQ(f.Form->lvEditor->columnWidth(1), 350);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// What the window tests share: a scripted stand-in for every dialog, a data
+// folder with templates, and a main window wired to both.
+
+#include "TestSupport.h"
+#include "uLangEditor.Dialogs.Main.h"
+#include "uLangEditor.UI.Dialogs.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace UiTest {
+
+// Answers dialogs from queues and records what was asked. Installed for its
+// lifetime. A question without a scripted answer fails the test and is
+// answered with Cancel; a box with only an OK button is answered OK.
+class TScriptedDialogs : public IBRKUserDialogs {
+public:
+    struct TMessage {
+        QString Title;
+        QString Text;
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons Buttons;
+    };
+
+    TScriptedDialogs();
+    ~TScriptedDialogs() override;
+
+    QMessageBox::StandardButton MessageBox(QWidget *owner, const QString &title, const QString &text,
+                                           QMessageBox::Icon icon,
+                                           QMessageBox::StandardButtons buttons) override;
+    bool OpenFileName(QWidget *owner, TBRKFileDialogParams &params) override;
+    bool SaveFileName(QWidget *owner, TBRKFileDialogParams &params) override;
+    bool EditText(QWidget *owner, const QString &title, QString &text) override;
+    void Beep() override;
+
+    std::deque<QMessageBox::StandardButton> Answers;
+    std::vector<TMessage> Messages;
+    // nullopt cancels the dialog.
+    std::deque<std::optional<QString>> OpenAnswers;
+    std::deque<std::optional<QString>> SaveAnswers;
+    std::vector<TBRKFileDialogParams> OpenRequests;
+    std::vector<TBRKFileDialogParams> SaveRequests;
+    std::deque<std::optional<QString>> TextAnswers;
+    std::vector<QString> TextTitles;
+    std::vector<QString> TextInputs;
+    int Beeps = 0;
+};
+
+// A template dialog stand-in: records each call and answers from a queue
+// (nullopt cancels).
+struct TScriptedTemplateDialog {
+    struct TCall {
+        QString FileName;
+        QString CurrentTemplate;
+    };
+    std::deque<std::optional<QString>> Answers;
+    std::vector<TCall> Calls;
+    TOBLULangEditorForm::TSelectTemplateProc Proc();
+};
+
+// A .lng file as the desktop format reads it: UTF-16LE with FF FE, CR LF.
+void WriteLng(const QString &path, const QString &text);
+
+// Templates written into a temporary data folder that the repository uses.
+class TDataFolder {
+public:
+    TDataFolder();
+    ~TDataFolder();
+    void Add(const QString &name, const QString &text);
+    QString Path() const { return m_dir.Path(); }
+
+private:
+    TestSupport::TempDir m_dir;
+};
+
+// The standard template (OBLU-English.lng, VersionId 5400) and a localization
+// that is half translated against it.
+extern const char *const kEnglishTemplate;
+extern const char *const kHalfGerman;
+
+// A main window offscreen with scripted dialogs, a scripted template dialog
+// and a terminate handler that only records.
+struct TFormFixture {
+    TFormFixture();
+    ~TFormFixture();
+
+    TScriptedDialogs Dialogs;
+    TScriptedTemplateDialog TemplateDialog;
+    TDataFolder Data;
+    TestSupport::TempDir Files;
+    std::unique_ptr<TOBLULangEditorForm> Form;
+    int Terminated = 0;
+
+    // New with the template chosen in the scripted dialog.
+    void NewWith(const QString &templateName);
+    // Writes a localization file and opens it with the given template.
+    QString OpenWith(const QString &fileName, const QString &text, const QString &templateName);
+    // Rows of the table as "Section/Key=state", in table order.
+    QStringList RowStates() const;
+};
+
+} // namespace UiTest
