@@ -287,3 +287,67 @@ private:
 };
 
 // -- declarations of the translation table rows end here --
+
+// ===========================================================================
+// Exchange with translators (uLangEditorCore.Exchange.cpp)
+//
+// The widget-free part of the commands that exchange entries with
+// translators: the error export, the merge of a translated text file, the
+// import of name=value files, and the file-dialog rules of these commands.
+// The window runs the dialogs, shows errors in its standard error box and
+// marks the document modified and refreshes the table only when these return
+// normally.
+// ===========================================================================
+// -- declarations of the exchange with translators begin here --
+
+#include <span>
+
+// Writes every line whose entry name (the text before the first "=") splits
+// at its last path delimiter into a section (TrimBlanks of PathGetDir) and a
+// key (TrimBlanks of PathGetFileName) that are both not empty: WriteString
+// (section, key, the text after the first "=", untrimmed). "a\b\c=x" goes to
+// key "c" of section "a\b"; "a=b" and lines without "=" are passed over. The
+// template is not consulted. Returns the number of values written.
+qsizetype ImportTranslatedValues(TBRKIniFile &localization, const TBRKStringList &lines);
+// The same for the lines of a file, read with the encoding of its byte-order
+// mark, else the system ANSI code page. A file that cannot be opened raises
+// EBRKFileError ("Cannot open file "<name>". <reason>") before anything is
+// written.
+qsizetype ImportTranslatedValuesFromFile(TBRKIniFile &localization, const QString &fileName);
+
+// Reads the file with the text format's Import into a scratch document and
+// merges that into the localization with overwrite: every key of the file
+// replaces the value of the same key (an empty value too), missing keys and
+// sections are added whatever the template holds. A file that cannot be
+// opened raises EBRKFileError (plain text and CSV alike) and leaves the
+// localization untouched.
+void ImportFromTextFile(TBRKIniFile &localization, const QString &fileName, const TLocalizationFormat *textFormat);
+
+// Collects the rows in state vsNotTranslated or vsNotTranslatedCompletely, in
+// the given order, as WriteString (Section, Key, DefaultValue) of a scratch
+// document (the template's text, not the translation) and, when there is at
+// least one, writes that with the format's Export. With none, no file is
+// created or changed. Returns the number of rows written. Errors of the
+// export (EBRKFileError for an output that cannot be created) propagate.
+qsizetype ExportErrors(std::span<const TLangEditorTableRow> rows, const QString &fileName,
+                       const TLocalizationFormat *format);
+// The same over the rows of the table, in table order (so a search in effect
+// limits the export to the rows it shows).
+qsizetype ExportErrors(const TLangEditorTable &table, const QString &fileName, const TLocalizationFormat *format);
+
+// Filter of both commands' file dialogs, plain text first:
+// "Plain Text (*.txt;)|*.txt;|Comma Separated File (*.csv;)|*.csv;".
+QString TextFormatsFilter();
+// The format the selected filter entry (0-based) stands for: entry 0 plain
+// text, any other CSV. The chosen file's extension plays no part.
+const TLocalizationFormat *TextFormatForFilterIndex(qsizetype filterIndex);
+// The file name a save dialog returns for a typed name: when the name has an
+// extension that occurs in the filter (as "*<ext>;", ignoring case) it is
+// replaced by the first extension of the selected entry (0-based), otherwise
+// that extension is appended: "errors" -> "errors.txt", "errors.txt" with the
+// CSV entry -> "errors.csv", "notes.doc" -> "notes.doc.txt". An empty name, or
+// an entry that does not exist or names no extension ("*.*"), gives the name
+// unchanged.
+QString SaveNameForFilter(const QString &fileName, const QString &filter, qsizetype filterIndex);
+
+// -- declarations of the exchange with translators end here --

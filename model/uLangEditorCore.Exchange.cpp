@@ -1,0 +1,153 @@
+// Exchange with translators: the error export, the merge of a translated text
+// file, the import of name=value files, and the file-dialog rules they need.
+#include "uLangEditorCore.h"
+
+#include "BRK.Classes.StringList.h"
+#include "BRK.FileFormats.INI.h"
+#include "BRK.Utils.FileSystem.h"
+#include "BRK.Utils.Strings.h"
+#include "uLangEditorFormats.h"
+
+namespace {
+
+bool IsExported(const TLangEditorTableRow &row)
+{
+    return row.State == vsNotTranslated || row.State == vsNotTranslatedCompletely;
+}
+
+// Writes what the rows hand over and, only when something was collected,
+// exports it: an export with nothing to do must not create or replace a file.
+template <class TForEachRow>
+qsizetype ExportRows(const TForEachRow &forEachRow, const QString &fileName,
+                     const TLocalizationFormat *format)
+{
+    Q_ASSERT(format);
+    if (!format)
+        return 0;
+    TBRKIniFile doc;
+    qsizetype count = 0;
+    forEachRow([&](const TLangEditorTableRow &row) {
+        if (!IsExported(row))
+            return;
+        // The template's text: that is what the translator translates.
+        doc.WriteString(row.Section, row.Key, row.DefaultValue);
+        ++count;
+    });
+    if (count > 0)
+        format->Export(doc, fileName);
+    return count;
+}
+
+// The first extension of a filter entry's mask list ("*.txt;*.text;" ->
+// ".txt"); empty when the entry does not exist or its mask names none ("*.*").
+QString FilterEntryExt(const QString &filter, qsizetype filterIndex)
+{
+    if (filterIndex < 0)
+        return {};
+    const QStringList parts = filter.split(u'|');
+    const qsizetype maskIndex = filterIndex * 2 + 1;
+    if (maskIndex >= parts.size())
+        return {};
+    const QString &masks = parts[maskIndex];
+    const qsizetype end = masks.indexOf(u';');
+    QStringView mask = QStringView(masks).left(end < 0 ? masks.size() : end);
+    if (!mask.startsWith(u"*."))
+        return {};
+    mask = mask.mid(1);
+    if (mask.size() < 2 || mask.contains(u'*') || mask.contains(u'?'))
+        return {};
+    return mask.toString();
+}
+
+} // namespace
+
+qsizetype ImportTranslatedValues(TBRKIniFile &localization, const TBRKStringList &lines)
+{
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < lines.Count(); ++i) {
+        // The address splits at its last path delimiter, so keys that hold a
+        // backslash themselves cannot be addressed; sections can.
+        const QString name = lines.Names(i);
+        const QString section = TrimBlanks(PathGetDir(name));
+        const QString key = TrimBlanks(PathGetFileName(name));
+        if (section.isEmpty() || key.isEmpty())
+            continue;
+        // The value is taken as the translator wrote it: blanks can matter.
+        localization.WriteString(section, key, lines.ValueFromIndex(i));
+        ++written;
+    }
+    return written;
+}
+
+qsizetype ImportTranslatedValuesFromFile(TBRKIniFile &localization, const QString &fileName)
+{
+    // The file stream reports a file that cannot be opened with the system's
+    // reason; then nothing has been written.
+    TBRKStringList lines;
+    {
+        TBRKFileStream file(fileName, TBRKFileMode::Read);
+        lines.LoadFromStream(file, nullptr);
+    }
+    return ImportTranslatedValues(localization, lines);
+}
+
+void ImportFromTextFile(TBRKIniFile &localization, const QString &fileName,
+                        const TLocalizationFormat *textFormat)
+{
+    Q_ASSERT(textFormat);
+    if (!textFormat)
+        return;
+    // Read into a scratch document: the format's Import clears its document
+    // first, and a read error must leave the localization as it was.
+    TBRKIniFile imported;
+    textFormat->Import(imported, fileName);
+    localization.Merge(imported, true);
+}
+
+qsizetype ExportErrors(std::span<const TLangEditorTableRow> rows, const QString &fileName,
+                       const TLocalizationFormat *format)
+{
+    return ExportRows(
+        [rows](const auto &proc) {
+            for (const TLangEditorTableRow &row : rows)
+                proc(row);
+        },
+        fileName, format);
+}
+
+qsizetype ExportErrors(const TLangEditorTable &table, const QString &fileName,
+                       const TLocalizationFormat *format)
+{
+    return ExportRows(
+        [&table](const auto &proc) {
+            for (qsizetype g = 0; g < table.GroupCount(); ++g) {
+                for (const TLangEditorTableRow &row : table.Group(g).Rows)
+                    proc(row);
+            }
+        },
+        fileName, format);
+}
+
+QString TextFormatsFilter()
+{
+    return TLocalizationFormatPlainText::Instance()->GetFilter() + u'|' +
+           TLocalizationFormatCSV::Instance()->GetFilter();
+}
+
+const TLocalizationFormat *TextFormatForFilterIndex(qsizetype filterIndex)
+{
+    if (filterIndex == 0)
+        return TLocalizationFormatPlainText::Instance();
+    return TLocalizationFormatCSV::Instance();
+}
+
+QString SaveNameForFilter(const QString &fileName, const QString &filter, qsizetype filterIndex)
+{
+    const QString ext = FilterEntryExt(filter, filterIndex);
+    if (fileName.isEmpty() || ext.isEmpty())
+        return fileName;
+    const QString typedExt = PathGetFileExt(fileName);
+    if (!typedExt.isEmpty() && FileExtInFilter(filter, typedExt))
+        return PathChangeFileExt(fileName, ext);
+    return fileName + ext;
+}
