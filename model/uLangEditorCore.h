@@ -321,7 +321,8 @@ qsizetype ImportTranslatedValuesFromFile(TBRKIniFile &localization, const QStrin
 // sections are added whatever the template holds. A file that cannot be
 // opened raises EBRKFileError (plain text and CSV alike) and leaves the
 // localization untouched.
-void ImportFromTextFile(TBRKIniFile &localization, const QString &fileName, const TLocalizationFormat *textFormat);
+void ImportFromTextFile(TBRKIniFile &localization, const QString &fileName,
+                        const TLocalizationFormat *textFormat);
 
 // Collects the rows in state vsNotTranslated or vsNotTranslatedCompletely, in
 // the given order, as WriteString (Section, Key, DefaultValue) of a scratch
@@ -333,7 +334,8 @@ qsizetype ExportErrors(std::span<const TLangEditorTableRow> rows, const QString 
                        const TLocalizationFormat *format);
 // The same over the rows of the table, in table order (so a search in effect
 // limits the export to the rows it shows).
-qsizetype ExportErrors(const TLangEditorTable &table, const QString &fileName, const TLocalizationFormat *format);
+qsizetype ExportErrors(const TLangEditorTable &table, const QString &fileName,
+                       const TLocalizationFormat *format);
 
 // Filter of both commands' file dialogs, plain text first:
 // "Plain Text (*.txt;)|*.txt;|Comma Separated File (*.csv;)|*.csv;".
