@@ -87,6 +87,9 @@ void BM_SortLogicalParallel(benchmark::State &state)
     state.counters["chunks"] = double(TBRKStringList::ParallelChunkCount(LineCount, true));
 }
 
+// Wall-clock time throughout: the calling thread only waits during a
+// parallel sort, so its CPU time says nothing.
+//
 // Reported time: the parallel sort; counters: both times in seconds and
 // their ratio.
 void BM_SortLogicalSpeedup(benchmark::State &state)
@@ -120,8 +123,8 @@ void BM_SortLogicalSpeedup(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SortLogicalSequential)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SortLogicalParallel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortLogicalSequential)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_SortLogicalParallel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SortLogicalSpeedup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char **argv)
