@@ -86,7 +86,9 @@ struct TCollationState {
     // holds for the primary, secondary and tertiary level. Hot comparisons of
     // keys like "Caption" or "Item12" then need no trip into ICU.
     bool AsciiTable = false;
-    std::array<std::array<quint8, kAsciiEnd>, 3> Rank{};
+    // Rank[level][c] is 1 + the number of plain ASCII characters ordered
+    // before c at that level; 0 marks a character that is not plain ASCII.
+    std::array<std::array<quint8, 128>, 3> Rank{};
     // Upper-casing plain ASCII is 'a'..'z' -> 'A'..'Z' in this locale (not in
     // Turkish or Azerbaijani, where "i" becomes "İ").
     bool AsciiUpper = false;
@@ -174,7 +176,7 @@ void BuildAsciiTable(TCollationState &state)
             for (char16_t d = kFirstAscii; d < kAsciiEnd; ++d)
                 if (IsPlainAscii(d) && ucol_strcoll(probe, &d, 1, &c, 1) == UCOL_LESS)
                     ++rank;
-            state.Rank[level][c] = static_cast<quint8>(rank);
+            state.Rank[level][c] = static_cast<quint8>(rank + 1);
         }
         // A plain ASCII character that the collation ignores at the primary level
         // would break the length rule of the table comparison.
@@ -287,11 +289,6 @@ UCollator *ThreadCollator(TThreadCollation &local, bool ignoreCase)
     return collator;
 }
 
-inline bool IsPlainAsciiUnit(QChar c)
-{
-    return c.unicode() < kAsciiEnd && IsPlainAscii(c.unicode());
-}
-
 inline int CompareRanks(quint8 a, quint8 b)
 {
     return a == b ? 0 : (a < b ? -1 : 1);
@@ -304,25 +301,30 @@ bool CompareAsciiByTable(const TCollationState &state, QStringView a, QStringVie
                          int &result)
 {
     const qsizetype count = std::min(a.size(), b.size());
+    const std::array<quint8, 128> &primaryRank = state.Rank[0];
     int primary = 0;
     int secondary = 0;
     int tertiary = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        const QChar ca = a[i];
-        const QChar cb = b[i];
-        if (!IsPlainAsciiUnit(ca) || !IsPlainAsciiUnit(cb))
+        const char16_t ca = a[i].unicode();
+        const char16_t cb = b[i].unicode();
+        if ((ca | cb) >= 0x80)
+            return false;
+        const quint8 pa = primaryRank[ca];
+        const quint8 pb = primaryRank[cb];
+        if (pa == 0 || pb == 0)
             return false;
         if (ca != cb && primary == 0) {
-            primary = CompareRanks(state.Rank[0][ca.unicode()], state.Rank[0][cb.unicode()]);
+            primary = CompareRanks(pa, pb);
             if (secondary == 0)
-                secondary = CompareRanks(state.Rank[1][ca.unicode()], state.Rank[1][cb.unicode()]);
+                secondary = CompareRanks(state.Rank[1][ca], state.Rank[1][cb]);
             if (tertiary == 0)
-                tertiary = CompareRanks(state.Rank[2][ca.unicode()], state.Rank[2][cb.unicode()]);
+                tertiary = CompareRanks(state.Rank[2][ca], state.Rank[2][cb]);
         }
     }
     for (QStringView rest : {a.sliced(count), b.sliced(count)})
         for (QChar c : rest)
-            if (!IsPlainAsciiUnit(c))
+            if (c.unicode() >= 0x80 || primaryRank[c.unicode()] == 0)
                 return false;
     // Each level decides only when the levels above are equal. Every character
     // carries a primary weight, so at the primary level a proper prefix sorts

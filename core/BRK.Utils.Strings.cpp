@@ -66,8 +66,26 @@ int CompareDigitRuns(QStringView a, QStringView b)
 
 int CompareLogical(QStringView a, QStringView b, bool ignoreCase)
 {
-    qsizetype i = 0;
-    qsizetype j = 0;
+    // Sorted keys share long prefixes ("Button.Caption12", "Button.Caption13").
+    // Every run that ends inside the identical prefix is the same in both
+    // strings and compares equal, so the walk may start at the run in which
+    // the strings first differ.
+    const qsizetype common = std::min(a.size(), b.size());
+    qsizetype same = 0;
+    while (same < common && a[same] == b[same])
+        ++same;
+    if (same == a.size() && same == b.size())
+        return 0;
+    qsizetype start = 0;
+    if (same > 0) {
+        start = same - 1;
+        const bool digits = IsLogicalDigit(a[start]);
+        while (start > 0 && IsLogicalDigit(a[start - 1]) == digits)
+            --start;
+    }
+
+    qsizetype i = start;
+    qsizetype j = start;
     while (i < a.size()) {
         if (j >= b.size())
             return 1;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QRandomGenerator>
 #include <QTime>
 
 #include <atomic>
@@ -53,6 +54,12 @@ const LogicalCase kLogicalCases[] = {
     {u"Caption", u"caption", false, 1},
     {u"\u00E4x", u"zx", false, -1},
     {u"Section2.Key", u"Section10.Key", true, -1},
+    // Strings sharing a prefix that ends inside a run.
+    {u"Item19", u"Item110", false, -1},
+    {u"Item123", u"Item1234", false, -1},
+    {u"ab12cd", u"ab12ce", false, -1},
+    {u"File10b", u"File10B", true, 0},
+    {u"Caption", u"Captions", true, -1},
 };
 
 TEST(StringsCompareLogical, Table)
@@ -64,6 +71,71 @@ TEST(StringsCompareLogical, Table)
             << a.toStdString() << " / " << b.toStdString();
         EXPECT_EQ(Sign(CompareLogical(b, a, c.IgnoreCase)), -c.Expected)
             << "reversed " << a.toStdString() << " / " << b.toStdString();
+    }
+}
+
+// The natural comparison exactly as the rules state it, run by run from the
+// start, to check the prefix shortcut of CompareLogical against.
+int ReferenceLogical(QStringView a, QStringView b, bool ignoreCase)
+{
+    auto digit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19);
+    };
+    auto value = [](QStringView run) {
+        qint64 v = 0;
+        for (QChar c : run)
+            v = v * 10 + (c.unicode() <= u'9' ? c.unicode() - u'0' : c.unicode() - 0xFF10);
+        return v;
+    };
+    qsizetype i = 0, j = 0;
+    while (i < a.size()) {
+        if (j >= b.size())
+            return 1;
+        qsizetype ei = i + 1, ej = j + 1;
+        int r;
+        if (digit(a[i]) && digit(b[j])) {
+            while (ei < a.size() && digit(a[ei]))
+                ++ei;
+            while (ej < b.size() && digit(b[ej]))
+                ++ej;
+            const qint64 d = value(a.sliced(i, ei - i)) - value(b.sliced(j, ej - j));
+            r = d < 0 ? -1 : (d > 0 ? 1 : 0);
+        } else if (digit(a[i]) != digit(b[j])) {
+            r = CompareStrings(a.sliced(i, 1), b.sliced(j, 1), ignoreCase);
+        } else {
+            while (ei < a.size() && !digit(a[ei]))
+                ++ei;
+            while (ej < b.size() && !digit(b[ej]))
+                ++ej;
+            r = CompareStrings(a.sliced(i, ei - i), b.sliced(j, ej - j), ignoreCase);
+        }
+        if (r != 0)
+            return r;
+        i = ei;
+        j = ej;
+    }
+    return j < b.size() ? -1 : 0;
+}
+
+TEST(StringsCompareLogical, AgreesWithRunByRunReference)
+{
+    static const char16_t alphabet[] = u"aAbB0019.\u00E9\u00C9\uFF11";
+    const qsizetype letters = std::size(alphabet) - 1;
+    QRandomGenerator random(77);
+    for (int n = 0; n < 20000; ++n) {
+        QString a;
+        const int length = random.bounded(0, 8);
+        for (int k = 0; k < length; ++k)
+            a.append(QChar(alphabet[random.bounded(letters)]));
+        // b: a copy of a with one change somewhere, or a random string.
+        QString b = a;
+        if (b.isEmpty() || random.bounded(4) == 0)
+            b.append(QChar(alphabet[random.bounded(letters)]));
+        else
+            b[random.bounded(b.size())] = QChar(alphabet[random.bounded(letters)]);
+        const bool ignoreCase = random.bounded(2) == 0;
+        ASSERT_EQ(CompareLogical(a, b, ignoreCase), ReferenceLogical(a, b, ignoreCase))
+            << a.toStdString() << " / " << b.toStdString() << (ignoreCase ? " ignoring case" : "");
     }
 }
 
