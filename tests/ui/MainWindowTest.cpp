@@ -315,6 +315,10 @@ TEST(MainWindow, DroppingThreeFilesOpensOnlyTheFirst)
     f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
     QMimeData mime;
     mime.setUrls(urls);
+    // As the system delivers a drop: the table accepts the entering drag, then the drop.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.Form->lvEditor->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.Form->lvEditor->viewport(), &drop);
 

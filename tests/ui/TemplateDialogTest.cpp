@@ -42,7 +42,7 @@ QStringList Tree(const TOBLULangEditorDefaultLangForm &dialog)
 struct TDialogFixture {
     TDialogFixture()
     {
-        for (const char *name : {"OBLU-German.lng", "oblu-English.lng", "Plugin-Nimbo-English.lng",
+        for (const char *name : {"OBLU-German.lng", "OBLU-English.lng", "Plugin-Nimbo-English.lng",
                                  "English.lng", "OBLU-English.xml"})
             Data.Add(QString::fromUtf8(name), QStringLiteral("[File]\nVersionId=1\n"));
         Data.Add(QStringLiteral("notes.txt"), QStringLiteral("x"));
@@ -68,7 +68,7 @@ TEST(TemplateDialog, BuildsASortedTreeOfFormatsAndNameParts)
                                 QStringLiteral("OBLU for Windows Localizations*"),
                                 QStringLiteral("  English.lng=English.lng"),
                                 QStringLiteral("  OBLU*"),
-                                QStringLiteral("    English.lng=oblu-English.lng"),
+                                QStringLiteral("    English.lng=OBLU-English.lng"),
                                 QStringLiteral("    German.lng=OBLU-German.lng"),
                                 QStringLiteral("  Plugin*"),
                                 QStringLiteral("    Nimbo*"),
@@ -87,7 +87,7 @@ TEST(TemplateDialog, PreselectsTheCurrentTemplateOrTheFirstOne)
     };
     const TCase cases[] = {
         {"OBLU-German.lng", "OBLU-German.lng"},
-        {"OBLU-ENGLISH.lng", "oblu-English.lng"}, // captions compared ignoring case
+        {"oblu-ENGLISH.lng", "OBLU-English.lng"}, // captions compared ignoring case
         {"Plugin-Nimbo-English.lng", "Plugin-Nimbo-English.lng"},
         {"OBLU-French.lng", "OBLU-English.xml"}, // not listed: the first template
         {"", "OBLU-English.xml"},
