@@ -9,9 +9,6 @@
 #include "BRK.Utils.FileSystem.h"
 #include "uLangEditorFormats.h"
 
-#include <QHash>
-#include <QSet>
-
 namespace {
 
 QString &DataFolderOverride()
@@ -20,89 +17,22 @@ QString &DataFolderOverride()
     return folder;
 }
 
-// Calls proc for every file directly in the folder (subfolders are neither
-// reported nor searched) that a document format handles.
-void EnumTemplateFiles(
-    const std::function<void(const QString &name, const TLocalizationFormat *format)> &proc)
-{
-    const QString folder = TLangTemplateRepository::DataFolder();
-    TBRKFindFileInfo info;
-    if (!FindFirstEntry(folder, fkFile, nullptr, info)) {
-        return;
-    }
-    do {
-        if (info.IsFolder) {
-            continue;
-        }
-        if (const TLocalizationFormat *format = TLocalizationFormats::GetFormat(info.Name)) {
-            proc(info.Name, format);
-        }
-    } while (FindNextEntry(info));
-}
-
-// Both key lists are upper-cased already, so "equal ignoring case" is plain
-// equality here; a set of the other side's keys makes every lookup constant
-// time, where a search of the list would make the fit test quadratic in the
-// size of the files. Duplicates of a list still count once each.
-TScore ScoreKeys(const TBRKStringList &templateKeys, const TBRKStringList &localizationKeys)
-{
-    const auto toSet = [](const TBRKStringList &keys) {
-        QSet<QString> set;
-        set.reserve(keys.Count());
-        for (qsizetype i = 0; i < keys.Count(); ++i) {
-            set.insert(keys.Strings(i));
-        }
-        return set;
-    };
-    const auto count = [](const TBRKStringList &keys, const QSet<QString> &other, TScore &score) {
-        for (qsizetype i = 0; i < keys.Count(); ++i) {
-            if (other.contains(keys.Strings(i))) {
-                ++score.Matches;
-            } else {
-                ++score.Mismatches;
-            }
-        }
-    };
-    TScore score;
-    count(templateKeys, toSet(localizationKeys), score);
-    count(localizationKeys, toSet(templateKeys), score);
-    return score;
-}
-
 } // namespace
 
 void TLangTemplateRepository::Enum(const QString &localizationFileName, const TEnumProc &proc)
 {
     if (localizationFileName.isEmpty()) {
-        EnumTemplateFiles(proc);
+        EnumFolder(DataFolder(), proc);
         return;
     }
-
-    // A localization under a name no document format handles has no format
-    // to compare templates by, so nothing fits it.
-    const TLocalizationFormat *format = TLocalizationFormats::GetFormat(localizationFileName);
-    if (format == nullptr) {
-        return;
-    }
-    const std::unique_ptr<TBRKStringList> localizationKeys = GetFileKeys(localizationFileName);
-    const QString folder = DataFolder();
-
-    QHash<QString, TScore> scores;
-    EnumTemplateFiles([&](const QString &name, const TLocalizationFormat *templateFormat) {
-        if (templateFormat != format) {
-            return;
-        }
-        const std::unique_ptr<TBRKStringList> templateKeys = GetFileKeys(folder + name);
-        scores.insert(name, ScoreKeys(*templateKeys, *localizationKeys));
-    });
-
     // A template that shares no more than it lacks is not reported: with as
     // many mismatches as matches it is as likely another product's file.
-    for (auto it = scores.cbegin(); it != scores.cend(); ++it) {
-        if (it.value().Matches > it.value().Mismatches) {
-            proc(it.key(), format);
-        }
-    }
+    EnumScores(DataFolder(), localizationFileName,
+               [&](const QString &name, const TLocalizationFormat *format, const TScore &score) {
+                   if (Fits(score)) {
+                       proc(name, format);
+                   }
+               });
 }
 
 std::unique_ptr<TBRKStringList> TLangTemplateRepository::GetFileKeys(const QString &fileName)
