@@ -142,8 +142,8 @@ public:
     // The fit test over any folder (uLangEditorCore.Templates.Folder.cpp), for
     // callers that choose among the candidates themselves (the command-line
     // tool): Enum reports what these report for DataFolder().
-    using TScoreProc = std::function<void(const QString &fileName, const TLocalizationFormat *format,
-                                          const TScore &score)>;
+    using TScoreProc =
+        std::function<void(const QString &fileName, const TLocalizationFormat *format, const TScore &score)>;
     // Every template directly in the folder (ends with a delimiter), in
     // folder-listing order, as Enum with an empty name does for DataFolder().
     static void EnumFolder(const QString &folder, const TEnumProc &proc);
