@@ -3,13 +3,13 @@
 // lines. It must give exactly the first position whose name equals the wanted
 // one ignoring case (EqualsIgnoringCase), in amortised constant time.
 //
-// The main structure maps the case-insensitive name hash (NameHash) to the
+// The main structure maps a case-folding hash of the name (FoldHash) to the
 // chain of positions carrying it, in ascending order. The hash is only exact
-// for plain names (printable ASCII): the locale's collation may equate a
-// compatibility form with a plain letter (full-width A with A, the Kelvin sign
-// with K) although their upper-cased forms, and so their hashes, differ. So
-// positions whose name holds anything else ("exotic" names) are also listed
-// by name length, and
+// for plain names (printable ASCII), where names equal ignoring case fold
+// alike; the locale's collation may also equate a compatibility form with a
+// plain letter (full-width A with A, the Kelvin sign with K), which no hash
+// of the text can foresee. So positions whose name holds anything else
+// ("exotic" names) are also listed by name length, and
 // - a plain query checks its hash chain and the exotic names of its length;
 // - an exotic query (rare: section names and keys are ASCII identifiers in
 //   practice) checks every position of its length.
@@ -43,6 +43,28 @@ public:
         return true;
     }
 
+    // FNV-1a over the UTF-16 units with ASCII letters upper-cased. Plain
+    // names that differ only in letter case hash alike (a collision where the
+    // locale tells them apart, as Turkish i and I, is settled by the name
+    // comparison). No locale service is needed, which keeps lookups cheap.
+    static quint32 FoldHash(QStringView name)
+    {
+        quint32 hash = 2166136261u;
+        for (QChar c : name) {
+            char16_t u = c.unicode();
+            if (u >= u'a' && u <= u'z')
+                u = char16_t(u - (u'a' - u'A'));
+            hash = (hash ^ (u & 0xFF)) * 16777619u;
+            hash = (hash ^ (u >> 8)) * 16777619u;
+        }
+        return hash;
+    }
+
+    static TBRKNameKey KeyOf(QStringView name)
+    {
+        return TBRKNameKey{FoldHash(name), name.size(), IsPlain(name)};
+    }
+
     bool IsValid() const { return m_valid; }
     // Number of positions the index covers (valid only while IsValid()).
     qsizetype Size() const { return qsizetype(m_next.size()); }
@@ -72,8 +94,9 @@ public:
 
     // The first position whose name equals name: matches(i) tells whether
     // position i's name does (names with other hashes included).
-    template <class Matches> qsizetype Find(quint32 hash, QStringView name, Matches matches) const
+    template <class Matches> qsizetype Find(QStringView name, Matches matches) const
     {
+        const quint32 hash = FoldHash(name);
         if (!IsPlain(name)) {
             for (qsizetype i = 0; i < Size(); ++i) {
                 if (m_lengths[size_t(i)] == name.size() && matches(i))

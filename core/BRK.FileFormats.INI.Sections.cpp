@@ -24,21 +24,6 @@ private:
     int &m_counter;
 };
 
-// The lower half of a line's cache slot: a cheap hash of the key as spelled,
-// never 0. It tells whether the upper half (the case-insensitive hash) still
-// belongs to the line's current key, so a slot left stale by a direct Put, an
-// Assign from a plain list or a caller's own object value is recomputed rather
-// than trusted.
-quint32 SpellingCheck(QStringView key)
-{
-    return quint32(qHash(key, size_t(0))) | 1u;
-}
-
-qintptr MakeSlot(quint32 keyHash, QStringView key)
-{
-    return qintptr((quint64(keyHash) << 32) | SpellingCheck(key));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -70,8 +55,6 @@ quint32 TBRKIniFileSection::NameHash() const
 
 void TBRKIniFileSection::Changed()
 {
-    if (m_cacheOnly > 0)
-        return;
     if (m_keepIndex == 0)
         m_keyIndex.Invalidate();
     if (m_updateCount == 0 && m_owner)
@@ -110,27 +93,11 @@ bool TBRKIniFileSection::SameName(QStringView a, QStringView b)
     return a == b || EqualsIgnoringCase(a, b);
 }
 
-quint32 TBRKIniFileSection::CachedKeyHash(qsizetype index)
-{
-    const QStringView key = KeyOf(Strings(index));
-    const quint64 slot = quint64(Objects(index));
-    if (slot != 0 && quint32(slot) == SpellingCheck(key))
-        return quint32(slot >> 32);
-    const quint32 hash = ::NameHash(key, true);
-    // Filling the cache is not a change of the section.
-    TCounterGuard cacheOnly(m_cacheOnly);
-    SetObject(index, MakeSlot(hash, key));
-    return hash;
-}
-
 void TBRKIniFileSection::EnsureKeyIndex()
 {
     if (m_keyIndex.IsValid() && m_keyIndex.Size() == Count())
         return;
-    m_keyIndex.Build(Count(), [this](qsizetype i) {
-        const QStringView key = KeyOf(Strings(i));
-        return TBRKNameKey{CachedKeyHash(i), key.size(), TBRKNameIndex::IsPlain(key)};
-    });
+    m_keyIndex.Build(Count(), [this](qsizetype i) { return TBRKNameIndex::KeyOf(KeyOf(Strings(i))); });
 }
 
 bool TBRKIniFileSection::FindKey(QStringView key, qsizetype &index)
@@ -138,16 +105,8 @@ bool TBRKIniFileSection::FindKey(QStringView key, qsizetype &index)
     index = -1;
     if (Count() == 0)
         return false;
-    return FindKeyHashed(key, ::NameHash(key, true), index);
-}
-
-bool TBRKIniFileSection::FindKeyHashed(QStringView key, quint32 keyHash, qsizetype &index)
-{
-    index = -1;
-    if (Count() == 0)
-        return false;
     EnsureKeyIndex();
-    index = m_keyIndex.Find(keyHash, key, [&](qsizetype i) { return SameName(KeyOf(Strings(i)), key); });
+    index = m_keyIndex.Find(key, [&](qsizetype i) { return SameName(KeyOf(Strings(i)), key); });
     return index >= 0;
 }
 
@@ -185,32 +144,29 @@ void TBRKIniFileSection::WriteString(QStringView key, const QString &value)
     QString line;
     line.reserve(key.size() + 1 + value.size());
     line.append(key).append(u'=').append(value);
-    const quint32 keyHash = ::NameHash(key, true);
-    // Neither a rewrite (same hash, same place) nor an append at the end moves
-    // other lines, so the key index is patched here instead of rebuilt.
-    TCounterGuard keepIndex(m_keepIndex);
     qsizetype index;
-    if (FindKeyHashed(key, keyHash, index)) {
-        BeginUpdate();
-        try {
-            Put(index, line);
-            SetObject(index, MakeSlot(keyHash, key));
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+    if (FindKey(key, index)) {
+        // A rewrite in another spelling that indexes alike leaves the index as it is.
+        const TBRKNameKey before = TBRKNameIndex::KeyOf(KeyOf(Strings(index)));
+        const TBRKNameKey after = TBRKNameIndex::KeyOf(key);
+        const bool alike = before.Hash == after.Hash && before.Plain == after.Plain;
+        TCounterGuard keepIndex(m_keepIndex);
+        if (!alike)
+            m_keyIndex.Invalidate();
+        Put(index, line);
         return;
     }
+    // An append at the end moves no other line: the index is patched.
+    TCounterGuard keepIndex(m_keepIndex);
     const bool patch = m_keyIndex.IsValid() && m_keyIndex.Size() == Count();
     try {
-        Add(line, MakeSlot(keyHash, key));
+        Add(line);
     } catch (...) {
         m_keyIndex.Invalidate();
         throw;
     }
     if (patch && m_keyIndex.Size() + 1 == Count())
-        m_keyIndex.Append(TBRKNameKey{keyHash, key.size(), TBRKNameIndex::IsPlain(key)});
+        m_keyIndex.Append(TBRKNameIndex::KeyOf(key));
     else
         m_keyIndex.Invalidate();
 }
@@ -299,8 +255,7 @@ void TBRKIniFileSections::Append(std::unique_ptr<TBRKIniFileSection> section)
     TBRKIniFileSection *added = section.get();
     m_items.push_back(std::move(section));
     if (patch)
-        m_index.Append(
-            TBRKNameKey{added->NameHash(), added->Name().size(), TBRKNameIndex::IsPlain(added->Name())});
+        m_index.Append(TBRKNameIndex::KeyOf(added->Name()));
     else
         m_index.Invalidate();
 }
@@ -317,15 +272,11 @@ void TBRKIniFileSections::Clear()
     m_items.clear();
 }
 
-qsizetype TBRKIniFileSections::Find(QStringView name, quint32 nameHash)
+qsizetype TBRKIniFileSections::Find(QStringView name)
 {
     if (!m_index.IsValid() || m_index.Size() != Count())
-        m_index.Build(Count(), [this](qsizetype i) {
-            const TBRKIniFileSection &section = *m_items[size_t(i)];
-            return TBRKNameKey{section.NameHash(), section.Name().size(),
-                               TBRKNameIndex::IsPlain(section.Name())};
-        });
-    return m_index.Find(nameHash, name, [&](qsizetype i) {
-        return TBRKIniFileSection::SameName(m_items[size_t(i)]->Name(), name);
-    });
+        m_index.Build(Count(),
+                      [this](qsizetype i) { return TBRKNameIndex::KeyOf(m_items[size_t(i)]->Name()); });
+    return m_index.Find(
+        name, [&](qsizetype i) { return TBRKIniFileSection::SameName(m_items[size_t(i)]->Name(), name); });
 }

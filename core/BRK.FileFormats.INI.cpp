@@ -281,7 +281,7 @@ TBRKIniFileSection *TBRKIniFile::GetSection(QStringView name, bool create)
         if (m_lastSection && m_lastSectionVersion == m_sections.m_orderVersion &&
             TBRKIniFileSection::SameName(m_lastSection->Name(), name))
             return m_lastSection;
-        const qsizetype index = m_sections.Find(name, ::NameHash(name, true));
+        const qsizetype index = m_sections.Find(name);
         if (index >= 0) {
             m_lastSection = m_sections.m_items[size_t(index)].get();
             m_lastSectionVersion = m_sections.m_orderVersion;

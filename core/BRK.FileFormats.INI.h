@@ -17,8 +17,9 @@
 // - Lookups are amortised constant time per call, also in sections of
 //   hundreds of thousands of lines: each section keeps a hash index of its
 //   keys (rebuilt lazily after changes), the document one of its section
-//   names, and the last section found is remembered. The object value of a
-//   section line is the section's own lookup cache: do not store data there.
+//   names, and the last section found is remembered. The document neither
+//   reads nor sets the object values of section lines (a rewritten line keeps
+//   its own, an added one gets 0).
 // - Loading parses the text (header "[" + name + any last character; line
 //   breaks CR, LF, CR LF, U+2028 and U+2028 followed by CR, LF or CR LF). A
 //   repeated header continues the earlier section, which keeps its spelling.
@@ -118,8 +119,6 @@ private:
     friend class TBRKIniFile;
 
     void EnsureKeyIndex();
-    bool FindKeyHashed(QStringView key, quint32 keyHash, qsizetype &index);
-    quint32 CachedKeyHash(qsizetype index);
 
     QString m_name;
     mutable quint32 m_nameHash = 0;
@@ -127,8 +126,6 @@ private:
     TBRKIniFile *m_owner = nullptr;
     // While > 0, Changed() keeps the key index: the caller patches it itself.
     int m_keepIndex = 0;
-    // While > 0, Changed() does nothing at all: only the cache is written.
-    int m_cacheOnly = 0;
     TBRKNameIndex m_keyIndex;
 };
 
@@ -159,7 +156,7 @@ private:
     void RemoveAt(qsizetype index);
     void Clear();
     // First section whose name equals name ignoring case, or -1.
-    qsizetype Find(QStringView name, quint32 nameHash);
+    qsizetype Find(QStringView name);
     void QuickSort(qsizetype left, qsizetype right, const TCompareProc &compare);
 
     std::vector<std::unique_ptr<TBRKIniFileSection>> m_items;

@@ -230,6 +230,48 @@ TEST(IniFileKeys, LookupsMatchTheFirstLineAfterEveryKindOfChange)
     }
 }
 
+TEST(IniFileSections, LookupsMatchTheFirstSectionAfterEveryKindOfChange)
+{
+    TBRKIniFile doc;
+    auto reference = [&doc](QStringView name) -> TBRKIniFileSection * {
+        for (qsizetype i = 0; i < doc.SectionCount(); ++i) {
+            if (EqualsIgnoringCase(doc.SectionName(i), name))
+                return doc.Sections().Items(i);
+        }
+        return nullptr;
+    };
+    QRandomGenerator random(815);
+    auto randomName = [&random] {
+        static const char16_t *names[] = {u"Form", u"FORM",       u"form",      u"Menu",
+                                          u"",     u"\u00c4rger", u"\u00e4rger"};
+        return QString::fromUtf16(names[random.bounded(7)]) + QString::number(random.bounded(15));
+    };
+    const std::function<void()> changes[] = {
+        [&] { doc.WriteString(randomName(), u"k", u"v"_qs); },
+        [&] { doc.GetSection(randomName(), true); },
+        [&] { doc.DeleteSection(randomName()); },
+        [&] { doc.RenameSection(randomName(), randomName()); },
+        [&] {
+            if (doc.SectionCount() > 1)
+                doc.Sections().Move(random.bounded(int(doc.SectionCount())),
+                                    random.bounded(int(doc.SectionCount())));
+        },
+        [&] {
+            doc.Sections().Sort([](const TBRKIniFileSection &a, const TBRKIniFileSection &b) {
+                return CompareStrings(a.Name(), b.Name(), false);
+            });
+        },
+    };
+    for (int round = 0; round < 800; ++round) {
+        changes[random.bounded(int(std::size(changes)))]();
+        for (int probe = 0; probe < 4; ++probe) {
+            const QString name = randomName();
+            ASSERT_EQ(doc.GetSection(name, false), reference(name))
+                << "round " << round << " " << name.toStdString();
+        }
+    }
+}
+
 TEST(IniFileKeys, ForeignObjectValuesDoNotMisleadTheLookup)
 {
     TBRKStringList plain;
