@@ -1,0 +1,177 @@
+// Shared parts of the commands: the command-line parser, and reading
+// documents and templates as the editor window does.
+#include "LangTool.Internal.h"
+
+#include "BRK.FileFormats.INI.h"
+#include "BRK.Utils.FileSystem.h"
+#include "BRK.Utils.Strings.h"
+#include "uLangEditorConverter.h"
+#include "uLangEditorFormats.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace LangTool {
+
+namespace {
+
+const TOptionSpec *FindSpec(const QList<TOptionSpec> &specs, QStringView name)
+{
+    for (const TOptionSpec &spec : specs) {
+        if (spec.Name == name || (!spec.Alias.isEmpty() && spec.Alias == name))
+            return &spec;
+    }
+    return nullptr;
+}
+
+QString WithDelimiter(QString folder)
+{
+    if (!folder.endsWith(u'/') && !folder.endsWith(u'\\'))
+        folder += u'/';
+    return folder;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QString &command, const QStringList &arguments,
+                              const QList<TOptionSpec> &specs)
+{
+    TCommandLine line;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        // A lone "-" is a positional argument (a file of that name), as with
+        // most tools; everything after "--" is positional.
+        if (optionsEnded || argument.size() < 2 || !argument.startsWith(u'-')) {
+            line.Positional.append(argument);
+            continue;
+        }
+        if (argument == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == u"--help" || argument == u"-h") {
+            line.Help = true;
+            continue;
+        }
+        const qsizetype equals = argument.startsWith(u"--") ? argument.indexOf(u'=') : -1;
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        const TOptionSpec *spec = FindSpec(specs, name);
+        if (!spec)
+            RaiseUsage(QStringLiteral("%1: unknown option '%2'").arg(command, name));
+        if (line.Has(spec->Name))
+            RaiseUsage(QStringLiteral("%1: option '%2' given twice").arg(command, spec->Name));
+        if (!spec->TakesValue) {
+            if (equals >= 0)
+                RaiseUsage(QStringLiteral("%1: option '%2' takes no value").arg(command, spec->Name));
+            line.Flags.append(spec->Name);
+            continue;
+        }
+        QString value;
+        if (equals >= 0) {
+            value = argument.mid(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            RaiseUsage(QStringLiteral("%1: option '%2' needs a value").arg(command, name));
+        }
+        if (value.isEmpty())
+            RaiseUsage(QStringLiteral("%1: option '%2' needs a value").arg(command, name));
+        line.Values.insert(spec->Name, value);
+    }
+    return line;
+}
+
+void TContext::Error(const QString &message) const
+{
+    Err << ProgramName() << QStringLiteral(": ") << message << Qt::endl;
+}
+
+const TLocalizationFormat *RequireFormat(const QString &fileName)
+{
+    const TLocalizationFormat *format = TLocalizationFormats::GetFormat(fileName);
+    if (!format)
+        RaiseUsage(QStringLiteral("%1: not a localization file (.lng or .xml expected)").arg(fileName));
+    return format;
+}
+
+void RequireReadable(const QString &fileName)
+{
+    // Opening raises with the system's reason (missing, a folder, no access).
+    TBRKFileStream probe(fileName, TBRKFileMode::Read);
+}
+
+QString DataFolderOf(const TContext &context, const TCommandLine &line)
+{
+    if (!line.Has(QStringLiteral("--data")))
+        return WithDelimiter(context.DefaultDataFolder);
+    const QString folder = line.Value(QStringLiteral("--data"));
+    // The repository treats a missing folder as one without templates; here a
+    // mistyped folder must not pass for "no template fits".
+    if (!QFileInfo(folder).isDir())
+        RaiseUsage(QStringLiteral("data folder \"%1\" not found").arg(folder));
+    return WithDelimiter(folder);
+}
+
+TTemplateRef ResolveTemplate(const QString &value, const QString &dataFolder)
+{
+    TTemplateRef tmpl;
+    if (QFileInfo::exists(value)) {
+        tmpl.Path = value;
+    } else if (PathGetFileName(value) == value && QFileInfo::exists(dataFolder + value)) {
+        tmpl.Path = dataFolder + value;
+    } else {
+        RaiseUsage(QStringLiteral("template \"%1\" not found (neither a file nor a template in %2)")
+                       .arg(value, dataFolder));
+    }
+    tmpl.Name = PathGetFileName(tmpl.Path);
+    tmpl.Format = TLocalizationFormats::GetFormat(tmpl.Path);
+    if (!tmpl.Format)
+        RaiseUsage(QStringLiteral("template \"%1\" is no .lng or .xml file").arg(value));
+    RequireReadable(tmpl.Path);
+    return tmpl;
+}
+
+void RequireSameFormat(const QString &fileName, const TLocalizationFormat *format, const TTemplateRef &tmpl)
+{
+    if (format != tmpl.Format) {
+        RaiseUsage(QStringLiteral("%1: the template %2 is of another format (%3)")
+                       .arg(fileName, tmpl.Name, tmpl.Format->GetDescription()));
+    }
+}
+
+std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocalizationFormat *format)
+{
+    auto doc = std::make_unique<TLangIniFile>();
+    format->Import(*doc, fileName);
+    doc->SetModified(false);
+    return doc;
+}
+
+bool Migrate(TLangIniFile &localization, const TTemplateRef &tmpl, TLangIniFile &templateDoc)
+{
+    return TOBLULangEditorConverter::Convert(localization, TLangTemplateRepository::ProductKey(tmpl.Name),
+                                             templateDoc.VersionId());
+}
+
+void StampVersion(TLangIniFile &localization, TLangIniFile &templateDoc)
+{
+    localization.WriteInteger(QStringLiteral("File"), QStringLiteral("VersionId"), templateDoc.VersionId());
+}
+
+const TLocalizationFormat *TextFormatOf(const TCommandLine &line, const QString &fileName)
+{
+    if (line.Has(QStringLiteral("--format"))) {
+        const QString format = line.Value(QStringLiteral("--format"));
+        if (EqualsIgnoringCase(format, u"txt"))
+            return TLocalizationFormatPlainText::Instance();
+        if (EqualsIgnoringCase(format, u"csv"))
+            return TLocalizationFormatCSV::Instance();
+        RaiseUsage(QStringLiteral("unknown text format '%1' (txt or csv expected)").arg(format));
+    }
+    if (EqualsIgnoringCase(PathGetFileExt(fileName), u".csv"))
+        return TLocalizationFormatCSV::Instance();
+    return TLocalizationFormatPlainText::Instance();
+}
+
+} // namespace LangTool

@@ -1,0 +1,134 @@
+#pragma once
+// The parts the commands of oblu-lang-tool share: the parsed command line,
+// the error that ends a command with an exit code, and loading documents and
+// templates the way the editor window does.
+
+#include "BRK.Exceptions.h"
+#include "LangTool.h"
+#include "uLangEditorCore.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTextStream;
+class TLocalizationFormat;
+
+namespace LangTool {
+
+// Ends the command: the message goes to standard error with the program's
+// name in front, the code becomes the exit code. Usage errors add the hint
+// to --help.
+class ELangToolError : public EBRKError {
+public:
+    ELangToolError(const QString &message, int exitCode = ecFailure, bool usage = false)
+        : EBRKError(message), m_exitCode(exitCode), m_usage(usage)
+    {
+    }
+    int ExitCode() const { return m_exitCode; }
+    bool IsUsage() const { return m_usage; }
+
+private:
+    int m_exitCode;
+    bool m_usage;
+};
+
+[[noreturn]] inline void RaiseUsage(const QString &message)
+{
+    throw ELangToolError(message, ecFailure, true);
+}
+
+// One option a command accepts: its names ("-o", "--output") and whether a
+// value follows it.
+struct TOptionSpec {
+    QString Name;  // the name the command asks for, e.g. "--output"
+    QString Alias; // a second spelling, e.g. "-o"; may be empty
+    bool TakesValue = true;
+};
+
+// A command line after the command name: the positional arguments and the
+// options by their Name.
+struct TCommandLine {
+    QStringList Positional;
+    QHash<QString, QString> Values; // options with a value
+    QStringList Flags;              // options without one
+    bool Help = false;              // --help or -h anywhere
+
+    bool Has(const QString &name) const { return Values.contains(name) || Flags.contains(name); }
+    QString Value(const QString &name) const { return Values.value(name); }
+};
+
+// Options may come before, between or after the positional arguments, as
+// "--name value" or "--name=value"; "--" ends the options. An unknown option,
+// a missing value or an option given twice is a usage error.
+TCommandLine ParseCommandLine(const QString &command, const QStringList &arguments,
+                              const QList<TOptionSpec> &specs);
+
+// What every command gets.
+struct TContext {
+    QTextStream &Out;
+    QTextStream &Err;
+    QString DefaultDataFolder; // ends with "/"
+
+    // "oblu-lang-tool: <message>" on standard error.
+    void Error(const QString &message) const;
+};
+
+// The document format of a file name (.lng or .xml); a usage error naming
+// the file for any other name.
+const TLocalizationFormat *RequireFormat(const QString &fileName);
+// Raises EBRKFileError ("Cannot open file ...") when the file cannot be
+// opened for reading: the formats' Import would read such a file as empty.
+void RequireReadable(const QString &fileName);
+// The data folder of --data (which must be a folder), else the default one;
+// ends with "/".
+QString DataFolderOf(const TContext &context, const TCommandLine &line);
+
+// A template chosen for a command: its file and its name in the data folder
+// (the file name alone), which gives the product key of the migration.
+struct TTemplateRef {
+    QString Path;
+    QString Name;
+    const TLocalizationFormat *Format = nullptr;
+};
+// --template given as a path, or as the name of a template of the data
+// folder. A usage error when it is neither or has no document format;
+// EBRKFileError when it cannot be read.
+TTemplateRef ResolveTemplate(const QString &value, const QString &dataFolder);
+// A usage error unless the template has the localization's format: the
+// window never pairs a file with a template of another format.
+void RequireSameFormat(const QString &fileName, const TLocalizationFormat *format, const TTemplateRef &tmpl);
+
+// Reads a document the way the window does: Import through the format, then
+// the document's Modified flag cleared.
+std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocalizationFormat *format);
+
+// Runs the migration chain as opening a file in the editor does: product key
+// of the template's name, the template's version id as the target. True when
+// the document was changed (the editor's "updated" notice).
+bool Migrate(TLangIniFile &localization, const TTemplateRef &tmpl, TLangIniFile &templateDoc);
+
+// The "File" section and its "VersionId" key, as the window's Save stamps them.
+void StampVersion(TLangIniFile &localization, TLangIniFile &templateDoc);
+
+// The text exchange format: --format txt|csv, else ".csv" (any case) in the
+// file name gives CSV and anything else plain text.
+const TLocalizationFormat *TextFormatOf(const TCommandLine &line, const QString &fileName);
+
+// Commands (LangTool.Check.cpp, LangTool.Commands.cpp). Each returns its exit
+// code or raises ELangToolError / EBRKError.
+int RunCheck(const TContext &context, const QStringList &arguments);
+int RunTemplates(const TContext &context, const QStringList &arguments);
+int RunUpgrade(const TContext &context, const QStringList &arguments);
+int RunExportErrors(const TContext &context, const QStringList &arguments);
+int RunImport(const TContext &context, const QStringList &arguments);
+int RunImportValues(const TContext &context, const QStringList &arguments);
+
+// Help texts (LangTool.cpp): the overview, and one command's usage (empty
+// for an unknown command).
+QString HelpText();
+QString CommandHelp(const QString &command);
+
+} // namespace LangTool
