@@ -75,15 +75,21 @@ void Export(benchmark::State &state, const TLocalizationFormat *format, const QS
     for (auto _ : state)
         format->Export(f.Doc, fileName);
     state.SetItemsProcessed(state.iterations() * kSections * kKeysPerSection);
+    state.counters["file_bytes"] = double(QFile(fileName).size());
 }
 
 void Import(benchmark::State &state, const TLocalizationFormat *format, const QString &fileName)
 {
+    qsizetype lines = 0;
     for (auto _ : state) {
         TBRKIniFile doc;
         format->Import(doc, fileName);
-        benchmark::DoNotOptimize(doc.SectionCount());
+        lines = 0;
+        for (qsizetype s = 0; s < doc.SectionCount(); ++s)
+            lines += doc.Sections().Items(s)->Count();
     }
+    // A check that the whole file came in, not a measure.
+    state.counters["lines"] = double(lines);
     state.SetItemsProcessed(state.iterations() * kSections * kKeysPerSection);
 }
 
