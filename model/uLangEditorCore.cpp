@@ -4,7 +4,17 @@
 
 #include "BRK.Utils.Strings.h"
 
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
 namespace {
+
+// Larger sections are left to the string list's own parallel sort.
+constexpr qsizetype kLargeSection = 1000;
 
 // Checked before sorting: files saved by the editor are already in canonical
 // order, and confirming that takes one comparison per entry instead of a full
@@ -17,6 +27,70 @@ template <class Compare> bool IsOrdered(qsizetype count, Compare compare)
             return false;
     }
     return true;
+}
+
+// Sorts the lines of every section in natural order. The comparisons of the
+// many small sections of a localization are spread over worker threads while
+// this thread waits: each worker only reads a section and sorts a private copy
+// of its lines; the sorted copies are put back here, one change per section,
+// so the document itself is only ever touched by this thread. A copy that a
+// worker could not sort (an error) is sorted here instead.
+void SortAllLines(TBRKIniFileSections &sections)
+{
+    const qsizetype count = sections.Count();
+    std::vector<std::unique_ptr<TBRKStringList>> sorted(static_cast<size_t>(count));
+    std::vector<char> ordered(static_cast<size_t>(count), 0);
+    auto work = [&](qsizetype s) {
+        const TBRKIniFileSection &section = *sections.Items(s);
+        const qsizetype lines = section.Count();
+        if (lines == 0 || lines > kLargeSection)
+            return;
+        try {
+            if (IsOrdered(lines, [&](qsizetype a, qsizetype b) {
+                    return CompareLogical(section.Strings(a), section.Strings(b), true);
+                })) {
+                ordered[size_t(s)] = 1;
+                return;
+            }
+            auto copy = std::make_unique<TBRKStringList>();
+            copy->SetCapacity(lines);
+            for (qsizetype i = 0; i < lines; ++i)
+                copy->Add(section.Strings(i), section.Objects(i));
+            copy->SortLogical();
+            sorted[size_t(s)] = std::move(copy);
+        } catch (...) {
+            // Left unsorted: the calling thread sorts it below and sees the error.
+        }
+    };
+    const int threads = int(qBound<qsizetype>(1, qsizetype(QThread::idealThreadCount()), count / 64 + 1));
+    if (threads <= 1) {
+        for (qsizetype s = 0; s < count; ++s)
+            work(s);
+    } else {
+        std::atomic<qsizetype> next{0};
+        auto worker = [&] {
+            for (qsizetype s = next++; s < count; s = next++)
+                work(s);
+        };
+        std::vector<std::thread> pool;
+        pool.reserve(size_t(threads - 1));
+        for (int t = 1; t < threads; ++t)
+            pool.emplace_back(worker);
+        worker();
+        for (std::thread &thread : pool)
+            thread.join();
+    }
+    for (qsizetype s = 0; s < count; ++s) {
+        TBRKIniFileSection *section = sections.Items(s);
+        if (section->Count() == 0)
+            continue;
+        if (sorted[size_t(s)])
+            section->Assign(*sorted[size_t(s)]);
+        else if (ordered[size_t(s)])
+            section->Changed(); // sorting notes a change, sorted already or not
+        else
+            section->SortLogical(); // large sections, and any a worker failed on
+    }
 }
 
 } // namespace
@@ -44,19 +118,7 @@ void TLangIniFile::SaveToStream(TBRKStream &stream, const TBRKEncoding *encoding
         sections.Sort(&TLangIniFile::CompareSections);
     if (TBRKIniFileSection *info = GetSection(u"FILE", false))
         sections.Move(sections.IndexOf(info), 0);
-    for (qsizetype s = 0; s < sections.Count(); ++s) {
-        TBRKIniFileSection *section = sections.Items(s);
-        const qsizetype count = section->Count();
-        if (count == 0)
-            continue;
-        const bool linesOrdered = IsOrdered(count, [&](qsizetype a, qsizetype b) {
-            return CompareLogical(section->Strings(a), section->Strings(b), true);
-        });
-        if (linesOrdered)
-            section->Changed(); // sorting notes a change, sorted already or not
-        else
-            section->SortLogical();
-    }
+    SortAllLines(sections);
     TBRKIniFile::SaveToStream(stream, encoding);
 }
 

@@ -147,3 +147,42 @@ TEST(LangIniFile, VersionIdAndText)
     for (const TextCase &t : texts)
         EXPECT_EQ(TLangIniFile::VersionText(t.versionId), QLatin1String(t.text)) << t.versionId;
 }
+
+// Many sections: the lines are sorted on worker threads and put back here.
+TEST(LangIniFile, ManySectionsAreAllSortedAndKeepTheirLines)
+{
+    QString text;
+    for (int s = 0; s < 600; ++s) {
+        text += QStringLiteral("[Form%1]\r\n").arg((s * 7919) % 600);
+        for (int k = 0; k < 30; ++k)
+            text += QStringLiteral("Key%1=v%2\r\n").arg((k * 13 + s) % 30).arg(k);
+        if (s % 50 == 0)
+            text += QStringLiteral("Key1=duplicate\r\n;comment\r\n");
+    }
+    text += u"[Big]\r\n"_qs;
+    for (int k = 1500; k > 0; --k)
+        text += QStringLiteral("Item%1=x\r\n").arg(k);
+    TLangIniFile doc;
+    doc.LoadFromText(text);
+    TBRKIniFile before;
+    before.LoadFromText(text);
+    doc.SetModified(false);
+    Saved(doc);
+    EXPECT_TRUE(doc.Modified());
+    ASSERT_EQ(doc.SectionCount(), 601);
+    for (qsizetype s = 0; s < doc.SectionCount(); ++s) {
+        TBRKIniFileSection *section = doc.Sections().Items(s);
+        if (s > 0) {
+            EXPECT_LE(TLangIniFile::CompareSections(*doc.Sections().Items(s - 1), *section), 0);
+        }
+        for (qsizetype i = 1; i < section->Count(); ++i)
+            ASSERT_LE(CompareLogical(section->Strings(i - 1), section->Strings(i), true), 0) << s << " " << i;
+        QStringList mine = section->Text().split(u"\r\n"_qs);
+        QStringList theirs = before.ReadSectionText(section->Name()).split(u"\r\n"_qs);
+        mine.sort();
+        theirs.sort();
+        ASSERT_EQ(mine, theirs) << section->Name().toStdString();
+        EXPECT_EQ(doc.ReadString(section->Name(), u"key1", u"missing"_qs) == u"missing"_qs,
+                  section->Name() == u"Big"_qs);
+    }
+}
