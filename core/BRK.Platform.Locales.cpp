@@ -45,7 +45,7 @@ QByteArray CanonicalIcuId(const QString &name)
     const int32_t length = uloc_canonicalize(raw.constData(), buffer, sizeof buffer, &status);
     if (U_FAILURE(status) || length >= static_cast<int32_t>(sizeof buffer))
         return {};
-    const QByteArray id(buffer, length);
+    QByteArray id(buffer, length);
     const QByteArray lower = id.toLower();
     if (lower == "c" || lower == "posix" || lower.startsWith("en_us_posix") || lower == "root")
         return {};
@@ -367,7 +367,7 @@ QByteArray IcuLocaleForLcid(quint32 lcid)
         return {};
     // ICU answers an unknown sublanguage with its language ("de" for 0x5407) and
     // an unknown language with "root": only an exact round trip counts.
-    const QByteArray id(buffer, length);
+    QByteArray id(buffer, length);
     if (uloc_getLCID(id.constData()) != lcid)
         return {};
     return id;
