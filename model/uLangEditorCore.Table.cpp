@@ -1,18 +1,23 @@
 // The rows of the translation table and the operations that fill, count and
 // edit them. Filling is the hot path: every keystroke in the search box and
-// every refresh rebuilds the whole table, so the keys of a section are merged
+// every refresh rebuilds the whole table. So the keys of a section are merged
 // through a hash of their upper-cased names instead of pairwise comparisons,
-// and the values are taken from the lines already found instead of a second
-// lookup per key.
+// the values are views of the lines already found instead of a second lookup
+// per key, keys are sorted by collation keys computed once per name, and
+// strings are copied only for the rows that pass the filters.
 
 #include "uLangEditorCore.h"
 
 #include "BRK.FileFormats.INI.h"
+#include "BRK.Platform.Locales.h"
 #include "BRK.Utils.Strings.h"
 
 #include <QHash>
 
+#include <unicode/ucol.h>
+
 #include <algorithm>
+#include <cstring>
 
 // --- TLangEditorTableRow ------------------------------------------------------
 
@@ -69,6 +74,20 @@ void TLangEditorTable::AddRow(TLangEditorTableRow row)
     }
     m_groups.back()->Rows.push_back(std::move(row));
     ++m_rowCount;
+    EndUpdate();
+}
+
+void TLangEditorTable::AddGroup(const QString &section, std::vector<TLangEditorTableRow> rows)
+{
+    if (rows.empty())
+        return;
+    BeginUpdate();
+    auto group = std::make_unique<TLangEditorTableGroup>();
+    group->Name = section;
+    group->Index = GroupCount();
+    m_rowCount += qsizetype(rows.size());
+    group->Rows = std::move(rows);
+    m_groups.push_back(std::move(group));
     EndUpdate();
 }
 
@@ -207,25 +226,74 @@ TLangEditorRowPos TLangEditorTable::Prior(TLangEditorRowPos pos) const
 
 namespace {
 
-// One key of a section while the two documents are merged.
+// One key of a section while the two documents are merged: views into the
+// documents' own lines, which stay untouched while the table is filled.
+// Strings are made only for the rows that pass the filters.
 struct TMergedKey {
-    QString Key;
-    QString DefaultValue;
-    QString TranslatedValue;
+    QStringView Key;
+    QStringView DefaultValue;
+    QStringView TranslatedValue;
     bool HasTranslated = false;
     qsizetype NextSameHash = -1; // chain of keys whose hashes collide
+    qsizetype SortKey = 0;       // offset and length of the collation key
+    qsizetype SortKeyLength = 0;
+};
+
+// A hash of the upper-cased name, so that names equal ignoring case (which
+// upper-case alike, the rule of the INI lookups) always collide; the final
+// word is EqualsIgnoringCase. Plain ASCII names are upper-cased here into a
+// reused buffer when the user locale upper-cases a to z plainly, which gives
+// the same text as BRKUpperCase; other names go through BRKUpperCase.
+class TUpperCaseHasher {
+public:
+    TUpperCaseHasher()
+    {
+        const QString lower = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        m_asciiPlain = BRKUpperCase(lower) == lower.toUpper();
+    }
+
+    quint32 Hash(QStringView name)
+    {
+        if (!m_asciiPlain || !IsPlainAscii(name))
+            return quint32(qHash(BRKUpperCase(name)));
+        m_buffer.resize(name.size());
+        QChar *out = m_buffer.data();
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t u = name[i].unicode();
+            out[i] = (u >= u'a' && u <= u'z') ? QChar(u - 0x20) : QChar(u);
+        }
+        return quint32(qHash(QStringView(m_buffer)));
+    }
+
+    static bool IsPlainAscii(QStringView text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool m_asciiPlain = false;
+    QString m_buffer;
 };
 
 // The keys of one section of both documents, template first, each name once
 // (ignoring case; the first spelling wins) with the value of its first line
 // in each document: what ReadKeys, the duplicate removal and ReadString give,
-// in one pass over the lines.
+// in one pass over the lines. The hash table is reused from section to
+// section, so filling allocates nothing once it has grown.
 class TKeyMerger {
 public:
-    void Clear()
+    void Start(qsizetype expected)
     {
         m_keys.clear();
-        m_byHash.clear();
+        m_hashes.clear();
+        qsizetype size = 16;
+        while (size < expected * 2)
+            size *= 2;
+        m_slots.assign(size_t(size), -1);
     }
 
     void AddLines(const TBRKIniFileSection *section, bool fromTemplate)
@@ -239,16 +307,18 @@ public:
             if (eq <= 0)
                 continue; // no key: not a row (ReadKeys skips it)
             const QStringView key = QStringView(line).left(eq);
-            TMergedKey *found = Find(key);
+            const QStringView value = QStringView(line).sliced(eq + 1);
+            const quint32 hash = m_hasher.Hash(key);
+            TMergedKey *found = Find(key, hash);
             if (fromTemplate) {
                 if (!found)
-                    Add(key.toString()).DefaultValue = line.mid(eq + 1);
+                    Add(key, hash).DefaultValue = value;
             } else if (!found) {
-                TMergedKey &added = Add(key.toString());
-                added.TranslatedValue = line.mid(eq + 1);
+                TMergedKey &added = Add(key, hash);
+                added.TranslatedValue = value;
                 added.HasTranslated = true;
             } else if (!found->HasTranslated) {
-                found->TranslatedValue = line.mid(eq + 1);
+                found->TranslatedValue = value;
                 found->HasTranslated = true;
             }
         }
@@ -257,42 +327,76 @@ public:
     std::vector<TMergedKey> &Keys() { return m_keys; }
 
 private:
-    TMergedKey *Find(QStringView key)
+    qsizetype SlotOf(quint32 hash) const { return qsizetype(hash & quint32(m_slots.size() - 1)); }
+
+    TMergedKey *Find(QStringView key, quint32 hash)
     {
-        const quint32 hash = NameHash(key, true);
-        auto it = m_byHash.constFind(hash);
-        if (it == m_byHash.constEnd()) {
-            m_lastHash = hash;
+        for (qsizetype slot = SlotOf(hash); m_slots[size_t(slot)] >= 0;
+             slot = (slot + 1) & qsizetype(m_slots.size() - 1)) {
+            const qsizetype first = m_slots[size_t(slot)];
+            if (m_hashes[size_t(first)] != hash)
+                continue;
+            for (qsizetype i = first; i >= 0; i = m_keys[size_t(i)].NextSameHash) {
+                // Most names of the localization are spelled as in the
+                // template: an exact match needs no collation.
+                const QStringView other = m_keys[size_t(i)].Key;
+                if (other == key || EqualsIgnoringCase(other, key))
+                    return &m_keys[size_t(i)];
+            }
             return nullptr;
         }
-        for (qsizetype i = it.value(); i >= 0; i = m_keys[size_t(i)].NextSameHash) {
-            if (EqualsIgnoringCase(m_keys[size_t(i)].Key, key))
-                return &m_keys[size_t(i)];
-        }
-        m_lastHash = hash;
         return nullptr;
     }
 
-    // Adds a key whose hash the preceding Find computed.
-    TMergedKey &Add(QString key)
+    TMergedKey &Add(QStringView key, quint32 hash)
     {
-        TMergedKey entry;
-        entry.Key = std::move(key);
+        if (qsizetype(m_keys.size() + 1) * 2 > qsizetype(m_slots.size()))
+            Grow();
         const qsizetype index = qsizetype(m_keys.size());
-        auto it = m_byHash.find(m_lastHash);
-        if (it != m_byHash.end()) {
-            entry.NextSameHash = it.value();
-            it.value() = index;
-        } else {
-            m_byHash.insert(m_lastHash, index);
+        TMergedKey entry;
+        entry.Key = key;
+        m_hashes.resize(size_t(index + 1));
+        m_hashes[size_t(index)] = hash;
+        for (qsizetype slot = SlotOf(hash);; slot = (slot + 1) & qsizetype(m_slots.size() - 1)) {
+            qsizetype &head = m_slots[size_t(slot)];
+            if (head < 0) {
+                head = index;
+                break;
+            }
+            if (m_hashes[size_t(head)] == hash) {
+                // Same hash, other name: chain it behind the slot's keys.
+                entry.NextSameHash = head;
+                head = index;
+                break;
+            }
         }
-        m_keys.push_back(std::move(entry));
+        m_keys.push_back(entry);
         return m_keys.back();
     }
 
+    void Grow()
+    {
+        m_slots.assign(m_slots.size() * 2, -1);
+        // Re-insert the chains' heads: the newest key of each hash.
+        std::vector<bool> linked(m_keys.size(), false);
+        for (const TMergedKey &key : m_keys) {
+            if (key.NextSameHash >= 0)
+                linked[size_t(key.NextSameHash)] = true;
+        }
+        for (qsizetype i = qsizetype(m_keys.size()) - 1; i >= 0; --i) {
+            if (linked[size_t(i)])
+                continue;
+            qsizetype slot = SlotOf(m_hashes[size_t(i)]);
+            while (m_slots[size_t(slot)] >= 0)
+                slot = (slot + 1) & qsizetype(m_slots.size() - 1);
+            m_slots[size_t(slot)] = i;
+        }
+    }
+
     std::vector<TMergedKey> m_keys;
-    QHash<quint32, qsizetype> m_byHash;
-    quint32 m_lastHash = 0;
+    std::vector<quint32> m_hashes;
+    std::vector<qsizetype> m_slots;
+    TUpperCaseHasher m_hasher;
 };
 
 // Section names of the template in file order, then those only the
@@ -324,10 +428,170 @@ QStringList MergedSectionNames(TBRKIniFile &localization, TBRKIniFile &tmpl)
     return names;
 }
 
-bool RowMatchesSearch(const TBRKSearchString &search, const TMergedKey &key)
+} // namespace
+
+// The user locale's case-sensitive collation as binary sort keys: a key is
+// computed once per name and sorting then compares bytes, instead of running
+// the collation for every one of the n log n comparisons. The collator is
+// opened as the platform layer opens it for CompareStrings (same locale, root
+// for C/POSIX, tertiary strength), so the order is the same. The keys are
+// kept with the table between fills, since a refill after every keystroke of
+// a search sees the same names again; they are dropped when the locale
+// changes or when far more names are kept than the documents hold.
+struct TLangEditorTable::TSortKeyCache {
+    struct TEntry {
+        qsizetype Offset = 0;
+        qsizetype Length = 0;
+    };
+
+    QByteArray LocaleId;
+    UCollator *Collator = nullptr;
+    std::vector<uint8_t> Arena;
+    QHash<QString, TEntry> Entries;
+
+    ~TSortKeyCache() { Close(); }
+
+    void Close()
+    {
+        if (Collator)
+            ucol_close(Collator);
+        Collator = nullptr;
+        Arena.clear();
+        Entries.clear();
+    }
+
+    // Makes the cache fit the current locale and a fill of about `names` names.
+    bool Prepare(qsizetype names)
+    {
+        QByteArray id = BRKUserLocale().toUtf8();
+        if (id == "C" || id == "POSIX" || id == "en_US_POSIX")
+            id.clear();
+        if (Collator && id != LocaleId)
+            Close();
+        if (Entries.size() > names * 4 + 4096) {
+            Arena.clear();
+            Entries.clear();
+        }
+        if (!Collator) {
+            LocaleId = id;
+            UErrorCode status = U_ZERO_ERROR;
+            Collator = ucol_open(id.constData(), &status);
+            if (U_FAILURE(status) || !Collator) {
+                status = U_ZERO_ERROR;
+                Collator = ucol_open("", &status);
+            }
+            if (U_FAILURE(status))
+                Collator = nullptr;
+            if (Collator)
+                ucol_setStrength(Collator, UCOL_TERTIARY);
+        }
+        return Collator != nullptr;
+    }
+
+    TEntry Key(QStringView name)
+    {
+        // A non-owning string looks the name up without copying it.
+        const QString probe = QString::fromRawData(name.data(), name.size());
+        const auto it = Entries.constFind(probe);
+        if (it != Entries.constEnd())
+            return it.value();
+        TEntry entry;
+        entry.Offset = qsizetype(Arena.size());
+        const auto *text = reinterpret_cast<const UChar *>(name.utf16());
+        const int32_t textLength = int32_t(name.size());
+        int32_t capacity = textLength * 4 + 16;
+        Arena.resize(size_t(entry.Offset + capacity));
+        int32_t needed = ucol_getSortKey(Collator, text, textLength, Arena.data() + entry.Offset, capacity);
+        if (needed > capacity) {
+            Arena.resize(size_t(entry.Offset + needed));
+            needed = ucol_getSortKey(Collator, text, textLength, Arena.data() + entry.Offset, needed);
+        }
+        Arena.resize(size_t(entry.Offset + needed));
+        entry.Length = needed;
+        Entries.insert(name.toString(), entry);
+        return entry;
+    }
+
+    int Compare(const TEntry &a, const TEntry &b) const
+    {
+        // Sort keys end with a zero byte, so a key that is a prefix of a
+        // longer one is decided by that byte.
+        const int result = std::memcmp(Arena.data() + a.Offset, Arena.data() + b.Offset,
+                                       size_t(std::min(a.Length, b.Length)));
+        if (result != 0)
+            return result;
+        return a.Length < b.Length ? -1 : (a.Length > b.Length ? 1 : 0);
+    }
+};
+
+TLangEditorTable::TLangEditorTable() = default;
+TLangEditorTable::~TLangEditorTable() = default;
+
+TLangEditorTable::TSortKeyCache &TLangEditorTable::SortKeys()
 {
-    return search.Matches(key.Key) || search.Matches(key.TranslatedValue) || search.Matches(key.DefaultValue);
+    if (!m_sortKeys)
+        m_sortKeys = std::make_unique<TSortKeyCache>();
+    return *m_sortKeys;
 }
+
+namespace {
+
+// Normalises fields for the search match. Plain ASCII text, the common case,
+// is normalised here into one reused buffer (upper-cased, "-", "." and "'"
+// dropped, "_" as a blank, "&" as " & "): exactly what
+// TBRKSearchString::Normalize gives for it as long as the user locale
+// upper-cases a to z plainly (not so in Turkish, for example). Any other text
+// goes through Normalize itself.
+class TSearchNormalizer {
+public:
+    TSearchNormalizer()
+    {
+        const QString lower = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        m_asciiPlain = BRKUpperCase(lower) == lower.toUpper();
+    }
+
+    QStringView Normalize(QStringView text)
+    {
+        if (!m_asciiPlain || !IsAscii(text)) {
+            m_other = TBRKSearchString::Normalize(text);
+            return m_other;
+        }
+        m_buffer.resize(text.size() * 3);
+        QChar *out = m_buffer.data();
+        qsizetype n = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= u'a' && u <= u'z') {
+                out[n++] = QChar(u - 0x20);
+            } else if (u == u'-' || u == u'.' || u == u'\'') {
+                continue;
+            } else if (u == u'_') {
+                out[n++] = u' ';
+            } else if (u == u'&') {
+                out[n++] = u' ';
+                out[n++] = u'&';
+                out[n++] = u' ';
+            } else {
+                out[n++] = c;
+            }
+        }
+        return QStringView(m_buffer.constData(), n);
+    }
+
+private:
+    static bool IsAscii(QStringView text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80)
+                return false;
+        }
+        return true;
+    }
+
+    bool m_asciiPlain = false;
+    QString m_buffer;
+    QString m_other;
+};
 
 } // namespace
 
@@ -343,38 +607,69 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
 
     const TBRKSearchString search(searchText, u'*');
     const bool searching = !searchText.isEmpty();
+    TSearchNormalizer normalizer;
+    auto matches = [&](QStringView text) { return search.MatchesNormalized(normalizer.Normalize(text)); };
 
+    qsizetype names = 0;
+    for (TBRKIniFile *doc : {&tmpl, &localization}) {
+        for (qsizetype i = 0; i < doc->SectionCount(); ++i)
+            names += doc->Sections().Items(i)->Count();
+    }
+    TLangEditorTable::TSortKeyCache &sortKeys = table.SortKeys();
+    const bool sortKeysValid = sortKeys.Prepare(names);
     TKeyMerger merger;
     std::vector<qsizetype> order;
+    std::vector<TLangEditorTableRow> rows;
     for (const QString &section : std::as_const(sections)) {
-        merger.Clear();
-        merger.AddLines(tmpl.GetSection(section, false), true);
-        merger.AddLines(localization.GetSection(section, false), false);
+        const TBRKIniFileSection *templateSection = tmpl.GetSection(section, false);
+        const TBRKIniFileSection *localSection = localization.GetSection(section, false);
+        merger.Start((templateSection ? templateSection->Count() : 0) +
+                     (localSection ? localSection->Count() : 0));
+        merger.AddLines(templateSection, true);
+        merger.AddLines(localSection, false);
         std::vector<TMergedKey> &keys = merger.Keys();
 
         order.resize(keys.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = qsizetype(i);
-        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            return CompareStrings(keys[size_t(a)].Key, keys[size_t(b)].Key, false) < 0;
-        });
+        if (sortKeysValid) {
+            for (TMergedKey &key : keys) {
+                const TLangEditorTable::TSortKeyCache::TEntry entry = sortKeys.Key(key.Key);
+                key.SortKey = entry.Offset;
+                key.SortKeyLength = entry.Length;
+            }
+            std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+                const TMergedKey &ka = keys[size_t(a)];
+                const TMergedKey &kb = keys[size_t(b)];
+                const int result =
+                    sortKeys.Compare({ka.SortKey, ka.SortKeyLength}, {kb.SortKey, kb.SortKeyLength});
+                return result != 0 ? result < 0 : a < b;
+            });
+        } else {
+            std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+                return CompareStrings(keys[size_t(a)].Key, keys[size_t(b)].Key, false) < 0;
+            });
+        }
 
-        for (qsizetype index : order) {
-            TMergedKey &key = keys[size_t(index)];
+        rows.clear();
+        rows.reserve(keys.size());
+        for (const qsizetype index : order) {
+            const TMergedKey &key = keys[size_t(index)];
             const int state = Validate(key.TranslatedValue, key.DefaultValue);
             if (state == vsValid && invalidOnly)
                 continue;
-            if (searching && !RowMatchesSearch(search, key))
+            if (searching && !matches(key.Key) && !matches(key.TranslatedValue) && !matches(key.DefaultValue))
                 continue;
-            TLangEditorTableRow row;
-            row.Key = std::move(key.Key);
-            row.DefaultValue = std::move(key.DefaultValue);
-            row.TranslatedValue = std::move(key.TranslatedValue);
+            TLangEditorTableRow &row = rows.emplace_back();
+            row.Key = key.Key.toString();
+            row.DefaultValue = key.DefaultValue.toString();
+            row.TranslatedValue = key.TranslatedValue.toString();
             row.Section = section;
             row.State = state;
             row.ImageIndex = GlyphIndex(state);
-            table.AddRow(std::move(row));
         }
+        table.AddGroup(section, std::move(rows));
+        rows = {};
     }
     table.EndUpdate();
 }

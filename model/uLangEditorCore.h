@@ -163,10 +163,16 @@ public:
     // duplicates kept. Read with the Import of the file's format into a plain
     // INI document; empty for a name no format handles. The caller owns it.
     static std::unique_ptr<TBRKStringList> GetFileKeys(const QString &fileName);
-    // PathExeFolder() + "Data/", or the folder set for testing; ends with "/".
+    // The folder set for testing, else DataFolderFor(PathExeFolder()); ends
+    // with "/".
     static QString DataFolder();
+    // Where a program in exeFolder (ends with "/") finds its templates: the
+    // "Data/" folder beside it when that folder exists; else, for an installed
+    // copy in <prefix>/bin/, <prefix>/share/oblu-lang-editor/Data/ when that
+    // exists (path cleaned, no ".."); else the folder beside it. Ends with "/".
+    static QString DataFolderFor(const QString &exeFolder);
     // Makes DataFolder() return the folder (a "/" is added when missing); an
-    // empty folder restores the folder beside the executable.
+    // empty folder restores the normal lookup (DataFolderFor).
     static void SetDataFolderForTesting(const QString &folder);
     // The file name (folder removed) up to its last hyphen; empty without one.
     static QString ProductKey(const QString &templateName);
@@ -258,7 +264,8 @@ public:
 // item model uses it as the parent's identity) and Index() tells its place.
 class TLangEditorTable {
 public:
-    TLangEditorTable() = default;
+    TLangEditorTable();
+    ~TLangEditorTable();
     TLangEditorTable(const TLangEditorTable &) = delete;
     TLangEditorTable &operator=(const TLangEditorTable &) = delete;
 
@@ -272,6 +279,9 @@ public:
     // Appends to the last group when its name is the row's section (exactly),
     // otherwise starts a new group.
     void AddRow(TLangEditorTableRow row);
+    // Appends a group of rows of one section (all rows' Section should be that
+    // name); nothing for no rows. Like AddRow meant for an update bracket.
+    void AddGroup(const QString &section, std::vector<TLangEditorTableRow> rows);
     // Removes one row; an emptied group goes too. Nothing for an invalid position.
     void DeleteRow(TLangEditorRowPos pos);
     // Removes every row for which `remove` is true, walking from the last row
@@ -297,8 +307,14 @@ public:
     TLangEditorRowPos Next(TLangEditorRowPos pos) const;
     TLangEditorRowPos Prior(TLangEditorRowPos pos) const;
 
+    // Collation keys of the names sorted by earlier fills (Populate's cache).
+    struct TSortKeyCache;
+    TSortKeyCache &SortKeys();
+
 private:
     void RenumberGroups(qsizetype from);
+
+    std::unique_ptr<TSortKeyCache> m_sortKeys;
 
     std::vector<std::unique_ptr<TLangEditorTableGroup>> m_groups;
     qsizetype m_rowCount = 0;
