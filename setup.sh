@@ -16,6 +16,7 @@ PACKAGES="
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format clang-tidy
     xvfb xauth
+    appstream desktop-file-utils file
 "
 
 # Only ask the package lists when something is missing, so a second run is

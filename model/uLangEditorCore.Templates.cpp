@@ -9,6 +9,9 @@
 #include "BRK.Utils.FileSystem.h"
 #include "uLangEditorFormats.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 QString &DataFolderOverride()
@@ -64,7 +67,31 @@ QString TLangTemplateRepository::DataFolder()
     if (!folder.isEmpty()) {
         return folder;
     }
-    return PathExeFolder() + QStringLiteral("Data/");
+    return DataFolderFor(PathExeFolder());
+}
+
+QString TLangTemplateRepository::DataFolderFor(const QString &exeFolder)
+{
+    // The folder beside the executable wins: that is the portable layout of
+    // the build tree and of a copied program folder, and a translator who
+    // drops templates there expects them to be used.
+    const QString beside = exeFolder + QStringLiteral("Data/");
+    if (QFileInfo(beside).isDir()) {
+        return beside;
+    }
+    // An installed program lives in <prefix>/bin and its templates in
+    // <prefix>/share/oblu-lang-editor/Data. Taking the prefix from the
+    // executable's own place keeps a package relocatable (any prefix, a
+    // DESTDIR staging tree, an unpacked .deb).
+    const QString installed =
+        QDir::cleanPath(exeFolder + QStringLiteral("../share/oblu-lang-editor/Data")) + u'/';
+    if (QFileInfo(installed).isDir()) {
+        return installed;
+    }
+    // Neither exists: report the folder beside the executable, where the
+    // program's templates are documented to go; a missing folder simply
+    // yields no templates.
+    return beside;
 }
 
 void TLangTemplateRepository::SetDataFolderForTesting(const QString &folder)

@@ -1,0 +1,43 @@
+# `cpack -G DEB` in the build folder makes the Debian package of everything
+# cmake/Install.cmake installs, for the prefix /usr:
+#   oblu-lang-editor_<version>_<arch>.deb
+# Its run-time dependencies come from dpkg-shlibdeps on the installed
+# programs (Qt, ICU, pugixml, the C++ run-time, each with the lowest version
+# the linked symbols need). Qt's X11 platform plugin, which the window needs
+# but does not link, comes with libqt6gui6 on Debian 12; the Wayland one is
+# recommended. Without dpkg-shlibdeps (another build host) the list below is
+# declared as it is.
+
+set(CPACK_PACKAGE_NAME oblu-lang-editor)
+set(CPACK_PACKAGE_VENDOR "OBLU")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Translate and check the language files of the OBLU products")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A desktop editor with which translators create and keep up the language files of the OBLU \
+product family (.lng files and Android string resources) side by side with their templates, with \
+entry checks, upgrades of files made for older builds and a plain-text and CSV exchange. \
+oblu-lang-tool runs the same checks and upgrades from the command line.")
+set(CPACK_PACKAGE_CONTACT "OBLU Localization <localization@oblu.invalid>")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/build-[^/]*/")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+
+find_program(OBLU_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(OBLU_DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+    set(deps "libc6" "libstdc++6" "libqt6core6 (>= 6.4)" "libqt6gui6 (>= 6.4)" "libicu72" "libpugixml1v5")
+    if(OBLU_BUILD_UI)
+        list(APPEND deps "libqt6widgets6 (>= 6.4)")
+    endif()
+    list(JOIN deps ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+endif()
+
+include(CPack)
