@@ -65,6 +65,8 @@ public:
     // Ends the program; by default quits the application's event loop.
     void SetTerminateHandler(std::function<void()> proc);
     bool TerminateRequested() const { return m_terminateRequested; }
+    // Showing the window then posts no start-up (a test that only looks).
+    void SkipStartUpForTesting() { m_startUpPosted = true; }
 
     // --- State ---------------------------------------------------------------
     TLangIniFile &Localization() { return m_localization; }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
 #include <QToolTip>
 #include <QUrl>
 
@@ -52,6 +53,20 @@ QIcon ValidationBannerIcon(bool success)
 {
     return success ? LoadIcon(QStringLiteral("ValidationSuccess")) : ValidationImages().at(1);
 }
+
+namespace {
+
+const QIcon &BlankImage()
+{
+    static const QIcon blank = [] {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        return QIcon(pixmap);
+    }();
+    return blank;
+}
+
+} // namespace
 
 QIcon CancelSearchImage()
 {
@@ -196,9 +211,12 @@ QVariant TLangEditorTableModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return row.Value(index.column());
     case Qt::DecorationRole:
-        if (index.column() == 0 && row.ImageIndex >= 0 && row.ImageIndex < ValidationImages().size())
+        if (index.column() != 0)
+            return {};
+        if (row.ImageIndex >= 0 && row.ImageIndex < ValidationImages().size())
             return ValidationImages().at(row.ImageIndex);
-        return {};
+        // A valid row keeps the glyph's place, so that all keys line up.
+        return BlankImage();
     case Qt::BackgroundRole: {
         const QColor color = RowColor(row.State, m_dark);
         return color.isValid() ? QVariant(color) : QVariant();

@@ -273,7 +273,8 @@ TEST(TranslationTable, HintShowsTheErrorTextOverTheGlyphOnly)
 {
     TTableFixture f;
     TOBLULangEditorForm &form = *f.Form;
-    form.show(); // laid out, so that rows have places; the start-up call never runs here
+    form.SkipStartUpForTesting();
+    form.show(); // laid out, so that rows have places
     form.lvEditor->scrollToTop();
     const TLangEditorRowPos files = f.Find(QStringLiteral("Main"), QStringLiteral("Files"));
     form.lvEditor->scrollTo(form.lvEditor->TableModel()->IndexFromPos(files));
