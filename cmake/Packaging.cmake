@@ -12,11 +12,14 @@ set(CPACK_PACKAGE_NAME oblu-lang-editor)
 set(CPACK_PACKAGE_VENDOR "OBLU")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Translate and check the language files of the OBLU products")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A desktop editor with which translators create and keep up the language files of the OBLU \
-product family (.lng files and Android string resources) side by side with their templates, with \
-entry checks, upgrades of files made for older builds and a plain-text and CSV exchange. \
-oblu-lang-tool runs the same checks and upgrades from the command line.")
+# The long description, one paragraph in lines of Debian's usual width.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "A desktop editor with which translators create and keep up the language"
+    "files of the OBLU product family (.lng files and Android string resources)"
+    "side by side with their templates: entry checks, upgrades of files made for"
+    "older product builds, and an exchange with outside translators as plain"
+    "text or CSV. oblu-lang-tool runs the same checks and upgrades from the"
+    "command line.")
 set(CPACK_PACKAGE_CONTACT "OBLU Localization <localization@oblu.invalid>")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

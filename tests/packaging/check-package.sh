@@ -8,7 +8,8 @@
 #     run-time dependencies) and, unpacked into a clean folder, the same
 #     files and the same template listing, and the installed editor starts;
 #  3. the menu entry passes desktop-file-validate and the AppStream metainfo
-#     passes appstreamcli validate, naming the package's version.
+#     passes appstreamcli validate (alone and with the package's tree, which
+#     finds the menu entry it launches), naming the package's version.
 # Usage: check-package.sh BUILD_DIR SOURCE_DIR VERSION HAS_EDITOR HAS_TOOL
 set -eu
 
@@ -171,6 +172,8 @@ else
         fail "desktop-file-validate"
     metainfo="$work/root/usr/share/metainfo/$app_id.metainfo.xml"
     appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+    # The tree check also follows the metainfo's launchable to the menu entry.
+    appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli validate-tree"
     grep -q "<release version=\"$version\"" "$metainfo" ||
         fail "the metainfo has no release entry for $version"
 fi
