@@ -7,12 +7,24 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPlainTextEdit>
+#include <QUrl>
 #include <QVBoxLayout>
 
 IBRKUserDialogs::~IBRKUserDialogs() = default;
+
+int IBRKUserDialogs::RunModal(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
+bool IBRKUserDialogs::OpenUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
 
 namespace {
 

@@ -23,6 +23,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
+class QUrl;
 class QWidget;
 
 struct TBRKFileDialogParams {
@@ -47,6 +49,14 @@ public:
     virtual bool EditText(QWidget *owner, const QString &title, QString &text) = 0;
     // The system's default beep.
     virtual void Beep() = 0;
+    // Shows one of the editor's own dialogs modally and returns its result
+    // (QDialog::Accepted or Rejected). The dialogs' Execute functions run
+    // through it, so that a test answers them without a modal loop. The
+    // default is dialog.exec().
+    virtual int RunModal(QDialog &dialog);
+    // Opens a web address (or a local file's URL) in the system's browser;
+    // false when nothing could open it. The default is QDesktopServices.
+    virtual bool OpenUrl(const QUrl &url);
 };
 
 // The real dialogs of Qt.

@@ -62,6 +62,22 @@ bool TScriptedDialogs::SaveFileName(QWidget *, TBRKFileDialogParams &params)
     return Answer(SaveAnswers, SaveRequests, params, "save");
 }
 
+int TScriptedDialogs::RunModal(QDialog &dialog)
+{
+    ModalDialogs.push_back(dialog.objectName());
+    if (ModalAnswers.empty())
+        return QDialog::Rejected;
+    const std::function<int(QDialog &)> answer = std::move(ModalAnswers.front());
+    ModalAnswers.pop_front();
+    return answer(dialog);
+}
+
+bool TScriptedDialogs::OpenUrl(const QUrl &url)
+{
+    OpenedUrls.push_back(url);
+    return true;
+}
+
 bool TScriptedDialogs::EditText(QWidget *, const QString &title, QString &text)
 {
     TextTitles.push_back(title);

@@ -6,7 +6,11 @@
 #include "uLangEditor.Dialogs.Main.h"
 #include "uLangEditor.UI.Dialogs.h"
 
+#include <QDialog>
+#include <QUrl>
+
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -42,6 +46,8 @@ public:
     bool SaveFileName(QWidget *owner, TBRKFileDialogParams &params) override;
     bool EditText(QWidget *owner, const QString &title, QString &text) override;
     void Beep() override;
+    int RunModal(QDialog &dialog) override;
+    bool OpenUrl(const QUrl &url) override;
 
     std::deque<QMessageBox::StandardButton> Answers;
     std::vector<TMessage> Messages;
@@ -54,6 +60,13 @@ public:
     std::vector<QString> TextTitles;
     std::vector<QString> TextInputs;
     int Beeps = 0;
+    // The editor's own dialogs: each answer may set the dialog's controls and
+    // returns its result. Without an answer a dialog is cancelled (the window
+    // runs the Information dialog after every New). ModalDialogs records the
+    // object name of every dialog shown.
+    std::deque<std::function<int(QDialog &)>> ModalAnswers;
+    std::vector<QString> ModalDialogs;
+    std::vector<QUrl> OpenedUrls;
 };
 
 // A template dialog stand-in: records each call and answers from a queue
