@@ -6,8 +6,8 @@
 #include "BRK.Utils.FileSystem.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPlainTextEdit>
