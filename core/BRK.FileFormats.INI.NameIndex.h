@@ -3,7 +3,7 @@
 // lines. It must give exactly the first position whose name equals the wanted
 // one ignoring case (EqualsIgnoringCase), in amortised constant time.
 //
-// The main structure maps a case-folding hash of the name (FoldHash) to the
+// The main structure maps a case-folding hash of the name (KeyOf) to the
 // chain of positions carrying it, in ascending order. The hash is only exact
 // for plain names (printable ASCII), where names equal ignoring case fold
 // alike; the locale's collation may also equate a compatibility form with a
@@ -31,81 +31,73 @@ struct TBRKNameKey {
 
 class TBRKNameIndex {
 public:
-    // Printable ASCII only: for such names equality ignoring case implies equal
-    // hashes.
-    static bool IsPlain(QStringView name)
-    {
-        for (QChar c : name) {
-            const char16_t u = c.unicode();
-            if (u < 0x20 || u > 0x7E)
-                return false;
-        }
-        return true;
-    }
+    // Printable ASCII only: for such names equality ignoring case implies
+    // equal fold hashes.
+    static bool IsPlain(QStringView name) { return KeyOf(name).Plain; }
 
-    // FNV-1a over the UTF-16 units with ASCII letters upper-cased. Plain
-    // names that differ only in letter case hash alike (a collision where the
-    // locale tells them apart, as Turkish i and I, is settled by the name
-    // comparison). No locale service is needed, which keeps lookups cheap.
-    static quint32 FoldHash(QStringView name)
-    {
-        quint32 hash = 2166136261u;
-        for (QChar c : name) {
-            char16_t u = c.unicode();
-            if (u >= u'a' && u <= u'z')
-                u = char16_t(u - (u'a' - u'A'));
-            hash = (hash ^ (u & 0xFF)) * 16777619u;
-            hash = (hash ^ (u >> 8)) * 16777619u;
-        }
-        return hash;
-    }
-
+    // FNV-1a over the UTF-16 units with ASCII letters upper-cased, and whether
+    // the name is plain, in one pass. Plain names that differ only in letter
+    // case hash alike (a collision where the locale tells them apart, as
+    // Turkish i and I, is settled by the name comparison). No locale service
+    // is needed, which keeps lookups cheap.
     static TBRKNameKey KeyOf(QStringView name)
     {
-        return TBRKNameKey{FoldHash(name), name.size(), IsPlain(name)};
+        quint32 hash = 2166136261u;
+        bool plain = true;
+        for (QChar c : name) {
+            char16_t u = c.unicode();
+            if (u < 0x20 || u > 0x7E)
+                plain = false;
+            if (u >= u'a' && u <= u'z')
+                u = char16_t(u - (u'a' - u'A'));
+            hash = (hash ^ u) * 16777619u;
+        }
+        return TBRKNameKey{hash, name.size(), plain};
     }
 
     bool IsValid() const { return m_valid; }
     // Number of positions the index covers (valid only while IsValid()).
-    qsizetype Size() const { return qsizetype(m_next.size()); }
+    qsizetype Size() const { return qsizetype(m_keys.size()); }
+    // The name length recorded for position i.
+    qsizetype Length(qsizetype i) const { return m_keys[size_t(i)].Length; }
     void Invalidate() { m_valid = false; }
 
     // Indexes positions 0..count-1; keyAt(i) gives the TBRKNameKey of position i.
     template <class KeyAt> void Build(qsizetype count, KeyAt keyAt)
     {
-        m_ends.clear();
-        m_ends.reserve(count);
-        m_exotic.clear();
-        m_next.assign(size_t(count), -1);
-        m_lengths.assign(size_t(count), 0);
+        m_keys.resize(size_t(count));
         for (qsizetype i = 0; i < count; ++i)
-            Link(i, keyAt(i));
+            m_keys[size_t(i)] = keyAt(i);
+        Rehash();
         m_valid = true;
     }
 
     // Adds position Size() (the list grew by one at its end).
     void Append(const TBRKNameKey &key)
     {
-        const qsizetype index = Size();
-        m_next.push_back(-1);
-        m_lengths.push_back(0);
-        Link(index, key);
+        m_keys.push_back(key);
+        if (Size() == kLinearLimit + 1)
+            Rehash();
+        else if (Size() > kLinearLimit)
+            Link(Size() - 1);
     }
 
     // The first position whose name equals name: matches(i) tells whether
     // position i's name does (names with other hashes included).
     template <class Matches> qsizetype Find(QStringView name, Matches matches) const
     {
-        const quint32 hash = FoldHash(name);
-        if (!IsPlain(name)) {
+        const TBRKNameKey key = KeyOf(name);
+        if (!key.Plain || Size() <= kLinearLimit) {
+            // Small lists are scanned; so is every list for an exotic name.
             for (qsizetype i = 0; i < Size(); ++i) {
-                if (m_lengths[size_t(i)] == name.size() && matches(i))
+                const TBRKNameKey &at = m_keys[size_t(i)];
+                if (at.Length == key.Length && (!key.Plain || at.Hash == key.Hash || !at.Plain) && matches(i))
                     return i;
             }
             return -1;
         }
         qsizetype best = -1;
-        const auto it = m_ends.constFind(hash);
+        const auto it = m_ends.constFind(key.Hash);
         if (it != m_ends.constEnd()) {
             for (qsizetype i = it->first; i >= 0; i = m_next[size_t(i)]) {
                 if (matches(i)) {
@@ -114,7 +106,7 @@ public:
                 }
             }
         }
-        const auto exotic = m_exotic.constFind(name.size());
+        const auto exotic = m_exotic.constFind(key.Length);
         if (exotic != m_exotic.constEnd()) {
             for (qsizetype i : *exotic) {
                 if (best >= 0 && i >= best)
@@ -127,9 +119,27 @@ public:
     }
 
 private:
-    void Link(qsizetype index, const TBRKNameKey &key)
+    // Up to this many positions a scan of the packed keys beats a hash table,
+    // and building the index costs no more than computing the keys.
+    static constexpr qsizetype kLinearLimit = 64;
+
+    void Rehash()
     {
-        m_lengths[size_t(index)] = key.Length;
+        m_ends.clear();
+        m_exotic.clear();
+        m_next.clear();
+        if (Size() <= kLinearLimit)
+            return;
+        m_ends.reserve(Size());
+        m_next.reserve(size_t(Size()));
+        for (qsizetype i = 0; i < Size(); ++i)
+            Link(i);
+    }
+
+    void Link(qsizetype index)
+    {
+        const TBRKNameKey &key = m_keys[size_t(index)];
+        m_next.push_back(-1);
         if (!key.Plain)
             m_exotic[key.Length].push_back(index);
         auto it = m_ends.find(key.Hash);
@@ -141,11 +151,11 @@ private:
         }
     }
 
-    // hash -> (first, last) position of its chain; m_next links the chain.
+    std::vector<TBRKNameKey> m_keys;
+    // Only above kLinearLimit positions: hash -> (first, last) position of its
+    // chain, m_next links the chain; name length -> exotic positions, ascending.
     QHash<quint32, std::pair<qsizetype, qsizetype>> m_ends;
     std::vector<qsizetype> m_next;
-    std::vector<qsizetype> m_lengths;
-    // name length -> exotic positions of that length, ascending.
     QHash<qsizetype, std::vector<qsizetype>> m_exotic;
     bool m_valid = false;
 };

@@ -106,7 +106,10 @@ bool TBRKIniFileSection::FindKey(QStringView key, qsizetype &index)
     if (Count() == 0)
         return false;
     EnsureKeyIndex();
-    index = m_keyIndex.Find(key, [&](qsizetype i) { return SameName(KeyOf(Strings(i)), key); });
+    // The index knows each line's key length, which spares looking for the
+    // '=' of every candidate line.
+    index = m_keyIndex.Find(
+        key, [&](qsizetype i) { return SameName(QStringView(Strings(i)).left(m_keyIndex.Length(i)), key); });
     return index >= 0;
 }
 
@@ -115,7 +118,10 @@ bool TBRKIniFileSection::ReadValue(QStringView key, QString &value)
     qsizetype index;
     if (!FindKey(key, index))
         return false;
-    value = ValueOf(Strings(index));
+    const QString &line = Strings(index);
+    const qsizetype keyLength = m_keyIndex.Length(index);
+    // A found line has its '=' right after the key, or no '=' and the empty key.
+    value = keyLength < line.size() && line[keyLength] == u'=' ? line.mid(keyLength + 1) : line;
     return true;
 }
 
