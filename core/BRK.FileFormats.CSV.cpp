@@ -5,8 +5,6 @@
 #include "BRK.Utils.Stream.h"
 #include "BRK.Utils.Strings.Encodings.h"
 
-#include <utility>
-
 namespace {
 
 // Pending text is encoded and written once it reaches this many code units;
@@ -113,11 +111,23 @@ void TBRKCSVDocumentParser::EndValue(qsizetype start, qsizetype end, bool endedB
         while (!raw.isEmpty() && IsBlank(raw.back()))
             raw.chop(1);
     }
-    QString value = raw.toString();
-    if (doubledQuotes) {
-        const QChar pair[2] = {m_quote, m_quote};
-        value.replace(pair, 2, &m_quote, 1);
+    if (!doubledQuotes) {
+        DoValue(raw.toString(), quoted);
+        return;
     }
+    // Every QQ becomes Q, pairs taken from the left; one pass into a buffer
+    // of the raw size, which the value never exceeds.
+    QString value(raw.size(), Qt::Uninitialized);
+    QChar *out = value.data();
+    const QChar *p = raw.data();
+    const QChar *const rawEnd = p + raw.size();
+    while (p < rawEnd) {
+        const QChar c = *p++;
+        *out++ = c;
+        if (c == m_quote && p < rawEnd && *p == m_quote)
+            ++p;
+    }
+    value.truncate(out - value.constData());
     DoValue(value, quoted);
 }
 
@@ -221,17 +231,15 @@ void TBRKCSVDocumentWriter::WriteValue(QStringView value)
     if (m_rowStarted)
         m_pending += m_settings.Delimiter;
     m_rowStarted = true;
-    m_pending.reserve(m_pending.size() + value.size() + 2);
     m_pending += quote;
-    if (!value.contains(quote)) {
-        m_pending += value;
-    } else {
-        for (const QChar c : value) {
-            if (c == quote)
-                m_pending += quote;
-            m_pending += c;
-        }
+    // Copied in runs up to and including each quote, which is then doubled.
+    qsizetype from = 0;
+    for (qsizetype at = value.indexOf(quote); at >= 0; at = value.indexOf(quote, from)) {
+        m_pending += value.sliced(from, at - from + 1);
+        m_pending += quote;
+        from = at + 1;
     }
+    m_pending += value.sliced(from);
     m_pending += quote;
     FlushIfLarge();
 }
@@ -247,9 +255,15 @@ void TBRKCSVDocumentWriter::Flush()
 {
     if (m_pending.isEmpty() || !m_stream)
         return;
-    // Taken out first: a failed write must not write the same text twice.
-    const QString text = std::exchange(m_pending, QString());
-    WriteText(*m_stream, text, EncodingOf(m_settings));
+    // The buffer keeps its capacity for the next block. It is emptied also
+    // when the write fails, so that a later flush does not write it twice.
+    try {
+        WriteText(*m_stream, m_pending, EncodingOf(m_settings));
+    } catch (...) {
+        m_pending.truncate(0);
+        throw;
+    }
+    m_pending.truncate(0);
 }
 
 void TBRKCSVDocumentWriter::Commit()

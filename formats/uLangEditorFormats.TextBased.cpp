@@ -11,7 +11,6 @@
 #include "BRK.Utils.Strings.Encodings.h"
 
 #include <typeinfo>
-#include <utility>
 
 namespace {
 
@@ -59,8 +58,15 @@ private:
 
     void Flush()
     {
-        const QString text = std::exchange(m_pending, QString());
-        WriteText(m_file, text, TBRKEncoding::UTF8());
+        // Emptied in any case (see TBRKCSVDocumentWriter::Flush); the
+        // buffer keeps its capacity for the next block.
+        try {
+            WriteText(m_file, m_pending, TBRKEncoding::UTF8());
+        } catch (...) {
+            m_pending.truncate(0);
+            throw;
+        }
+        m_pending.truncate(0);
     }
 
     TBRKFileStream m_file;
@@ -110,13 +116,19 @@ void TLocalizationFormatTextBased::Export(TBRKIniFile &doc, const QString &fileN
     // cannot be created is reported before any work; without the final
     // Commit() (an error on the way) an existing file stays as it was.
     const std::unique_ptr<TLocalizationFormatWriter> writer = CreateWriter(fileName);
+    QString name; // "<section>\", then each key: one buffer for all entries
     for (qsizetype s = 0; s < doc.SectionCount(); ++s) {
         const QString section = doc.SectionName(s);
+        name = section;
+        if (!section.isEmpty())
+            name += u'\\';
+        const qsizetype prefix = name.size();
         doc.EnumKeys(section, [&](const QString &key) {
             // ReadString reads the first line of a key, so a key that occurs
             // twice is written twice with the first value.
             const QString value = doc.ReadString(section, key, QString());
-            const QString name = section.isEmpty() ? key : section + u'\\' + key;
+            name.truncate(prefix);
+            name += key;
             WriteEntry(*writer, name, value);
         });
     }
