@@ -1,0 +1,96 @@
+// The About box: its texts, its size and the documentation link.
+
+#include "UiTestSupport.h"
+
+#include "uLangEditor.Dialogs.About.h"
+#include "uLangEditor.Dialogs.Info.h"
+#include "uLangEditorFormats.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace UiTest;
+
+TEST(AboutDialog, ShowsNameVersionAndBuildDate)
+{
+    TOBLULangEditorAboutForm dialog;
+
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About"));
+    EXPECT_EQ(dialog.lbName->text(), QStringLiteral("OBLU Localization Editor"));
+    EXPECT_TRUE(dialog.lbName->font().bold());
+    EXPECT_GT(dialog.lbName->font().pointSizeF(), dialog.lbVersion->font().pointSizeF());
+    EXPECT_EQ(dialog.lbVersion->text(), QStringLiteral("v1.85.187 (03.07.2025)"));
+    for (const QLabel *label : {dialog.lbName, dialog.lbVersion, dialog.lbAuthor, dialog.lbLink})
+        EXPECT_TRUE(label->alignment() & Qt::AlignHCenter) << label->objectName().toStdString();
+    EXPECT_TRUE(dialog.lbLink->font().underline());
+    EXPECT_EQ(dialog.lbLink->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(dialog.btnOK->isDefault());
+    EXPECT_EQ(dialog.size(), QSize(329, 159));
+}
+
+TEST(AboutDialog, LinkOpensTheDocumentationThroughTheDialogSeam)
+{
+    TScriptedDialogs dialogs;
+    // Without an address set by the build, the README.md copied beside the
+    // executable.
+    const QUrl url = TOBLULangEditorAboutForm::DocumentationUrl();
+    ASSERT_TRUE(url.isLocalFile()) << url.toString().toStdString();
+    EXPECT_EQ(QFileInfo(url.toLocalFile()).fileName(), QStringLiteral("README.md"));
+    EXPECT_TRUE(QFileInfo::exists(url.toLocalFile()));
+
+    dialogs.ModalAnswers.push_back([&](QDialog &dialog) {
+        QLabel *link = qobject_cast<TOBLULangEditorAboutForm *>(&dialog)->lbLink;
+        const QPointF at(link->width() / 2.0, link->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, link->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, link->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(link, &press);
+        QApplication::sendEvent(link, &release);
+        return int(QDialog::Accepted);
+    });
+    TOBLULangEditorAboutForm::Execute(nullptr);
+
+    EXPECT_EQ(dialogs.ModalDialogs, std::vector<QString>{QStringLiteral("TOBLULangEditorAboutForm")});
+    EXPECT_EQ(dialogs.OpenedUrls, std::vector<QUrl>{url});
+}
+
+// Pictures of the Information dialog and the About box for a look by eye:
+//   OBLU_SCREENSHOT_DIR=/tmp/shots xvfb-run -s "-screen 0 1280x800x24"
+//   build/bin/test_ui --gtest_filter='Screenshots.Info*'
+TEST(Screenshots, InfoAndAboutDialogs)
+{
+    const QString folder = qEnvironmentVariable("OBLU_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OBLU_SCREENSHOT_DIR not set";
+    QDir().mkpath(folder);
+    auto grab = [&](QWidget &widget, const QString &name) {
+        widget.show();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(widget.grab().save(folder + u'/' + name));
+        widget.hide();
+    };
+
+    TLangIniFile doc;
+    doc.LoadFromText(
+        u"[File]\nName=Deutsch\nAuthor=Anna\\nBoris\nLangId=1031\nANSICP=1252\nHelp=OBLU-en.chm\n");
+    TOBLULangEditorInfoForm info;
+    info.ReadKeys(doc, TLocalizationFormatWindows::Instance());
+    info.iccImages->setCurrentIndex(info.iccImages->findText(QStringLiteral("German")));
+    grab(info, QStringLiteral("info-dialog.png"));
+
+    TOBLULangEditorInfoForm android;
+    android.ReadKeys(doc, TLocalizationFormatAndroid::Instance());
+    grab(android, QStringLiteral("info-dialog-android.png"));
+
+    TOBLULangEditorAboutForm about;
+    grab(about, QStringLiteral("about-dialog.png"));
+}
