@@ -274,6 +274,12 @@ void TOBLULangEditorInfoForm::ReadKeys(TLangIniFile &doc, const TLocalizationFor
 
     edName->setText(doc.ReadString(kSection, u"Name", QString()));
     pnlWindows->setVisible(format && format == TLocalizationFormatWindows::Instance());
+    // Without the desktop rows the dialog closes up instead of spreading the
+    // other rows over their room.
+    gbLocalization->layout()->activate();
+    gbLocalization->updateGeometry();
+    layout()->activate();
+    resize(width(), sizeHint().height());
 }
 
 void TOBLULangEditorInfoForm::WriteKeys()
