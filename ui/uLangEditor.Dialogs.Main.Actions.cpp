@@ -227,6 +227,8 @@ void TOBLULangEditorForm::ConnectCommands()
     command(acSave, &TOBLULangEditorForm::acSaveExecute);
     command(acSaveAs, &TOBLULangEditorForm::acSaveAsExecute);
     command(miSelectTemplate, &TOBLULangEditorForm::miSelectTemplateClick);
+    command(acEditInfo, &TOBLULangEditorForm::acEditInfoExecute);
+    command(acAbout, &TOBLULangEditorForm::acAboutExecute);
     command(acCopyOriginal, &TOBLULangEditorForm::acCopyOriginalExecute);
     command(acDeleteKey, &TOBLULangEditorForm::acDeleteKeyExecute);
     command(acShowInvalidOnly, &TOBLULangEditorForm::acShowInvalidOnlyExecute);

@@ -7,9 +7,12 @@
 #include "BRK.Exceptions.h"
 #include "BRK.UI.ValidationLabel.h"
 #include "BRK.Utils.FileSystem.h"
+#include "uLangEditor.Dialogs.About.h"
+#include "uLangEditor.Dialogs.Info.h"
 #include "uLangEditor.Dialogs.Template.h"
 #include "uLangEditor.Table.h"
 #include "uLangEditor.UI.Dialogs.h"
+#include "uLangEditor.Version.h"
 #include "uLangEditorConverter.h"
 #include "uLangEditorFormats.h"
 
@@ -27,9 +30,6 @@ namespace {
 
 const QString kInfoSection = QStringLiteral("File");
 const QString kVersionIdKey = QStringLiteral("VersionId");
-// The editor's own version: 1850 build 187 reads v1.85.187.
-constexpr int kEditorVersion = 1850;
-constexpr int kEditorBuild = 187;
 
 // A file Open can read: it exists, is no folder and opens for reading. The
 // formats read an unreadable file as empty; taking that for the document
@@ -54,6 +54,9 @@ TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
     m_tableModel = new TLangEditorTableModel(m_table, this);
     m_selectTemplate = [](QWidget *owner, const QString &fileName, QString &templateName) {
         return TOBLULangEditorDefaultLangForm::Execute(owner, fileName, templateName);
+    };
+    m_editInfo = [](QWidget *owner, TLangIniFile &doc, const TLocalizationFormat *format) {
+        return TOBLULangEditorInfoForm::Execute(owner, doc, format);
     };
     m_terminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
 
@@ -86,14 +89,17 @@ TOBLULangEditorForm::~TOBLULangEditorForm()
 
 QString TOBLULangEditorForm::ProgramCaption()
 {
-    return QStringLiteral("OBLU Localization Editor v%1.%2")
-        .arg(TLangIniFile::VersionText(kEditorVersion))
-        .arg(kEditorBuild);
+    return QStringLiteral("OBLU Localization Editor ") + LangEditorVersionText();
 }
 
 void TOBLULangEditorForm::SetTemplateDialog(TSelectTemplateProc proc)
 {
     m_selectTemplate = std::move(proc);
+}
+
+void TOBLULangEditorForm::SetInfoDialog(TEditInfoProc proc)
+{
+    m_editInfo = std::move(proc);
 }
 
 void TOBLULangEditorForm::SetTerminateHandler(std::function<void()> proc)
@@ -315,6 +321,20 @@ void TOBLULangEditorForm::acSaveAsExecute()
 void TOBLULangEditorForm::miSelectTemplateClick()
 {
     SelectTemplate(m_fileName);
+}
+
+void TOBLULangEditorForm::acEditInfoExecute()
+{
+    if (!m_editInfo || !m_editInfo(this, m_localization, m_format))
+        return;
+    SetModified();
+    UpdateInfoBanner();
+    UpdateCaption();
+}
+
+void TOBLULangEditorForm::acAboutExecute()
+{
+    TOBLULangEditorAboutForm::Execute(this);
 }
 
 void TOBLULangEditorForm::dtDropDrop(const QStringList &fileNames)

@@ -24,11 +24,15 @@
 // - Open and dropped files refuse, with the standard error box, a file that
 //   cannot be read (missing, a folder, unreadable); the current document is
 //   left as it was.
-// - Actions whose commands other units provide (acEditInfo, acAbout,
-//   acSearch, acExportToTextFile, acImportFromTextFile and the Tools menu's
+// - Actions whose commands other units provide (acSearch,
+//   acExportToTextFile, acImportFromTextFile and the Tools menu's
 //   miImportTranslatedValues) exist with their captions and shortcuts; those
-//   units connect to their triggered() signal. New triggers acEditInfo as its
-//   last step; a click on vlLangInformation triggers it too.
+//   units connect to their triggered() signal.
+// - acEditInfo runs the Information dialog through the replaceable
+//   SetInfoDialog seam; on OK the document is marked modified and the
+//   information banner and the caption are updated. New triggers it as its
+//   last step; a click on vlLangInformation triggers it too. acAbout shows
+//   the About box.
 
 #include "uLangEditorCore.h"
 
@@ -62,6 +66,11 @@ public:
     using TSelectTemplateProc =
         std::function<bool(QWidget *owner, const QString &fileName, QString &templateName)>;
     void SetTemplateDialog(TSelectTemplateProc proc);
+    // Shows the Information dialog on the localization with the current
+    // format; true when it wrote the information keys (OK).
+    using TEditInfoProc =
+        std::function<bool(QWidget *owner, TLangIniFile &doc, const TLocalizationFormat *format)>;
+    void SetInfoDialog(TEditInfoProc proc);
     // Ends the program; by default quits the application's event loop.
     void SetTerminateHandler(std::function<void()> proc);
     bool TerminateRequested() const { return m_terminateRequested; }
@@ -117,6 +126,8 @@ public:
     void acSaveExecute();
     void acSaveAsExecute();
     void miSelectTemplateClick();
+    void acEditInfoExecute();
+    void acAboutExecute();
     void acCopyOriginalExecute();
     void acDeleteKeyExecute();
     void acShowInvalidOnlyExecute();
@@ -209,6 +220,7 @@ private:
     int m_fileDialogFilterIndex = 0;
 
     TSelectTemplateProc m_selectTemplate;
+    TEditInfoProc m_editInfo;
     std::function<void()> m_terminate;
     bool m_terminateRequested = false;
     bool m_startUpPosted = false;
