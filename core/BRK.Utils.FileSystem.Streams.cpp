@@ -14,6 +14,9 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <QDir>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -37,6 +40,39 @@ QString TemporaryNameFor(const QString &targetPath)
 {
     const quint32 token = QRandomGenerator::global()->generate();
     return targetPath + QStringLiteral(".%1.tmp").arg(token, 8, 16, QLatin1Char('0'));
+}
+
+// A process that dies while it saves (killed, power cut) leaves its
+// temporary file behind, and nobody else would ever remove it: the next
+// successful save of the same target does. A save holds an exclusive lock on
+// its temporary file from creation to commit or discard, so a temporary file
+// of this target that can be locked belongs to no running save any more.
+void RemoveStaleTemporaries(const QString &targetPath)
+{
+#ifdef Q_OS_UNIX
+    const QFileInfo target(targetPath);
+    const QDir folder = target.absoluteDir();
+    const QString prefix = target.fileName() + u'.';
+    const qsizetype length = prefix.size() + 8 + 4; // ".%08x.tmp" after the target's name
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (name.size() != length || !name.startsWith(prefix) || !name.endsWith(u".tmp"))
+            continue;
+        const QStringView token = QStringView(name).sliced(prefix.size(), 8);
+        if (!std::all_of(token.begin(), token.end(),
+                         [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); }))
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(targetPath);
+#endif
 }
 
 } // namespace
@@ -77,6 +113,11 @@ TBRKFileStream::TBRKFileStream(const QString &fileName, TBRKFileMode mode)
         if (!QFile::exists(m_file->fileName()) || attempt >= 16)
             throw EBRKFileError(fileName, m_file->errorString());
     }
+#ifdef Q_OS_UNIX
+    // Marks the temporary file as in use until it is committed or discarded
+    // (see RemoveStaleTemporaries); the lock goes with the process.
+    ::flock(m_file->handle(), LOCK_EX | LOCK_NB);
+#endif
     // The replacement keeps the target's permissions; a new file gets the
     // default ones (the temporary file was created with them).
     // The "User" flags describe what this process may do (everything, for
@@ -128,9 +169,16 @@ void TBRKFileStream::Commit()
             QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, SystemErrorText(errno)));
 #endif
     const QString temporary = m_file->fileName();
-    m_file->close();
     std::error_code error;
+#ifdef Q_OS_UNIX
+    // Renamed while still open, so that its lock holds until it has its final
+    // name (see RemoveStaleTemporaries).
     std::filesystem::rename(NativePath(temporary), NativePath(m_targetPath), error);
+    m_file->close();
+#else
+    m_file->close();
+    std::filesystem::rename(NativePath(temporary), NativePath(m_targetPath), error);
+#endif
     if (error) {
         QFile::remove(temporary);
         m_committed = true; // nothing left to discard
@@ -138,6 +186,7 @@ void TBRKFileStream::Commit()
                                   .arg(m_fileName, QString::fromLocal8Bit(error.message().c_str())));
     }
     m_committed = true;
+    RemoveStaleTemporaries(m_targetPath);
 }
 
 qint64 TBRKFileStream::Read(void *buffer, qint64 count)
