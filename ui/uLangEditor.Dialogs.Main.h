@@ -138,6 +138,24 @@ public:
     void dtDropDrop(const QStringList &fileNames);
     void lvEditorFocusedRowChanged();
 
+    // Exchange with translators (uLangEditor.Dialogs.Main.Exchange.cpp).
+    // Writes the table rows that are not (completely) translated, with the
+    // template's text, in the format; with none, no file is created or
+    // changed. Returns the number of entries written.
+    qsizetype ExportErrors(const QString &fileName, const TLocalizationFormat *format);
+    // Both run FileDialog with "Plain Text (*.txt;)|*.txt;|Comma Separated
+    // File (*.csv;)|*.csv;" in LastPathImport(); the selected entry picks the
+    // format (0 plain text, else CSV), the extension plays no part. The export
+    // names the file by the save rule of the selected entry. The import
+    // merges with overwrite, then marks the document modified; a file that
+    // cannot be opened raises EBRKFileError and changes nothing.
+    void acExportToTextFileExecute();
+    void acImportFromTextFileExecute();
+    // Tools menu: name=value lines of a text file chosen in TextFileDialog
+    // ("Text Files (*.txt;)|*.txt;", no initial folder) written into the
+    // localization; an unopenable file raises EBRKFileError, changes nothing.
+    void miImportValuesFromFileClick();
+
     // Runs a command; an error it raises is shown in the standard error box.
     // Returns false when it raised.
     bool RunCommand(const std::function<void()> &command);
@@ -197,6 +215,11 @@ private:
     void CreateMenus();
     void CreateLayout();
     void ConnectCommands();
+    // The exchange commands and their menu-item shortcuts (Exchange.cpp).
+    void ConnectExchangeCommands();
+    // Reads the file into the emptied localization; for an Android file tells
+    // the user what the text model could not take over (Android.cpp).
+    void ImportDocument(const QString &fileName, const TLocalizationFormat *format);
     // Settings file (uLangEditor.Dialogs.Main.Settings.cpp).
     void LoadSettings();
     void SaveSettings();
@@ -218,6 +241,7 @@ private:
     QString m_lastPathImport;
     QString m_fileDialogFileName;
     int m_fileDialogFilterIndex = 0;
+    QString m_textFileDialogFileName; // TextFileDialog's file name after its last run
 
     TSelectTemplateProc m_selectTemplate;
     TEditInfoProc m_editInfo;
