@@ -260,4 +260,5 @@ void TOBLULangEditorForm::ConnectCommands()
     connect(lbValidationWarning, &TBRKValidationLabel::Clicked, this,
             [this] { RunCommand([this] { lbValidationWarningClick(); }); });
     connect(vlLangInformation, &TBRKValidationLabel::Clicked, acEditInfo, &QAction::trigger);
+    ConnectSearch();
 }

@@ -1,13 +1,150 @@
-// The window's settings. Until the settings file is read here, every start
-// begins with a new localization and nothing is written at the end.
+// The window's settings file: read once when the start-up runs, written once
+// when the window is destroyed. What the keys mean and where the file lives
+// is model/uLangEditorSettings.h; this file moves the values between the file
+// and the window.
 
 #include "uLangEditor.Dialogs.Main.h"
 
+#include "BRK.FileFormats.INI.h"
+#include "BRK.Utils.FileSystem.h"
+#include "uLangEditor.Table.h"
+#include "uLangEditorFormats.h"
+#include "uLangEditorSettings.h"
+
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+
+namespace {
+
+// A hidden section reports the width 0, so the width a hidden column had
+// when the layout hid it is kept here, for the next save.
+const char *const kHiddenWidthsProperty = "obluHiddenColumnWidths";
+
+QList<TLangEditorColumnLayout> ColumnLayout(const QHeaderView *header)
+{
+    const QVariantList hiddenWidths = header->property(kHiddenWidthsProperty).toList();
+    QList<TLangEditorColumnLayout> columns;
+    for (int i = 0; i < header->count(); ++i) {
+        TLangEditorColumnLayout column;
+        column.Position = header->visualIndex(i);
+        // The table keeps the order Populate gives: no column takes part in
+        // sorting.
+        column.SortDirection = -1;
+        column.SortPlace = -1;
+        column.Visible = !header->isSectionHidden(i);
+        column.Width =
+            column.Visible ? header->sectionSize(i) : (i < hiddenWidths.size() ? hiddenWidths[i].toInt() : 0);
+        columns.append(column);
+    }
+    return columns;
+}
+
+void ApplyColumnLayout(QHeaderView *header, const QList<TLangEditorColumnLayout> &records)
+{
+    const int count = header->count();
+    QVariantList hiddenWidths;
+    for (int i = 0; i < count && i < records.size(); ++i) {
+        const TLangEditorColumnLayout &record = records[i];
+        header->resizeSection(i, std::max(record.Width, header->minimumSectionSize()));
+        header->setSectionHidden(i, !record.Visible);
+        hiddenWidths.append(record.Width);
+    }
+    header->setProperty(kHiddenWidthsProperty, hiddenWidths);
+    const QList<int> order = ColumnDisplayOrder(records.mid(0, count), count);
+    for (int position = 0; position < order.size(); ++position)
+        header->moveSection(header->visualIndex(order[position]), position);
+}
+
+// The remembered project is reopened only when it can be read: a file that
+// vanished, became a folder or cannot be opened would load as an empty
+// document, and its next Save would overwrite the user's file with nothing.
+bool CanReopen(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly);
+}
+
+// A remembered template is taken only when it is still a file of the data
+// folder. A missing one would leave an empty template whose version id 0
+// the migration would stamp on the reopened file.
+bool TemplateExists(const QString &templateName)
+{
+    return !templateName.isEmpty() && PathGetFileName(templateName) == templateName &&
+           QFileInfo(TLangTemplateRepository::DataFolder() + templateName).isFile();
+}
+
+} // namespace
 
 void TOBLULangEditorForm::LoadSettings()
 {
-    acNew->trigger();
+    m_settingsLoaded = true;
+    TLangEditorSettings settings;
+    {
+        // Nothing is changed, so nothing is written when it closes.
+        TBRKIniFile doc(EditorSettingsFileName());
+        ReadEditorSettings(doc, settings);
+    }
+
+    // No folder-selection dialog of this window uses them; they are carried
+    // through to the next save as they were read.
+    m_folderBrowserMru = settings.FolderBrowserMruText;
+    m_folderBrowserSettings = settings.FolderBrowserText;
+    if (settings.HasColumns)
+        ApplyColumnLayout(lvEditor->header(), settings.Columns);
+    acShowInvalidOnly->setChecked(settings.ShowInvalidValuesOnly);
+    m_lastPathImport = settings.LastPathImport;
+    m_lastPathOpen = settings.LastPathOpen;
+
+    const TLocalizationFormat *format =
+        settings.LastProject.isEmpty() ? nullptr : TLocalizationFormats::GetFormat(settings.LastProject);
+    if (!format || !CanReopen(settings.LastProject)) {
+        acNew->trigger();
+        return;
+    }
+    if (TemplateExists(settings.DefaultLanguage))
+        SetTemplate(settings.DefaultLanguage);
+    // Another format than the file's (or no template at all): the user picks
+    // one that fits; a cancel ends the program.
+    if (m_format != format && !SelectTemplate(settings.LastProject)) {
+        if (!m_terminateRequested)
+            Terminate();
+        return;
+    }
+    LoadDocument(settings.LastProject, format);
 }
 
-void TOBLULangEditorForm::SaveSettings() {}
+void TOBLULangEditorForm::SaveSettings()
+{
+    // A window that never read the settings (its start-up never ran) has
+    // nothing to remember and must not overwrite what an earlier run kept.
+    if (!m_settingsLoaded)
+        return;
+    TLangEditorSettings settings;
+    settings.ShowInvalidValuesOnly = acShowInvalidOnly->isChecked();
+    settings.DefaultLanguage = m_templateName;
+    settings.LastPathImport = m_lastPathImport;
+    settings.LastPathOpen = m_lastPathOpen;
+    settings.LastProject = m_fileName;
+    settings.HasColumns = true;
+    settings.Columns = ColumnLayout(lvEditor->header());
+    settings.FolderBrowserText = m_folderBrowserSettings;
+    settings.FolderBrowserMruText = m_folderBrowserMru;
+    // Runs in the destructor: a settings file that cannot be written is not
+    // reported, and nothing may escape.
+    try {
+        const QString fileName = EditorSettingsFileName();
+        const QString folder = PathGetFilePath(fileName);
+        if (!folder.isEmpty() && !QFileInfo::exists(folder))
+            QDir().mkpath(folder);
+        // AutoSave writes it back when it closes, in the encoding it was read
+        // in (UTF-16LE for a new file), through the safe save.
+        TBRKIniFile doc(fileName, true);
+        WriteEditorSettings(doc, settings);
+    } catch (...) {
+    }
+}

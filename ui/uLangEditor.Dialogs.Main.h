@@ -20,6 +20,12 @@
 // - The start-up work (LoadSettings, then the validation banner) runs from a
 //   queued call posted when the window is first shown, so the window is on
 //   screen before any start-up dialog appears.
+// - Settings (model/uLangEditorSettings.h): LoadSettings reopens the last
+//   project with its template when the file can still be read, else runs
+//   New; the destructor writes them, but only when LoadSettings ran, so a
+//   window whose start-up never ran leaves an earlier run's settings alone.
+// - Search: every change of edSearch refills the table; Esc in it closes
+//   the bar, Ctrl+L shows the Tools menu.
 // - Save and Save as are enabled exactly while a current format exists.
 // - Open and dropped files refuse, with the standard error box, a file that
 //   cannot be read (missing, a folder, unreadable); the current document is
@@ -131,6 +137,11 @@ public:
     void acCopyOriginalExecute();
     void acDeleteKeyExecute();
     void acShowInvalidOnlyExecute();
+    // Search bar (uLangEditor.Dialogs.Main.Search.cpp): beeps when edSearch
+    // has the focus, else shows the bar and selects the search text.
+    void acSearchExecute();
+    // Hides the bar, empties the search text and refills the table once.
+    void btnCancelSearchClick();
     void acJumpToErrorExecute(int tag);
     void miEditKeyClick();
     void miEditInBoxClick();
@@ -223,6 +234,8 @@ private:
     // Settings file (uLangEditor.Dialogs.Main.Settings.cpp).
     void LoadSettings();
     void SaveSettings();
+    // Search bar commands and keys (uLangEditor.Dialogs.Main.Search.cpp).
+    void ConnectSearch();
 
     void StartUp();
     void Terminate();
@@ -249,4 +262,9 @@ private:
     bool m_terminateRequested = false;
     bool m_startUpPosted = false;
     bool m_removingValidRows = false;
+    // Settings (uLangEditor.Dialogs.Main.Settings.cpp): saved only after they
+    // were loaded; the folder-selection dialog's sections carried through.
+    bool m_settingsLoaded = false;
+    QString m_folderBrowserSettings;
+    QString m_folderBrowserMru;
 };
