@@ -80,12 +80,16 @@ bin/oblu-lang-tool"
     if [ -e "$root/bin/Data" ]; then
         fail "$label: bin/Data must not be installed"
     fi
-    if [ -f "$root/share/icons/hicolor/16x16/apps/oblu-lang-editor.png" ]; then
-        size=$(od -An -tu1 -j16 -N8 "$root/share/icons/hicolor/16x16/apps/oblu-lang-editor.png" | tr -s ' ')
-        if [ "$size" != " 0 0 0 16 0 0 0 16" ]; then
-            fail "$label: the 16x16 icon is not 16 by 16 pixels ($size)"
+    # Each PNG is drawn for its size (the width and height of its header),
+    # so no menu has to scale a neighbouring size.
+    for size in 16 22 24 32 48 64 128 256; do
+        png="$root/share/icons/hicolor/${size}x${size}/apps/oblu-lang-editor.png"
+        [ -f "$png" ] || continue
+        header=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ')
+        if [ "$header" != " 0 0 $((size / 256)) $((size % 256)) 0 0 $((size / 256)) $((size % 256))" ]; then
+            fail "$label: the ${size}x${size} icon is not $size by $size pixels ($header)"
         fi
-    fi
+    done
 }
 
 # check_runs ROOT: the installed tool lists exactly the installed templates,
