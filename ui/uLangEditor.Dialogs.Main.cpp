@@ -64,6 +64,7 @@ TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
     CreateLayout();
     CreateMenus();
     ConnectCommands();
+    ConnectExchangeCommands();
     UpdateColorScheme();
 
     setWindowTitle(ProgramCaption());
@@ -277,7 +278,7 @@ void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizat
     m_fileName = fileName;
     m_format = format;
 
-    format->Import(m_localization, fileName);
+    ImportDocument(fileName, format);
     m_localization.SetModified(false);
 
     TOBLULangEditorConverter::Convert(m_localization, TLangTemplateRepository::ProductKey(m_templateName),

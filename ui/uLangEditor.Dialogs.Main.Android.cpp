@@ -1,0 +1,73 @@
+// Reading the localization file into the window's document. Android
+// string-resource files can hold more than the editor's text model takes
+// over; the window says so when the file is opened, because a later save
+// writes only what was read and would otherwise drop the rest silently.
+
+#include "uLangEditor.Dialogs.Main.h"
+
+#include "uLangEditor.UI.Dialogs.h"
+#include "uLangEditorFormats.Android.h"
+#include "uLangEditorFormats.h"
+
+#include <QStringList>
+
+namespace {
+
+QString PluralText(qsizetype count, const char *one, const char *many)
+{
+    return QString::fromLatin1(count == 1 ? one : many).arg(count);
+}
+
+// What the user must know about an Android file before editing it; empty when
+// it was read completely.
+QStringList AndroidImportNotes(const TAndroidImportResult &result)
+{
+    QStringList notes;
+    if (result.XmlError) {
+        QString note = QStringLiteral("Reading the file stopped at line %1, column %2")
+                           .arg(result.ErrorLine)
+                           .arg(result.ErrorColumn);
+        if (!result.ErrorDescription.isEmpty())
+            note += QStringLiteral(" (%1)").arg(result.ErrorDescription);
+        note += QStringLiteral(", where the XML is broken. Only the entries before that point have been "
+                               "loaded; saving the file will not keep the rest of it.");
+        notes.append(note);
+    }
+    if (result.NonStringElementCount > 0) {
+        notes.append(PluralText(result.NonStringElementCount,
+                                "The file holds %1 resource that is not a plain string",
+                                "The file holds %1 resources that are not plain strings") +
+                     QStringLiteral(" (%1). The editor cannot show their items, and saving the file will "
+                                    "not keep them.")
+                         .arg(result.NonStringElementKinds.join(QStringLiteral(", "))));
+    }
+    if (result.MarkupTextCount > 0) {
+        notes.append(PluralText(result.MarkupTextCount, "%1 string holds", "%1 strings hold") +
+                     QStringLiteral(" formatting markup such as <b>. Only the text after the last markup "
+                                    "element has been loaded; saving the file will not keep the rest."));
+    }
+    return notes;
+}
+
+} // namespace
+
+void TOBLULangEditorForm::ImportDocument(const QString &fileName, const TLocalizationFormat *format)
+{
+    const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
+    if (format != android) {
+        format->Import(m_localization, fileName);
+        return;
+    }
+    TAndroidImportResult result;
+    android->Import(m_localization, fileName, &result);
+    const QStringList notes = AndroidImportNotes(result);
+    if (notes.isEmpty())
+        return;
+    // One box for everything, shown before the table: the user decides with
+    // it in mind whether to edit and save this file.
+    BRKUserDialogs().MessageBox(
+        this, windowTitle(),
+        QStringLiteral("Not everything in \"%1\" could be loaded.\n\n").arg(fileName) +
+            notes.join(QStringLiteral("\n\n")),
+        QMessageBox::Warning, QMessageBox::Ok);
+}

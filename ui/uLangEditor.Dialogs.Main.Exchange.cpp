@@ -1,0 +1,162 @@
+// The main window's exchange with translators: the export of the entries still
+// to be translated, the merge of a translated text or CSV file, and the Tools
+// menu's import of name=value files. The widget-free work is done by the
+// exchange helpers of uLangEditorCore; this file runs the dialogs, marks the
+// document and refreshes the table.
+//
+// It also makes the menu-item shortcuts Alt+E and Alt+F work. Both are access
+// keys of the menu bar as well ("&Edit", "&File"). Qt treats a key that is
+// both a shortcut and a menu access key as ambiguous: depending on the press,
+// the menu opens or nothing happens, and the command never runs. Users of the
+// editor know these keys as the commands' keys, so the menu item wins while it
+// can be chosen: enabled, visible and in a menu that is shown in the menu bar
+// (the Tools menu only once Ctrl+L has revealed it). Otherwise the key opens
+// its menu as usual.
+
+#include "uLangEditor.Dialogs.Main.h"
+
+#include "uLangEditor.UI.Dialogs.h"
+#include "uLangEditorCore.h"
+#include "uLangEditorFormats.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+
+// The Tools menu's own open dialog.
+const QString kTextFileDialogFilter = QStringLiteral("Text Files (*.txt;)|*.txt;");
+
+// True while a menu item can be chosen from the menu bar.
+bool IsReachable(const QAction *item)
+{
+    if (!item->isEnabled() || !item->isVisible())
+        return false;
+    for (const QObject *owner : item->associatedObjects()) {
+        if (const auto *menu = qobject_cast<const QMenu *>(owner)) {
+            const QAction *menuAction = menu->menuAction();
+            if (menuAction->isVisible() && menuAction->isEnabled())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Gives the listed menu items' shortcuts precedence over the menu bar's access
+// keys in one window. It watches the key events of the application, because a
+// widget of the window with the focus would otherwise see the key press first:
+// a line edit, for one, takes Alt+E for typing an "e". Only events addressed to
+// a widget of this window count; popup menus and dialogs are windows of their
+// own and keep their keys. The ShortcutOverride is accepted, so that Qt's
+// shortcut map does not see the key, and the key press that follows runs the
+// item before any widget gets it.
+class TMenuItemShortcuts : public QObject {
+public:
+    explicit TMenuItemShortcuts(QWidget *window) : QObject(window), m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    void Add(QAction *item) { m_items.append(item); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return false;
+        const auto *widget = qobject_cast<const QWidget *>(watched);
+        if (!widget || widget->window() != m_window)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        QAction *item = Match(*key);
+        if (!item)
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            key->accept();
+            return true;
+        }
+        if (!key->isAutoRepeat())
+            item->trigger();
+        key->accept();
+        return true;
+    }
+
+private:
+    QAction *Match(const QKeyEvent &key) const
+    {
+        const QKeySequence pressed(key.keyCombination());
+        for (QAction *item : m_items) {
+            if (item->shortcut() == pressed && IsReachable(item))
+                return item;
+        }
+        return nullptr;
+    }
+
+    QWidget *m_window;
+    QList<QAction *> m_items;
+};
+
+} // namespace
+
+void TOBLULangEditorForm::ConnectExchangeCommands()
+{
+    auto command = [this](QAction *action, void (TOBLULangEditorForm::*handler)()) {
+        connect(action, &QAction::triggered, this,
+                [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    };
+    command(acExportToTextFile, &TOBLULangEditorForm::acExportToTextFileExecute);
+    command(acImportFromTextFile, &TOBLULangEditorForm::acImportFromTextFileExecute);
+    command(miImportTranslatedValues, &TOBLULangEditorForm::miImportValuesFromFileClick);
+
+    auto *shortcuts = new TMenuItemShortcuts(this);
+    shortcuts->Add(miExportToTextFile);       // Alt+E, also the access key of "&Edit"
+    shortcuts->Add(miImportTranslatedValues); // Alt+F, also the access key of "&File"
+}
+
+qsizetype TOBLULangEditorForm::ExportErrors(const QString &fileName, const TLocalizationFormat *format)
+{
+    // The table's rows, so that a search or the invalid-only view in effect
+    // limits the export to what the user sees.
+    return ::ExportErrors(m_table, fileName, format);
+}
+
+void TOBLULangEditorForm::acExportToTextFileExecute()
+{
+    const QString filter = TextFormatsFilter();
+    if (!RunFileDialog(true, filter, m_lastPathImport))
+        return;
+    // The selected entry names the format and the file's extension, whatever
+    // the user typed; the rule gives the same name when the dialog applied it
+    // already.
+    m_fileDialogFileName = SaveNameForFilter(m_fileDialogFileName, filter, m_fileDialogFilterIndex);
+    ExportErrors(m_fileDialogFileName, TextFormatForFilterIndex(m_fileDialogFilterIndex));
+}
+
+void TOBLULangEditorForm::acImportFromTextFileExecute()
+{
+    if (!RunFileDialog(false, TextFormatsFilter(), m_lastPathImport))
+        return;
+    // A file that cannot be opened raises before anything is merged; the
+    // document then stays as it was and is not marked modified.
+    ImportFromTextFile(m_localization, m_fileDialogFileName,
+                       TextFormatForFilterIndex(m_fileDialogFilterIndex));
+    SetModified(true);
+    RefreshTable();
+}
+
+void TOBLULangEditorForm::miImportValuesFromFileClick()
+{
+    TBRKFileDialogParams params;
+    params.Filter = kTextFileDialogFilter;
+    params.FileName = m_textFileDialogFileName;
+    if (!BRKUserDialogs().OpenFileName(this, params))
+        return;
+    m_textFileDialogFileName = params.FileName;
+    // Raises, with nothing written, when the file cannot be opened.
+    ImportTranslatedValuesFromFile(m_localization, params.FileName);
+    SetModified(true);
+    RefreshTable();
+}
