@@ -71,12 +71,19 @@ public:
         return *doc;
     }
 
+    void DisposeAll(const TContext &context)
+    {
+        for (auto &entry : m_docs)
+            Dispose(context, entry.second);
+    }
+
 private:
     std::unordered_map<QString, std::unique_ptr<TLangIniFile>> m_docs;
 };
 
-void CheckOneFile(TFileReport &report, const TTemplateRef *givenTemplate, const QString &dataFolder,
-                  TTemplateCache &cache)
+// `last`: the last file of the run, whose documents may be kept until exit.
+void CheckOneFile(const TContext &context, TFileReport &report, const TTemplateRef *givenTemplate,
+                  const QString &dataFolder, TTemplateCache &cache, bool last)
 {
     const QString &file = report.File;
     const TLocalizationFormat *format = RequireFormat(file);
@@ -101,15 +108,15 @@ void CheckOneFile(TFileReport &report, const TTemplateRef *givenTemplate, const 
     report.Template = tmpl.Name;
 
     TLangIniFile &templateDoc = cache.Get(tmpl);
-    const std::unique_ptr<TLangIniFile> localization = LoadDocument(file, format);
+    std::unique_ptr<TLangIniFile> localization = LoadDocument(file, format);
     Migrate(*localization, tmpl, templateDoc);
 
     // Every entry, as the table shows them without search and invalid-only.
-    TLangEditorTable table;
-    TLangEditorTableHelper::Populate(table, *localization, QString(), false, templateDoc);
-    report.Entries = table.RowCount();
-    for (qsizetype g = 0; g < table.GroupCount(); ++g) {
-        for (const TLangEditorTableRow &row : table.Group(g).Rows) {
+    auto table = std::make_unique<TLangEditorTable>();
+    TLangEditorTableHelper::Populate(*table, *localization, QString(), false, templateDoc);
+    report.Entries = table->RowCount();
+    for (qsizetype g = 0; g < table->GroupCount(); ++g) {
+        for (const TLangEditorTableRow &row : table->Group(g).Rows) {
             if (row.State == vsValid)
                 continue;
             if (TLangEditorTableHelper::IsWarning(row.State))
@@ -121,6 +128,12 @@ void CheckOneFile(TFileReport &report, const TTemplateRef *givenTemplate, const 
     }
     if (report.Errors > 0)
         report.ExitCode = ecCheckFailed;
+    // The documents of earlier files are freed at once, so that a run over a
+    // folder never holds more than one file's table.
+    if (last) {
+        Dispose(context, table);
+        Dispose(context, localization);
+    }
 }
 
 void PrintText(const TContext &context, const TFileReport &report)
@@ -191,13 +204,14 @@ int RunCheck(const TContext &context, const QStringList &arguments)
     TTemplateCache cache;
     QJsonArray files;
     int exitCode = ecSuccess;
-    for (const QString &file : line.Positional) {
+    for (qsizetype i = 0; i < line.Positional.size(); ++i) {
         TFileReport report;
-        report.File = file;
+        report.File = line.Positional[i];
         // A file that cannot be checked is reported and the others still are,
         // so that one run shows every problem of a folder.
         try {
-            CheckOneFile(report, givenTemplate ? &*givenTemplate : nullptr, dataFolder, cache);
+            CheckOneFile(context, report, givenTemplate ? &*givenTemplate : nullptr, dataFolder, cache,
+                         i == line.Positional.size() - 1);
         } catch (const ELangToolError &e) {
             report.Error = e.Message();
             report.ExitCode = e.ExitCode();
@@ -218,6 +232,7 @@ int RunCheck(const TContext &context, const QStringList &arguments)
         context.Out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
     }
     context.Out.flush();
+    cache.DisposeAll(context);
     return exitCode;
 }
 

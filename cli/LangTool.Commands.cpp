@@ -44,6 +44,12 @@ struct TOpened {
     std::unique_ptr<TLangIniFile> TemplateDoc;
     std::unique_ptr<TLangIniFile> Localization;
     bool Migrated = false;
+
+    void Dispose(const TContext &context)
+    {
+        LangTool::Dispose(context, TemplateDoc);
+        LangTool::Dispose(context, Localization);
+    }
 };
 
 TOpened OpenWithTemplate(const QString &command, const TContext &context, const TCommandLine &line)
@@ -89,6 +95,7 @@ int RunUpgrade(const TContext &context, const QStringList &arguments)
     else
         context.Out << QStringLiteral("%1: at v%2, saved to %3\n").arg(opened.File, version, output);
     context.Out.flush();
+    opened.Dispose(context);
     return ecSuccess;
 }
 
@@ -100,9 +107,11 @@ int RunExportErrors(const TContext &context, const QStringList &arguments)
     const TLocalizationFormat *textFormat = TextFormatOf(line, output);
     TOpened opened = OpenWithTemplate(command, context, line);
 
-    TLangEditorTable table;
-    TLangEditorTableHelper::Populate(table, *opened.Localization, QString(), false, *opened.TemplateDoc);
-    const qsizetype count = ExportErrors(table, output, textFormat);
+    auto table = std::make_unique<TLangEditorTable>();
+    TLangEditorTableHelper::Populate(*table, *opened.Localization, QString(), false, *opened.TemplateDoc);
+    const qsizetype count = ExportErrors(*table, output, textFormat);
+    Dispose(context, table);
+    opened.Dispose(context);
     if (count == 0) {
         // As the window: nothing to export creates or changes no file; unlike
         // the window, a pipeline is told so.
@@ -124,10 +133,11 @@ int RunImport(const TContext &context, const QStringList &arguments)
     const QString output = line.Has(kOutput.Name) ? line.Value(kOutput.Name) : file;
 
     const TLocalizationFormat *format = nullptr;
-    const std::unique_ptr<TLangIniFile> localization = OpenPlain(file, format);
+    std::unique_ptr<TLangIniFile> localization = OpenPlain(file, format);
     // Raises for an input that cannot be opened, before anything changed.
     ImportFromTextFile(*localization, input, textFormat);
     format->Export(*localization, output);
+    Dispose(context, localization);
 
     context.Out << QStringLiteral("%1: merged %2 (%3), saved to %4\n")
                        .arg(file, input, textFormat->GetDescription(), output);
@@ -144,9 +154,10 @@ int RunImportValues(const TContext &context, const QStringList &arguments)
     const QString output = line.Has(kOutput.Name) ? line.Value(kOutput.Name) : file;
 
     const TLocalizationFormat *format = nullptr;
-    const std::unique_ptr<TLangIniFile> localization = OpenPlain(file, format);
+    std::unique_ptr<TLangIniFile> localization = OpenPlain(file, format);
     const qsizetype count = ImportTranslatedValuesFromFile(*localization, input);
     format->Export(*localization, output);
+    Dispose(context, localization);
 
     context.Out << QStringLiteral("%1: %2 values imported from %3, saved to %4\n")
                        .arg(file)

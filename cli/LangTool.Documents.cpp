@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <vector>
+
 namespace LangTool {
 
 namespace {
@@ -80,6 +82,13 @@ TCommandLine ParseCommandLine(const QString &command, const QStringList &argumen
         line.Values.insert(spec->Name, value);
     }
     return line;
+}
+
+void KeepUntilExit(std::shared_ptr<void> object)
+{
+    // Never destroyed: the point is that nobody frees these before exit.
+    static auto *kept = new std::vector<std::shared_ptr<void>>;
+    kept->push_back(std::move(object));
 }
 
 void TContext::Error(const QString &message) const

@@ -71,10 +71,29 @@ struct TContext {
     QTextStream &Out;
     QTextStream &Err;
     QString DefaultDataFolder; // ends with "/"
+    // A process that ends right after its command need not free a few
+    // hundred thousand strings one by one: at 200,000 entries that is about a
+    // fifth of a check's time, and the system takes the memory back at once.
+    // When false, Dispose keeps a command's last documents until the process
+    // ends (still reachable, so leak checkers stay quiet).
+    bool FreeDocuments = true;
 
     // "oblu-lang-tool: <message>" on standard error.
     void Error(const QString &message) const;
 };
+
+void KeepUntilExit(std::shared_ptr<void> object);
+
+// Frees the object now, or keeps it until the process ends (FreeDocuments).
+template <class T> void Dispose(const TContext &context, std::unique_ptr<T> &object)
+{
+    if (!object)
+        return;
+    if (context.FreeDocuments)
+        object.reset();
+    else
+        KeepUntilExit(std::shared_ptr<void>(std::move(object)));
+}
 
 // The document format of a file name (.lng or .xml); a usage error naming
 // the file for any other name.

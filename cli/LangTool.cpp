@@ -115,9 +115,9 @@ QString CommandHelp(const QString &name)
 }
 
 int RunLangTool(const QStringList &arguments, QTextStream &out, QTextStream &err,
-                const QString &defaultDataFolder)
+                const QString &defaultDataFolder, bool freeDocuments)
 {
-    const TContext context{out, err, defaultDataFolder};
+    const TContext context{out, err, defaultDataFolder, freeDocuments};
     if (arguments.isEmpty()) {
         context.Error(QStringLiteral("no command given"));
         err << QStringLiteral("Try 'oblu-lang-tool --help' for more information.") << Qt::endl;

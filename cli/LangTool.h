@@ -16,6 +16,9 @@
 //   command that fails leaves every file as it was.
 // - Every input is checked to be readable before anything is written, so a
 //   missing or unreadable input writes nothing.
+// - freeDocuments false leaves the documents of the command unfreed until the
+//   process ends (see TContext::FreeDocuments); the executable passes false,
+//   in-process callers keep the default.
 // - defaultDataFolder is where "check" and "templates" look for templates
 //   without --data, and where a --template given by name alone is looked up
 //   (the program passes the Data/ folder beside the executable).
@@ -36,6 +39,6 @@ QString VersionText();
 
 // `arguments` without the program name.
 int RunLangTool(const QStringList &arguments, QTextStream &out, QTextStream &err,
-                const QString &defaultDataFolder);
+                const QString &defaultDataFolder, bool freeDocuments = true);
 
 } // namespace LangTool

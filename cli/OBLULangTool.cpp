@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     QTextStream err(&errFile);
 
     const int code = LangTool::RunLangTool(QCoreApplication::arguments().mid(1), out, err,
-                                           TLangTemplateRepository::DataFolder());
+                                           TLangTemplateRepository::DataFolder(), /*freeDocuments=*/false);
     out.flush();
     err.flush();
     return code;

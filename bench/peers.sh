@@ -1,0 +1,185 @@
+#!/bin/sh
+# Times oblu-lang-tool against the tools translation teams use for the same
+# jobs, on the same content in each tool's own format:
+#   check    oblu-lang-tool check X.lng --template T   vs  msgfmt --check-format X.po
+#   upgrade  oblu-lang-tool upgrade X.lng -o Y.lng     vs  lconvert -i X.ts -o Y.ts
+# for 10,000 and 200,000 entries, with hyperfine (wall-clock, several runs)
+# and /usr/bin/time -v (peak memory). Goals at 200,000 entries on two cores:
+# check and upgrade each under 0.2 of the peer's time, peak memory under 150 MB.
+#
+# Run by hand, not in CI (it installs packages and takes a few minutes):
+#   bench/peers.sh            # builds build-release/ first
+#   TOOL=path/to/oblu-lang-tool bench/peers.sh
+# CORES=0,1 (the default) pins every program to those two cores; CORES= runs
+# unpinned. RUNS sets the hyperfine runs (default 10).
+set -eu
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+WORK=${WORK:-$ROOT/build-release/peers}
+RUNS=${RUNS:-10}
+CORES=${CORES-0,1}
+
+# The peers come from Debian; they are needed for this script only.
+need=""
+command -v msgfmt >/dev/null 2>&1 || need="$need gettext"
+[ -x /usr/lib/qt6/bin/lconvert ] || command -v lconvert >/dev/null 2>&1 || need="$need qt6-l10n-tools"
+command -v hyperfine >/dev/null 2>&1 || need="$need hyperfine"
+[ -x /usr/bin/time ] || need="$need time"
+if [ -n "$need" ]; then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO=sudo
+    $SUDO apt-get update
+    # shellcheck disable=SC2086
+    $SUDO apt-get install -y $need
+fi
+LCONVERT=/usr/lib/qt6/bin/lconvert
+[ -x "$LCONVERT" ] || LCONVERT=$(command -v lconvert)
+
+if [ -z "${TOOL:-}" ]; then
+    cmake -S "$ROOT" -B "$ROOT/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DOBLU_BUILD_UI=OFF -DOBLU_BUILD_TESTS=OFF -DOBLU_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$ROOT/build-release" --target oblu-lang-tool
+    TOOL=$ROOT/build-release/bin/oblu-lang-tool
+fi
+
+PIN=""
+if [ -n "$CORES" ] && command -v taskset >/dev/null 2>&1; then
+    PIN="taskset -c $CORES"
+fi
+
+mkdir -p "$WORK"
+
+# The same entries four times: a .lng template and localization (UTF-16 LE
+# with mark, as the editor writes them), a gettext catalogue and a Qt
+# translation file. Sections of 100 keys; every 7th value carries printf
+# macros, every 11th "|"-separated parts; 1 in 100 entries is untranslated
+# and 1 in 250 has its macros swapped, so both checkers have something to say.
+generate() {
+    python3 - "$1" "$2" <<'PY'
+import sys, os
+n, folder = int(sys.argv[1]), sys.argv[2]
+os.makedirs(os.path.join(folder, 'Data'), exist_ok=True)
+
+def source(i):
+    if i % 7 == 0:
+        return 'Copied %%d files of entry %d to %%s' % i
+    if i % 11 == 0:
+        return 'Yes %d|No|Cancel' % i
+    return 'Text of entry %d in the player window' % i
+
+def translation(i):
+    if i % 100 == 3:
+        return ''
+    if i % 7 == 0:
+        if i % 250 == 0:
+            return '%%s: %%d Dateien von Eintrag %d kopiert' % i
+        return '%%d Dateien von Eintrag %d nach %%s kopiert' % i
+    if i % 11 == 0:
+        return 'Ja %d|Nein|Abbrechen' % i
+    return 'Text von Eintrag %d im Abspielfenster' % i
+
+entries = [('Section%05d' % (i // 100), 'Key%03d' % (i % 100), i) for i in range(n)]
+
+def lng(path, version, value):
+    lines = ['[File]', 'Name=Deutsch', 'Author=Bench', 'LangId=1031', 'VersionId=%d' % version, '']
+    current = None
+    for section, key, i in entries:
+        if section != current:
+            if current is not None:
+                lines.append('')
+            lines.append('[%s]' % section)
+            current = section
+        lines.append('%s=%s' % (key, value(i)))
+    lines.append('')
+    with open(path, 'wb') as f:
+        f.write(b'\xff\xfe' + '\r\n'.join(lines).encode('utf-16-le') + b'\r\n')
+
+# The template's product is OBLU, so the upgrade runs a real migration step
+# (5400 -> 6000).
+lng(os.path.join(folder, 'Data', 'OBLU-Bench.lng'), 6000, source)
+lng(os.path.join(folder, 'bench.lng'), 5400, translation)
+
+def po_quote(text):
+    return '"' + text.replace('\\', '\\\\').replace('"', '\\"') + '"'
+
+with open(os.path.join(folder, 'bench.po'), 'w', encoding='utf-8') as f:
+    f.write('msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n'
+            '"Language: de\\n"\n"Plural-Forms: nplurals=2; plural=(n != 1);\\n"\n\n')
+    for section, key, i in entries:
+        if i % 7 == 0:
+            f.write('#, c-format\n')
+        f.write('msgctxt %s\nmsgid %s\nmsgstr %s\n\n' % (po_quote(section + '\\' + key), po_quote(source(i)),
+                                                         po_quote(translation(i))))
+
+def xml_escape(text):
+    return text.replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
+
+with open(os.path.join(folder, 'bench.ts'), 'w', encoding='utf-8') as f:
+    f.write('<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n<TS version="2.1" language="de_DE">\n')
+    current = None
+    for section, key, i in entries:
+        if section != current:
+            if current is not None:
+                f.write('</context>\n')
+            f.write('<context>\n    <name>%s</name>\n' % section)
+            current = section
+        t = translation(i)
+        f.write('    <message>\n        <source>%s</source>\n        <comment>%s</comment>\n' %
+                (xml_escape(source(i)), key))
+        if t:
+            f.write('        <translation>%s</translation>\n' % xml_escape(t))
+        else:
+            f.write('        <translation type="unfinished"></translation>\n')
+        f.write('    </message>\n')
+    f.write('</context>\n</TS>\n')
+PY
+}
+
+# Peak resident memory in MB of one run.
+peak_mb() {
+    /usr/bin/time -v "$@" >/dev/null 2>"$WORK/time.txt" || true
+    awk -F: '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$WORK/time.txt"
+}
+
+mean_s() { # hyperfine json, command index
+    python3 -c 'import json,sys; print("%.4f" % json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]["mean"])' "$1" "$2"
+}
+
+report="$WORK/report.txt"
+: >"$report"
+printf '%-8s %-8s %12s %12s %8s %12s %12s\n' entries job "oblu (s)" "peer (s)" ratio "oblu (MB)" "peer (MB)" | tee -a "$report"
+
+for n in 10000 200000; do
+    dir="$WORK/$n"
+    rm -rf "$dir"
+    generate "$n" "$dir"
+    cd "$dir"
+    T="$dir/Data/OBLU-Bench.lng"
+
+    check_oblu="$PIN $TOOL check bench.lng --template $T"
+    check_peer="$PIN msgfmt --check-format -o /dev/null bench.po"
+    upgrade_oblu="$PIN $TOOL upgrade bench.lng --template $T -o out.lng"
+    upgrade_peer="$PIN $LCONVERT -i bench.ts -o out.ts"
+    fit_oblu="$PIN $TOOL check bench.lng --data $dir/Data"
+
+    # check exits 1 (the file has errors) and msgfmt may complain: both are
+    # expected, the output goes nowhere.
+    hyperfine -N -i --warmup 1 --runs "$RUNS" --export-json "$dir/check.json" \
+        --output=null "$check_oblu" "$check_peer" "$fit_oblu" >/dev/null
+    hyperfine -N -i --warmup 1 --runs "$RUNS" --export-json "$dir/upgrade.json" \
+        --output=null "$upgrade_oblu" "$upgrade_peer" >/dev/null
+
+    co=$(mean_s "$dir/check.json" 0); cp_=$(mean_s "$dir/check.json" 1); cf=$(mean_s "$dir/check.json" 2)
+    uo=$(mean_s "$dir/upgrade.json" 0); up=$(mean_s "$dir/upgrade.json" 1)
+    # shellcheck disable=SC2086
+    mco=$(peak_mb $check_oblu); mcp=$(peak_mb $check_peer); mcf=$(peak_mb $fit_oblu)
+    # shellcheck disable=SC2086
+    muo=$(peak_mb $upgrade_oblu); mup=$(peak_mb $upgrade_peer)
+    ratio() { python3 -c 'import sys; print("%.3f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$1" "$2"; }
+    printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" check "$co" "$cp_" "$(ratio "$co" "$cp_")" "$mco" "$mcp" | tee -a "$report"
+    printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" "check*" "$cf" "$cp_" "$(ratio "$cf" "$cp_")" "$mcf" "$mcp" | tee -a "$report"
+    printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" upgrade "$uo" "$up" "$(ratio "$uo" "$up")" "$muo" "$mup" | tee -a "$report"
+done
+echo "check*: the template found by the fit test over the data folder (no --template)." | tee -a "$report"
+echo "Goals at 200000 entries: ratio < 0.2 for check and upgrade, peak memory < 150 MB." | tee -a "$report"
+echo "Report: $report"
