@@ -5,6 +5,7 @@
 
 #include "BRK.Classes.StringList.h"
 #include "BRK.Platform.Locales.h"
+#include "BRK.UI.ValidationLabel.h"
 #include "BRK.Utils.Strings.h"
 #include "uLangEditor.Dialogs.Info.h"
 #include "uLangEditorFormats.h"
@@ -376,4 +377,91 @@ TEST(InfoDialog, ExecuteWritesOnlyOnOk)
     EXPECT_TRUE(TOBLULangEditorInfoForm::Execute(nullptr, doc, TLocalizationFormatWindows::Instance()));
     EXPECT_EQ(doc.ReadString(u"File", u"Name", QString()), QStringLiteral("Changed"));
     EXPECT_EQ(dialogs.ModalDialogs, (std::vector<QString>(2, QStringLiteral("TOBLULangEditorInfoForm"))));
+}
+
+// --- The main window and the Information dialog ------------------------------------
+
+namespace {
+
+struct TInfoCall {
+    TLangIniFile *Doc = nullptr;
+    const TLocalizationFormat *Format = nullptr;
+};
+
+// An Information dialog stand-in that records its calls and, when `confirm`
+// is set, fills in complete desktop information.
+TOBLULangEditorForm::TEditInfoProc ScriptedInfo(std::vector<TInfoCall> &calls, const bool &confirm)
+{
+    return [&calls, &confirm](QWidget *, TLangIniFile &doc, const TLocalizationFormat *format) {
+        calls.push_back({&doc, format});
+        if (!confirm)
+            return false;
+        doc.WriteString(u"File", u"Name", QStringLiteral("Deutsch"));
+        doc.WriteString(u"File", u"Author", QStringLiteral("Anna"));
+        doc.WriteString(u"File", u"Icon", Hex(IcoBytes(16, 16)));
+        doc.WriteInteger(u"File", u"LangId", 1031);
+        return true;
+    };
+}
+
+} // namespace
+
+TEST(InfoDialogWindow, NewAsksForTheInformationAndOnlyOkMarksTheDocument)
+{
+    TFormFixture f;
+    std::vector<TInfoCall> calls;
+    bool confirm = false;
+    f.Form->SetInfoDialog(ScriptedInfo(calls, confirm));
+
+    f.NewWith(QStringLiteral("OBLU-English.lng"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Doc, &f.Form->Localization());
+    EXPECT_EQ(calls[0].Format, TLocalizationFormatWindows::Instance());
+    EXPECT_FALSE(f.Form->Modified());
+    EXPECT_FALSE(f.Form->vlLangInformation->isHidden());
+    EXPECT_TRUE(f.Form->windowTitle().endsWith(QStringLiteral(" - OBLU-NewLocalization.lng")));
+
+    // The banner and the action open it again; OK marks the document and
+    // refreshes the banner and the caption.
+    confirm = true;
+    emit f.Form->vlLangInformation->Clicked();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(f.Form->Modified());
+    EXPECT_TRUE(f.Form->vlLangInformation->isHidden());
+    EXPECT_TRUE(f.Form->windowTitle().endsWith(QStringLiteral(" - ") + f.Form->DefaultFileName()));
+    EXPECT_TRUE(f.Form->DefaultFileName().contains(QStringLiteral("German")))
+        << f.Form->DefaultFileName().toStdString();
+
+    f.Form->acEditInfo->trigger();
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST(InfoDialogWindow, TheRealDialogRunsOverTheWindowAndWritesOnOk)
+{
+    TFormFixture f;
+    f.Dialogs.ModalAnswers.push_back([](QDialog &dialog) {
+        auto *info = qobject_cast<TOBLULangEditorInfoForm *>(&dialog);
+        EXPECT_NE(info, nullptr);
+        if (!info)
+            return int(QDialog::Rejected);
+        EXPECT_NE(info->parentWidget(), nullptr);
+        EXPECT_FALSE(info->pnlWindows->isHidden());
+        info->cbbLanguage->setCurrentIndex(info->cbbLanguage->findData(1049));
+        return int(QDialog::Accepted);
+    });
+
+    f.NewWith(QStringLiteral("OBLU-English.lng"));
+
+    EXPECT_EQ(f.Dialogs.ModalDialogs, std::vector<QString>{QStringLiteral("TOBLULangEditorInfoForm")});
+    EXPECT_EQ(f.Form->Localization().ReadInteger(u"File", u"LangId", 0), 1049);
+    EXPECT_TRUE(f.Form->Localization().ExistsKey(u"File", u"Icon"));
+    EXPECT_TRUE(f.Form->Modified());
+}
+
+TEST(InfoDialogWindow, AboutRunsTheAboutBox)
+{
+    TFormFixture f;
+    f.Form->acAbout->trigger();
+    EXPECT_EQ(f.Dialogs.ModalDialogs, std::vector<QString>{QStringLiteral("TOBLULangEditorAboutForm")});
+    EXPECT_TRUE(f.Dialogs.Messages.empty());
 }
