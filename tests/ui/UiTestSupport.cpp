@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "uLangEditorCore.h"
+#include "uLangEditorSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -168,15 +169,23 @@ const char *const kHalfGerman = "[File]\n"
 
 TFormFixture::TFormFixture()
 {
+    SetEditorSettingsFileForTesting(SettingsFile());
     Data.Add(QStringLiteral("OBLU-English.lng"), QString::fromUtf8(kEnglishTemplate));
-    Form = std::make_unique<TOBLULangEditorForm>();
-    Form->SetTemplateDialog(TemplateDialog.Proc());
-    Form->SetTerminateHandler([this] { ++Terminated; });
+    Restart();
 }
 
 TFormFixture::~TFormFixture()
 {
     Form.reset();
+    SetEditorSettingsFileForTesting(QString());
+}
+
+void TFormFixture::Restart()
+{
+    Form.reset();
+    Form = std::make_unique<TOBLULangEditorForm>();
+    Form->SetTemplateDialog(TemplateDialog.Proc());
+    Form->SetTerminateHandler([this] { ++Terminated; });
 }
 
 void TFormFixture::NewWith(const QString &templateName)

@@ -102,11 +102,18 @@ extern const char *const kEnglishTemplate;
 extern const char *const kHalfGerman;
 
 // A main window offscreen with scripted dialogs, a scripted template dialog
-// and a terminate handler that only records.
+// and a terminate handler that only records. Its settings file lives in a
+// temporary folder of its own (SettingsFile), never beside the test program.
 struct TFormFixture {
     TFormFixture();
     ~TFormFixture();
 
+    // Destroys the window (which writes its settings when its start-up ran)
+    // and creates a fresh one wired to the same stand-ins, not yet shown.
+    void Restart();
+    QString SettingsFile() const { return SettingsFolder.File(QStringLiteral("oblu-lang-editor.ini")); }
+
+    TestSupport::TempDir SettingsFolder;
     TScriptedDialogs Dialogs;
     TScriptedTemplateDialog TemplateDialog;
     TDataFolder Data;
