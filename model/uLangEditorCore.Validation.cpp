@@ -175,6 +175,48 @@ bool IsLink(QStringView text)
 
 } // namespace
 
+QList<TLangEditorToken> LangEditorTokens(QStringView text)
+{
+    // Macros from the rule's own scanner; separators and line breaks are
+    // merged in between, left out where a macro already covers them.
+    QList<TLangEditorToken> macros;
+    TMacroScanner scanner(text);
+    QStringView token;
+    while (scanner.Next(token)) {
+        const qsizetype start = token.data() - text.data() - 1;
+        macros.append({start, token.size() + 1, TLangEditorTokenKind::Macro});
+    }
+    QList<TLangEditorToken> tokens;
+    tokens.reserve(macros.size());
+    qsizetype next = 0; // next macro to merge
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (next < macros.size() && macros[next].Start == i) {
+            tokens.append(macros[next]);
+            i += macros[next].Length - 1;
+            ++next;
+            continue;
+        }
+        if (text[i] == u'|') {
+            tokens.append({i, 1, TLangEditorTokenKind::PartSeparator});
+        } else if (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'n') {
+            tokens.append({i, 2, TLangEditorTokenKind::LineBreak});
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+QStringList LangEditorMacros(QStringView text)
+{
+    QStringList macros;
+    TMacroScanner scanner(text);
+    QStringView token;
+    while (scanner.Next(token)) {
+        macros.append(u'%' + token.toString());
+    }
+    return macros;
+}
+
 int TLangEditorTableHelper::Validate(QStringView translated, QStringView def)
 {
     if (translated.isEmpty() && !def.isEmpty()) {

@@ -52,6 +52,8 @@ public:
 // ===========================================================================
 // -- declarations of the template repository and validation begin here --
 
+#include <QList>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -110,6 +112,24 @@ public:
     static void SetTranslatedValue(TLangEditorTable &table, TLangEditorRowPos pos, TBRKIniFile &localization,
                                    const QString &value);
 };
+
+// What the editor colours in a value: the macros of the validation rule above
+// ("%", digits, a letter; Start at the "%", Length up to the letter), every
+// "|" part separator and every two-character line-break sequence backslash n.
+// Tokens come in text order and never overlap; a macro's letter is never also
+// a separator ("%|" is no macro). Macro tokens are exactly the macros
+// Validate compares, so what is coloured is what is checked.
+enum class TLangEditorTokenKind { Macro, PartSeparator, LineBreak };
+struct TLangEditorToken {
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+    TLangEditorTokenKind Kind = TLangEditorTokenKind::Macro;
+    friend bool operator==(const TLangEditorToken &, const TLangEditorToken &) = default;
+};
+QList<TLangEditorToken> LangEditorTokens(QStringView text);
+// The macros of the value as Validate compares them: "%" and the token
+// ("%1d", "%s"), in order of appearance.
+QStringList LangEditorMacros(QStringView text);
 
 // Fit test counts of one template against a localization.
 struct TScore {
