@@ -1,0 +1,391 @@
+// The main window's exchange with translators: the error export, the merge of
+// a translated text or CSV file, the Tools menu's name=value import, and the
+// menu-item shortcuts that share their keys with the menu bar's access keys.
+
+#include "UiTestSupport.h"
+
+#include "BRK.Utils.FileSystem.h"
+#include "uLangEditorCore.h"
+#include "uLangEditorFormats.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace UiTest;
+
+namespace {
+
+const QString kTemplateName = QStringLiteral("OBLU-Exchange.lng");
+
+// One row of every kind the export must tell apart.
+const char *const kTemplate = "[File]\n"
+                              "Name=English\n"
+                              "VersionId=5400\n"
+                              "[Common]\n"
+                              "OK=OK\n"
+                              "Cancel=Cancel\n"
+                              "Parts=One|Two|Three\n"
+                              "Gone=\n"
+                              "Files=Found %d files\n"
+                              "[Main]\n"
+                              "Caption=Main window\n"
+                              "Title=Title\n";
+
+const char *const kLocalization = "[File]\n"
+                                  "Name=Deutsch\n"
+                                  "Author=Somebody\n"
+                                  "LangId=1031\n"
+                                  "VersionId=5400\n"
+                                  "[Common]\n"
+                                  "OK=OK\n"
+                                  "Parts=Eins|Zwei\n"
+                                  "Gone=Weg\n"
+                                  "Files=%s Dateien\n"
+                                  "Extra=Mehr\n"
+                                  "[Main]\n"
+                                  "Title=Titel\n";
+
+const char *const kRowStates = "Common/Cancel=1 Common/Extra=3 Common/Files=5 Common/Gone=3 Common/OK=0 "
+                               "Common/Parts=2 Main/Caption=1 Main/Title=0";
+
+const QString kTextFormatsFilter =
+    QStringLiteral("Plain Text (*.txt;)|*.txt;|Comma Separated File (*.csv;)|*.csv;");
+
+// The scripted dialogs, and the filter entry that each file dialog's user
+// selects (the entry the dialog started with when none is scripted).
+class TFilterDialogs : public TScriptedDialogs {
+public:
+    std::deque<int> FilterIndexes;
+
+    bool OpenFileName(QWidget *owner, TBRKFileDialogParams &params) override
+    {
+        return Select(TScriptedDialogs::OpenFileName(owner, params), params);
+    }
+    bool SaveFileName(QWidget *owner, TBRKFileDialogParams &params) override
+    {
+        return Select(TScriptedDialogs::SaveFileName(owner, params), params);
+    }
+
+private:
+    bool Select(bool chosen, TBRKFileDialogParams &params)
+    {
+        if (chosen && !FilterIndexes.empty()) {
+            params.FilterIndex = FilterIndexes.front();
+            FilterIndexes.pop_front();
+        }
+        return chosen;
+    }
+};
+
+// The window with the exchange template and the half-translated localization
+// opened; Dlg answers every dialog.
+struct TExchangeFixture : TFormFixture {
+    TFilterDialogs Dlg;
+    QString Path;
+
+    TExchangeFixture()
+    {
+        Data.Add(kTemplateName, QString::fromUtf8(kTemplate));
+        Path = OpenWith(QStringLiteral("German.lng"), QString::fromUtf8(kLocalization), kTemplateName);
+    }
+    // The window goes before the dialogs it may still talk to.
+    ~TExchangeFixture() { Form.reset(); }
+
+    QString Value(const QString &section, const QString &key)
+    {
+        return Form->Localization().ReadString(section, key, QStringLiteral("<missing>"));
+    }
+};
+
+QByteArray Utf8Bom(const char *text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text;
+}
+
+} // namespace
+
+TEST(ExchangeCommands, ExportWritesTheUntranslatedRowsInTheSelectedEntrysFormatAndName)
+{
+    const QByteArray plain = Utf8Bom("Common\\Cancel=Cancel\r\n"
+                                     "Common\\Parts=One|Two|Three\r\n"
+                                     "Main\\Caption=Main window\r\n");
+    const QByteArray csv = "\"Common\\Cancel\",\"Cancel\"\r\n"
+                           "\"Common\\Parts\",\"One|Two|Three\"\r\n"
+                           "\"Main\\Caption\",\"Main window\"\r\n";
+    struct TCase {
+        const char *Typed;
+        int FilterIndex;
+        const char *Written;
+        const QByteArray *Bytes;
+    };
+    // The selected entry decides the format, and the save rule the name.
+    const TCase cases[] = {
+        {"errors", 0, "errors.txt", &plain},     {"errors", 1, "errors.csv", &csv},
+        {"errors.txt", 1, "errors.csv", &csv},   {"errors.CSV", 0, "errors.txt", &plain},
+        {"notes.doc", 1, "notes.doc.csv", &csv},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Typed);
+        TExchangeFixture f;
+        ASSERT_EQ(f.RowStates().join(u' '), QString::fromUtf8(kRowStates));
+        const QString folder = f.Files.Path() + QStringLiteral("out/");
+        QDir().mkpath(folder);
+        f.Form->LastPathImport() = QStringLiteral("/remembered/");
+        f.Dlg.SaveAnswers.push_back(folder + QString::fromUtf8(c.Typed));
+        f.Dlg.FilterIndexes.push_back(c.FilterIndex);
+
+        f.Form->acExportToTextFile->trigger();
+
+        ASSERT_EQ(f.Dlg.SaveRequests.size(), 1u);
+        EXPECT_EQ(f.Dlg.SaveRequests[0].Filter, kTextFormatsFilter);
+        EXPECT_EQ(f.Dlg.SaveRequests[0].InitialFolder, QStringLiteral("/remembered/"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QString::fromUtf8(c.Written)});
+        EXPECT_EQ(TestSupport::ReadBytes(folder + QString::fromUtf8(c.Written)), *c.Bytes);
+        EXPECT_EQ(f.Form->LastPathImport(), PathGetFilePath(folder + QString::fromUtf8(c.Typed)));
+        EXPECT_TRUE(f.Dlg.Messages.empty());
+        EXPECT_FALSE(f.Form->Modified());
+    }
+}
+
+TEST(ExchangeCommands, ExportFollowsTheTableAndWithNothingToWriteLeavesTheFileAlone)
+{
+    TExchangeFixture f;
+    const QString existing = f.Files.File(QStringLiteral("errors.txt"));
+    TestSupport::WriteBytes(existing, "kept");
+
+    // A search in effect limits the export to the rows it shows.
+    f.Form->edSearch->setText(QStringLiteral("Parts"));
+    f.Form->RefreshTable();
+    f.Dlg.SaveAnswers.push_back(existing);
+    f.Form->acExportToTextFile->trigger();
+    EXPECT_EQ(TestSupport::ReadBytes(existing), Utf8Bom("Common\\Parts=One|Two|Three\r\n"));
+
+    // Rows that are valid, unused or with other macros are not exported.
+    TestSupport::WriteBytes(existing, "kept");
+    f.Form->edSearch->setText(QStringLiteral("Files"));
+    f.Form->RefreshTable();
+    ASSERT_EQ(f.RowStates(), QStringList{QStringLiteral("Common/Files=5")});
+    f.Dlg.SaveAnswers.push_back(existing);
+    f.Form->acExportToTextFile->trigger();
+    EXPECT_EQ(TestSupport::ReadBytes(existing), QByteArray("kept"));
+    EXPECT_EQ(f.Form->ExportErrors(existing, TLocalizationFormatCSV::Instance()), 0);
+    EXPECT_EQ(TestSupport::ReadBytes(existing), QByteArray("kept"));
+    EXPECT_TRUE(f.Dlg.Messages.empty());
+
+    // An output that cannot be created is reported; nothing is written.
+    f.Form->edSearch->clear();
+    f.Form->RefreshTable();
+    f.Dlg.SaveAnswers.push_back(f.Files.File(QStringLiteral("no-such-folder/errors.txt")));
+    f.Form->acExportToTextFile->trigger();
+    ASSERT_EQ(f.Dlg.Messages.size(), 1u);
+    EXPECT_EQ(f.Dlg.Messages[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(f.Dlg.Messages[0].Text.startsWith(QStringLiteral("Cannot open file \"")));
+    EXPECT_FALSE(QFileInfo::exists(f.Files.File(QStringLiteral("no-such-folder"))));
+}
+
+TEST(ExchangeCommands, ImportMergesWithOverwriteInTheSelectedEntrysFormat)
+{
+    struct TCase {
+        const char *Name;
+        QByteArray Bytes;
+        int FilterIndex;
+    };
+    const TCase cases[] = {
+        {"plain text", Utf8Bom("Common\\Cancel=Abbrechen\r\nCommon\\OK=\r\nNew\\Key=Neu\r\n"), 0},
+        {"csv", "\"Common\\Cancel\",\"Abbrechen\"\r\n\"Common\\OK\",\"\"\r\n\"New\\Key\",\"Neu\"\r\n", 1},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TExchangeFixture f;
+        // The extension plays no part: the file is read in the selected entry's format.
+        const QString file = f.Files.File(QStringLiteral("translated.dat"));
+        TestSupport::WriteBytes(file, c.Bytes);
+        f.Form->LastPathImport() = QStringLiteral("/remembered/");
+        f.Dlg.OpenAnswers.push_back(file);
+        f.Dlg.FilterIndexes.push_back(c.FilterIndex);
+
+        f.Form->acImportFromTextFile->trigger();
+
+        ASSERT_EQ(f.Dlg.OpenRequests.size(), 1u);
+        EXPECT_EQ(f.Dlg.OpenRequests[0].Filter, kTextFormatsFilter);
+        EXPECT_EQ(f.Dlg.OpenRequests[0].InitialFolder, QStringLiteral("/remembered/"));
+        EXPECT_EQ(f.Form->LastPathImport(), f.Files.Path());
+        EXPECT_TRUE(f.Dlg.Messages.empty());
+        EXPECT_TRUE(f.Form->Modified());
+        // An empty value empties the translation; a key the template lacks is added.
+        EXPECT_EQ(f.Value(QStringLiteral("Common"), QStringLiteral("Cancel")), QStringLiteral("Abbrechen"));
+        EXPECT_EQ(f.Value(QStringLiteral("Common"), QStringLiteral("OK")), QString());
+        EXPECT_EQ(f.Value(QStringLiteral("Main"), QStringLiteral("Title")), QStringLiteral("Titel"));
+        EXPECT_EQ(f.RowStates().join(u' '),
+                  QStringLiteral("Common/Cancel=0 Common/Extra=3 Common/Files=5 Common/Gone=3 Common/OK=1 "
+                                 "Common/Parts=2 Main/Caption=1 Main/Title=0 New/Key=3"));
+        // The window then asks before it closes.
+        f.Dlg.Answers.push_back(QMessageBox::Cancel);
+        EXPECT_FALSE(f.Form->close());
+    }
+}
+
+TEST(ExchangeCommands, CsvFileImportedAsPlainTextIsReadLineByLine)
+{
+    TExchangeFixture f;
+    const QString file = f.Files.File(QStringLiteral("translated.csv"));
+    TestSupport::WriteBytes(file, "\"Common\\Cancel\",\"Abbrechen\"\r\n");
+    f.Dlg.OpenAnswers.push_back(file);
+    f.Dlg.FilterIndexes.push_back(0);
+
+    f.Form->acImportFromTextFile->trigger();
+
+    // No "=" in the line: it goes, whole, under the empty key of the empty section.
+    EXPECT_EQ(f.Value(QStringLiteral("Common"), QStringLiteral("Cancel")), QStringLiteral("<missing>"));
+    EXPECT_EQ(f.Value(QString(), QString()), QStringLiteral("\"Common\\Cancel\",\"Abbrechen\""));
+}
+
+TEST(ExchangeCommands, AFileThatCannotBeOpenedIsReportedAndChangesNothing)
+{
+    struct TCase {
+        const char *Command;
+        int FilterIndex; // -1: the Tools menu's import
+    };
+    for (const char *name : {"missing.txt", "folder.txt"}) {
+        for (const TCase c : {TCase{"text file, plain", 0}, TCase{"text file, csv", 1}, TCase{"tools", -1}}) {
+            SCOPED_TRACE(std::string(name) + " / " + c.Command);
+            TExchangeFixture f;
+            QDir(f.Files.Path()).mkdir(QStringLiteral("folder.txt"));
+            const QString file = f.Files.File(QString::fromUtf8(name));
+            const QStringList rowsBefore = f.RowStates();
+            f.Dlg.OpenAnswers.push_back(file);
+            if (c.FilterIndex >= 0) {
+                f.Dlg.FilterIndexes.push_back(c.FilterIndex);
+                f.Form->acImportFromTextFile->trigger();
+            } else {
+                f.Form->miImportTranslatedValues->trigger();
+            }
+
+            ASSERT_EQ(f.Dlg.Messages.size(), 1u);
+            EXPECT_EQ(f.Dlg.Messages[0].Icon, QMessageBox::Critical);
+            EXPECT_TRUE(
+                f.Dlg.Messages[0].Text.startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(file)))
+                << f.Dlg.Messages[0].Text.toStdString();
+            EXPECT_FALSE(f.Form->Modified());
+            EXPECT_FALSE(f.Form->Localization().Modified());
+            EXPECT_EQ(f.RowStates(), rowsBefore);
+            EXPECT_EQ(f.Value(QStringLiteral("Common"), QStringLiteral("OK")), QStringLiteral("OK"));
+        }
+    }
+}
+
+TEST(ExchangeCommands, ToolsImportWritesNameValueLinesAtTheirLastDelimiter)
+{
+    TExchangeFixture f;
+    const QString file = f.Files.File(QStringLiteral("values.txt"));
+    TestSupport::WriteBytes(file, Utf8Bom("Common\\Cancel=Abbrechen\r\n"
+                                          "Common\\Msg=a=b\r\n"
+                                          "Main\\Title=\r\n"
+                                          "a=b\r\n"
+                                          "x\\y\\z=tief\r\n"
+                                          "Common\\Gr\xC3\xBC\xC3\x9F"
+                                          "e= Hallo \r\n"));
+    f.Form->LastPathImport() = QStringLiteral("/remembered/");
+    f.Dlg.OpenAnswers.push_back(file);
+
+    f.Form->miImportTranslatedValues->trigger();
+
+    ASSERT_EQ(f.Dlg.OpenRequests.size(), 1u);
+    EXPECT_EQ(f.Dlg.OpenRequests[0].Filter, QStringLiteral("Text Files (*.txt;)|*.txt;"));
+    EXPECT_TRUE(f.Dlg.OpenRequests[0].InitialFolder.isEmpty());
+    EXPECT_EQ(f.Form->LastPathImport(), QStringLiteral("/remembered/"));
+    EXPECT_TRUE(f.Form->Modified());
+    EXPECT_EQ(f.Value(QStringLiteral("Common"), QStringLiteral("Cancel")), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(f.Value(QStringLiteral("Common"), QStringLiteral("Msg")), QStringLiteral("a=b"));
+    EXPECT_EQ(f.Value(QStringLiteral("Main"), QStringLiteral("Title")), QString());
+    EXPECT_EQ(f.Value(QStringLiteral("x\\y"), QStringLiteral("z")), QStringLiteral("tief"));
+    EXPECT_EQ(f.Value(QStringLiteral("Common"), QString::fromUtf8("Grüße")), QStringLiteral(" Hallo "));
+    EXPECT_EQ(f.Form->Localization().SectionCount(), 4); // File, Common, Main, x\y; "a=b" passed over
+    EXPECT_TRUE(f.RowStates().contains(QStringLiteral("Common/Cancel=0")));
+    EXPECT_TRUE(f.RowStates().contains(QStringLiteral("Main/Title=1")));
+
+    // The next run starts with the file chosen last, still without a folder.
+    f.Dlg.OpenAnswers.push_back(std::nullopt);
+    f.Form->miImportTranslatedValues->trigger();
+    ASSERT_EQ(f.Dlg.OpenRequests.size(), 2u);
+    EXPECT_EQ(f.Dlg.OpenRequests[1].FileName, file);
+    EXPECT_TRUE(f.Dlg.OpenRequests[1].InitialFolder.isEmpty());
+}
+
+namespace {
+
+// Presses a key as the keyboard does: the shortcut check first, then the key
+// press to the widget with the focus.
+void PressAlt(TOBLULangEditorForm &form, Qt::Key key)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+    QTest::keyClick(target, key, Qt::AltModifier);
+    QApplication::processEvents();
+}
+
+// The popup menu that a key opened, closed again; nullptr when none opened.
+QWidget *TakePopup()
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    if (popup)
+        popup->close();
+    QApplication::processEvents();
+    return popup;
+}
+
+} // namespace
+
+TEST(ExchangeCommands, MenuItemShortcutsWinOverTheMenuBarsAccessKeys)
+{
+    TExchangeFixture f;
+    TOBLULangEditorForm &form = *f.Form;
+    form.SkipStartUpForTesting();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.pnlSearch->show();
+    form.edSearch->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), form.edSearch);
+
+    // Alt+E runs the export, also with the search box focused, which types nothing.
+    f.Dlg.SaveAnswers.push_back(std::nullopt);
+    PressAlt(form, Qt::Key_E);
+    EXPECT_EQ(f.Dlg.SaveRequests.size(), 1u);
+    EXPECT_EQ(TakePopup(), nullptr);
+    EXPECT_TRUE(form.edSearch->text().isEmpty());
+
+    // Alt+F opens the File menu while the Tools menu is hidden ...
+    PressAlt(form, Qt::Key_F);
+    EXPECT_TRUE(f.Dlg.OpenRequests.empty());
+    EXPECT_EQ(TakePopup(), form.miFile);
+
+    // ... and runs the Tools menu's import once that menu is shown.
+    form.miTools->menuAction()->setVisible(true);
+    f.Dlg.OpenAnswers.push_back(std::nullopt);
+    PressAlt(form, Qt::Key_F);
+    ASSERT_EQ(f.Dlg.OpenRequests.size(), 1u);
+    EXPECT_EQ(f.Dlg.OpenRequests[0].Filter, QStringLiteral("Text Files (*.txt;)|*.txt;"));
+    EXPECT_EQ(TakePopup(), nullptr);
+
+    // A command that cannot be chosen leaves the key to its menu.
+    form.acExportToTextFile->setEnabled(false);
+    PressAlt(form, Qt::Key_E);
+    EXPECT_EQ(f.Dlg.SaveRequests.size(), 1u);
+    EXPECT_EQ(TakePopup(), form.miEdit);
+
+    // Alt+I, no access key, was never in question; the captions stay.
+    f.Dlg.OpenAnswers.push_back(std::nullopt);
+    PressAlt(form, Qt::Key_I);
+    EXPECT_EQ(f.Dlg.OpenRequests.size(), 2u);
+    EXPECT_EQ(form.miEdit->title(), QStringLiteral("&Edit"));
+    EXPECT_EQ(form.miFile->title(), QStringLiteral("&File"));
+    EXPECT_TRUE(form.edSearch->text().isEmpty());
+}
