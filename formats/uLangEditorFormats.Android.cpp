@@ -46,7 +46,23 @@ QString EscapeValue(QString value)
     value.replace(QStringLiteral("\\&#"), QStringLiteral("&#"));
     value.replace(QStringLiteral("<"), QStringLiteral("&lt;"));
     value.replace(QStringLiteral(">"), QStringLiteral("&gt;"));
+    // A NUL ends the text for the reader: every later entry would be lost.
+    // XML cannot hold it at all; the reference stays literal text on import.
+    value.replace(QChar(u'\0'), QStringLiteral("&#0;"));
     return value;
+}
+
+// Resource names are identifiers and are written as they are; only the
+// characters that would end the attribute or the file for the reader are
+// written as references, so that a name taken from a damaged file cannot
+// make a later import lose that entry and every one after it.
+QString EscapeName(QString name)
+{
+    name.replace(QStringLiteral("&"), QStringLiteral("&amp;"));
+    name.replace(QStringLiteral("\""), QStringLiteral("&quot;"));
+    name.replace(QStringLiteral("<"), QStringLiteral("&lt;"));
+    name.replace(QChar(u'\0'), QStringLiteral("&#0;"));
+    return name;
 }
 
 // An element text laid out over several indented lines is one value: the
@@ -69,8 +85,8 @@ QString UnescapeValue(const QString &text)
 
 void AppendEntry(QString &out, const QString &resourceName, const QString &value)
 {
-    out += QStringLiteral("    <string name=\"") + resourceName + QStringLiteral("\">") + EscapeValue(value) +
-           QStringLiteral("</string>\r\n");
+    out += QStringLiteral("    <string name=\"") + EscapeName(resourceName) + QStringLiteral("\">") +
+           EscapeValue(value) + QStringLiteral("</string>\r\n");
 }
 
 // The whole text except the closing line.

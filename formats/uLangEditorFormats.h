@@ -123,8 +123,9 @@ public:
     // part before the first "_", "Common" without one) and key, each group
     // after an empty line and a "<!-- group -->" comment. Values escaped:
     // "..." -> "&#8230;", then "\&", "\'", "\"" (an "&#" stays a reference),
-    // and "<", ">" as "&lt;", "&gt;" so that a later import keeps every entry.
-    // Resource names are written as they are. Other "File" keys and other
+    // and "<", ">" as "&lt;", "&gt;", a NUL as "&#0;", so that a later import
+    // keeps every entry. Resource names are written as they are, except "&",
+    // "\"", "<" and NUL as references. Other "File" keys and other
     // sections are not written. Safe save.
     void Export(TBRKIniFile &doc, const QString &fileName) const override;
     // Writes the XML text to an open stream; the file variant creates the file

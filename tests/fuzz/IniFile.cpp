@@ -3,8 +3,7 @@
 // a header; load, save, load gives an equal document, and a second save the
 // identical bytes; every section and key is found again by its own name, the
 // first line of a key being the one that answers. The canonical save of the
-// localization document keeps every line and reads back to the same
-// canonical bytes.
+// localization document keeps every section and line.
 #include "FuzzSupport.h"
 
 #include "BRK.FileFormats.INI.h"
@@ -53,6 +52,19 @@ void CheckStructure(TBRKIniFile &doc)
     }
 }
 
+// Every line with its section's name, in a fixed order.
+QStringList Lines(TBRKIniFile &doc)
+{
+    QStringList lines;
+    for (qsizetype s = 0; s < doc.SectionCount(); ++s) {
+        const TBRKIniFileSection *section = doc.Sections().Items(s);
+        for (qsizetype i = 0; i < section->Count(); ++i)
+            lines << section->Name() + u'\n' + section->Strings(i);
+    }
+    lines.sort();
+    return lines;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -72,23 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(second == first,
                QStringLiteral("second save differs: %1 vs %2 bytes").arg(second.size()).arg(first.size()));
 
-    // Canonical order: the same lines, and a reload of the canonical text
-    // saves to the same canonical text.
+    // Canonical order: the same sections and lines, only reordered. (Which of
+    // two lines or sections that compare equal comes first is not fixed, so
+    // the canonical bytes themselves may differ between saves.)
     TLangIniFile lang;
     LoadBytes(lang, bytes);
-    const QByteArray canonical = Save(lang);
     TBRKIniFile plain;
-    LoadBytes(plain, canonical);
-    qsizetype lines = 0;
-    qsizetype canonicalLines = 0;
-    for (qsizetype s = 0; s < doc.SectionCount(); ++s)
-        lines += doc.Sections().Items(s)->Count();
-    for (qsizetype s = 0; s < plain.SectionCount(); ++s)
-        canonicalLines += plain.Sections().Items(s)->Count();
-    FUZZ_CHECK(lines == canonicalLines,
-               QStringLiteral("%1 lines, %2 after the canonical save").arg(lines).arg(canonicalLines));
-    TLangIniFile reloaded;
-    LoadBytes(reloaded, canonical);
-    FUZZ_CHECK(Save(reloaded) == canonical, QStringLiteral("canonical save is not stable"));
+    LoadBytes(plain, Save(lang));
+    FUZZ_CHECK(Lines(plain) == Lines(doc), QStringLiteral("the canonical save changed the lines"));
     return 0;
 }

@@ -3,6 +3,7 @@
 // inputs are made at test time in a temporary folder.
 #include "TestSupport.h"
 
+#include "BRK.Classes.StringList.h"
 #include "BRK.FileFormats.CSV.h"
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.FileSystem.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRect>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -211,6 +214,66 @@ TEST(HostileXml, DeclaredEntitiesAreNeitherExpandedNorFetched)
         TBRKMemoryStream saved;
         doc.SaveToStream(saved, TBRKEncoding::UTF8());
         EXPECT_FALSE(saved.Bytes().contains("TOP-SECRET"));
+    }
+}
+
+// What the export writes must read back whole: a NUL in a value, or a quote
+// or "<" in a resource name taken from a damaged file, used to end the text
+// for the reader there, and every later entry was lost on the next open.
+TEST(HostileXml, ExportOfOddNamesAndValuesReadsBackWhole)
+{
+    const struct {
+        QString key, value, valueBack;
+    } cases[] = {
+        {QStringLiteral("nul_value"), QStringLiteral("before") + QChar(u'\0') + QStringLiteral("after"),
+         QStringLiteral("before&#0;after")},
+        {QStringLiteral("quote\"name"), QStringLiteral("q"), QStringLiteral("q")},
+        {QStringLiteral("less<than"), QStringLiteral("l"), QStringLiteral("l")},
+        {QStringLiteral("amp&amp;name"), QStringLiteral("a"), QStringLiteral("a")},
+    };
+    for (const auto &c : cases) {
+        TBRKIniFile doc;
+        doc.WriteString(u"General", u"a_first", QStringLiteral("1"));
+        doc.WriteString(u"General", c.key, c.value);
+        doc.WriteString(u"General", u"z_last", QStringLiteral("2"));
+        TBRKMemoryStream xml;
+        Android()->Export(doc, xml);
+        xml.SetPosition(0);
+        TBRKIniFile back;
+        TAndroidImportResult result;
+        Android()->Import(back, xml, &result);
+        EXPECT_FALSE(result.XmlError) << c.key.toStdString();
+        EXPECT_EQ(back.ReadString(u"General", c.key, {}), c.valueBack) << c.key.toStdString();
+        EXPECT_EQ(back.ReadString(u"General", u"z_last", {}), u"2") << c.key.toStdString();
+    }
+}
+
+// The natural comparison is no strict order on strings with characters the
+// collation ignores; the sort, sequential and parallel, must still keep
+// every entry and stay inside the list.
+TEST(HostileSort, NaturalSortOfIgnorableCharactersKeepsEveryEntry)
+{
+    const QString alphabet = QStringLiteral("0 9 a fl I\u00AD\u200B=.") + QChar(u'\0') + QChar(u'\x01');
+    QStringList strings;
+    quint32 state = 7;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        for (int length = int(state % 7); length >= 0; --length) {
+            state = state * 1103515245u + 12345u;
+            text += alphabet[int((state >> 16) % quint32(alphabet.size()))];
+        }
+        strings << text;
+    }
+    for (qsizetype count : {qsizetype(50), qsizetype(900), qsizetype(20000)}) {
+        TBRKStringList list;
+        list.AddStrings(strings.mid(0, count));
+        list.SortLogical();
+        QStringList sorted;
+        list.AssignTo(sorted);
+        QStringList expected = strings.mid(0, count);
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted, expected) << count;
     }
 }
 
