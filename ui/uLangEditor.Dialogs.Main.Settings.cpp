@@ -7,6 +7,7 @@
 
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.FileSystem.h"
+#include "uLangEditor.Style.h"
 #include "uLangEditor.Table.h"
 #include "uLangEditorFormats.h"
 #include "uLangEditorSettings.h"
@@ -84,11 +85,14 @@ void TOBLULangEditorForm::LoadSettings()
 {
     m_settingsLoaded = true;
     TLangEditorSettings settings;
+    bool darkStyle = false;
     {
         // Nothing is changed, so nothing is written when it closes.
         TBRKIniFile doc(EditorSettingsFileName());
         ReadEditorSettings(doc, settings);
+        darkStyle = TLangEditorStyle::ReadSetting(doc);
     }
+    acDarkStyle->setChecked(darkStyle);
 
     // No folder-selection dialog of this window uses them; they are carried
     // through to the next save as they were read.
@@ -145,6 +149,7 @@ void TOBLULangEditorForm::SaveSettings()
         // in (UTF-16LE for a new file), through the safe save.
         TBRKIniFile doc(fileName, true);
         WriteEditorSettings(doc, settings);
+        TLangEditorStyle::WriteSetting(doc, acDarkStyle->isChecked());
     } catch (...) {
     }
 }

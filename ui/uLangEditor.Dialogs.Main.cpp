@@ -65,6 +65,7 @@ TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
     CreateMenus();
     ConnectCommands();
     ConnectExchangeCommands();
+    CreateStyleCommands();
     UpdateColorScheme();
 
     setWindowTitle(ProgramCaption());

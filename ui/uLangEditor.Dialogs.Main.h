@@ -187,6 +187,7 @@ public:
     QAction *acShowInvalidOnly = nullptr;
     QAction *acExportToTextFile = nullptr;
     QAction *acImportFromTextFile = nullptr;
+    QAction *acDarkStyle = nullptr; // View menu; uLangEditor.Dialogs.Main.Style.cpp
 
     QMenu *miFile = nullptr;
     QMenu *miEdit = nullptr;
@@ -236,6 +237,9 @@ private:
     void SaveSettings();
     // Search bar commands and keys (uLangEditor.Dialogs.Main.Search.cpp).
     void ConnectSearch();
+    // The dark-style item of the View menu, accessible names and the focus
+    // order (uLangEditor.Dialogs.Main.Style.cpp).
+    void CreateStyleCommands();
 
     void StartUp();
     void Terminate();
