@@ -29,6 +29,7 @@ bool IBRKUserDialogs::OpenUrl(const QUrl &url)
 namespace {
 
 IBRKUserDialogs *g_dialogs = nullptr;
+TBRKTextBoxDecorator g_textBoxDecorator;
 
 // Caption and mask list of every entry: "a|m1|b|m2" gives (a, m1), (b, m2).
 QList<QPair<QString, QString>> FilterEntries(const QString &filter)
@@ -165,6 +166,8 @@ bool TBRKQtUserDialogs::EditText(QWidget *owner, const QString &title, QString &
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
+    if (g_textBoxDecorator)
+        g_textBoxDecorator(dialog, *memo);
     memo->setFocus();
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -186,4 +189,9 @@ IBRKUserDialogs &BRKUserDialogs()
 void BRKSetUserDialogs(IBRKUserDialogs *dialogs)
 {
     g_dialogs = dialogs;
+}
+
+void BRKSetTextBoxDecorator(TBRKTextBoxDecorator decorator)
+{
+    g_textBoxDecorator = std::move(decorator);
 }

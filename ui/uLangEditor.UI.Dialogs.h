@@ -23,7 +23,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDialog;
+class QPlainTextEdit;
 class QUrl;
 class QWidget;
 
@@ -81,3 +84,9 @@ QStringList BRKQtNameFilters(const QString &filter);
 QStringList BRKFilterExts(const QString &filter, int filterIndex);
 // The save rule described above; a name whose entry has no extension is kept.
 QString BRKApplyFilterExt(const QString &fileName, const QString &filter, int filterIndex);
+
+// Called by TBRKQtUserDialogs::EditText with its dialog and text box before
+// the box is shown, so that the caller can add to it (the main window colours
+// macros and lists missing ones); none by default, an empty one removes it.
+using TBRKTextBoxDecorator = std::function<void(QDialog &dialog, QPlainTextEdit &memo)>;
+void BRKSetTextBoxDecorator(TBRKTextBoxDecorator decorator);
