@@ -30,10 +30,17 @@
 // - Open and dropped files refuse, with the standard error box, a file that
 //   cannot be read (missing, a folder, unreadable); the current document is
 //   left as it was.
-// - Actions whose commands other units provide (acSearch,
-//   acExportToTextFile, acImportFromTextFile and the Tools menu's
-//   miImportTranslatedValues) exist with their captions and shortcuts; those
-//   units connect to their triggered() signal.
+// - Actions whose commands other units provide (acSearch) exist with their
+//   captions and shortcuts; those units connect to their triggered() signal.
+// - The exchange commands (acExportToTextFile, acImportFromTextFile, the
+//   Tools menu's miImportTranslatedValues) run the functions declared below.
+//   The menu-item shortcuts Alt+E and Alt+F run their items ahead of the menu
+//   bar's access keys of "&Edit" and "&File" while the item can be chosen
+//   (enabled, visible, in a menu the menu bar shows); otherwise the key opens
+//   its menu.
+// - Opening an Android file that breaks part-way or holds resources other
+//   than plain strings shows one warning box (where reading stopped, how many
+//   resources a save will not keep) before the document is shown.
 // - acEditInfo runs the Information dialog through the replaceable
 //   SetInfoDialog seam; on OK the document is marked modified and the
 //   information banner and the caption are updated. New triggers it as its
