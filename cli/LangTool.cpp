@@ -1,6 +1,7 @@
 // Command dispatch, help and version of oblu-lang-tool.
 #include "LangTool.Internal.h"
 
+#include "uLangEditor.Version.h"
 #include "uLangEditorCore.h"
 
 #include <QTextStream>
@@ -8,10 +9,6 @@
 namespace LangTool {
 
 namespace {
-
-// The editor's version: number 1850, build 187, shown as v1.85.187.
-constexpr int kEditorVersion = 1850;
-constexpr int kEditorBuild = 187;
 
 struct TCommand {
     const char16_t *Name;
@@ -89,7 +86,7 @@ QString ProgramName()
 
 QString VersionText()
 {
-    return u'v' + TLangIniFile::VersionText(kEditorVersion) + u'.' + QString::number(kEditorBuild);
+    return LangEditorVersionText();
 }
 
 QString HelpText()
