@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
-files=$(git ls-files 'core/*.cpp' 'model/*.cpp' 'migration/*.cpp' 'formats/*.cpp' 'ui/*.cpp')
+files=$(git ls-files 'core/*.cpp' 'model/*.cpp' 'migration/*.cpp' 'formats/*.cpp' 'ui/*.cpp' 'cli/*.cpp')
 # shellcheck disable=SC2086
 printf '%s\n' $files | xargs -P "$(nproc)" -n 4 clang-tidy -p "$BUILD" --quiet
 echo "clang-tidy: clean"
