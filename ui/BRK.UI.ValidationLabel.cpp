@@ -26,6 +26,8 @@ TBRKValidationLabel::TBRKValidationLabel(QWidget *parent)
 void TBRKValidationLabel::SetCaption(const QString &caption)
 {
     m_text->setText(caption);
+    // Assistive tools announce the label by what it says.
+    setAccessibleName(caption);
 }
 
 QString TBRKValidationLabel::Caption() const

@@ -10,6 +10,7 @@
 #include "uLangEditor.Table.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,7 +31,9 @@ void TOBLULangEditorForm::CreateStyleCommands()
     // and the style must follow it then too.
     connect(acDarkStyle, &QAction::toggled, this, [this](bool dark) {
         TLangEditorStyle::SetDarkStyle(dark);
-        UpdateColorScheme();
+        // The window hears of the new palette only through its event queue;
+        // the rows change colour with the menu item, not a moment later.
+        m_tableModel->SetDarkScheme(TLangEditorStyle::IsDarkPalette(QApplication::palette()));
     });
 
     pnlSearch->setAccessibleName(QStringLiteral("Search bar"));

@@ -58,6 +58,7 @@ TOBLULangEditorDefaultLangForm::TOBLULangEditorDefaultLangForm(QWidget *parent) 
 
     tlLangs = new QTreeWidget(this);
     tlLangs->setObjectName(QStringLiteral("tlLangs"));
+    tlLangs->setAccessibleName(QStringLiteral("Product and language templates"));
     tlLangs->setColumnCount(1);
     tlLangs->setHeaderHidden(true);
     tlLangs->header()->setStretchLastSection(true);

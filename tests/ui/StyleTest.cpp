@@ -1,0 +1,327 @@
+// The dark style (application style, palette, the table's row colours, the
+// settings file) and the keyboard and screen-reader reach of the main window.
+
+#include "UiTestSupport.h"
+
+#include "BRK.Classes.StringList.h"
+#include "BRK.FileFormats.INI.h"
+#include "BRK.UI.ValidationLabel.h"
+#include "uLangEditor.Dialogs.Template.h"
+#include "uLangEditor.Style.h"
+#include "uLangEditor.Table.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <map>
+
+#include <gtest/gtest.h>
+
+using namespace UiTest;
+
+namespace {
+
+// The style is the application's: whatever a test leaves on would colour
+// every later test.
+struct TLightStyleAfterwards {
+    ~TLightStyleAfterwards() { TLangEditorStyle::SetDarkStyle(false); }
+};
+
+// Background of the first row of the given state.
+QColor RowBackground(TOBLULangEditorForm &form, int state)
+{
+    const TLangEditorTable &table = form.Table();
+    for (TLangEditorRowPos pos = table.First(); table.IsValidPos(pos); pos = table.Next(pos)) {
+        if (table.Row(pos).State == state) {
+            const QModelIndex index = form.lvEditor->TableModel()->IndexFromPos(pos, 2);
+            return index.data(Qt::BackgroundRole).value<QColor>();
+        }
+    }
+    ADD_FAILURE() << "no row in state " << state;
+    return {};
+}
+
+QStringList UiSectionKeys(const QString &settingsFile)
+{
+    TBRKIniFile doc(settingsFile);
+    TBRKStringList keys;
+    doc.ReadKeys(u"UI", keys);
+    QStringList result;
+    for (qsizetype i = 0; i < keys.Count(); ++i)
+        result.append(keys.Strings(i));
+    return result;
+}
+
+// Runs the deferred start-up of a freshly created window (LoadSettings).
+void StartUp(TFormFixture &f)
+{
+    f.Form->show();
+    QApplication::processEvents();
+}
+
+QChar Mnemonic(const QString &text)
+{
+    const qsizetype at = text.indexOf(u'&');
+    return at >= 0 && at + 1 < text.size() ? text[at + 1].toUpper() : QChar();
+}
+
+} // namespace
+
+TEST(DarkStyle, SwitchesStylePaletteAndRowColoursAndBack)
+{
+    TLightStyleAfterwards restore;
+    TFormFixture f;
+    f.OpenWith(QStringLiteral("OBLU-Deutsch.lng"), QString::fromUtf8(kHalfGerman),
+               QStringLiteral("OBLU-English.lng"));
+    TOBLULangEditorForm &form = *f.Form;
+    const QString originalStyle = QApplication::style()->name();
+    const QPalette originalPalette = QApplication::palette();
+    ASSERT_FALSE(TLangEditorStyle::IsDarkPalette(originalPalette));
+    ASSERT_TRUE(form.miView->actions().contains(form.acDarkStyle));
+    ASSERT_TRUE(form.acDarkStyle->isCheckable());
+    EXPECT_FALSE(form.acDarkStyle->isChecked());
+
+    struct TCase {
+        const char *Name;
+        int State;
+        QColor Light;
+        QColor Dark;
+    };
+    const TCase cases[] = {
+        {"not translated", vsNotTranslated, QColor(0xFF, 0xEA, 0xEA), QColor(0x33, 0x00, 0x00)},
+        {"unused", vsUnused, QColor(0xFF, 0xFF, 0xEA), QColor(0x33, 0x33, 0x00)},
+        {"valid", vsValid, QColor(), QColor()},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(RowBackground(form, c.State), c.Light) << c.Name;
+
+    form.acDarkStyle->trigger();
+    QApplication::processEvents(); // windows hear of the new palette through their event queue
+    EXPECT_TRUE(TLangEditorStyle::IsDarkStyle());
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+              TLangEditorStyle::DarkPalette().color(QPalette::Window));
+    // Widgets take the application's palette: the window and the table are dark.
+    EXPECT_TRUE(TLangEditorStyle::IsDarkPalette(form.palette()));
+    EXPECT_EQ(form.lvEditor->palette().color(QPalette::Base),
+              TLangEditorStyle::DarkPalette().color(QPalette::Base));
+    for (const TCase &c : cases)
+        EXPECT_EQ(RowBackground(form, c.State), c.Dark) << c.Name;
+
+    form.acDarkStyle->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(TLangEditorStyle::IsDarkStyle());
+    EXPECT_EQ(QApplication::style()->name(), originalStyle);
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        EXPECT_EQ(QApplication::palette().color(r), originalPalette.color(r)) << "role " << role;
+    }
+    EXPECT_FALSE(TLangEditorStyle::IsDarkPalette(form.palette()));
+    for (const TCase &c : cases)
+        EXPECT_EQ(RowBackground(form, c.State), c.Light) << c.Name;
+}
+
+TEST(DarkStyle, RememberedInTheUiSectionAcrossRestarts)
+{
+    TLightStyleAfterwards restore;
+    TFormFixture f;
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+    StartUp(f);
+    f.Form->acDarkStyle->trigger();
+    f.Restart(); // writes the settings
+
+    // The key follows the column layout; nothing else of "UI" changes.
+    EXPECT_EQ(UiSectionKeys(f.SettingsFile()), QStringList({"Table.ColumnsData", "DarkStyle"}));
+    {
+        TBRKIniFile doc(f.SettingsFile());
+        EXPECT_EQ(doc.ReadString(u"UI", u"DarkStyle", QString()), QStringLiteral("1"));
+    }
+
+    // A new run starts in the desktop's style and takes the remembered one
+    // when its start-up reads the settings.
+    TLangEditorStyle::SetDarkStyle(false);
+    f.Restart();
+    EXPECT_FALSE(f.Form->acDarkStyle->isChecked());
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+    StartUp(f);
+    EXPECT_TRUE(f.Form->acDarkStyle->isChecked());
+    EXPECT_TRUE(TLangEditorStyle::IsDarkStyle());
+    EXPECT_TRUE(f.Form->lvEditor->TableModel()->DarkScheme());
+
+    // Switched off, the key leaves the file: the first-start content stays
+    // as it is without the dark style.
+    f.Form->acDarkStyle->trigger();
+    f.Restart();
+    EXPECT_EQ(UiSectionKeys(f.SettingsFile()), QStringList({"Table.ColumnsData"}));
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+    StartUp(f);
+    EXPECT_FALSE(f.Form->acDarkStyle->isChecked());
+    EXPECT_FALSE(TLangEditorStyle::IsDarkStyle());
+}
+
+TEST(DarkStyle, SettingReadsOnlyAnOnValueAsOn)
+{
+    struct TCase {
+        const char *Text;
+        bool Dark;
+    };
+    const TCase cases[] = {
+        {"", false},
+        {"[UI]\nDarkStyle=1\n", true},
+        {"[UI]\nDarkStyle=0\n", false},
+        {"[UI]\nDarkStyle=yes please\n", false},
+        {"[General]\nDarkStyle=1\n", false},
+    };
+    for (const TCase &c : cases) {
+        TBRKIniFile doc;
+        doc.LoadFromText(QString::fromUtf8(c.Text));
+        EXPECT_EQ(TLangEditorStyle::ReadSetting(doc), c.Dark) << c.Text;
+    }
+}
+
+TEST(Accessibility, ControlsWithoutTextOfTheirOwnHaveNames)
+{
+    TFormFixture f;
+    f.OpenWith(QStringLiteral("OBLU-Deutsch.lng"), QString::fromUtf8(kHalfGerman),
+               QStringLiteral("OBLU-English.lng"));
+    TOBLULangEditorForm &form = *f.Form;
+    const std::map<QWidget *, QString> expected = {
+        {form.edSearch, QStringLiteral("Search text")},
+        {form.btnCancelSearch, QStringLiteral("Cancel search")},
+        {form.lbSearchResult, QStringLiteral("Search result")},
+        {form.lvEditor, QStringLiteral("Translation table")},
+        {form.lbValidationWarning, form.lbValidationWarning->Caption()},
+        {form.vlLangInformation,
+         QStringLiteral("Information about the localization is not completely defined")},
+    };
+    for (const auto &[widget, name] : expected) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr) << widget->objectName().toStdString();
+        EXPECT_EQ(accessible->text(QAccessible::Name), name) << widget->objectName().toStdString();
+    }
+
+    // Every control that takes the focus is announced with a name, in the
+    // main window and in the template dialog.
+    TOBLULangEditorDefaultLangForm dialog(&form);
+    for (QWidget *top : {static_cast<QWidget *>(&form), static_cast<QWidget *>(&dialog)}) {
+        for (QWidget *widget : top->findChildren<QWidget *>()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || widget->window() != top)
+                continue;
+            if (qobject_cast<QMenu *>(widget) || widget->parentWidget()->inherits("QAbstractItemView"))
+                continue; // menus are named by their titles; the views' own viewports and editors
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        }
+    }
+}
+
+TEST(Accessibility, FocusMovesFromTheSearchBarToTheTable)
+{
+    TFormFixture f;
+    f.OpenWith(QStringLiteral("OBLU-Deutsch.lng"), QString::fromUtf8(kHalfGerman),
+               QStringLiteral("OBLU-English.lng"));
+    TOBLULangEditorForm &form = *f.Form;
+    form.SkipStartUpForTesting();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.acSearch->trigger();
+    ASSERT_EQ(QApplication::focusWidget(), form.edSearch);
+
+    const QWidget *expected[] = {form.btnCancelSearch, form.lvEditor, form.edSearch};
+    for (const QWidget *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    }
+}
+
+TEST(Keyboard, EveryCommandHasAShortcutOrAnAccessKeyPath)
+{
+    TFormFixture f;
+    TOBLULangEditorForm &form = *f.Form;
+    // Tools is hidden until Ctrl+L; its item has its own shortcut either way.
+    form.miTools->menuAction()->setVisible(true);
+
+    QList<QAction *> reachable;
+    std::map<QKeySequence, QString> shortcuts;
+    auto addShortcuts = [&](QAction *action) {
+        for (const QKeySequence &key : action->shortcuts()) {
+            const auto [at, inserted] = shortcuts.emplace(key, action->objectName());
+            EXPECT_TRUE(inserted || at->second == action->objectName())
+                << key.toString().toStdString() << " of " << action->objectName().toStdString() << " and "
+                << at->second.toStdString();
+        }
+    };
+    QList<QChar> barKeys;
+    for (QAction *menuAction : form.menuBar()->actions()) {
+        QMenu *menu = menuAction->menu();
+        ASSERT_NE(menu, nullptr);
+        const QChar barKey = Mnemonic(menu->title());
+        if (!barKey.isNull()) {
+            EXPECT_FALSE(barKeys.contains(barKey)) << menu->title().toStdString();
+            barKeys.append(barKey);
+        }
+        QList<QChar> itemKeys;
+        for (QAction *item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            addShortcuts(item);
+            // Without an access key for the menu, the item needs a shortcut.
+            EXPECT_TRUE(!barKey.isNull() || !item->shortcut().isEmpty())
+                << item->text().toStdString() << " in " << menu->title().toStdString();
+            const QChar itemKey = Mnemonic(item->text());
+            if (!itemKey.isNull()) {
+                EXPECT_FALSE(itemKeys.contains(itemKey)) << item->text().toStdString();
+                itemKeys.append(itemKey);
+            }
+            reachable.append(item);
+        }
+    }
+    for (QAction *item : form.pmEditor->actions()) {
+        EXPECT_FALSE(item->shortcut().isEmpty()) << item->text().toStdString();
+        reachable.append(item);
+    }
+    // No command of the window is left out of the menus.
+    // (acImportFromTextFile and acExportToTextFile through their menu items.)
+    const auto inMenus = [&](const QAction *action) {
+        return std::any_of(reachable.begin(), reachable.end(), [&](const QAction *item) {
+            return item == action || item->text() == action->text();
+        });
+    };
+    for (QAction *action : form.actions())
+        EXPECT_TRUE(inMenus(action)) << action->objectName().toStdString();
+}
+
+TEST(Keyboard, DarkStyleByAccessKeysOfTheViewMenu)
+{
+    TLightStyleAfterwards restore;
+    TFormFixture f;
+    TOBLULangEditorForm &form = *f.Form;
+    form.SkipStartUpForTesting();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);
+    QApplication::processEvents();
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_EQ(popup, form.miView);
+    QTest::keyClick(popup, Qt::Key_D);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.acDarkStyle->isChecked());
+    EXPECT_TRUE(TLangEditorStyle::IsDarkStyle());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
