@@ -2,8 +2,11 @@
 // the migration table is built before any window exists, then the main
 // window is shown and runs its deferred start-up from the event loop.
 
+#include "BRK.FileFormats.INI.h"
 #include "uLangEditor.Dialogs.Main.h"
+#include "uLangEditor.Style.h"
 #include "uLangEditorConverter.h"
+#include "uLangEditorSettings.h"
 
 #include <QApplication>
 
@@ -13,6 +16,13 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OBLU Localization Editor"));
+    {
+        // The remembered style before the first window is painted, so a dark
+        // run does not open light for a moment; the start-up's LoadSettings
+        // reads it again with everything else.
+        TBRKIniFile settings(EditorSettingsFileName());
+        TLangEditorStyle::SetDarkStyle(TLangEditorStyle::ReadSetting(settings));
+    }
     TOBLULangEditorForm form;
     form.show();
     return QApplication::exec();
