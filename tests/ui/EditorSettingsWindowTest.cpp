@@ -1,0 +1,250 @@
+// The window and its settings file across restarts: what the first start
+// leaves, the last project reopened, the invalid-only option and the column
+// layout remembered, and the remembered things that no longer fit.
+
+#include "UiTestSupport.h"
+
+#include "BRK.FileFormats.INI.h"
+#include "uLangEditor.Table.h"
+#include "uLangEditorFormats.h"
+#include "uLangEditorSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+
+#include <gtest/gtest.h>
+
+using namespace UiTest;
+
+namespace {
+
+// Shows the window and lets its start-up (LoadSettings) run.
+void Start(TFormFixture &f)
+{
+    f.Form->show();
+    QApplication::processEvents();
+}
+
+QString SettingsText(const TFormFixture &f)
+{
+    const QByteArray bytes = TestSupport::ReadBytes(f.SettingsFile());
+    if (!bytes.startsWith("\xFF\xFE"))
+        return QStringLiteral("<no UTF-16LE file>");
+    return QString(reinterpret_cast<const QChar *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+}
+
+void WriteSettings(const TFormFixture &f, const QString &text)
+{
+    TBRKIniFile doc;
+    doc.LoadFromText(text);
+    ASSERT_TRUE(doc.SaveToFile(f.SettingsFile(), nullptr));
+}
+
+} // namespace
+
+TEST(EditorSettingsWindow, FirstStartLeavesGeneralAndTheColumnLayout)
+{
+    TFormFixture f;
+    ASSERT_FALSE(QFile::exists(f.SettingsFile()));
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+    Start(f);
+    ASSERT_EQ(f.TemplateDialog.Calls.size(), 1u); // a new document was started
+    EXPECT_TRUE(f.TemplateDialog.Calls[0].FileName.isEmpty());
+
+    f.Form.reset();
+
+    // No project was saved, so there is no "LastProject"; the columns are
+    // as designed: Key 200, Default Value 350, Translated Value 350.
+    EXPECT_EQ(SettingsText(f),
+              QStringLiteral("[General]\r\n"
+                             "ShowInvalidValuesOnly=0\r\n"
+                             "DefaultLanguage=OBLU-English.lng\r\n"
+                             "LastPathImport=\r\n"
+                             "LastPathOpen=\r\n"
+                             "\r\n"
+                             "[UI]\r\n"
+                             "Table.ColumnsData=00ffffff01c80001ffffff015e0102ffffff015e01\r\n"
+                             "\r\n"));
+}
+
+TEST(EditorSettingsWindow, TheLastProjectIsReopenedWithItsTemplateWithoutAsking)
+{
+    TFormFixture f;
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+    Start(f);
+    const QString path = f.OpenWith(QStringLiteral("German.lng"), QString::fromUtf8(kHalfGerman),
+                                    QStringLiteral("OBLU-English.lng"));
+    f.Form->LastPathOpen() = f.Files.Path();
+    f.Form->LastPathImport() = QStringLiteral("/imports/");
+    const QStringList rows = f.RowStates();
+    const size_t asked = f.TemplateDialog.Calls.size();
+
+    f.Restart();
+    Start(f);
+
+    EXPECT_EQ(f.TemplateDialog.Calls.size(), asked);
+    EXPECT_EQ(f.Form->FileName(), path);
+    EXPECT_EQ(f.Form->TemplateName(), QStringLiteral("OBLU-English.lng"));
+    EXPECT_EQ(f.Form->CurrentFormat(), TLocalizationFormatWindows::Instance());
+    EXPECT_EQ(f.RowStates(), rows);
+    EXPECT_FALSE(f.Form->Modified());
+    EXPECT_EQ(f.Form->LastPathOpen(), f.Files.Path());
+    EXPECT_EQ(f.Form->LastPathImport(), QStringLiteral("/imports/"));
+    EXPECT_EQ(f.Terminated, 0);
+}
+
+TEST(EditorSettingsWindow, InvalidOnlyAndAColumnWidthSurviveARestart)
+{
+    TFormFixture f;
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+    Start(f);
+    f.OpenWith(QStringLiteral("German.lng"), QString::fromUtf8(kHalfGerman),
+               QStringLiteral("OBLU-English.lng"));
+    f.Form->acShowInvalidOnly->trigger();
+    ASSERT_TRUE(f.Form->acShowInvalidOnly->isChecked());
+    f.Form->lvEditor->header()->resizeSection(2, 421);
+
+    f.Restart();
+    Start(f);
+
+    EXPECT_TRUE(f.Form->acShowInvalidOnly->isChecked());
+    EXPECT_EQ(f.RowStates().join(u' '), QStringLiteral("Common/Cancel=1 Common/Empty=3 Common/Obsolete=3 "
+                                                       "Extra/Key=3 Main/Caption=1 Main/Files=5"));
+    EXPECT_EQ(f.Form->lvEditor->header()->sectionSize(2), 421);
+    EXPECT_EQ(f.Form->lvEditor->header()->sectionSize(0), 200);
+}
+
+TEST(EditorSettingsWindow, ARememberedProjectThatCannotBeReopenedStartsANewDocument)
+{
+    struct TCase {
+        const char *Name;
+        QString Project; // relative to the fixture's files folder
+    };
+    const TCase cases[] = {
+        {"file gone", QStringLiteral("Gone.lng")},
+        {"no format for the extension", QStringLiteral("German.txt")},
+        {"a folder", QStringLiteral("Folder.lng")},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFormFixture f;
+        WriteLng(f.Files.File(QStringLiteral("German.txt")), QString::fromUtf8(kHalfGerman));
+        QDir(f.Files.Path()).mkdir(QStringLiteral("Folder.lng"));
+        WriteSettings(f, QStringLiteral("[General]\nDefaultLanguage=OBLU-English.lng\nLastProject=%1\n")
+                             .arg(f.Files.File(c.Project)));
+        f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+
+        Start(f);
+
+        ASSERT_EQ(f.TemplateDialog.Calls.size(), 1u);
+        EXPECT_TRUE(f.TemplateDialog.Calls[0].FileName.isEmpty());
+        EXPECT_TRUE(f.Form->FileName().isEmpty());
+        EXPECT_TRUE(f.Dialogs.Messages.empty());
+        f.Form.reset();
+        EXPECT_FALSE(SettingsText(f).contains(QStringLiteral("LastProject")));
+    }
+}
+
+TEST(EditorSettingsWindow, ATemplateThatDoesNotFitTheProjectIsChosenAgain)
+{
+    struct TCase {
+        const char *DefaultLanguage;
+        bool Asked;
+    };
+    const TCase cases[] = {
+        {"OBLU-English.lng", false},
+        {"OBLU-Gone.lng", true},    // no longer in the data folder
+        {"", true},                 // no template remembered
+        {"OBLU-Android.xml", true}, // another format than the file's
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.DefaultLanguage);
+        for (const bool cancel : {false, true}) {
+            if (!c.Asked && cancel)
+                continue;
+            SCOPED_TRACE(cancel ? "cancelled" : "chosen");
+            TFormFixture f;
+            TestSupport::WriteBytes(f.Data.Path() + QStringLiteral("OBLU-Android.xml"),
+                                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources/>\n");
+            const QString path = f.Files.File(QStringLiteral("German.lng"));
+            WriteLng(path, QString::fromUtf8(kHalfGerman));
+            WriteSettings(f, QStringLiteral("[General]\nDefaultLanguage=%1\nLastProject=%2\n")
+                                 .arg(QString::fromUtf8(c.DefaultLanguage), path));
+            if (c.Asked)
+                f.TemplateDialog.Answers.push_back(
+                    cancel ? std::nullopt : std::optional(QStringLiteral("OBLU-English.lng")));
+
+            Start(f);
+
+            ASSERT_EQ(f.TemplateDialog.Calls.size(), c.Asked ? 1u : 0u);
+            if (c.Asked) {
+                EXPECT_EQ(f.TemplateDialog.Calls[0].FileName, path);
+            }
+            EXPECT_EQ(f.Terminated, cancel ? 1 : 0);
+            EXPECT_EQ(f.Form->FileName(), cancel ? QString() : path);
+            if (!cancel) {
+                EXPECT_EQ(f.Form->TemplateName(), QStringLiteral("OBLU-English.lng"));
+                EXPECT_EQ(f.Form->Localization().VersionId(), 5400);
+                EXPECT_FALSE(f.Form->Modified());
+            }
+        }
+    }
+}
+
+TEST(EditorSettingsWindow, OtherSectionsAndAColumnOrderAreKeptAndGeneralMovesBehind)
+{
+    TFormFixture f;
+    // Translated Value shown first, Default Value hidden (width kept).
+    WriteSettings(f, QStringLiteral("[General]\nShowInvalidValuesOnly=0\n"
+                                    "[FolderBrowser]\nWindowRect=10,20,410,320\nWindowMaximized=0\n"
+                                    "[FolderBrowser.MRU]\nExportFolder=/home/user/exports\n"
+                                    "[UI]\nTable.ColumnsData=01ffffff01c80002ffffff00400100ffffff01a401\n"));
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+    Start(f);
+
+    QHeaderView *header = f.Form->lvEditor->header();
+    EXPECT_EQ(header->logicalIndex(0), 2);
+    EXPECT_EQ(header->logicalIndex(1), 0);
+    EXPECT_TRUE(header->isSectionHidden(1));
+    EXPECT_EQ(header->sectionSize(2), 420);
+
+    f.Form.reset();
+    EXPECT_EQ(SettingsText(f),
+              QStringLiteral("[FolderBrowser]\r\nWindowRect=10,20,410,320\r\nWindowMaximized=0\r\n\r\n"
+                             "[FolderBrowser.MRU]\r\nExportFolder=/home/user/exports\r\n\r\n"
+                             "[UI]\r\n"
+                             "Table.ColumnsData=01ffffff01c80002ffffff00400100ffffff01a401\r\n\r\n"
+                             "[General]\r\nShowInvalidValuesOnly=0\r\n"
+                             "DefaultLanguage=OBLU-English.lng\r\n"
+                             "LastPathImport=\r\nLastPathOpen=\r\n\r\n"));
+}
+
+TEST(EditorSettingsWindow, SettingsThatCannotBeWrittenAreNotReported)
+{
+    TFormFixture f;
+    // A folder cannot be made below a plain file, whoever runs the test.
+    const QString blocker = f.Files.File(QStringLiteral("plain-file"));
+    TestSupport::WriteBytes(blocker, "x");
+    SetEditorSettingsFileForTesting(blocker + QStringLiteral("/settings/oblu-lang-editor.ini"));
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+    Start(f);
+
+    f.Form.reset();
+
+    EXPECT_TRUE(f.Dialogs.Messages.empty());
+    EXPECT_EQ(TestSupport::ReadBytes(blocker), QByteArray("x"));
+}
+
+TEST(EditorSettingsWindow, AWindowWhoseStartUpNeverRanWritesNothing)
+{
+    TFormFixture f;
+    WriteSettings(f, QStringLiteral("[General]\nLastProject=/somewhere/German.lng\n"));
+    const QByteArray before = TestSupport::ReadBytes(f.SettingsFile());
+    f.NewWith(QStringLiteral("OBLU-English.lng"));
+
+    f.Form.reset();
+
+    EXPECT_EQ(TestSupport::ReadBytes(f.SettingsFile()), before);
+}
