@@ -1,0 +1,232 @@
+// Android string-resource files in the main window: opened with the Android
+// template, validated, saved and saved as; and what the window tells the user
+// about files whose content the text model cannot keep.
+
+#include "UiTestSupport.h"
+
+#include "BRK.UI.ValidationLabel.h"
+#include "uLangEditor.Dialogs.Template.h"
+#include "uLangEditorFormats.Android.h"
+#include "uLangEditorFormats.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+using namespace UiTest;
+
+namespace {
+
+const QString kAndroidTemplate = QStringLiteral("OBLU-English.xml");
+
+QByteArray Crlf(const char *lines)
+{
+    QByteArray bytes(lines);
+    bytes.replace("\n", "\r\n");
+    return bytes;
+}
+
+// The window with the editor's own Android template (and the desktop one)
+// in its data folder.
+struct TAndroidFixture : TFormFixture {
+    TAndroidFixture()
+    {
+        TestSupport::WriteBytes(
+            Data.Path() + kAndroidTemplate,
+            TestSupport::ReadBytes(QStringLiteral(OBLU_SOURCE_DIR "/Data/OBLU-English.xml")));
+    }
+
+    // Opens an Android file, the template answered by the scripted dialog.
+    QString Open(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = Files.File(name);
+        TestSupport::WriteBytes(path, bytes);
+        TemplateDialog.Answers.push_back(kAndroidTemplate);
+        Form->OpenDocument(path);
+        return path;
+    }
+
+    std::vector<TScriptedDialogs::TMessage> Warnings() const
+    {
+        std::vector<TScriptedDialogs::TMessage> warnings;
+        for (const auto &message : Dialogs.Messages) {
+            if (message.Icon == QMessageBox::Warning)
+                warnings.push_back(message);
+        }
+        return warnings;
+    }
+};
+
+// A German translation of the Android template: same keys, some values
+// translated, one left empty, the template's build kept.
+QByteArray GermanFromTemplate()
+{
+    QByteArray text = TestSupport::ReadBytes(QStringLiteral(OBLU_SOURCE_DIR "/Data/OBLU-English.xml"));
+    const std::pair<const char *, const char *> replacements[] = {
+        {">English<", ">Deutsch<"},
+        {">OBLU team<", ">A. Zivu<"},
+        {">1033<", ">1031<"},
+        {">Cancel<", ">Abbrechen<"},
+        {">Can\\'t play this file.<", ">Kann diese Datei nicht abspielen.<"},
+        {">Pause<", ">Anhalten<"},
+        {">Shuffle<", "><"},
+    };
+    for (const auto &[from, to] : replacements) {
+        EXPECT_TRUE(text.contains(from)) << from;
+        text.replace(from, to);
+    }
+    return text;
+}
+
+QString Value(TOBLULangEditorForm &form, const char *key)
+{
+    return form.Localization().ReadString(u"General", QString::fromUtf8(key), QStringLiteral("<missing>"));
+}
+
+} // namespace
+
+TEST(AndroidWindow, OpensValidatesSavesAndSavesAsWithTheAndroidTemplate)
+{
+    TAndroidFixture f;
+    // The real template dialog: the one fitting Android template is taken
+    // without showing the dialog.
+    f.Form->SetTemplateDialog([](QWidget *owner, const QString &fileName, QString &templateName) {
+        return TOBLULangEditorDefaultLangForm::Execute(owner, fileName, templateName);
+    });
+    const QString path = f.Files.File(QStringLiteral("strings.xml"));
+    TestSupport::WriteBytes(path, GermanFromTemplate());
+    f.Dialogs.OpenAnswers.push_back(path);
+
+    f.Form->acOpen->trigger();
+
+    EXPECT_TRUE(f.Dialogs.ModalDialogs.empty());
+    EXPECT_TRUE(f.Dialogs.Messages.empty());
+    EXPECT_EQ(f.Form->TemplateName(), kAndroidTemplate);
+    EXPECT_EQ(f.Form->CurrentFormat(), TLocalizationFormatAndroid::Instance());
+    EXPECT_FALSE(f.Form->Modified());
+    EXPECT_TRUE(f.Form->vlLangInformation->isHidden());
+    const QStringList rows = f.RowStates();
+    EXPECT_EQ(rows.size(), 32); // every string of the template but the four "langInfo_" ones
+    for (const char *expected : {"General/Cancel=0", "General/msg_cannot_play=0", "General/play_shuffle=1",
+                                 "General/settings_experimental=3", "General/play_next=0"})
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(Value(*f.Form, "msg_loading"), QString::fromUtf8("Loading\u2026"));
+
+    // Save writes the Android file in place.
+    f.Form->SetTranslatedValue(f.Form->Table().First(), QStringLiteral("OBLU f\u00FCr Android"));
+    ASSERT_TRUE(f.Form->Modified());
+    f.Form->acSave->trigger();
+    EXPECT_FALSE(f.Form->Modified());
+    const QByteArray saved = TestSupport::ReadBytes(path);
+    EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<resources>\r\n"));
+    EXPECT_TRUE(saved.endsWith("</resources>"));
+    for (const char *line :
+         {"    <string name=\"langInfo_Name\">Deutsch</string>\r\n",
+          "    <string name=\"langInfo_LangId\">1031</string>\r\n",
+          "    <string name=\"Cancel\">Abbrechen</string>\r\n",
+          "    <string name=\"msg_cannot_play\">Kann diese Datei nicht abspielen.</string>\r\n",
+          "    <string name=\"msg_loading\">Loading\xE2\x80\xA6</string>\r\n"})
+        EXPECT_TRUE(saved.contains(line)) << line;
+    EXPECT_TRUE(saved.contains(QString::fromUtf8("OBLU f\u00FCr Android").toUtf8()));
+    EXPECT_FALSE(saved.contains("play_shuffle")); // empty values are not written
+    // The Android file has no place for the build it was made for.
+    EXPECT_FALSE(saved.contains("VersionId"));
+
+    // Reopened, the same rows come back. The build is missing from the file,
+    // so the window stamps it with the template's again and reports that;
+    // no upgrade step of the product touches the Android sections.
+    f.Dialogs.OpenAnswers.push_back(path);
+    f.Form->acOpen->trigger();
+    ASSERT_EQ(f.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(f.Dialogs.Messages[0].Text, QStringLiteral("Your localization has been updated to v6.00"));
+    EXPECT_EQ(f.RowStates(), rows);
+    EXPECT_EQ(Value(*f.Form, "app_title"), QString::fromUtf8("OBLU f\u00FCr Android"));
+    EXPECT_EQ(f.Form->Localization().SectionCount(), 2);
+
+    // Save as offers the Android filter and the language's default name.
+    const QString copy = f.Files.File(QStringLiteral("copy.xml"));
+    f.Dialogs.SaveAnswers.push_back(copy);
+    f.Form->acSaveAs->trigger();
+    ASSERT_EQ(f.Dialogs.SaveRequests.size(), 1u);
+    EXPECT_EQ(f.Dialogs.SaveRequests[0].Filter,
+              QStringLiteral("OBLU for Android Localizations (*.xml;)|*.xml;"));
+    EXPECT_EQ(f.Dialogs.SaveRequests[0].FileName, QStringLiteral("OBLU-German (Germany).xml"));
+    EXPECT_EQ(f.Form->FileName(), copy);
+    EXPECT_EQ(TestSupport::ReadBytes(copy), saved);
+}
+
+TEST(AndroidWindow, BrokenXmlKeepsWhatWasReadAndSaysWhereReadingStopped)
+{
+    TAndroidFixture f;
+    const QByteArray broken = Crlf("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                   "<resources>\n"
+                                   "    <string name=\"Cancel\">Abbrechen</string>\n"
+                                   "    <string name=\"OK\">OK</string>\n"
+                                   "    <string name=\"play_play\">a < b</string>\n"
+                                   "    <string name=\"play_pause\">Anhalten</string>\n"
+                                   "</resources>");
+    const QString path = f.Open(QStringLiteral("broken.xml"), broken);
+
+    // Where the reader itself stops, for the message.
+    TBRKIniFile probe;
+    TAndroidImportResult result;
+    TLocalizationFormatAndroid::Instance()->Import(probe, path, &result);
+    ASSERT_TRUE(result.XmlError);
+    EXPECT_EQ(result.ErrorLine, 5);
+
+    const auto warnings = f.Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].Title.startsWith(TOBLULangEditorForm::ProgramCaption()));
+    EXPECT_TRUE(warnings[0].Text.contains(
+        QStringLiteral("line %1, column %2").arg(result.ErrorLine).arg(result.ErrorColumn)))
+        << warnings[0].Text.toStdString();
+    EXPECT_TRUE(warnings[0].Text.contains(path));
+    EXPECT_TRUE(warnings[0].Text.contains(QStringLiteral("saving the file will not keep the rest")));
+    EXPECT_FALSE(warnings[0].Text.contains(QStringLiteral("not plain strings")));
+    // What came before the break is the document.
+    EXPECT_EQ(f.Form->FileName(), path);
+    EXPECT_EQ(Value(*f.Form, "Cancel"), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(Value(*f.Form, "OK"), QStringLiteral("OK"));
+    EXPECT_EQ(Value(*f.Form, "play_pause"), QStringLiteral("<missing>"));
+    EXPECT_TRUE(f.RowStates().contains(QStringLiteral("General/play_pause=1")));
+}
+
+TEST(AndroidWindow, NonStringResourcesAreReportedOnceAndCleanFilesNotAtAll)
+{
+    TAndroidFixture f;
+    const QByteArray withPlurals = Crlf("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                        "<resources>\n"
+                                        "    <string name=\"Cancel\">Abbrechen</string>\n"
+                                        "    <plurals name=\"playlist_tracks\">\n"
+                                        "        <item quantity=\"one\">%d Titel</item>\n"
+                                        "        <item quantity=\"other\">%d Titel</item>\n"
+                                        "    </plurals>\n"
+                                        "    <string-array name=\"settings_themes\">\n"
+                                        "        <item>Hell</item>\n"
+                                        "    </string-array>\n"
+                                        "    <plurals name=\"playlist_albums\">\n"
+                                        "        <item quantity=\"other\">%d Alben</item>\n"
+                                        "    </plurals>\n"
+                                        "    <string name=\"OK\">OK</string>\n"
+                                        "</resources>");
+    f.Open(QStringLiteral("plurals.xml"), withPlurals);
+
+    auto warnings = f.Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].Text.contains(
+        QStringLiteral("The file holds 3 resources that are not plain strings (plurals, string-array)")))
+        << warnings[0].Text.toStdString();
+    EXPECT_TRUE(warnings[0].Text.contains(QStringLiteral("saving the file will not keep them")));
+    EXPECT_FALSE(warnings[0].Text.contains(QStringLiteral("line ")));
+    EXPECT_EQ(Value(*f.Form, "OK"), QStringLiteral("OK"));
+
+    // A file of plain strings only opens without a word.
+    f.Dialogs.Messages.clear();
+    f.Open(QStringLiteral("plain.xml"), Crlf("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                             "<resources>\n"
+                                             "    <string name=\"langInfo_VersionId\">6000</string>\n"
+                                             "    <string name=\"OK\">OK</string>\n"
+                                             "</resources>"));
+    EXPECT_TRUE(f.Dialogs.Messages.empty());
+    EXPECT_FALSE(f.Form->Modified());
+}
