@@ -35,8 +35,13 @@ QIcon LoadIcon(const QString &name)
 {
     BRKInitUiResources();
     QIcon icon;
-    icon.addFile(QStringLiteral(":/images/%1.png").arg(name), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/images/%1@2x.png").arg(name), QSize(32, 32));
+    // The same pictures for selected rows: the style would otherwise tint
+    // the glyph with the highlight colour, and the focused row's error red
+    // or warning yellow would no longer tell its state.
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Selected}) {
+        icon.addFile(QStringLiteral(":/images/%1.png").arg(name), QSize(16, 16), mode);
+        icon.addFile(QStringLiteral(":/images/%1@2x.png").arg(name), QSize(32, 32), mode);
+    }
     return icon;
 }
 

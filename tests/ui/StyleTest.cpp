@@ -325,3 +325,30 @@ TEST(Keyboard, DarkStyleByAccessKeysOfTheViewMenu)
     EXPECT_TRUE(TLangEditorStyle::IsDarkStyle());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
+
+TEST(HiDpi, GlyphsHaveDoubleSizePicturesAndKeepTheirColoursWhenSelected)
+{
+    struct TCase {
+        const char *Name;
+        QIcon Icon;
+    };
+    const TCase cases[] = {
+        {"ValidationError", ValidationImages().at(0)},
+        {"ValidationWarning", ValidationImages().at(1)},
+        {"ValidationSuccess", ValidationBannerIcon(true)},
+        {"CancelSearch", CancelSearchImage()},
+    };
+    for (const TCase &c : cases) {
+        const QImage big(QStringLiteral(":/images/%1@2x.png").arg(QLatin1String(c.Name)));
+        ASSERT_EQ(big.size(), QSize(32, 32)) << c.Name;
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Selected}) {
+            // At 200 % the 16 x 16 place is drawn from the 32 x 32 picture,
+            // not from an enlarged 16 x 16 one.
+            const QPixmap drawn = c.Icon.pixmap(QSize(16, 16), 2.0, mode);
+            EXPECT_EQ(drawn.size(), QSize(32, 32)) << c.Name << " mode " << mode;
+            EXPECT_EQ(drawn.toImage().convertToFormat(QImage::Format_ARGB32),
+                      big.convertToFormat(QImage::Format_ARGB32))
+                << c.Name << " mode " << mode;
+        }
+    }
+}
