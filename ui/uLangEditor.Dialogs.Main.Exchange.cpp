@@ -16,6 +16,7 @@
 #include "uLangEditor.Dialogs.Main.h"
 
 #include "uLangEditor.UI.Dialogs.h"
+#include "uLangEditor.Undo.h"
 #include "uLangEditorCore.h"
 #include "uLangEditorFormats.h"
 
@@ -141,10 +142,12 @@ void TOBLULangEditorForm::acImportFromTextFileExecute()
         return;
     // A file that cannot be opened raises before anything is merged; the
     // document then stays as it was and is not marked modified.
+    TLangEditorUndoStep undoStep(*this, QStringLiteral("Import"));
     ImportFromTextFile(m_localization, m_fileDialogFileName,
                        TextFormatForFilterIndex(m_fileDialogFilterIndex));
     SetModified(true);
     RefreshTable();
+    undoStep.Commit();
 }
 
 void TOBLULangEditorForm::miImportValuesFromFileClick()
@@ -156,7 +159,9 @@ void TOBLULangEditorForm::miImportValuesFromFileClick()
         return;
     m_textFileDialogFileName = params.FileName;
     // Raises, with nothing written, when the file cannot be opened.
+    TLangEditorUndoStep undoStep(*this, QStringLiteral("Import"));
     ImportTranslatedValuesFromFile(m_localization, params.FileName);
     SetModified(true);
     RefreshTable();
+    undoStep.Commit();
 }

@@ -91,6 +91,7 @@ void TOBLULangEditorForm::LoadSettings()
         TBRKIniFile doc(EditorSettingsFileName());
         ReadEditorSettings(doc, settings);
         darkStyle = TLangEditorStyle::ReadSetting(doc);
+        m_recentFiles.Load(doc);
     }
     acDarkStyle->setChecked(darkStyle);
 
@@ -103,7 +104,12 @@ void TOBLULangEditorForm::LoadSettings()
     acShowInvalidOnly->setChecked(settings.ShowInvalidValuesOnly);
     m_lastPathImport = settings.LastPathImport;
     m_lastPathOpen = settings.LastPathOpen;
+    UpdateRecentMenu();
 
+    // A copy left by a crash is offered before the last project opens; when
+    // it is restored, it takes the place of that project.
+    if (OfferRecovery())
+        return;
     const TLocalizationFormat *format =
         settings.LastProject.isEmpty() ? nullptr : TLocalizationFormats::GetFormat(settings.LastProject);
     if (!format || !CanReopen(settings.LastProject)) {
@@ -150,6 +156,7 @@ void TOBLULangEditorForm::SaveSettings()
         TBRKIniFile doc(fileName, true);
         WriteEditorSettings(doc, settings);
         TLangEditorStyle::WriteSetting(doc, acDarkStyle->isChecked());
+        m_recentFiles.Save(doc);
     } catch (...) {
     }
 }

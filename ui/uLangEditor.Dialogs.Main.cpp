@@ -10,8 +10,10 @@
 #include "uLangEditor.Dialogs.About.h"
 #include "uLangEditor.Dialogs.Info.h"
 #include "uLangEditor.Dialogs.Template.h"
+#include "uLangEditor.MacroHighlighter.h"
 #include "uLangEditor.Table.h"
 #include "uLangEditor.UI.Dialogs.h"
+#include "uLangEditor.Undo.h"
 #include "uLangEditor.Version.h"
 #include "uLangEditorConverter.h"
 #include "uLangEditorFormats.h"
@@ -66,6 +68,7 @@ TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
     ConnectCommands();
     ConnectExchangeCommands();
     CreateStyleCommands();
+    CreateComforts();
     UpdateColorScheme();
 
     setWindowTitle(ProgramCaption());
@@ -84,6 +87,7 @@ TOBLULangEditorForm::~TOBLULangEditorForm()
 {
     // The model observes the table, which is destroyed after the widgets.
     SaveSettings();
+    CloseComforts();
     lvEditor->setModel(nullptr);
     delete m_tableModel;
     m_tableModel = nullptr;
@@ -220,6 +224,7 @@ void TOBLULangEditorForm::acNewExecute()
         return;
     m_localization.Clear();
     m_fileName.clear();
+    DocumentCleared();
     if (!SelectTemplate(QString())) {
         if (m_terminateRequested)
             return;
@@ -293,6 +298,7 @@ void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizat
     SetModified(m_localization.Modified());
     RefreshTable();
     UpdateCaption();
+    DocumentLoaded();
 }
 
 void TOBLULangEditorForm::acSaveExecute()
@@ -306,6 +312,7 @@ void TOBLULangEditorForm::acSaveExecute()
     m_localization.WriteInteger(kInfoSection, kVersionIdKey, m_template.VersionId());
     m_format->Export(m_localization, m_fileName);
     SetModified(false);
+    DocumentSaved();
 }
 
 void TOBLULangEditorForm::acSaveAsExecute()
@@ -327,11 +334,13 @@ void TOBLULangEditorForm::miSelectTemplateClick()
 
 void TOBLULangEditorForm::acEditInfoExecute()
 {
+    TLangEditorUndoStep undoStep(*this, QStringLiteral("Information"));
     if (!m_editInfo || !m_editInfo(this, m_localization, m_format))
         return;
     SetModified();
     UpdateInfoBanner();
     UpdateCaption();
+    undoStep.Commit();
 }
 
 void TOBLULangEditorForm::acAboutExecute()
@@ -406,6 +415,7 @@ void TOBLULangEditorForm::SetTranslatedValue(TLangEditorRowPos pos, const QStrin
 {
     if (!m_table.IsValidPos(pos))
         return;
+    RecordValueChange(pos, value);
     TLangEditorTableHelper::SetTranslatedValue(m_table, pos, m_localization, value);
     SetModified(true);
 }
@@ -424,6 +434,7 @@ void TOBLULangEditorForm::UpdateValidationBanner()
         lbValidationWarning->SetLink(true);
     }
     lbValidationWarningHint->setVisible(invalid > 0);
+    UpdateProgress();
 }
 
 void TOBLULangEditorForm::lbValidationWarningClick()
@@ -470,6 +481,7 @@ void TOBLULangEditorForm::miEditInBoxClick()
     const TLangEditorTableRow &row = m_table.Row(pos);
     QString text = row.TranslatedValue;
     text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+    const TLangEditorBoxHighlighting highlighting(row.DefaultValue);
     if (!BRKUserDialogs().EditText(this, QStringLiteral("Editing the \"%1\" key").arg(row.Key), text))
         return;
     SetTranslatedValue(pos, LineBreaksToEscapes(text));
@@ -495,6 +507,7 @@ void TOBLULangEditorForm::acDeleteKeyExecute()
         return;
     const TLangEditorRowPos pos = FocusedRow();
     const TLangEditorTableRow &row = m_table.Row(pos);
+    RecordDeleteKey(pos);
     m_localization.DeleteKey(row.Section, row.Key);
     m_table.DeleteRow(pos);
     SetModified(true);

@@ -47,18 +47,23 @@
 //   last step; a click on vlLangInformation triggers it too. acAbout shows
 //   the About box.
 
+#include "uLangEditor.RecentFiles.h"
 #include "uLangEditorCore.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
 
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QTimer;
 class QToolButton;
+class QUndoStack;
 class TBRKValidationLabel;
 class TLangEditorTableModel;
 class TLangEditorTreeView;
@@ -179,6 +184,30 @@ public:
     bool RunCommand(const std::function<void()> &command);
     void ShowError(const QString &message);
 
+    // --- Undo, progress, recent files, outside changes, recovery ---------------
+    // (uLangEditor.Dialogs.Main.Comforts.cpp)
+    // - acUndo/acRedo (first in the Edit menu) undo and redo every change of
+    //   the localization made in the window, an import or the Information
+    //   dialog's OK as one step; the modified mark follows (undoing back to
+    //   the saved state clears it). Loading, New and a save under a new name
+    //   start a new history.
+    // - lbProgress, below the banner: ProgressText over all entries.
+    // - miOpenRecent below acOpen: the last localizations (RecentFiles());
+    //   choosing a file that is gone removes it with a message.
+    // - The open file is watched; a change by another program asks whether
+    //   to reload it (CheckOutsideChange; the editor's own saves are ignored).
+    // - While modified, a recovery copy is written every 2 minutes
+    //   (WriteRecoveryCopy); removed by Save and by a clean exit. LoadSettings
+    //   offers a copy left by a crash before the last project opens
+    //   (OfferRecovery, true when it restored the copy).
+    QUndoStack *UndoStack() const { return m_undoStack; }
+    TLangEditorRecentFiles &RecentFiles() { return m_recentFiles; }
+    void OpenRecentFile(const QString &fileName);
+    void UpdateProgress();
+    void CheckOutsideChange();
+    void WriteRecoveryCopy();
+    bool OfferRecovery();
+
     // --- Components ------------------------------------------------------------
     QAction *acNew = nullptr;
     QAction *acOpen = nullptr;
@@ -195,6 +224,10 @@ public:
     QAction *acExportToTextFile = nullptr;
     QAction *acImportFromTextFile = nullptr;
     QAction *acDarkStyle = nullptr; // View menu; uLangEditor.Dialogs.Main.Style.cpp
+    QAction *acUndo = nullptr;
+    QAction *acRedo = nullptr;
+    QMenu *miOpenRecent = nullptr;
+    QLabel *lbProgress = nullptr;
 
     QMenu *miFile = nullptr;
     QMenu *miEdit = nullptr;
@@ -247,6 +280,21 @@ private:
     // The dark-style item of the View menu, accessible names and the focus
     // order (uLangEditor.Dialogs.Main.Style.cpp).
     void CreateStyleCommands();
+    // Undo, recent files, watching and recovery (Main.Comforts.cpp): built
+    // after the menus; the Record* calls come before the change they note,
+    // the Document* ones after the lifecycle step they name.
+    void CreateComforts();
+    void RecordValueChange(TLangEditorRowPos pos, const QString &value);
+    void RecordDeleteKey(TLangEditorRowPos pos);
+    void DocumentLoaded();
+    void DocumentCleared();
+    void DocumentSaved();
+    void UpdateRecentMenu();
+    void WatchFile();
+    void RemoveOwnRecoveryCopy();
+    // Run by the destructor: a clean exit leaves no recovery copy of this
+    // window behind, and the undo history goes before the table it refers to.
+    void CloseComforts();
 
     void StartUp();
     void Terminate();
@@ -278,4 +326,15 @@ private:
     bool m_settingsLoaded = false;
     QString m_folderBrowserSettings;
     QString m_folderBrowserMru;
+    // Main.Comforts.cpp
+    QUndoStack *m_undoStack = nullptr;
+    QString m_historyFileName; // the file the undo history belongs to
+    TLangEditorRecentFiles m_recentFiles;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_watchDelay = nullptr;
+    QDateTime m_diskTime; // the watched file as the editor last read or wrote it
+    qint64 m_diskSize = -1;
+    bool m_askingOutsideChange = false;
+    QTimer *m_recoveryTimer = nullptr;
+    bool m_recoveryWritten = false; // the copy in the folder is this window's
 };

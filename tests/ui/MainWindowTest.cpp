@@ -88,8 +88,9 @@ TEST(MainWindow, CreatedEmptyWithCaptionActionsAndHiddenPanels)
     QStringList fileMenu;
     for (QAction *item : form.miFile->actions())
         fileMenu.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(fileMenu.join(u','),
-              QStringLiteral("&New...,-,&Open...,&Save...,Save as...,-,Select template...,-,&Exit"));
+    EXPECT_EQ(
+        fileMenu.join(u','),
+        QStringLiteral("&New...,-,&Open...,Open &recent,&Save...,Save as...,-,Select template...,-,&Exit"));
 }
 
 TEST(MainWindow, NewWithTheOnlyTemplateTakesItWithoutShowingTheDialog)

@@ -1,0 +1,66 @@
+#pragma once
+// Colours for what a translator must keep intact in a value: the macros
+// ("%s", "%1d"), the "|" part separators and the "\n" line-break sequences,
+// found by LangEditorTokens (model/uLangEditorCore.h), which is the
+// validation's own macro rule; and the list of the default value's macros a
+// translation still lacks.
+//
+// Behaviour callers rely on:
+// - TokenColor gives one colour for macros and another for separators and
+//   line breaks, lighter variants on a dark background.
+// - TLangEditorMacroHighlighter colours a text document block by block (the
+//   edit box: one line per block, so its "\n" are real line breaks there).
+// - TLangEditorHighlightDelegate paints the table's value columns with the
+//   tokens coloured and keeps everything else of TLangEditorItemDelegate
+//   (its editors, the read-only default value); cells without tokens are
+//   painted by the base delegate unchanged.
+// - MissingMacros(translated, def): the macros of def that translated does
+//   not hold, as many times as they are missing, in def's order ("%d %d %s"
+//   against "%d" gives "%d", "%s").
+// - TLangEditorBoxHighlighting: while it exists, every edit box the dialog
+//   seam shows (BRKSetTextBoxDecorator) gets the highlighter and, above its
+//   buttons, the label lbMissingMacros that lists MissingMacros of the box's
+//   text against the default value, updated as the user types.
+
+#include "uLangEditor.Table.h"
+
+#include <QSyntaxHighlighter>
+
+class QDialog;
+class QLabel;
+class QPlainTextEdit;
+
+QColor TokenColor(TLangEditorTokenKind kind, bool dark);
+
+class TLangEditorMacroHighlighter : public QSyntaxHighlighter {
+public:
+    explicit TLangEditorMacroHighlighter(QTextDocument *document, bool dark = false);
+
+protected:
+    void highlightBlock(const QString &text) override;
+
+private:
+    bool m_dark;
+};
+
+class TLangEditorHighlightDelegate : public TLangEditorItemDelegate {
+public:
+    using TLangEditorItemDelegate::TLangEditorItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+};
+
+QStringList MissingMacros(QStringView translated, QStringView def);
+// "Macros still missing: %d, %s", or empty when none is missing.
+QString MissingMacrosText(QStringView translated, QStringView def);
+
+// Adds the highlighter and the missing-macros label to an edit box.
+void DecorateTextBox(QDialog &dialog, QPlainTextEdit &memo, const QString &defaultValue);
+
+class TLangEditorBoxHighlighting {
+public:
+    explicit TLangEditorBoxHighlighting(const QString &defaultValue);
+    ~TLangEditorBoxHighlighting();
+    TLangEditorBoxHighlighting(const TLangEditorBoxHighlighting &) = delete;
+    TLangEditorBoxHighlighting &operator=(const TLangEditorBoxHighlighting &) = delete;
+};

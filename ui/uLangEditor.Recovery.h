@@ -1,0 +1,42 @@
+#pragma once
+// The recovery copy of a localization with unsaved changes, so that a crash
+// or a killed session does not take the translator's work with it.
+//
+// Behaviour callers rely on:
+// - The copy lives in Folder(): QStandardPaths::AppDataLocation (the
+//   per-user data folder) followed by "recovery/", or the folder set for
+//   testing. It is two files: "Recovery.txt", the document's sections as INI
+//   text in UTF-8, and "Recovery.ini", what the editor needs to show it again
+//   (the document's file name, empty for one never saved; the template name;
+//   the time of the copy). Write puts the text first and the description
+//   last, each by a safe save, so a copy whose description exists is whole.
+// - Write does not touch the document (no reordering, Modified() unchanged).
+// - Exists() is true when a whole copy is there; Read fills a TInfo and the
+//   document (emptied first) and returns false when there is no whole copy.
+// - Remove deletes both files; nothing happens when there are none.
+
+#include <QDateTime>
+#include <QString>
+
+class TBRKIniFile;
+
+class TLangEditorRecovery {
+public:
+    struct TInfo {
+        QString FileName;
+        QString TemplateName;
+        QDateTime Saved;
+    };
+
+    TLangEditorRecovery() = delete;
+
+    static QString Folder();
+    // An empty folder goes back to the per-user data folder.
+    static void SetFolderForTesting(const QString &folder);
+
+    // Raises EBRKError when the folder or a file cannot be written.
+    static void Write(TBRKIniFile &doc, const TInfo &info);
+    static bool Exists();
+    static bool Read(TBRKIniFile &doc, TInfo &info);
+    static void Remove();
+};
