@@ -26,6 +26,10 @@
 //   window whose start-up never ran leaves an earlier run's settings alone.
 // - Search: every change of edSearch refills the table; Esc in it closes
 //   the bar, Ctrl+L shows the Tools menu.
+// - acDarkStyle ("Dark style", View menu) switches the whole application
+//   between its own look and the dark style (uLangEditor.Style.h) as its
+//   check changes, also when the settings set it; the table's rows follow.
+//   Its state is kept as "DarkStyle" in the settings file's "UI" section.
 // - Save and Save as are enabled exactly while a current format exists.
 // - Open and dropped files refuse, with the standard error box, a file that
 //   cannot be read (missing, a folder, unreadable); the current document is
