@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "uLangEditor.Recovery.h"
 #include "uLangEditorCore.h"
 #include "uLangEditorSettings.h"
 
@@ -170,6 +171,7 @@ const char *const kHalfGerman = "[File]\n"
 TFormFixture::TFormFixture()
 {
     SetEditorSettingsFileForTesting(SettingsFile());
+    TLangEditorRecovery::SetFolderForTesting(SettingsFolder.File(QStringLiteral("recovery")));
     Data.Add(QStringLiteral("OBLU-English.lng"), QString::fromUtf8(kEnglishTemplate));
     Restart();
 }
@@ -178,6 +180,7 @@ TFormFixture::~TFormFixture()
 {
     Form.reset();
     SetEditorSettingsFileForTesting(QString());
+    TLangEditorRecovery::SetFolderForTesting(QString());
 }
 
 void TFormFixture::Restart()
