@@ -9,6 +9,7 @@
 #include "uLangEditorSettings.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
@@ -16,6 +17,14 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OBLU Localization Editor"));
+    // The desktop matches the window to its menu entry by this name; the
+    // built-in icon sizes keep title bar and task bar sharp at any scale when
+    // the icon theme has none installed.
+    QGuiApplication::setDesktopFileName(QStringLiteral("oblu-lang-editor"));
+    QIcon builtInIcon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        builtInIcon.addFile(QStringLiteral(":/images/AppIcon%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("oblu-lang-editor"), builtInIcon));
     {
         // The remembered style before the first window is painted, so a dark
         // run does not open light for a moment; the start-up's LoadSettings
