@@ -83,6 +83,17 @@ QString UnescapeValue(const QString &text)
     return value;
 }
 
+// The group label of a comment line. Groups of resource names hold no "-";
+// a name from a damaged file might, and "--" (or "-->") would end the comment
+// early and the file for the reader there. The label is only a reading aid
+// and is never read back: such dashes are spaced out.
+QString CommentText(QString group)
+{
+    while (group.contains(QStringLiteral("--")))
+        group.replace(QStringLiteral("--"), QStringLiteral("- -"));
+    return group;
+}
+
 void AppendEntry(QString &out, const QString &resourceName, const QString &value)
 {
     out += QStringLiteral("    <string name=\"") + EscapeName(resourceName) + QStringLiteral("\">") +
@@ -124,7 +135,7 @@ void BuildBody(TBRKIniFile &doc, QString &out)
         // The comment belongs to the group's first key in sorted order, so a
         // group whose first key is empty gets no comment of its own.
         if (i == 0 || keys[i].Group != keys[i - 1].Group)
-            out += QStringLiteral("\r\n    <!-- ") + keys[i].Group + QStringLiteral(" -->\r\n");
+            out += QStringLiteral("\r\n    <!-- ") + CommentText(keys[i].Group) + QStringLiteral(" -->\r\n");
         AppendEntry(out, keys[i].Key, value);
     }
 }

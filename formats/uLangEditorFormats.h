@@ -125,7 +125,8 @@ public:
     // "..." -> "&#8230;", then "\&", "\'", "\"" (an "&#" stays a reference),
     // and "<", ">" as "&lt;", "&gt;", a NUL as "&#0;", so that a later import
     // keeps every entry. Resource names are written as they are, except "&",
-    // "\"", "<" and NUL as references. Other "File" keys and other
+    // "\"", "<" and NUL as references, and a "--" in a group's comment is
+    // spaced out ("- -"). Other "File" keys and other
     // sections are not written. Safe save.
     void Export(TBRKIniFile &doc, const QString &fileName) const override;
     // Writes the XML text to an open stream; the file variant creates the file

@@ -217,9 +217,10 @@ TEST(HostileXml, DeclaredEntitiesAreNeitherExpandedNorFetched)
     }
 }
 
-// What the export writes must read back whole: a NUL in a value, or a quote
-// or "<" in a resource name taken from a damaged file, used to end the text
-// for the reader there, and every later entry was lost on the next open.
+// What the export writes must read back whole: a NUL in a value, a quote or
+// "<" in a resource name taken from a damaged file, or "--" in the group
+// part of such a name (written into a comment) used to end the text for the
+// reader there, and every later entry was lost on the next open.
 TEST(HostileXml, ExportOfOddNamesAndValuesReadsBackWhole)
 {
     const struct {
@@ -230,6 +231,8 @@ TEST(HostileXml, ExportOfOddNamesAndValuesReadsBackWhole)
         {QStringLiteral("quote\"name"), QStringLiteral("q"), QStringLiteral("q")},
         {QStringLiteral("less<than"), QStringLiteral("l"), QStringLiteral("l")},
         {QStringLiteral("amp&amp;name"), QStringLiteral("a"), QStringLiteral("a")},
+        {QStringLiteral("group -->ends<!--_key"), QStringLiteral("g"), QStringLiteral("g")},
+        {QStringLiteral("dashes---_key"), QStringLiteral("d"), QStringLiteral("d")},
     };
     for (const auto &c : cases) {
         TBRKIniFile doc;
