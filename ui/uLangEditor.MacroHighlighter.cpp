@@ -81,16 +81,6 @@ void TLangEditorHighlightDelegate::paint(QPainter *painter, const QStyleOptionVi
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     textRect.adjust(margin, 0, -margin, 0);
 
-    QTextLayout layout(text, opt.font);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid())
-        line.setLineWidth(1e6);
-    layout.endLayout();
-
     // On the selection colour the tokens take the selected text colour but
     // stay bold, so they can still be told apart.
     const bool selected = opt.state & QStyle::State_Selected;
@@ -100,11 +90,24 @@ void TLangEditorHighlightDelegate::paint(QPainter *painter, const QStyleOptionVi
         for (QTextLayout::FormatRange &range : drawn)
             range.format.setForeground(textColor);
     }
+    // The formats are part of the layout (not selections drawn over it), so
+    // that bold tokens are measured as bold.
+    QTextLayout layout(text, opt.font);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(textOption);
+    layout.setFormats(drawn);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e6);
+    layout.endLayout();
+
     painter->save();
     painter->setClipRect(textRect);
     painter->setPen(textColor);
     const qreal top = textRect.top() + (textRect.height() - (line.isValid() ? line.height() : 0)) / 2;
-    layout.draw(painter, QPointF(textRect.left(), top), drawn);
+    layout.draw(painter, QPointF(textRect.left(), top));
     painter->restore();
 }
 

@@ -32,6 +32,7 @@ TEST(LangEditorTokens, FollowTheValidationMacroRule)
     const TCase cases[] = {
         {"Found %d files in %s", "%d/m %s/m"},
         {"%1d of %2s", "%1d/m %2s/m"},
+        {"Abbrechen|%1d von %2s", "|/p %1d/m %2s/m"},
         {"One|Two|Three", "|/p |/p"},
         {"First\\nSecond", "\\n/n"},
         // What the rule does not take for a macro is not coloured as one.
