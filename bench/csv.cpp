@@ -5,6 +5,7 @@
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Platform.CodePages.h"
 #include "BRK.Platform.Locales.h"
+#include "BenchSupport.h"
 #include "uLangEditorFormats.h"
 
 #include <QCoreApplication>
@@ -140,13 +141,5 @@ BENCHMARK(BM_CsvParseText)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    BRKSetSystemAnsiCodePage(1252);
-    BRKSetUserLocale(QStringLiteral("en_US"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "BRK.Utils.FileSystem.Streams.h"
 #include "BRK.Utils.Stream.h"
 #include "BRK.Utils.Strings.Encodings.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -167,11 +168,5 @@ BENCHMARK(BM_IcuClonePerCall);
 
 int main(int argc, char **argv)
 {
-    BRKSetSystemAnsiCodePage(1252);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

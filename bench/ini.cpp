@@ -8,6 +8,7 @@
 #include "BRK.Platform.Locales.h"
 #include "BRK.Utils.FileSystem.h"
 #include "BRK.Utils.Stream.h"
+#include "BenchSupport.h"
 #include "uLangEditorCore.h"
 
 #include <QCoreApplication>
@@ -151,11 +152,5 @@ BENCHMARK(BM_LoadAndCanonicalSave)->Arg(0)->Arg(1)->ArgName("unordered")->Unit(b
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    BRKSetSystemAnsiCodePage(1252);
-    BRKSetUserLocale(u"en_US"_qs);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

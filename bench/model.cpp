@@ -2,6 +2,7 @@
 // table on each refresh (goal: more than 10 million pairs per second) and the
 // fit test of the template dialog over a data folder of 20 templates with 5,000
 // keys each (goal: under 0.5 s).
+#include "BenchSupport.h"
 #include "uLangEditorCore.h"
 
 #include "BRK.Platform.CodePages.h"
@@ -136,14 +137,5 @@ BENCHMARK(BM_EnumFitTest)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    BRKSetSystemAnsiCodePage(1252);
-    BRKSetUserLocale(QStringLiteral("en_US"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

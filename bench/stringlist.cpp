@@ -9,6 +9,7 @@
 #include "BRK.Classes.StringList.h"
 #include "BRK.Platform.Locales.h"
 #include "BRK.Utils.Strings.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,14 +130,6 @@ BENCHMARK(BM_SortLogicalSpeedup)->Unit(benchmark::kMillisecond)->UseManualTime()
 
 int main(int argc, char **argv)
 {
-    // The comparisons of the editor's users: a real collation, not the
-    // byte order of the C locale.
-    BRKSetUserLocale(QStringLiteral("en_US"));
     Lines();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // save order, the natural sort of string lists and every INI key lookup.
 #include "BRK.Platform.Locales.h"
 #include "BRK.Utils.Strings.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -120,12 +121,5 @@ BENCHMARK(BM_NameHash)->Arg(1)->Arg(0)->ArgName("ascii");
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    BRKSetUserLocale(QStringLiteral("en_US"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // sections, about two thirds translated, filled with and without a search text.
 
 #include "BRK.Platform.Locales.h"
+#include "BenchSupport.h"
 #include "uLangEditorCore.h"
 
 #include <benchmark/benchmark.h>
@@ -98,4 +99,7 @@ BENCHMARK(BM_PopulateWithoutSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 BENCHMARK(BM_PopulateWithSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PopulateInvalidOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return RunBenchmarks(argc, argv);
+}

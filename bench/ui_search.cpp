@@ -8,6 +8,7 @@
 // text and an accented one.
 
 #include "BRK.Platform.Locales.h"
+#include "BenchSupport.h"
 #include "uLangEditorCore.h"
 
 #include <benchmark/benchmark.h>
@@ -122,4 +123,7 @@ void SearchArguments(benchmark::internal::Benchmark *bench)
 
 BENCHMARK(BM_SearchRefill)->Apply(SearchArguments)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return RunBenchmarks(argc, argv);
+}
