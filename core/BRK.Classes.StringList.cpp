@@ -13,6 +13,18 @@
 #include <latch>
 #include <utility>
 
+#if defined(__SANITIZE_THREAD__)
+#define OBLU_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OBLU_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef OBLU_THREAD_SANITIZER
+#include <thread>
+#include <vector>
+#endif
+
 namespace {
 
 using TItem = TBRKStringListItem;
@@ -50,6 +62,23 @@ QThreadPool &SortPool()
 // cannot be handed an error raised on another thread halfway through.
 template <class Task> void RunOnWorkers(qsizetype count, const Task &task)
 {
+#ifdef OBLU_THREAD_SANITIZER
+    // ThreadSanitizer cannot see the hand-over inside Qt's uninstrumented
+    // thread pool and would report every task. Under it the tasks run on
+    // plain threads, so that what it checks is what matters here: no two
+    // tasks of a step touch the same entries, and each step ends before the
+    // next begins.
+    std::vector<std::thread> threads;
+    for (qsizetype k = 0; k < count; ++k)
+        threads.emplace_back([&task, k] {
+            try {
+                task(k);
+            } catch (...) {
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+#else
     std::latch done(count);
     for (qsizetype k = 0; k < count; ++k) {
         SortPool().start([&task, &done, k] {
@@ -61,6 +90,7 @@ template <class Task> void RunOnWorkers(qsizetype count, const Task &task)
         });
     }
     done.wait();
+#endif
 }
 
 // In-place quicksort of items[lo..hi]. The pivot is the entry at the middle
