@@ -239,6 +239,14 @@ struct TMergedKey {
     qsizetype SortKeyLength = 0;
 };
 
+// Whether the user locale upper-cases a to z as plain ASCII does (not so in
+// Turkish, for example); only then may ASCII text skip the locale's rules.
+bool UserLocaleUpperCasesAsciiPlainly()
+{
+    const QString lower = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    return BRKUpperCase(lower) == lower.toUpper();
+}
+
 // A hash of the upper-cased name, so that names equal ignoring case (which
 // upper-case alike, the rule of the INI lookups) always collide; the final
 // word is EqualsIgnoringCase. Plain ASCII names are upper-cased here into a
@@ -246,11 +254,7 @@ struct TMergedKey {
 // the same text as BRKUpperCase; other names go through BRKUpperCase.
 class TUpperCaseHasher {
 public:
-    TUpperCaseHasher()
-    {
-        const QString lower = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-        m_asciiPlain = BRKUpperCase(lower) == lower.toUpper();
-    }
+    TUpperCaseHasher() : m_asciiPlain(UserLocaleUpperCasesAsciiPlainly()) {}
 
     quint32 Hash(QStringView name)
     {
@@ -544,11 +548,7 @@ namespace {
 // goes through Normalize itself.
 class TSearchNormalizer {
 public:
-    TSearchNormalizer()
-    {
-        const QString lower = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-        m_asciiPlain = BRKUpperCase(lower) == lower.toUpper();
-    }
+    TSearchNormalizer() : m_asciiPlain(UserLocaleUpperCasesAsciiPlainly()) {}
 
     QStringView Normalize(QStringView text)
     {
