@@ -44,6 +44,7 @@ int ProcessorCount()
     return std::max(1, QThread::idealThreadCount());
 }
 
+#ifndef OBLU_THREAD_SANITIZER
 // The sort workers get a pool of their own: a sort started from a task of the
 // global pool must not wait for workers that can never start.
 QThreadPool &SortPool()
@@ -56,6 +57,7 @@ QThreadPool &SortPool()
     Q_UNUSED(sized);
     return pool;
 }
+#endif
 
 // Runs task(0) .. task(count - 1) on the sort pool and waits for all of them.
 // An exception of a task ends only that task: the caller of a parallel sort
