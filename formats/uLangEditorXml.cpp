@@ -231,21 +231,17 @@ QString Decode(QByteArrayView bytes, int *codePage)
     auto at = [&](qsizetype i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100; };
     if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
         text = DecodeUtf8OrAnsi(bytes.sliced(3), cp);
-    } else if (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) {
+    } else if ((at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) ||
+               (at(0) == '<' && at(1) == 0 && at(2) == 0 && at(3) == 0)) {
+        // UTF-32 by its mark or by a "<" in four bytes, before the UTF-16
+        // tests that the same bytes would also pass.
         cp = kCpUtf32LE;
-    } else if (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) {
+    } else if ((at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) ||
+               (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) == '<')) {
         cp = kCpUtf32BE;
-    } else if (at(0) == 0xFF && at(1) == 0xFE) {
+    } else if ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == '<' && at(1) == 0)) {
         cp = kCpUtf16LE;
-    } else if (at(0) == 0xFE && at(1) == 0xFF) {
-        cp = kCpUtf16BE;
-    } else if (at(0) == '<' && at(1) == 0 && at(2) == 0 && at(3) == 0) {
-        cp = kCpUtf32LE;
-    } else if (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) == '<') {
-        cp = kCpUtf32BE;
-    } else if (at(0) == '<' && at(1) == 0) {
-        cp = kCpUtf16LE;
-    } else if (at(0) == 0 && at(1) == '<') {
+    } else if ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0 && at(1) == '<')) {
         cp = kCpUtf16BE;
     } else {
         // 8-bit text: the declaration names the code page. A declared

@@ -75,7 +75,7 @@ QString TLangTemplateRepository::DataFolderFor(const QString &exeFolder)
     // The folder beside the executable wins: that is the portable layout of
     // the build tree and of a copied program folder, and a translator who
     // drops templates there expects them to be used.
-    const QString beside = exeFolder + QStringLiteral("Data/");
+    QString beside = exeFolder + QStringLiteral("Data/");
     if (QFileInfo(beside).isDir()) {
         return beside;
     }
@@ -83,8 +83,7 @@ QString TLangTemplateRepository::DataFolderFor(const QString &exeFolder)
     // <prefix>/share/oblu-lang-editor/Data. Taking the prefix from the
     // executable's own place keeps a package relocatable (any prefix, a
     // DESTDIR staging tree, an unpacked .deb).
-    const QString installed =
-        QDir::cleanPath(exeFolder + QStringLiteral("../share/oblu-lang-editor/Data")) + u'/';
+    QString installed = QDir::cleanPath(exeFolder + QStringLiteral("../share/oblu-lang-editor/Data")) + u'/';
     if (QFileInfo(installed).isDir()) {
         return installed;
     }

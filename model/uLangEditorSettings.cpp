@@ -134,7 +134,7 @@ QString ChooseEditorSettingsFile(const QString &executablePath,
                                  const std::function<bool(const QString &folder)> &folderWritable,
                                  const QString &configFolder)
 {
-    const QString besideExecutable = PathChangeFileExt(executablePath, u".ini");
+    QString besideExecutable = PathChangeFileExt(executablePath, u".ini");
     const QString folder = PathGetFilePath(besideExecutable);
     if (!folderWritable || folderWritable(folder))
         return besideExecutable;
