@@ -39,6 +39,9 @@ QString GroupOf(const QString &key)
 // file for the reader at that entry and lose every later one.
 QString EscapeValue(QString value)
 {
+    // A NUL would end the text for the reader there and every later entry
+    // would be lost; XML cannot hold one at all, so it is left out.
+    value.remove(QChar(u'\0'));
     value.replace(QStringLiteral("..."), QStringLiteral("&#8230;"));
     value.replace(QStringLiteral("&"), QStringLiteral("\\&"));
     value.replace(QStringLiteral("'"), QStringLiteral("\\'"));
@@ -46,22 +49,19 @@ QString EscapeValue(QString value)
     value.replace(QStringLiteral("\\&#"), QStringLiteral("&#"));
     value.replace(QStringLiteral("<"), QStringLiteral("&lt;"));
     value.replace(QStringLiteral(">"), QStringLiteral("&gt;"));
-    // A NUL ends the text for the reader: every later entry would be lost.
-    // XML cannot hold it at all; the reference stays literal text on import.
-    value.replace(QChar(u'\0'), QStringLiteral("&#0;"));
     return value;
 }
 
 // Resource names are identifiers and are written as they are; only the
 // characters that would end the attribute or the file for the reader are
-// written as references, so that a name taken from a damaged file cannot
+// written as references (a NUL is left out), so that a name taken from a damaged file cannot
 // make a later import lose that entry and every one after it.
 QString EscapeName(QString name)
 {
     name.replace(QStringLiteral("&"), QStringLiteral("&amp;"));
     name.replace(QStringLiteral("\""), QStringLiteral("&quot;"));
     name.replace(QStringLiteral("<"), QStringLiteral("&lt;"));
-    name.replace(QChar(u'\0'), QStringLiteral("&#0;"));
+    name.remove(QChar(u'\0'));
     return name;
 }
 

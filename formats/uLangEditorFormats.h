@@ -123,9 +123,9 @@ public:
     // part before the first "_", "Common" without one) and key, each group
     // after an empty line and a "<!-- group -->" comment. Values escaped:
     // "..." -> "&#8230;", then "\&", "\'", "\"" (an "&#" stays a reference),
-    // and "<", ">" as "&lt;", "&gt;", a NUL as "&#0;", so that a later import
+    // and "<", ">" as "&lt;", "&gt;"; a NUL is left out, so that a later import
     // keeps every entry. Resource names are written as they are, except "&",
-    // "\"", "<" and NUL as references, and a "--" in a group's comment is
+    // "\"", "<" as references (and no NUL), and a "--" in a group's comment is
     // spaced out ("- -"). Other "File" keys and other
     // sections are not written. Safe save.
     void Export(TBRKIniFile &doc, const QString &fileName) const override;

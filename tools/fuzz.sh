@@ -33,8 +33,8 @@ for t in $TARGETS; do
     cmake --build "$BUILD" --target "fuzz_$t" >/dev/null
 done
 
-# Qt allocates a few objects for the whole run; the checks of every target
-# would drown in them, so leaks are not reported.
+# Leaks are the sanitizer pass's business (tools/sanitizers.sh replays the
+# corpus with leak detection); here they would only slow the hunt down.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 

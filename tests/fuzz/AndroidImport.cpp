@@ -5,7 +5,7 @@
 // modulo the documented rules: "..." comes back as U+2026, a character
 // reference or predefined entity written in the value itself is resolved,
 // the text is trimmed (line by line when it has line breaks, the lines then
-// joined), a NUL comes back as the text "&#0;", and UTF-8 turns unpaired
+// joined), a NUL is left out, and UTF-8 turns unpaired
 // surrogates into "?". Resource names come back as they were.
 #include "FuzzSupport.h"
 
@@ -37,10 +37,9 @@ bool HoldsReference(const QString &value)
 QString Expected(const QString &value)
 {
     QString text = Fuzz::WithoutLoneSurrogates(value);
+    // XML cannot hold a NUL: the export leaves it out (first of all).
+    text.remove(QChar(u'\0'));
     text.replace(QStringLiteral("..."), QStringLiteral("\u2026"));
-    // XML cannot hold a NUL: it is written as a reference, which reads back
-    // as literal text.
-    text.replace(QChar(u'\0'), QStringLiteral("&#0;"));
     text = TrimBlanks(text);
     if (text.contains(u'\r') || text.contains(u'\n')) {
         TBRKStringList lines;

@@ -227,7 +227,9 @@ TEST(HostileXml, ExportOfOddNamesAndValuesReadsBackWhole)
         QString key, value, valueBack;
     } cases[] = {
         {QStringLiteral("nul_value"), QStringLiteral("before") + QChar(u'\0') + QStringLiteral("after"),
-         QStringLiteral("before&#0;after")},
+         QStringLiteral("beforeafter")},
+        {QStringLiteral("backslash_nul"), QStringLiteral("a\\") + QChar(u'\0') + QStringLiteral("&b"),
+         QStringLiteral("a\\&b")},
         {QStringLiteral("quote\"name"), QStringLiteral("q"), QStringLiteral("q")},
         {QStringLiteral("less<than"), QStringLiteral("l"), QStringLiteral("l")},
         {QStringLiteral("amp&amp;name"), QStringLiteral("a"), QStringLiteral("a")},
