@@ -23,9 +23,11 @@ const TLocalizationFormatAndroid *Android()
     return TLocalizationFormatAndroid::Instance();
 }
 
-// A value whose text holds a reference the reader resolves on the way back.
-bool HoldsReference(const QString &value)
+// A value whose text holds a reference the reader resolves on the way back
+// (once the NULs the export leaves out are gone).
+bool HoldsReference(QString value)
 {
+    value.remove(QChar(u'\0'));
     static const QStringView kNames[] = {u"#", u"lt;", u"gt;", u"amp;", u"apos;", u"quot;"};
     for (qsizetype at = value.indexOf(u'&'); at >= 0; at = value.indexOf(u'&', at + 1))
         for (QStringView name : kNames)

@@ -6,12 +6,14 @@
 // most 24).
 //
 // Transitivity is only checked among strings without characters the
-// collation ignores (NUL, most controls, soft hyphen...): the natural
-// comparison compares a digit facing a non-digit character by character,
-// and an ignored character then weighs nothing against a digit while the
-// run it belongs to weighs its other letters, so "fl" < "\0Icon" < "0" < "fl"
-// is what the rule gives. The sort must stay safe with such strings all the
-// same (no entry lost, no access outside the list).
+// collation ignores (NUL, most controls, soft hyphen...) and without number
+// characters other than the ASCII digits ("\u00B9", "\u0663"...): the
+// natural comparison compares a digit facing a non-digit character by
+// character, and such a character then weighs like nothing, or like the
+// digit, while the run it belongs to weighs differently. So "fl" < "\0Icon"
+// < "0" < "fl" and "007a7" < "\u00B91b" <= "1b" < "007a7" are what the rule
+// gives. The sort must stay safe with such strings all the same (no entry
+// lost, no access outside the list).
 #include "FuzzSupport.h"
 
 #include "BRK.Classes.StringList.h"
@@ -30,9 +32,12 @@ int Sign(int value)
 
 bool HasIgnorable(const QString &text)
 {
-    for (QChar c : text)
+    for (QChar c : text) {
+        if (c.isNumber() && !(c >= u'0' && c <= u'9'))
+            return true;
         if (CompareStrings(QStringView(&c, 1), u"", false) == 0)
             return true;
+    }
     return false;
 }
 
