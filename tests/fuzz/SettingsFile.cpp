@@ -1,116 +1,116 @@
-// The editor's settings file: an INI document in whatever encoding, read the
-// way the window's start-up reads it, then written back the way its close
-// writes it, saved and read again. Reading garbage gives defaults (never a
-// fault); the column layout Table.ColumnsData is decoded as records of 7
-// bytes (display position, sort direction, sort place int16 LE, visible,
-// width uint16 LE) of which only complete ones count; what the close writes
-// reads back unchanged.
-//
-// The window's own loader lives in the window code (ui/); this target drives
-// the same document operations and the column record layout itself, so the
-// foundation it rests on is what is fuzzed here.
+// The editor's settings file, read and written by the same functions the main
+// window uses at start-up and when it closes (uLangEditorSettings.h), for an
+// INI document in whatever encoding. What must hold for any bytes:
+// - ReadEditorSettings never fails and leaves the document unmodified;
+// - the column layout codec: one record per complete 7 bytes, decoding what
+//   was encoded gives it back, and re-encoding what was decoded gives the
+//   complete records again (the visible byte as 1/0);
+// - ColumnDisplayOrder places every column exactly once, in the order of the
+//   recorded positions, ties by column index;
+// - reading what WriteEditorSettings wrote gives what was read (an empty
+//   layout leaves no "Table.ColumnsData", so it reads as absent), and so does
+//   reading the written document after a save and a reload.
+// The input bytes also go to DecodeColumnsData as they are, so the codec sees
+// every record, not only those that came through valid hexadecimal.
 #include "FuzzSupport.h"
 
+#include "BRK.Exceptions.h"
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.Stream.h"
 #include "BRK.Utils.Strings.h"
+#include "uLangEditorSettings.h"
 
-#include <QtEndian>
-
-#include <vector>
+#include <algorithm>
 
 namespace {
 
-struct TColumnLayout {
-    quint8 Position = 0;
-    quint8 SortDirection = 0xFF;
-    qint16 SortPlace = -1;
-    bool Visible = true;
-    quint16 Width = 100;
-};
-
-constexpr qsizetype kColumnCount = 3;
 constexpr qsizetype kRecordSize = 7;
 
-std::vector<TColumnLayout> ReadColumns(TBRKIniFile &settings)
+QString ShowLayout(const QList<TLangEditorColumnLayout> &columns)
 {
-    std::vector<TColumnLayout> columns(kColumnCount);
-    TBRKMemoryStream data;
-    if (!settings.ReadBinary(u"UI", u"Table.ColumnsData", data))
-        return columns;
-    FUZZ_CHECK(data.Position() == 0, QStringLiteral("ReadBinary does not rewind"));
-    const QByteArray &bytes = data.Bytes();
-    for (qsizetype i = 0; i < kColumnCount && (i + 1) * kRecordSize <= bytes.size(); ++i) {
-        const auto *record = reinterpret_cast<const uchar *>(bytes.constData() + i * kRecordSize);
-        columns[size_t(i)].Position = record[0];
-        columns[size_t(i)].SortDirection = record[1];
-        columns[size_t(i)].SortPlace = qFromLittleEndian<qint16>(record + 2);
-        columns[size_t(i)].Visible = record[4] != 0;
-        columns[size_t(i)].Width = qFromLittleEndian<quint16>(record + 5);
+    return QString::fromLatin1(EncodeColumnsData(columns).toHex());
+}
+
+void CheckColumnCodec(QByteArrayView bytes)
+{
+    const QList<TLangEditorColumnLayout> decoded = DecodeColumnsData(bytes);
+    FUZZ_CHECK(decoded.size() == bytes.size() / kRecordSize,
+               QStringLiteral("%1 records from %2 bytes").arg(decoded.size()).arg(bytes.size()));
+    FUZZ_CHECK(DecodeColumnsData(EncodeColumnsData(decoded)) == decoded, ShowLayout(decoded));
+
+    // Every decoded value lies inside its field, so encoding clamps nothing.
+    QByteArray expected(bytes.first(decoded.size() * kRecordSize).toByteArray());
+    for (qsizetype at = 4; at < expected.size(); at += kRecordSize)
+        expected[at] = expected[at] != 0 ? 1 : 0;
+    FUZZ_CHECK(EncodeColumnsData(decoded) == expected, ShowLayout(decoded));
+}
+
+void CheckDisplayOrder(const QList<TLangEditorColumnLayout> &records, int columnCount)
+{
+    const QList<int> order = ColumnDisplayOrder(records, columnCount);
+    const QString detail = QStringLiteral("%1 columns, records %2").arg(columnCount).arg(ShowLayout(records));
+    FUZZ_CHECK(order.size() == columnCount, detail);
+    QList<bool> placed(columnCount, false);
+    for (int column : order) {
+        FUZZ_CHECK(column >= 0 && column < columnCount, detail);
+        FUZZ_CHECK(!placed[column], detail);
+        placed[column] = true;
     }
-    return columns;
-}
-
-void WriteColumns(TBRKIniFile &settings, const std::vector<TColumnLayout> &columns)
-{
-    QByteArray bytes(kColumnCount * kRecordSize, '\0');
-    for (qsizetype i = 0; i < kColumnCount; ++i) {
-        auto *record = reinterpret_cast<uchar *>(bytes.data() + i * kRecordSize);
-        record[0] = columns[size_t(i)].Position;
-        record[1] = columns[size_t(i)].SortDirection;
-        qToLittleEndian<qint16>(columns[size_t(i)].SortPlace, record + 2);
-        record[4] = columns[size_t(i)].Visible ? 1 : 0;
-        qToLittleEndian<quint16>(columns[size_t(i)].Width, record + 5);
+    const auto position = [&](int column) {
+        if (column < records.size() && records[column].Position < columnCount)
+            return records[column].Position;
+        return column;
+    };
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        const int a = order[i - 1];
+        const int b = order[i];
+        FUZZ_CHECK(position(a) < position(b) || (position(a) == position(b) && a < b), detail);
     }
-    TBRKMemoryStream data(bytes);
-    settings.WriteBinary(u"UI", u"Table.ColumnsData", data);
 }
 
-struct TSettings {
-    bool ShowInvalidOnly = false;
-    QString DefaultLanguage, LastPathImport, LastPathOpen, LastProject;
-    QString FolderBrowser, FolderBrowserMru;
-    QRect WindowRect;
-    std::vector<TColumnLayout> Columns;
-};
-
-TSettings Read(TBRKIniFile &settings)
+// The first field in which two settings differ, empty when none; the texts
+// only when withTexts.
+QString Difference(const TLangEditorSettings &a, const TLangEditorSettings &b, bool withTexts)
 {
-    TSettings s;
-    s.FolderBrowserMru = settings.ReadSectionText(u"FolderBrowser.MRU");
-    s.FolderBrowser = settings.ReadSectionText(u"FolderBrowser");
-    settings.ReadRect(u"FolderBrowser", u"WindowRect", s.WindowRect);
-    settings.ReadBool(u"FolderBrowser", u"WindowMaximized", false);
-    s.Columns = ReadColumns(settings);
-    s.ShowInvalidOnly = settings.ReadBool(u"General", u"ShowInvalidValuesOnly", false);
-    s.LastPathImport = settings.ReadString(u"General", u"LastPathImport", QString());
-    s.LastPathOpen = settings.ReadString(u"General", u"LastPathOpen", QString());
-    s.LastProject = settings.ReadString(u"General", u"LastProject", QString());
-    s.DefaultLanguage = settings.ReadString(u"General", u"DefaultLanguage", QString());
-    return s;
+    if (a.ShowInvalidValuesOnly != b.ShowInvalidValuesOnly)
+        return QStringLiteral("ShowInvalidValuesOnly");
+    if (a.HasColumns != b.HasColumns)
+        return QStringLiteral("HasColumns");
+    if (a.Columns != b.Columns)
+        return QStringLiteral("Columns %1 / %2").arg(ShowLayout(a.Columns), ShowLayout(b.Columns));
+    if (!withTexts)
+        return {};
+    const struct {
+        const char *Name;
+        const QString &A;
+        const QString &B;
+    } texts[] = {
+        {"LastPathImport", a.LastPathImport, b.LastPathImport},
+        {"LastPathOpen", a.LastPathOpen, b.LastPathOpen},
+        {"LastProject", a.LastProject, b.LastProject},
+        {"DefaultLanguage", a.DefaultLanguage, b.DefaultLanguage},
+        {"FolderBrowserText", a.FolderBrowserText, b.FolderBrowserText},
+        {"FolderBrowserMruText", a.FolderBrowserMruText, b.FolderBrowserMruText},
+    };
+    for (const auto &text : texts)
+        if (text.A != text.B)
+            return QStringLiteral("%1 %2 / %3")
+                .arg(QString::fromLatin1(text.Name), Fuzz::Show(text.A), Fuzz::Show(text.B));
+    return {};
 }
 
-void Write(TBRKIniFile &settings, const TSettings &s)
+TLangEditorSettings Read(TBRKIniFile &doc)
 {
-    settings.SetSectionText(u"FolderBrowser", s.FolderBrowser);
-    settings.SetSectionText(u"FolderBrowser.MRU", s.FolderBrowserMru);
-    settings.DeleteSection(u"General");
-    settings.WriteBool(u"General", u"ShowInvalidValuesOnly", s.ShowInvalidOnly);
-    settings.WriteString(u"General", u"DefaultLanguage", s.DefaultLanguage);
-    settings.WriteString(u"General", u"LastPathImport", s.LastPathImport);
-    settings.WriteString(u"General", u"LastPathOpen", s.LastPathOpen);
-    if (!s.LastProject.isEmpty())
-        settings.WriteString(u"General", u"LastProject", s.LastProject);
-    WriteColumns(settings, s.Columns);
-}
-
-bool SameColumns(const std::vector<TColumnLayout> &a, const std::vector<TColumnLayout> &b)
-{
-    for (size_t i = 0; i < size_t(kColumnCount); ++i)
-        if (a[i].Position != b[i].Position || a[i].SortDirection != b[i].SortDirection ||
-            a[i].SortPlace != b[i].SortPlace || a[i].Visible != b[i].Visible || a[i].Width != b[i].Width)
-            return false;
-    return true;
+    TLangEditorSettings settings;
+    doc.SetModified(false);
+    try {
+        ReadEditorSettings(doc, settings);
+    } catch (const EBRKError &error) {
+        // Reading a settings file never fails: bad values give the defaults.
+        Fuzz::Fail(__FILE__, __LINE__, "ReadEditorSettings raised", error.Message());
+    }
+    FUZZ_CHECK(!doc.Modified(), QStringLiteral("reading modified the document"));
+    return settings;
 }
 
 } // namespace
@@ -118,29 +118,43 @@ bool SameColumns(const std::vector<TColumnLayout> &a, const std::vector<TColumnL
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Fuzz::Init();
-    TBRKIniFile settings;
-    TBRKMemoryStream in(Fuzz::Bytes(data, size));
-    settings.LoadFromStream(in);
-    const TSettings first = Read(settings);
+    const QByteArray bytes = Fuzz::Bytes(data, size);
+    CheckColumnCodec(bytes);
 
-    Write(settings, first);
+    TBRKIniFile doc;
+    TBRKMemoryStream in(bytes);
+    doc.LoadFromStream(in);
+    const TLangEditorSettings first = Read(doc);
+    FUZZ_CHECK(first.HasColumns || first.Columns.isEmpty(), ShowLayout(first.Columns));
+
+    TBRKMemoryStream columnsData;
+    if (doc.ReadBinary(LangEditorSettingsKeys::UI, LangEditorSettingsKeys::ColumnsData, columnsData))
+        CheckColumnCodec(columnsData.Bytes());
+    // The table's own three columns, and tables just shorter and longer than
+    // the layout (records past the last column, columns without a record).
+    const auto recorded = int(first.Columns.size());
+    for (int columnCount : {0, 3, std::max(recorded - 1, 0), recorded, recorded + 2})
+        CheckDisplayOrder(first.Columns, columnCount);
+
+    doc.SetModified(false);
+    WriteEditorSettings(doc, first);
+    FUZZ_CHECK(doc.Modified(), QStringLiteral("writing left the document unmodified"));
+    TLangEditorSettings expected = first;
+    expected.HasColumns = !first.Columns.isEmpty();
+    const TLangEditorSettings second = Read(doc);
+    const QString written = Difference(expected, second, true);
+    FUZZ_CHECK(written.isEmpty(), written);
+
     TBRKMemoryStream out;
-    settings.SaveToStream(out, settings.Encoding());
+    doc.SaveToStream(out, doc.Encoding());
     out.SetPosition(0);
     TBRKIniFile reloaded;
     reloaded.LoadFromStream(out);
-    const TSettings second = Read(reloaded);
-
-    FUZZ_CHECK(SameColumns(first.Columns, second.Columns), QStringLiteral("column layout changed"));
-    FUZZ_CHECK(second.ShowInvalidOnly == first.ShowInvalidOnly, QStringLiteral("ShowInvalidValuesOnly"));
-    // Values a code page cannot hold may change in a settings file that was
-    // read in one; in the UTF encodings everything but lone surrogates stays.
-    const int codePage = settings.Encoding() ? settings.Encoding()->CodePage() : 1200;
-    if (codePage == 1200 || codePage == 1201) {
-        FUZZ_CHECK(second.DefaultLanguage == first.DefaultLanguage, Fuzz::Show(second.DefaultLanguage));
-        FUZZ_CHECK(second.LastPathImport == first.LastPathImport, Fuzz::Show(second.LastPathImport));
-        FUZZ_CHECK(second.LastPathOpen == first.LastPathOpen, Fuzz::Show(second.LastPathOpen));
-        FUZZ_CHECK(second.LastProject == first.LastProject, Fuzz::Show(second.LastProject));
-    }
+    // Texts a code page cannot hold may change in a settings file that was
+    // read in one; in UTF-16 every code unit stays.
+    const int codePage = doc.Encoding() ? doc.Encoding()->CodePage() : 1200;
+    const bool withTexts = codePage == 1200 || codePage == 1201;
+    const QString saved = Difference(second, Read(reloaded), withTexts);
+    FUZZ_CHECK(saved.isEmpty(), saved);
     return 0;
 }
