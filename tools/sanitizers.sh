@@ -1,12 +1,10 @@
 #!/bin/sh
 # The sanitizer pass of run-tests.sh (CI):
-#   build-asan: the libraries and every test suite but the window's, with
+#   build-asan: the libraries, the window and every test suite, with
 #               -fsanitize=address,undefined at -O1; every CTest test (unit
-#               tests, fuzz corpus replay, hostile input, interrupted saves)
-#               must pass. The window's tests are left out for now (see
-#               OBLU_SANITIZE_UI): under UBSan they stop at a signal handler
-#               of the main window that still runs while the window is being
-#               destroyed. Set OBLU_SANITIZE_UI=ON to include them.
+#               tests, window tests, fuzz corpus replay, hostile input,
+#               interrupted saves) must pass. OBLU_SANITIZE_UI=OFF leaves the
+#               window out for a quicker run.
 #   build-tsan: the core library and its tests with -fsanitize=thread; the
 #               string list's sort tests (the only code that runs on worker
 #               threads) must pass without a report.
@@ -18,7 +16,7 @@ JOBS=${1:-$(nproc)}
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-    -DOBLU_SANITIZE=address,undefined -DOBLU_BUILD_BENCH=OFF -DOBLU_BUILD_UI="${OBLU_SANITIZE_UI:-OFF}" \
+    -DOBLU_SANITIZE=address,undefined -DOBLU_BUILD_BENCH=OFF -DOBLU_BUILD_UI="${OBLU_SANITIZE_UI:-ON}" \
     -DOBLU_WERROR=ON
 cmake --build build-asan --parallel "$JOBS"
 ctest --test-dir build-asan --output-on-failure --parallel "$JOBS" --timeout 900
