@@ -11,11 +11,11 @@ namespace LangTool {
 
 namespace {
 
-const TOptionSpec kTemplate{QStringLiteral("--template"), {}, true};
-const TOptionSpec kData{QStringLiteral("--data"), {}, true};
-const TOptionSpec kOutput{QStringLiteral("--output"), QStringLiteral("-o"), true};
-const TOptionSpec kFormat{QStringLiteral("--format"), {}, true};
-const TOptionSpec kFrom{QStringLiteral("--from"), {}, true};
+const TOptionRule kTemplate{QStringLiteral("--template"), {}, true};
+const TOptionRule kData{QStringLiteral("--data"), {}, true};
+const TOptionRule kOutput{QStringLiteral("--output"), QStringLiteral("-o"), true};
+const TOptionRule kFormat{QStringLiteral("--format"), {}, true};
+const TOptionRule kFrom{QStringLiteral("--from"), {}, true};
 
 const QString &SingleFile(const QString &command, const TCommandLine &line)
 {
@@ -26,13 +26,13 @@ const QString &SingleFile(const QString &command, const TCommandLine &line)
     return line.Positional.first();
 }
 
-QString RequiredValue(const QString &command, const TCommandLine &line, const TOptionSpec &spec)
+QString RequiredValue(const QString &command, const TCommandLine &line, const TOptionRule &rule)
 {
-    if (!line.Has(spec.Name)) {
-        const QString spelling = spec.Alias.isEmpty() ? spec.Name : spec.Alias;
+    if (!line.Has(rule.Name)) {
+        const QString spelling = rule.Alias.isEmpty() ? rule.Name : rule.Alias;
         RaiseUsage(QStringLiteral("%1: option '%2' is required").arg(command, spelling));
     }
-    return line.Value(spec.Name);
+    return line.Value(rule.Name);
 }
 
 // The localization and its template, read and migrated as opening the file

@@ -17,11 +17,11 @@ namespace LangTool {
 
 namespace {
 
-const TOptionSpec *FindSpec(const QList<TOptionSpec> &specs, QStringView name)
+const TOptionRule *FindRule(const QList<TOptionRule> &rules, QStringView name)
 {
-    for (const TOptionSpec &spec : specs) {
-        if (spec.Name == name || (!spec.Alias.isEmpty() && spec.Alias == name))
-            return &spec;
+    for (const TOptionRule &rule : rules) {
+        if (rule.Name == name || (!rule.Alias.isEmpty() && rule.Alias == name))
+            return &rule;
     }
     return nullptr;
 }
@@ -36,7 +36,7 @@ QString WithDelimiter(QString folder)
 } // namespace
 
 TCommandLine ParseCommandLine(const QString &command, const QStringList &arguments,
-                              const QList<TOptionSpec> &specs)
+                              const QList<TOptionRule> &rules)
 {
     TCommandLine line;
     bool optionsEnded = false;
@@ -58,15 +58,15 @@ TCommandLine ParseCommandLine(const QString &command, const QStringList &argumen
         }
         const qsizetype equals = argument.startsWith(u"--") ? argument.indexOf(u'=') : -1;
         const QString name = equals < 0 ? argument : argument.left(equals);
-        const TOptionSpec *spec = FindSpec(specs, name);
-        if (!spec)
+        const TOptionRule *rule = FindRule(rules, name);
+        if (!rule)
             RaiseUsage(QStringLiteral("%1: unknown option '%2'").arg(command, name));
-        if (line.Has(spec->Name))
-            RaiseUsage(QStringLiteral("%1: option '%2' given twice").arg(command, spec->Name));
-        if (!spec->TakesValue) {
+        if (line.Has(rule->Name))
+            RaiseUsage(QStringLiteral("%1: option '%2' given twice").arg(command, rule->Name));
+        if (!rule->TakesValue) {
             if (equals >= 0)
-                RaiseUsage(QStringLiteral("%1: option '%2' takes no value").arg(command, spec->Name));
-            line.Flags.append(spec->Name);
+                RaiseUsage(QStringLiteral("%1: option '%2' takes no value").arg(command, rule->Name));
+            line.Flags.append(rule->Name);
             continue;
         }
         QString value;
@@ -79,7 +79,7 @@ TCommandLine ParseCommandLine(const QString &command, const QStringList &argumen
         }
         if (value.isEmpty())
             RaiseUsage(QStringLiteral("%1: option '%2' needs a value").arg(command, name));
-        line.Values.insert(spec->Name, value);
+        line.Values.insert(rule->Name, value);
     }
     return line;
 }

@@ -42,7 +42,7 @@ private:
 
 // One option a command accepts: its names ("-o", "--output") and whether a
 // value follows it.
-struct TOptionSpec {
+struct TOptionRule {
     QString Name;  // the name the command asks for, e.g. "--output"
     QString Alias; // a second spelling, e.g. "-o"; may be empty
     bool TakesValue = true;
@@ -64,7 +64,7 @@ struct TCommandLine {
 // "--name value" or "--name=value"; "--" ends the options. An unknown option,
 // a missing value or an option given twice is a usage error.
 TCommandLine ParseCommandLine(const QString &command, const QStringList &arguments,
-                              const QList<TOptionSpec> &specs);
+                              const QList<TOptionRule> &rules);
 
 // What every command gets.
 struct TContext {
