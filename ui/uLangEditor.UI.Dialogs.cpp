@@ -3,6 +3,8 @@
 
 #include "uLangEditor.UI.Dialogs.h"
 
+#include "uLangEditorCore.h"
+
 #include "BRK.Utils.FileSystem.h"
 
 #include <QApplication>
@@ -106,33 +108,10 @@ QStringList BRKQtNameFilters(const QString &filter)
     return result;
 }
 
-QStringList BRKFilterExts(const QString &filter, int filterIndex)
-{
-    const auto entries = FilterEntries(filter);
-    QStringList exts;
-    if (filterIndex < 0 || filterIndex >= entries.size())
-        return exts;
-    for (const QString &pattern : MaskPatterns(entries[filterIndex].second)) {
-        if (pattern.startsWith(u"*.") && pattern.size() > 2 && pattern.indexOf(u'*', 1) < 0)
-            exts.append(pattern.mid(1));
-    }
-    return exts;
-}
-
 QString BRKApplyFilterExt(const QString &fileName, const QString &filter, int filterIndex)
 {
-    const QStringList wanted = BRKFilterExts(filter, filterIndex);
-    if (wanted.isEmpty())
-        return fileName;
-    const QString ext = PathGetFileExt(fileName);
-    // Every extension any entry offers counts as "one of the filter's".
-    bool known = false;
-    const auto entries = FilterEntries(filter);
-    for (qsizetype i = 0; i < entries.size() && !known; ++i)
-        known = FileExtInFilter(entries[i].second, ext);
-    if (known)
-        return PathChangeFileExt(fileName, wanted.constFirst());
-    return fileName + wanted.constFirst();
+    // The same rule the window applies after any save dialog.
+    return SaveNameForFilter(fileName, filter, filterIndex);
 }
 
 QMessageBox::StandardButton TBRKQtUserDialogs::MessageBox(QWidget *owner, const QString &title,

@@ -80,8 +80,6 @@ void BRKSetUserDialogs(IBRKUserDialogs *dialogs);
 // "caption|*.a;*.b;|..." -> one Qt name filter per entry, "caption (*.a *.b)";
 // a "(...)" already in the caption is replaced by the Qt pattern list.
 QStringList BRKQtNameFilters(const QString &filter);
-// The extensions (with their dot) of one filter entry, in order.
-QStringList BRKFilterExts(const QString &filter, int filterIndex);
 // The save rule described above; a name whose entry has no extension is kept.
 QString BRKApplyFilterExt(const QString &fileName, const QString &filter, int filterIndex);
 
