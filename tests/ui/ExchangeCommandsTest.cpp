@@ -346,9 +346,7 @@ TEST(ExchangeCommands, MenuItemShortcutsWinOverTheMenuBarsAccessKeys)
 {
     TExchangeFixture f;
     TOBLULangEditorForm &form = *f.Form;
-    form.SkipStartUpForTesting();
-    form.show();
-    QApplication::setActiveWindow(&form);
+    f.ShowActive();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.pnlSearch->show();
     form.edSearch->setFocus();

@@ -162,9 +162,7 @@ TEST(SearchBar, StartSearchShowsTheBarAndBeepsWhenTheBoxHasTheFocus)
     f.OpenWith(QStringLiteral("German.lng"), QString::fromUtf8(kHalfGerman),
                QStringLiteral("OBLU-English.lng"));
     TOBLULangEditorForm &form = *f.Form;
-    form.SkipStartUpForTesting();
-    form.show();
-    QApplication::setActiveWindow(&form);
+    f.ShowActive();
     form.lvEditor->setFocus();
     form.edSearch->setText(QStringLiteral("caption"));
     form.edSearch->deselect();
@@ -190,9 +188,7 @@ TEST(SearchBar, EscapeAndTheCancelButtonCloseTheSearchAndShowAllRows)
         f.OpenWith(QStringLiteral("German.lng"), QString::fromUtf8(kHalfGerman),
                    QStringLiteral("OBLU-English.lng"));
         TOBLULangEditorForm &form = *f.Form;
-        form.SkipStartUpForTesting();
-        form.show();
-        QApplication::setActiveWindow(&form);
+        f.ShowActive();
         form.acSearch->trigger();
         form.edSearch->setText(QStringLiteral("zzz"));
         ASSERT_TRUE(form.Table().IsEmpty());

@@ -233,9 +233,7 @@ TEST(Accessibility, FocusMovesFromTheSearchBarToTheTable)
     f.OpenWith(QStringLiteral("OBLU-Deutsch.lng"), QString::fromUtf8(kHalfGerman),
                QStringLiteral("OBLU-English.lng"));
     TOBLULangEditorForm &form = *f.Form;
-    form.SkipStartUpForTesting();
-    form.show();
-    QApplication::setActiveWindow(&form);
+    f.ShowActive();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.acSearch->trigger();
     ASSERT_EQ(QApplication::focusWidget(), form.edSearch);
@@ -310,9 +308,7 @@ TEST(Keyboard, DarkStyleByAccessKeysOfTheViewMenu)
     TLightStyleAfterwards restore;
     TFormFixture f;
     TOBLULangEditorForm &form = *f.Form;
-    form.SkipStartUpForTesting();
-    form.show();
-    QApplication::setActiveWindow(&form);
+    f.ShowActive();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
     QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);

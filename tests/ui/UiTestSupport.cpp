@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 
+#include <QApplication>
+
 #include "uLangEditor.Recovery.h"
 #include "uLangEditorCore.h"
 #include "uLangEditorSettings.h"
@@ -215,6 +217,13 @@ QStringList TFormFixture::RowStates() const
         rows.append(QStringLiteral("%1/%2=%3").arg(row.Section, row.Key).arg(row.State));
     }
     return rows;
+}
+
+void TFormFixture::ShowActive()
+{
+    Form->SkipStartUpForTesting();
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
 }
 
 } // namespace UiTest

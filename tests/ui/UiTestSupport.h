@@ -128,6 +128,9 @@ struct TFormFixture {
     QString OpenWith(const QString &fileName, const QString &text, const QString &templateName);
     // Rows of the table as "Section/Key=state", in table order.
     QStringList RowStates() const;
+    // Shows the window without its start-up and makes it the active window,
+    // so that focus and keyboard tests behave as on a desktop.
+    void ShowActive();
 };
 
 } // namespace UiTest
