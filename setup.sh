@@ -9,14 +9,17 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 PACKAGES="
-    build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins
+    build-essential cmake ninja-build pkg-config ccache
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+    libqt6sql6-sqlite
     libgl-dev libxkbcommon-dev
-    libicu-dev libpugixml-dev
+    libicu-dev libpugixml-dev libhunspell-dev
+    hunspell-en-us hunspell-de-de
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format clang-tidy
     xvfb xauth
-    appstream desktop-file-utils file
+    appstream desktop-file-utils file lintian
+    aapt translate-toolkit python3-lxml gettext
 "
 
 # Only ask the package lists when something is missing, so a second run is
