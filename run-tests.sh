@@ -1,21 +1,62 @@
 #!/bin/sh
 # Installs what is needed, builds everything and runs every test.
 # CI runs exactly this (see .ci/run).
-set -eu
+#
+# Every stage runs even when an earlier one failed (a stage whose build
+# failed has nothing to test, so its tests are reported as failed too); the
+# run ends with one line per stage and exits non-zero when any failed.
+set -u
 cd "$(dirname "$0")"
 
-./setup.sh
-tools/check-format.sh
+./setup.sh || exit 2
 
 JOBS=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBLU_WERROR=ON
-cmake --build build --parallel "$JOBS"
+# A compiler cache, where installed, makes a second run of the same sources
+# quick; it changes nothing in what is built.
+LAUNCHER=""
+if command -v ccache >/dev/null 2>&1; then
+    LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+fi
+export OBLU_CMAKE_LAUNCHER="$LAUNCHER"
 
-# Sanitizer pass: the whole test suite again, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (lightly optimised to stay quick), which also
-# replays the fuzz corpus through every reader; then the parallel sort's
-# tests under ThreadSanitizer. tools/sanitizers.sh holds the settings.
-tools/sanitizers.sh "$JOBS"
+SUMMARY=""
+FAILED=0
+PASSED=0
+stage() { # name command...
+    name=$1
+    shift
+    echo "=== $name"
+    if "$@"; then
+        SUMMARY="$SUMMARY
+  passed  $name"
+        PASSED=$((PASSED + 1))
+    else
+        SUMMARY="$SUMMARY
+  FAILED  $name"
+        FAILED=$((FAILED + 1))
+    fi
+}
 
-# The plain build's tests last, so the run ends with their summary.
-ctest --test-dir build --output-on-failure --parallel "$JOBS"
+plain_build() {
+    # shellcheck disable=SC2086
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBLU_WERROR=ON $LAUNCHER &&
+        cmake --build build --parallel "$JOBS"
+}
+plain_tests() {
+    ctest --test-dir build --output-on-failure --parallel "$JOBS"
+}
+
+stage "format check" tools/check-format.sh
+stage "plain build" plain_build
+stage "plain tests" plain_tests
+# Sanitizer passes: the whole test suite again with AddressSanitizer and
+# UndefinedBehaviorSanitizer (which also replays the fuzz corpus through
+# every reader), then the parallel sort's tests under ThreadSanitizer.
+# tools/sanitizers.sh holds the settings.
+stage "sanitizer build and tests (address, undefined)" tools/sanitizers.sh asan "$JOBS"
+stage "ThreadSanitizer tests" tools/sanitizers.sh tsan "$JOBS"
+
+echo
+echo "=== Summary$SUMMARY"
+echo "stages: $PASSED passed, $FAILED failed"
+[ "$FAILED" -eq 0 ]

@@ -8,22 +8,39 @@
 #   build-tsan: the core library and its tests with -fsanitize=thread; the
 #               string list's sort tests (the only code that runs on worker
 #               threads) must pass without a report.
-#   tools/sanitizers.sh [jobs]
+#   tools/sanitizers.sh [asan|tsan|all] [jobs]
 set -eu
 cd "$(dirname "$0")/.."
-JOBS=${1:-$(nproc)}
+WHICH=${1:-all}
+JOBS=${2:-$(nproc)}
+# The compiler cache run-tests.sh found, if any.
+LAUNCHER=${OBLU_CMAKE_LAUNCHER:-}
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-    -DOBLU_SANITIZE=address,undefined -DOBLU_BUILD_BENCH=OFF -DOBLU_BUILD_UI="${OBLU_SANITIZE_UI:-ON}" \
-    -DOBLU_WERROR=ON
-cmake --build build-asan --parallel "$JOBS"
-ctest --test-dir build-asan --output-on-failure --parallel "$JOBS" --timeout 900
+asan() {
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+        -DOBLU_SANITIZE=address,undefined -DOBLU_BUILD_BENCH=OFF -DOBLU_BUILD_UI="${OBLU_SANITIZE_UI:-ON}" \
+        -DOBLU_WERROR=ON $LAUNCHER
+    cmake --build build-asan --parallel "$JOBS"
+    ctest --test-dir build-asan --output-on-failure --parallel "$JOBS" --timeout 900
+}
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-    -DOBLU_SANITIZE=thread -DOBLU_BUILD_BENCH=OFF -DOBLU_BUILD_UI=OFF -DOBLU_WERROR=ON
-cmake --build build-tsan --parallel "$JOBS" --target test_core
-QT_QPA_PLATFORM=offscreen build-tsan/bin/test_core \
-    --gtest_filter='StringList.*Sort*:StringList.ParallelChunkCount:StringList.ComparisonThrowing*'
+tsan() {
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp"
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+        -DOBLU_SANITIZE=thread -DOBLU_BUILD_BENCH=OFF -DOBLU_BUILD_UI=OFF -DOBLU_WERROR=ON $LAUNCHER
+    cmake --build build-tsan --parallel "$JOBS" --target test_core
+    QT_QPA_PLATFORM=offscreen build-tsan/bin/test_core \
+        --gtest_filter='StringList.*Sort*:StringList.ParallelChunkCount:StringList.ComparisonThrowing*'
+}
+
+case "$WHICH" in
+asan) asan ;;
+tsan) tsan ;;
+all)
+    asan
+    tsan
+    ;;
+*) echo "usage: tools/sanitizers.sh [asan|tsan|all] [jobs]" >&2; exit 2 ;;
+esac

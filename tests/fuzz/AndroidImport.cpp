@@ -39,9 +39,12 @@ bool HoldsReference(QString value)
 
 QString Expected(const QString &value)
 {
-    QString text = Fuzz::WithoutLoneSurrogates(value);
-    // XML cannot hold a NUL: the export leaves it out (first of all).
+    // XML cannot hold a NUL: the export leaves it out first of all, so a NUL
+    // between two halves of a pair lets them meet; only then does UTF-8 turn
+    // the surrogates that are still unpaired into "?".
+    QString text = value;
     text.remove(QChar(u'\0'));
+    text = Fuzz::WithoutLoneSurrogates(text);
     text.replace(QStringLiteral("..."), QStringLiteral("\u2026"));
     text = TrimBlanks(text);
     // The XML layer drops a U+FEFF (zero-width no-break space) that starts an

@@ -67,10 +67,7 @@ TEST(AboutDialog, LinkOpensTheDocumentationThroughTheDialogSeam)
 //   build/bin/test_ui --gtest_filter='Screenshots.Info*'
 TEST(Screenshots, InfoAndAboutDialogs)
 {
-    const QString folder = qEnvironmentVariable("OBLU_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "OBLU_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
+    const QString folder = ScreenshotFolder();
     auto grab = [&](QWidget &widget, const QString &name) {
         widget.show();
         for (int i = 0; i < 10; ++i)

@@ -1,5 +1,5 @@
-// Pictures of the windows for a look by eye: runs only when
-// OBLU_SCREENSHOT_DIR names a folder, e.g.
+// Pictures of the windows for a look by eye, kept where OBLU_SCREENSHOT_DIR
+// names a folder (otherwise drawn into a temporary one), e.g.
 //   OBLU_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
 //   xvfb-run -s "-screen 0 1280x800x24" build/bin/test_ui --gtest_filter='Screenshots*'
 
@@ -18,10 +18,7 @@ using namespace UiTest;
 
 TEST(Screenshots, MainWindowAndTemplateDialog)
 {
-    const QString folder = qEnvironmentVariable("OBLU_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "OBLU_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
+    const QString folder = ScreenshotFolder();
 
     TFormFixture f;
     f.Data.Add(QStringLiteral("OBLU-German.lng"), QStringLiteral("[File]\nVersionId=5400\n"));

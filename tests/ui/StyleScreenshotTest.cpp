@@ -1,5 +1,5 @@
 // Pictures of the main window in the light and the dark style, for a look by
-// eye; runs only when OBLU_SCREENSHOT_DIR names a folder, e.g.
+// eye, kept where OBLU_SCREENSHOT_DIR names a folder, e.g.
 //   OBLU_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2
 //   xvfb-run -s "-screen 0 2560x1600x24" build/bin/test_ui --gtest_filter='StyleScreenshots*'
 // The file names carry the device pixel ratio (main-dark@2x.png).
@@ -32,10 +32,7 @@ void Settle()
 
 TEST(StyleScreenshots, MainWindowLightAndDark)
 {
-    const QString folder = qEnvironmentVariable("OBLU_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "OBLU_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
+    const QString folder = ScreenshotFolder();
 
     TFormFixture f;
     f.Data.Add(QStringLiteral("OBLU-German.lng"), QStringLiteral("[File]\nVersionId=5400\n"));

@@ -342,8 +342,11 @@ TEST(HiDpi, GlyphsHaveDoubleSizePicturesAndKeepTheirColoursWhenSelected)
             // not from an enlarged 16 x 16 one.
             const QPixmap drawn = c.Icon.pixmap(QSize(16, 16), 2.0, mode);
             EXPECT_EQ(drawn.size(), QSize(32, 32)) << c.Name << " mode " << mode;
-            EXPECT_EQ(drawn.toImage().convertToFormat(QImage::Format_ARGB32),
-                      big.convertToFormat(QImage::Format_ARGB32))
+            // Compared premultiplied, the form the pixmap keeps: multiplying
+            // is exact, while turning premultiplied pixels back into straight
+            // ones rounds differently from one processor to the next.
+            EXPECT_EQ(drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                      big.convertToFormat(QImage::Format_ARGB32_Premultiplied))
                 << c.Name << " mode " << mode;
         }
     }

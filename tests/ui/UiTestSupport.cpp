@@ -1,6 +1,8 @@
 #include "UiTestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include "uLangEditor.Recovery.h"
 #include "uLangEditorCore.h"
@@ -224,6 +226,17 @@ void TFormFixture::ShowActive()
     Form->SkipStartUpForTesting();
     Form->show();
     QApplication::setActiveWindow(Form.get());
+}
+
+QString ScreenshotFolder()
+{
+    const QString folder = qEnvironmentVariable("OBLU_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        return folder;
+    }
+    static QTemporaryDir temporary;
+    return temporary.path();
 }
 
 } // namespace UiTest

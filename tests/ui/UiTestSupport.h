@@ -84,6 +84,11 @@ struct TScriptedTemplateDialog {
 // A .lng file as the desktop format reads it: UTF-16LE with FF FE, CR LF.
 void WriteLng(const QString &path, const QString &text);
 
+// The folder the screenshot tests save their pictures in: OBLU_SCREENSHOT_DIR
+// when set (for a look by eye), otherwise a temporary folder of this test run,
+// so the drawing code still runs in every test run.
+QString ScreenshotFolder();
+
 // Templates written into a temporary data folder that the repository uses.
 class TDataFolder {
 public:
