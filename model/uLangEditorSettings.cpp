@@ -131,12 +131,12 @@ QString &SettingsFileForTesting()
 } // namespace
 
 QString ChooseEditorSettingsFile(const QString &executablePath,
-                                 const std::function<bool(const QString &folder)> &folderWritable,
+                                 const std::function<bool(const QString &folder)> &portableFolder,
                                  const QString &configFolder)
 {
     QString besideExecutable = PathChangeFileExt(executablePath, u".ini");
     const QString folder = PathGetFilePath(besideExecutable);
-    if (!folderWritable || folderWritable(folder))
+    if (!portableFolder || portableFolder(folder))
         return besideExecutable;
     QString target = configFolder;
     if (!target.isEmpty() && !target.endsWith(u'/') && !target.endsWith(u'\\'))
@@ -144,16 +144,32 @@ QString ChooseEditorSettingsFile(const QString &executablePath,
     return target + PathGetFileName(besideExecutable);
 }
 
+bool IsPortableProgramFolder(const QString &folder)
+{
+    // The settings are written by a safe save, which puts a temporary file
+    // beside the target: the folder itself must be writable, not only the
+    // file. Being writable alone is not enough: the system's program folder
+    // is writable for root, and a file left there outlives the package.
+    QString dataFolder = folder;
+    if (!dataFolder.endsWith(u'/') && !dataFolder.endsWith(u'\\'))
+        dataFolder += u'/';
+    dataFolder += QStringLiteral("Data");
+    return QFileInfo(folder).isWritable() && QFileInfo(dataFolder).isDir();
+}
+
+QString EditorSettingsConfigFolder()
+{
+    // The user's configuration home ($XDG_CONFIG_HOME, else ~/.config).
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/oblu-lang-editor/");
+}
+
 QString EditorSettingsFileName()
 {
     if (!SettingsFileForTesting().isEmpty())
         return SettingsFileForTesting();
-    // The settings are written by a safe save, which puts a temporary file
-    // beside the target: the folder itself must be writable, not only the
-    // file.
-    return ChooseEditorSettingsFile(
-        PathModuleFileName(), [](const QString &folder) { return QFileInfo(folder).isWritable(); },
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    return ChooseEditorSettingsFile(PathModuleFileName(), IsPortableProgramFolder,
+                                    EditorSettingsConfigFolder());
 }
 
 void SetEditorSettingsFileForTesting(const QString &fileName)

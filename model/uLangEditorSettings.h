@@ -8,11 +8,12 @@
 //
 // Behaviour callers rely on:
 // - File: the executable's path with its extension replaced by ".ini" (one
-//   without extension gets ".ini" appended), beside the executable, as long
-//   as that folder can be written (the program runs from its build or from a
-//   folder of the user). When it cannot (an installation for all users), the
-//   file of the same name in QStandardPaths::AppConfigLocation is used
-//   instead, so that settings are not silently lost.
+//   without extension gets ".ini" appended), beside the executable only for a
+//   portable program folder: one that can be written and holds its own
+//   "Data" folder of templates (the build tree, a copied program folder).
+//   Otherwise (an installed program) the file of the same name in the user's
+//   configuration folder "oblu-lang-editor" ($XDG_CONFIG_HOME, else
+//   ~/.config): never in a system folder, even when run as root.
 // - Sections and keys:
 //     "General"   "ShowInvalidValuesOnly" (1/0), "DefaultLanguage" (template
 //                 name), "LastPathImport", "LastPathOpen" (folders, may be
@@ -96,14 +97,19 @@ void ReadEditorSettings(TBRKIniFile &doc, TLangEditorSettings &settings);
 // Writes settings into the document as described above.
 void WriteEditorSettings(TBRKIniFile &doc, const TLangEditorSettings &settings);
 
-// The settings file for an executable: beside it when folderWritable says its
-// folder can be written, else the same file name in configFolder (which ends
-// with a delimiter or is completed with "/").
+// The settings file for an executable: beside it when portableFolder says its
+// folder is a portable program folder, else the same file name in
+// configFolder (which ends with a delimiter or is completed with "/").
 QString ChooseEditorSettingsFile(const QString &executablePath,
-                                 const std::function<bool(const QString &folder)> &folderWritable,
+                                 const std::function<bool(const QString &folder)> &portableFolder,
                                  const QString &configFolder);
-// The settings file of this program (PathModuleFileName, the folder's
-// writability, AppConfigLocation), or the file set for testing.
+// A folder the program may keep its settings in: writable, with a "Data"
+// folder of its own.
+bool IsPortableProgramFolder(const QString &folder);
+// The user's configuration folder of the editor, ending with "/".
+QString EditorSettingsConfigFolder();
+// The settings file of this program (PathModuleFileName and the rules
+// above), or the file set for testing.
 QString EditorSettingsFileName();
 // Makes EditorSettingsFileName return fileName; empty goes back to the rule.
 void SetEditorSettingsFileForTesting(const QString &fileName);

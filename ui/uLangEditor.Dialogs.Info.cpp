@@ -39,6 +39,8 @@ const QString kSection = QStringLiteral("File");
 const QString kIconFilter = QStringLiteral("Icons (*.ico)|*.ico;");
 const QString kCurrentIconCaption = QStringLiteral("(Current)");
 constexpr int kDefaultIconRole = Qt::UserRole; // the resource's hexadecimal text
+const QStringList kListedHelpFiles = {QStringLiteral("OBLU-ru.chm"), QStringLiteral("OBLU-en.chm"),
+                                      QStringLiteral("OBLULD-ru.chm"), QStringLiteral("OBLULD-en.chm")};
 
 // The bytes of a hexadecimal text; empty when the text is empty or no valid
 // hexadecimal (the icon then simply has no bytes).
@@ -214,8 +216,7 @@ void TOBLULangEditorInfoForm::FillLists()
         iccImages->addItem(IconPicture(HexToBytes(hex)), icons.Names(i), hex);
     }
 
-    cbbHelpFiles->addItems({QStringLiteral("OBLU-ru.chm"), QStringLiteral("OBLU-en.chm"),
-                            QStringLiteral("OBLULD-ru.chm"), QStringLiteral("OBLULD-en.chm")});
+    cbbHelpFiles->addItems(kListedHelpFiles);
 
     // A combo box chooses its first item by itself; the pick lists start
     // with nothing chosen until the keys are read.
@@ -254,16 +255,24 @@ void TOBLULangEditorInfoForm::ReadKeys(TLangIniFile &doc, const TLocalizationFor
     if (langId != 0)
         PickByValue(cbbLanguage, langId);
 
-    // A pick-only list takes a value only when it is one of its items; it
-    // then shows it in the spelling given.
+    // A listed help file is shown in the document's spelling. Any other name
+    // (a product's own help file) becomes an entry of its own: refusing it
+    // would blank the key on OK.
     const QString help = doc.ReadString(kSection, u"Help", QString());
-    for (int i = 0; i < cbbHelpFiles->count(); ++i) {
-        if (EqualsIgnoringCase(cbbHelpFiles->itemText(i), help)) {
-            cbbHelpFiles->setItemText(i, help);
-            cbbHelpFiles->setCurrentIndex(i);
-            break;
-        }
+    while (cbbHelpFiles->count() > kListedHelpFiles.size())
+        cbbHelpFiles->removeItem(cbbHelpFiles->count() - 1);
+    int helpIndex = -1;
+    for (int i = 0; i < cbbHelpFiles->count() && helpIndex < 0; ++i) {
+        if (EqualsIgnoringCase(cbbHelpFiles->itemText(i), help))
+            helpIndex = i;
     }
+    if (helpIndex >= 0) {
+        cbbHelpFiles->setItemText(helpIndex, help);
+    } else if (!help.isEmpty()) {
+        cbbHelpFiles->addItem(help);
+        helpIndex = cbbHelpFiles->count() - 1;
+    }
+    cbbHelpFiles->setCurrentIndex(helpIndex);
 
     // "(Current)" once, after the default icons, chosen.
     const int last = iccImages->count() - 1;

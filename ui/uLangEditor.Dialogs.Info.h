@@ -15,7 +15,8 @@
 //   resource order, then "(Current)"; cbbHelpFiles the four help files.
 // - Pick-only lists: a value that matches no item (ignoring case) leaves the
 //   list with nothing chosen, whose value is 0. A matching help file is shown
-//   in the document's spelling and written back in it.
+//   in the document's spelling and written back in it; any other help file
+//   is added to cbbHelpFiles as an entry of its own, chosen, and so kept.
 // - "Author" is one INI line: line breaks typed into edAuthors are stored as
 //   backslash n, and a stored backslash n is shown as a line break.
 // - OK writes, in this order: "Name", "Author", "Help" (always, also empty

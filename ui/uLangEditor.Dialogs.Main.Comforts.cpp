@@ -123,11 +123,16 @@ void TOBLULangEditorForm::RecordDeleteKey(TLangEditorRowPos pos)
 
 void TOBLULangEditorForm::DocumentLoaded()
 {
+    // Clearing a history that held steps moves its index, and the index
+    // handler would take the now clean history for a saved document.
+    const bool modified = m_modified;
     m_undoStack->clear();
     // A file the migration changed is unsaved from the start: no undo may
     // take it back to a "saved" state.
-    if (m_modified)
+    if (modified) {
         m_undoStack->resetClean();
+        SetModified(true);
+    }
     m_historyFileName = m_fileName;
     m_recentFiles.Add(m_fileName);
     UpdateRecentMenu();
@@ -245,6 +250,9 @@ void TOBLULangEditorForm::CheckOutsideChange()
             m_watcher->addPath(m_fileName);
         return;
     }
+    // The question says whether unsaved changes are lost: a value still in
+    // its cell editor is one of them.
+    ApplyOpenEditor();
     m_askingOutsideChange = true;
     const QString shown = QDir::toNativeSeparators(m_fileName);
     if (!exists) {

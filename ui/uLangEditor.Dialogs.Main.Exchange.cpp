@@ -120,7 +120,9 @@ void TOBLULangEditorForm::ConnectExchangeCommands()
 qsizetype TOBLULangEditorForm::ExportErrors(const QString &fileName, const TLocalizationFormat *format)
 {
     // The table's rows, so that a search or the invalid-only view in effect
-    // limits the export to what the user sees.
+    // limits the export to what the user sees; a value still in its editor
+    // is part of them.
+    ApplyOpenEditor();
     return ::ExportErrors(m_table, fileName, format);
 }
 
@@ -138,6 +140,8 @@ void TOBLULangEditorForm::acExportToTextFileExecute()
 
 void TOBLULangEditorForm::acImportFromTextFileExecute()
 {
+    // The imported values go over what the user typed last, not under it.
+    ApplyOpenEditor();
     if (!RunFileDialog(false, TextFormatsFilter(), m_lastPathImport))
         return;
     // A file that cannot be opened raises before anything is merged; the
@@ -152,6 +156,8 @@ void TOBLULangEditorForm::acImportFromTextFileExecute()
 
 void TOBLULangEditorForm::miImportValuesFromFileClick()
 {
+    // The imported values go over what the user typed last, not under it.
+    ApplyOpenEditor();
     TBRKFileDialogParams params;
     params.Filter = kTextFileDialogFilter;
     params.FileName = m_textFileDialogFileName;

@@ -184,8 +184,17 @@ void TOBLULangEditorForm::ShowError(const QString &message)
 
 // --- Document lifecycle -------------------------------------------------------------
 
+void TOBLULangEditorForm::ApplyOpenEditor()
+{
+    if (lvEditor->IsEditing())
+        lvEditor->ApplyEditor();
+}
+
 bool TOBLULangEditorForm::QuerySaveChanges()
 {
+    // A value still in its cell editor counts: without it the question would
+    // not be asked, or Yes would save the file without the value.
+    ApplyOpenEditor();
     if (!m_modified)
         return true;
     const auto answer = BRKUserDialogs().MessageBox(
@@ -210,6 +219,8 @@ void TOBLULangEditorForm::SetModified(bool modified)
 
 void TOBLULangEditorForm::RefreshTable()
 {
+    // The refill replaces every row, and with them the open editor.
+    ApplyOpenEditor();
     TLangEditorTableHelper::Populate(m_table, m_localization, edSearch->text(),
                                      acShowInvalidOnly->isChecked(), m_template);
     UpdateSearchResult();
@@ -303,6 +314,7 @@ void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizat
 
 void TOBLULangEditorForm::acSaveExecute()
 {
+    ApplyOpenEditor();
     if (m_fileName.isEmpty()) {
         acSaveAsExecute();
         return;
@@ -319,12 +331,25 @@ void TOBLULangEditorForm::acSaveAsExecute()
 {
     if (!m_format)
         return;
+    ApplyOpenEditor();
     m_fileDialogFileName = DefaultFileName();
+    const QString previousName = m_fileName;
+    const QString previousFolder = m_lastPathOpen;
     if (!RunFileDialog(true, m_format->GetFilter(), m_lastPathOpen))
         return;
     m_fileName = m_fileDialogFileName;
     UpdateCaption();
-    acSaveExecute();
+    try {
+        acSaveExecute();
+    } catch (...) {
+        // Nothing was written under the new name: the document keeps the
+        // name it has on disk, so that the next Save does not go to a file
+        // that does not exist.
+        m_fileName = previousName;
+        m_lastPathOpen = previousFolder;
+        UpdateCaption();
+        throw;
+    }
 }
 
 void TOBLULangEditorForm::miSelectTemplateClick()
@@ -414,6 +439,12 @@ bool TOBLULangEditorForm::CanDeleteKey() const
 void TOBLULangEditorForm::SetTranslatedValue(TLangEditorRowPos pos, const QString &value)
 {
     if (!m_table.IsValidPos(pos))
+        return;
+    // Applying an editor that changed nothing changes nothing: the document
+    // stays unmodified, as the undo history does.
+    const TLangEditorTableRow &row = m_table.Row(pos);
+    QString stored;
+    if (m_localization.ReadValue(row.Section, row.Key, stored) && stored == value)
         return;
     RecordValueChange(pos, value);
     TLangEditorTableHelper::SetTranslatedValue(m_table, pos, m_localization, value);

@@ -115,7 +115,10 @@ public:
 
     // --- Document lifecycle ----------------------------------------------------
     // True when the pending action may go on (saved, discarded or unchanged).
+    // Like Save, Save as, RefreshTable and the exports, it first applies an
+    // open cell editor, so that a typed value is never lost.
     bool QuerySaveChanges();
+    void ApplyOpenEditor();
     void SetModified(bool modified = true);
     // Populate from both documents, the search text and the invalid-only
     // option; then the search result, the validation and information banners.

@@ -7,6 +7,10 @@
 #include "BRK.Utils.Stream.h"
 #include "uLangEditorSettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,18 +138,18 @@ TEST(EditorSettingsDocument, GeneralIsRewrittenInOrderBehindTheOtherSections)
     EXPECT_TRUE(doc.Modified());
 }
 
-TEST(EditorSettingsFile, BesideTheProgramUnlessItsFolderCannotBeWritten)
+TEST(EditorSettingsFile, BesideTheProgramOnlyInAPortableFolder)
 {
     struct TCase {
         const char *Executable;
-        bool Writable;
+        bool Portable;
         const char *Expected;
     };
     const TCase cases[] = {
         {"/opt/oblu/oblu-lang-editor", true, "/opt/oblu/oblu-lang-editor.ini"},
         {"/opt/oblu/OBLULangEditor.exe", true, "/opt/oblu/OBLULangEditor.ini"},
         {"/opt/oblu.d/oblu-lang-editor", true, "/opt/oblu.d/oblu-lang-editor.ini"},
-        {"/usr/bin/oblu-lang-editor", false, "/home/user/.config/OBLU/oblu-lang-editor.ini"},
+        {"/usr/bin/oblu-lang-editor", false, "/home/user/.config/oblu-lang-editor/oblu-lang-editor.ini"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Executable);
@@ -154,10 +158,62 @@ TEST(EditorSettingsFile, BesideTheProgramUnlessItsFolderCannotBeWritten)
             QString::fromUtf8(c.Executable),
             [&](const QString &folder) {
                 askedFolder = folder;
-                return c.Writable;
+                return c.Portable;
             },
-            QStringLiteral("/home/user/.config/OBLU"));
+            QStringLiteral("/home/user/.config/oblu-lang-editor"));
         EXPECT_EQ(chosen, QString::fromUtf8(c.Expected));
         EXPECT_EQ(askedFolder, QString::fromUtf8(c.Executable).section(u'/', 0, -2) + u'/');
     }
+}
+
+// A program folder of the system is writable for root: only a folder with
+// templates of its own is a portable program folder.
+TEST(EditorSettingsFile, PortableFolderIsWritableAndHoldsItsOwnDataFolder)
+{
+    TestSupport::TempDir withData;
+    ASSERT_TRUE(QDir(withData.Path()).mkdir(QStringLiteral("Data")));
+    TestSupport::TempDir withoutData;
+    TestSupport::TempDir dataIsAFile;
+    TestSupport::WriteBytes(dataIsAFile.File(QStringLiteral("Data")), "not a folder");
+
+    EXPECT_TRUE(IsPortableProgramFolder(withData.Path() + u'/'));
+    EXPECT_TRUE(IsPortableProgramFolder(withData.Path()));
+    EXPECT_FALSE(IsPortableProgramFolder(withoutData.Path() + u'/'));
+    EXPECT_FALSE(IsPortableProgramFolder(dataIsAFile.Path() + u'/'));
+
+    const QString exe = withoutData.File(QStringLiteral("oblu-lang-editor"));
+    EXPECT_EQ(
+        ChooseEditorSettingsFile(exe, IsPortableProgramFolder, QStringLiteral("/cfg/oblu-lang-editor/")),
+        QStringLiteral("/cfg/oblu-lang-editor/oblu-lang-editor.ini"));
+    EXPECT_EQ(ChooseEditorSettingsFile(withData.File(QStringLiteral("oblu-lang-editor")),
+                                       IsPortableProgramFolder, QStringLiteral("/cfg/oblu-lang-editor/")),
+              withData.File(QStringLiteral("oblu-lang-editor.ini")));
+}
+
+// A read-only folder with templates (a shared installation) is no place for
+// one user's settings.
+TEST(EditorSettingsFile, ReadOnlyProgramFolderIsNotPortable)
+{
+    TestSupport::TempDir folder;
+    ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("Data")));
+    QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool writable = QFileInfo(folder.Path()).isWritable();
+    const bool portable = IsPortableProgramFolder(folder.Path() + u'/');
+    QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (writable)
+        GTEST_SKIP() << "root writes every folder: the read-only case needs another user";
+    EXPECT_FALSE(portable);
+}
+
+TEST(EditorSettingsFile, ConfigurationFolderIsNamedAfterTheProgramInTheUsersConfigHome)
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    const bool had = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    TestSupport::TempDir home;
+    qputenv("XDG_CONFIG_HOME", home.Path().toUtf8());
+    EXPECT_EQ(EditorSettingsConfigFolder(), home.Path() + QStringLiteral("/oblu-lang-editor/"));
+    if (had)
+        qputenv("XDG_CONFIG_HOME", saved);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
