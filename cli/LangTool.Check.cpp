@@ -1,14 +1,10 @@
 // "check" and "templates": which templates fit a file, and the validation of
 // every entry against the chosen template, as the translation table shows it.
 #include "LangTool.Internal.h"
+#include "LangTool.Report.h"
 
 #include "BRK.Utils.Strings.h"
 #include "uLangEditorFormats.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTextStream>
 
 #include <algorithm>
 #include <optional>
@@ -47,18 +43,6 @@ QList<TCandidate> FittingTemplates(const QString &folder, const QString &fileNam
     return candidates;
 }
 
-// The outcome for one file of "check".
-struct TFileReport {
-    QString File;
-    QString Template;                     // name of the template used; empty when none
-    QString Error;                        // why the file could not be checked
-    std::vector<TLangEditorTableRow> Bad; // the invalid rows, in table order
-    qsizetype Entries = 0;
-    qsizetype Errors = 0;
-    qsizetype Warnings = 0;
-    int ExitCode = ecSuccess;
-};
-
 // Templates are read once per run, however many files use them: the
 // migration works on the localization only and the table only reads them.
 class TTemplateCache {
@@ -81,20 +65,34 @@ private:
     std::unordered_map<QString, std::unique_ptr<TLangIniFile>> m_docs;
 };
 
+// The line of an entry in the file as read: loading keeps it with every
+// line of the document, and the migration keeps it with the lines it renames
+// or moves. 0 for an entry the localization lacks.
+qsizetype LineOf(TLangIniFile &localization, const TLangEditorTableRow &row)
+{
+    TBRKIniFileSection *section = localization.GetSection(row.Section, false);
+    qsizetype index = -1;
+    if (!section || !section->FindKey(row.Key, index))
+        return 0;
+    return qsizetype(section->Objects(index));
+}
+
 // `last`: the last file of the run, whose documents may be kept until exit.
-void CheckOneFile(const TContext &context, TFileReport &report, const TTemplateRef *givenTemplate,
-                  const QString &dataFolder, TTemplateCache &cache, bool last)
+void CheckOneFile(const TContext &context, TFileReport &report, const QString &argument,
+                  const TTemplateRef *givenTemplate, const QString &dataFolder, TTemplateCache &cache,
+                  bool last)
 {
     const QString &file = report.File;
-    const TLocalizationFormat *format = RequireFormat(file);
-    RequireReadable(file);
+    const QString path = InputPath(context, argument);
+    const TLocalizationFormat *format = RequireFormat(path);
+    RequireReadable(path);
 
     TTemplateRef tmpl;
     if (givenTemplate) {
         tmpl = *givenTemplate;
         RequireSameFormat(file, format, tmpl);
     } else {
-        const QList<TCandidate> candidates = FittingTemplates(dataFolder, file);
+        const QList<TCandidate> candidates = FittingTemplates(dataFolder, path);
         if (candidates.isEmpty()) {
             // A file the editor would not open against any template: the check
             // fails, as it would for entries in an error state.
@@ -108,7 +106,7 @@ void CheckOneFile(const TContext &context, TFileReport &report, const TTemplateR
     report.Template = tmpl.Name;
 
     TLangIniFile &templateDoc = cache.Get(tmpl);
-    std::unique_ptr<TLangIniFile> localization = LoadDocument(file, format);
+    std::unique_ptr<TLangIniFile> localization = LoadDocument(path, format);
     Migrate(*localization, tmpl, templateDoc);
 
     // Every entry, as the table shows them without search and invalid-only.
@@ -123,7 +121,7 @@ void CheckOneFile(const TContext &context, TFileReport &report, const TTemplateR
                 ++report.Warnings;
             else
                 ++report.Errors;
-            report.Bad.push_back(row);
+            report.Findings.push_back({row.Section, row.Key, row.State, LineOf(*localization, row)});
         }
     }
     if (report.Errors > 0)
@@ -136,82 +134,50 @@ void CheckOneFile(const TContext &context, TFileReport &report, const TTemplateR
     }
 }
 
-void PrintText(const TContext &context, const TFileReport &report)
+TReportFormat ReportFormatOf(const TCommandLine &line)
 {
-    if (!report.Error.isEmpty())
-        return;
-    QTextStream &out = context.Out;
-    for (const TLangEditorTableRow &row : report.Bad) {
-        out << report.File << QStringLiteral(": ") << row.Section << u'\\' << row.Key << QStringLiteral(": ")
-            << TLangEditorTableHelper::ErrorText(row.State) << u'\n';
-    }
-    out << QStringLiteral("%1: %2 entries, %3 errors, %4 warnings\n")
-               .arg(report.File)
-               .arg(report.Entries)
-               .arg(report.Errors)
-               .arg(report.Warnings);
-}
-
-QJsonObject ToJson(const TFileReport &report)
-{
-    QJsonObject object;
-    object.insert(QStringLiteral("file"), report.File);
-    if (!report.Error.isEmpty()) {
-        object.insert(QStringLiteral("template"), report.Template.isEmpty() ? QJsonValue() : report.Template);
-        object.insert(QStringLiteral("error"), report.Error);
-        return object;
-    }
-    object.insert(QStringLiteral("template"), report.Template);
-    QJsonArray entries;
-    for (const TLangEditorTableRow &row : report.Bad) {
-        entries.append(QJsonObject{
-            {QStringLiteral("section"), row.Section},
-            {QStringLiteral("key"), row.Key},
-            {QStringLiteral("state"), row.State},
-            {QStringLiteral("severity"), TLangEditorTableHelper::IsWarning(row.State)
-                                             ? QStringLiteral("warning")
-                                             : QStringLiteral("error")},
-            {QStringLiteral("message"), TLangEditorTableHelper::ErrorText(row.State)},
-        });
-    }
-    object.insert(QStringLiteral("entries"), entries);
-    object.insert(QStringLiteral("counts"), QJsonObject{
-                                                {QStringLiteral("entries"), qint64(report.Entries)},
-                                                {QStringLiteral("errors"), qint64(report.Errors)},
-                                                {QStringLiteral("warnings"), qint64(report.Warnings)},
-                                            });
-    return object;
+    const bool json = line.Flags.contains(QStringLiteral("--json"));
+    if (!line.Has(kFormatOption.Name))
+        return json ? TReportFormat::Json : TReportFormat::Text;
+    if (json)
+        RaiseUsage(QStringLiteral("check: --json and --format cannot both be given"));
+    const QString format = line.Value(kFormatOption.Name);
+    if (format == u"text")
+        return TReportFormat::Text;
+    if (format == u"json")
+        return TReportFormat::Json;
+    if (format == u"sarif")
+        return TReportFormat::Sarif;
+    RaiseUsage(
+        QStringLiteral("check: unknown report format '%1' (text, json or sarif expected)").arg(format));
 }
 
 } // namespace
 
-int RunCheck(const TContext &context, const QStringList &arguments)
+int RunCheck(const TContext &context, const TCommandLine &line)
 {
-    const TCommandLine line = ParseCommandLine(QStringLiteral("check"), arguments,
-                                               {{QStringLiteral("--template"), {}, true},
-                                                {QStringLiteral("--data"), {}, true},
-                                                {QStringLiteral("--json"), {}, false}});
     if (line.Positional.isEmpty())
         RaiseUsage(QStringLiteral("check: no file given"));
-    const bool json = line.Flags.contains(QStringLiteral("--json"));
+    const TReportFormat format = ReportFormatOf(line);
     const QString dataFolder = DataFolderOf(context, line);
 
     // A template that cannot be used ends the run before any file is read.
     std::optional<TTemplateRef> givenTemplate;
-    if (line.Has(QStringLiteral("--template")))
-        givenTemplate = ResolveTemplate(line.Value(QStringLiteral("--template")), dataFolder);
+    if (line.Has(kTemplateOption.Name))
+        givenTemplate = ResolveTemplate(line.Value(kTemplateOption.Name), dataFolder);
 
     TTemplateCache cache;
-    QJsonArray files;
+    std::vector<TFileReport> reports;
     int exitCode = ecSuccess;
     for (qsizetype i = 0; i < line.Positional.size(); ++i) {
         TFileReport report;
-        report.File = line.Positional[i];
+        const QString &argument = line.Positional[i];
+        report.File = DisplayName(argument);
         // A file that cannot be checked is reported and the others still are,
         // so that one run shows every problem of a folder.
         try {
-            CheckOneFile(context, report, givenTemplate ? &*givenTemplate : nullptr, dataFolder, cache,
-                         i == line.Positional.size() - 1);
+            CheckOneFile(context, report, argument, givenTemplate ? &*givenTemplate : nullptr, dataFolder,
+                         cache, i == line.Positional.size() - 1);
         } catch (const ELangToolError &e) {
             report.Error = e.Message();
             report.ExitCode = e.ExitCode();
@@ -222,24 +188,23 @@ int RunCheck(const TContext &context, const QStringList &arguments)
         if (!report.Error.isEmpty())
             context.Error(report.Error);
         exitCode = std::max(exitCode, report.ExitCode);
-        if (json)
-            files.append(ToJson(report));
-        else
+        if (format == TReportFormat::Text) {
             PrintText(context, report);
+        } else {
+            // Only the findings are kept for the document at the end.
+            reports.push_back(std::move(report));
+        }
     }
-    if (json) {
-        const QJsonDocument document(QJsonObject{{QStringLiteral("files"), files}});
-        context.Out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
-    }
-    context.Out.flush();
+    if (format == TReportFormat::Json)
+        context.Out.Write(JsonReport(reports));
+    else if (format == TReportFormat::Sarif)
+        context.Out.Write(SarifReport(reports));
     cache.DisposeAll(context);
     return exitCode;
 }
 
-int RunTemplates(const TContext &context, const QStringList &arguments)
+int RunTemplates(const TContext &context, const TCommandLine &line)
 {
-    const TCommandLine line =
-        ParseCommandLine(QStringLiteral("templates"), arguments, {{QStringLiteral("--data"), {}, true}});
     if (line.Positional.size() > 1)
         RaiseUsage(QStringLiteral("templates: only one file can be given"));
     const QString dataFolder = DataFolderOf(context, line);
@@ -257,21 +222,24 @@ int RunTemplates(const TContext &context, const QStringList &arguments)
         });
         for (const TCandidate &candidate : std::as_const(all))
             context.Out << candidate.Name << u'\t' << candidate.Format->GetDescription() << u'\n';
-        context.Out.flush();
         return ecSuccess;
     }
 
-    const QString &file = line.Positional.first();
-    RequireFormat(file);
-    RequireReadable(file);
-    const QList<TCandidate> candidates = FittingTemplates(dataFolder, file);
+    const QString &argument = line.Positional.first();
+    const QString path = InputPath(context, argument);
+    RequireFormat(path);
+    RequireReadable(path);
+    const QList<TCandidate> candidates = FittingTemplates(dataFolder, path);
     for (const TCandidate &candidate : candidates) {
         context.Out << candidate.Name << u'\t' << candidate.Format->GetDescription() << u'\t'
                     << candidate.Value() << u'\n';
     }
-    context.Out.flush();
-    if (candidates.isEmpty())
-        context.Error(QStringLiteral("%1: no template in %2 fits this file").arg(file, dataFolder));
+    if (candidates.isEmpty()) {
+        // As "check": a file no template fits fails.
+        context.Error(
+            QStringLiteral("%1: no template in %2 fits this file").arg(DisplayName(argument), dataFolder));
+        return ecCheckFailed;
+    }
     return ecSuccess;
 }
 

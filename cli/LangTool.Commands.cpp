@@ -5,17 +5,9 @@
 
 #include "uLangEditorFormats.h"
 
-#include <QTextStream>
-
 namespace LangTool {
 
 namespace {
-
-const TOptionRule kTemplate{QStringLiteral("--template"), {}, true};
-const TOptionRule kData{QStringLiteral("--data"), {}, true};
-const TOptionRule kOutput{QStringLiteral("--output"), QStringLiteral("-o"), true};
-const TOptionRule kFormat{QStringLiteral("--format"), {}, true};
-const TOptionRule kFrom{QStringLiteral("--from"), {}, true};
 
 const QString &SingleFile(const QString &command, const TCommandLine &line)
 {
@@ -35,10 +27,19 @@ QString RequiredValue(const QString &command, const TCommandLine &line, const TO
     return line.Value(rule.Name);
 }
 
+// The output of a command that writes FILE itself without -o; standard
+// input has no file to write over and goes to standard output.
+QString OutputArgument(const TCommandLine &line, const QString &file)
+{
+    if (line.Has(kOutputOption.Name))
+        return line.Value(kOutputOption.Name);
+    return IsStandardStream(file) ? QStringLiteral("-") : file;
+}
+
 // The localization and its template, read and migrated as opening the file
 // in the editor does.
 struct TOpened {
-    QString File;
+    QString File; // as messages name it
     const TLocalizationFormat *Format = nullptr;
     TTemplateRef Template;
     std::unique_ptr<TLangIniFile> TemplateDoc;
@@ -55,115 +56,131 @@ struct TOpened {
 TOpened OpenWithTemplate(const QString &command, const TContext &context, const TCommandLine &line)
 {
     TOpened opened;
-    opened.File = SingleFile(command, line);
-    opened.Format = RequireFormat(opened.File);
-    opened.Template = ResolveTemplate(RequiredValue(command, line, kTemplate), DataFolderOf(context, line));
+    const QString &file = SingleFile(command, line);
+    opened.File = DisplayName(file);
+    const QString path = InputPath(context, file);
+    opened.Format = RequireFormat(path);
+    opened.Template =
+        ResolveTemplate(RequiredValue(command, line, kTemplateOption), DataFolderOf(context, line));
     RequireSameFormat(opened.File, opened.Format, opened.Template);
-    RequireReadable(opened.File);
+    RequireReadable(path);
     opened.TemplateDoc = LoadDocument(opened.Template.Path, opened.Template.Format);
-    opened.Localization = LoadDocument(opened.File, opened.Format);
+    opened.Localization = LoadDocument(path, opened.Format);
     opened.Migrated = Migrate(*opened.Localization, opened.Template, *opened.TemplateDoc);
     return opened;
 }
 
 // The file of a command without a template, read through its format.
-std::unique_ptr<TLangIniFile> OpenPlain(const QString &file, const TLocalizationFormat *&format)
+std::unique_ptr<TLangIniFile> OpenPlain(const TContext &context, const QString &file,
+                                        const TLocalizationFormat *&format)
 {
-    format = RequireFormat(file);
-    RequireReadable(file);
-    return LoadDocument(file, format);
+    const QString path = InputPath(context, file);
+    format = RequireFormat(path);
+    RequireReadable(path);
+    return LoadDocument(path, format);
 }
 
 } // namespace
 
-int RunUpgrade(const TContext &context, const QStringList &arguments)
+int RunUpgrade(const TContext &context, const TCommandLine &line)
 {
     const QString command = QStringLiteral("upgrade");
-    const TCommandLine line = ParseCommandLine(command, arguments, {kTemplate, kData, kOutput});
     TOpened opened = OpenWithTemplate(command, context, line);
-    const QString output = line.Has(kOutput.Name) ? line.Value(kOutput.Name) : opened.File;
+    TOutputFile output(context, OutputArgument(line, line.Positional.first()));
 
     // As the window's Save: the template's version id, then the format's
     // Export, which puts a .lng into canonical order and writes UTF-16 LE. The
     // format stays the file's whatever the output's extension, as Save as does.
     StampVersion(*opened.Localization, *opened.TemplateDoc);
-    opened.Format->Export(*opened.Localization, output);
+    opened.Format->Export(*opened.Localization, output.Path());
+    output.Finish();
 
-    const QString version = TLangIniFile::VersionText(opened.Localization->VersionId());
-    if (opened.Migrated)
-        context.Out << QStringLiteral("%1: updated to v%2, saved to %3\n").arg(opened.File, version, output);
-    else
-        context.Out << QStringLiteral("%1: at v%2, saved to %3\n").arg(opened.File, version, output);
-    context.Out.flush();
+    // Standard output carries the file alone.
+    if (!output.IsStandardOutput()) {
+        const QString version = TLangIniFile::VersionText(opened.Localization->VersionId());
+        context.Out << QStringLiteral("%1: %2 v%3, saved to %4\n")
+                           .arg(opened.File,
+                                opened.Migrated ? QStringLiteral("updated to") : QStringLiteral("at"),
+                                version, output.Name());
+    }
     opened.Dispose(context);
     return ecSuccess;
 }
 
-int RunExportErrors(const TContext &context, const QStringList &arguments)
+int RunExportErrors(const TContext &context, const TCommandLine &line)
 {
     const QString command = QStringLiteral("export-errors");
-    const TCommandLine line = ParseCommandLine(command, arguments, {kTemplate, kData, kOutput, kFormat});
-    const QString output = RequiredValue(command, line, kOutput);
-    const TLocalizationFormat *textFormat = TextFormatOf(line, output);
+    const QString outputArgument = RequiredValue(command, line, kOutputOption);
+    const TLocalizationFormat *textFormat = TextFormatOf(line, outputArgument);
     TOpened opened = OpenWithTemplate(command, context, line);
+    TOutputFile output(context, outputArgument);
 
     auto table = std::make_unique<TLangEditorTable>();
     TLangEditorTableHelper::Populate(*table, *opened.Localization, QString(), false, *opened.TemplateDoc);
-    const qsizetype count = ExportErrors(*table, output, textFormat);
+    const qsizetype count = ExportErrors(*table, output.Path(), textFormat);
     Dispose(context, table);
     opened.Dispose(context);
     if (count == 0) {
         // As the window: nothing to export creates or changes no file; unlike
         // the window, a pipeline is told so.
-        context.Error(QStringLiteral("%1: nothing to export, %2 not written").arg(opened.File, output));
+        context.Error(
+            QStringLiteral("%1: nothing to export, %2 not written").arg(opened.File, output.Name()));
         return ecSuccess;
     }
-    context.Out << QStringLiteral("%1: %2 entries exported to %3\n").arg(opened.File).arg(count).arg(output);
-    context.Out.flush();
+    output.Finish();
+    if (!output.IsStandardOutput()) {
+        context.Out << QStringLiteral("%1: %2 entries exported to %3\n")
+                           .arg(opened.File)
+                           .arg(count)
+                           .arg(output.Name());
+    }
     return ecSuccess;
 }
 
-int RunImport(const TContext &context, const QStringList &arguments)
+int RunImport(const TContext &context, const TCommandLine &line)
 {
     const QString command = QStringLiteral("import");
-    const TCommandLine line = ParseCommandLine(command, arguments, {kFrom, kFormat, kOutput});
     const QString &file = SingleFile(command, line);
-    const QString input = RequiredValue(command, line, kFrom);
+    const QString input = RequiredValue(command, line, kFromOption);
     const TLocalizationFormat *textFormat = TextFormatOf(line, input);
-    const QString output = line.Has(kOutput.Name) ? line.Value(kOutput.Name) : file;
 
     const TLocalizationFormat *format = nullptr;
-    std::unique_ptr<TLangIniFile> localization = OpenPlain(file, format);
+    std::unique_ptr<TLangIniFile> localization = OpenPlain(context, file, format);
     // Raises for an input that cannot be opened, before anything changed.
-    ImportFromTextFile(*localization, input, textFormat);
-    format->Export(*localization, output);
+    ImportFromTextFile(*localization, InputPath(context, input), textFormat);
+    TOutputFile output(context, OutputArgument(line, file));
+    format->Export(*localization, output.Path());
+    output.Finish();
     Dispose(context, localization);
 
-    context.Out << QStringLiteral("%1: merged %2 (%3), saved to %4\n")
-                       .arg(file, input, textFormat->GetDescription(), output);
-    context.Out.flush();
+    if (!output.IsStandardOutput()) {
+        context.Out << QStringLiteral("%1: merged %2 (%3), saved to %4\n")
+                           .arg(DisplayName(file), DisplayName(input), textFormat->GetDescription(),
+                                output.Name());
+    }
     return ecSuccess;
 }
 
-int RunImportValues(const TContext &context, const QStringList &arguments)
+int RunImportValues(const TContext &context, const TCommandLine &line)
 {
     const QString command = QStringLiteral("import-values");
-    const TCommandLine line = ParseCommandLine(command, arguments, {kFrom, kOutput});
     const QString &file = SingleFile(command, line);
-    const QString input = RequiredValue(command, line, kFrom);
-    const QString output = line.Has(kOutput.Name) ? line.Value(kOutput.Name) : file;
+    const QString input = RequiredValue(command, line, kFromOption);
 
     const TLocalizationFormat *format = nullptr;
-    std::unique_ptr<TLangIniFile> localization = OpenPlain(file, format);
-    const qsizetype count = ImportTranslatedValuesFromFile(*localization, input);
-    format->Export(*localization, output);
+    std::unique_ptr<TLangIniFile> localization = OpenPlain(context, file, format);
+    const qsizetype count = ImportTranslatedValuesFromFile(*localization, InputPath(context, input));
+    TOutputFile output(context, OutputArgument(line, file));
+    format->Export(*localization, output.Path());
+    output.Finish();
     Dispose(context, localization);
 
-    context.Out << QStringLiteral("%1: %2 values imported from %3, saved to %4\n")
-                       .arg(file)
-                       .arg(count)
-                       .arg(input, output);
-    context.Out.flush();
+    if (!output.IsStandardOutput()) {
+        context.Out << QStringLiteral("%1: %2 values imported from %3, saved to %4\n")
+                           .arg(DisplayName(file))
+                           .arg(count)
+                           .arg(DisplayName(input), output.Name());
+    }
     return ecSuccess;
 }
 

@@ -9,7 +9,6 @@
 #include "uLangEditorFormats.h"
 
 #include <QFileInfo>
-#include <QTextStream>
 
 #include <vector>
 
@@ -93,7 +92,9 @@ void KeepUntilExit(std::shared_ptr<void> object)
 
 void TContext::Error(const QString &message) const
 {
-    Err << ProgramName() << QStringLiteral(": ") << message << Qt::endl;
+    Out.Flush();
+    Err << ProgramName() << QStringLiteral(": ") << message << u'\n';
+    Err.Flush();
 }
 
 const TLocalizationFormat *RequireFormat(const QString &fileName)

@@ -4,6 +4,7 @@
 // templates the way the editor window does.
 
 #include "BRK.Exceptions.h"
+#include "LangTool.Streams.h"
 #include "LangTool.h"
 #include "uLangEditorCore.h"
 
@@ -13,7 +14,6 @@
 
 #include <memory>
 
-class QTextStream;
 class TLocalizationFormat;
 
 namespace LangTool {
@@ -66,10 +66,21 @@ struct TCommandLine {
 TCommandLine ParseCommandLine(const QString &command, const QStringList &arguments,
                               const QList<TOptionRule> &rules);
 
+// Options several commands share.
+inline const TOptionRule kTemplateOption{QStringLiteral("--template"), {}, true};
+inline const TOptionRule kDataOption{QStringLiteral("--data"), {}, true};
+inline const TOptionRule kOutputOption{QStringLiteral("--output"), QStringLiteral("-o"), true};
+inline const TOptionRule kFormatOption{QStringLiteral("--format"), {}, true};
+inline const TOptionRule kFromOption{QStringLiteral("--from"), {}, true};
+
 // What every command gets.
 struct TContext {
-    QTextStream &Out;
-    QTextStream &Err;
+    // Everything a command prints goes through these two, never to the
+    // process's streams directly: Error() keeps the order of events, and a
+    // failed write ends the run with exit status 2.
+    TOutputChannel &Out;
+    TOutputChannel &Err;
+    TStandardInput &In;        // "-" as an input file (InputPath)
     QString DefaultDataFolder; // ends with "/"
     // A process that ends right after its command need not free a few
     // hundred thousand strings one by one: at 200,000 entries that is about a
@@ -78,7 +89,8 @@ struct TContext {
     // ends (still reachable, so leak checkers stay quiet).
     bool FreeDocuments = true;
 
-    // "oblu-lang-tool: <message>" on standard error.
+    // "oblu-lang-tool: <message>" on standard error, after everything
+    // printed so far went out on standard output.
     void Error(const QString &message) const;
 };
 
@@ -136,14 +148,16 @@ void StampVersion(TLangIniFile &localization, TLangIniFile &templateDoc);
 // file name gives CSV and anything else plain text.
 const TLocalizationFormat *TextFormatOf(const TCommandLine &line, const QString &fileName);
 
-// Commands (LangTool.Check.cpp, LangTool.Commands.cpp). Each returns its exit
-// code or raises ELangToolError / EBRKError.
-int RunCheck(const TContext &context, const QStringList &arguments);
-int RunTemplates(const TContext &context, const QStringList &arguments);
-int RunUpgrade(const TContext &context, const QStringList &arguments);
-int RunExportErrors(const TContext &context, const QStringList &arguments);
-int RunImport(const TContext &context, const QStringList &arguments);
-int RunImportValues(const TContext &context, const QStringList &arguments);
+// Commands (LangTool.Check.cpp, LangTool.Commands.cpp), run with their
+// command line parsed by the rules of their entry in the command table
+// (LangTool.cpp). Each returns its exit code or raises ELangToolError /
+// EBRKError.
+int RunCheck(const TContext &context, const TCommandLine &line);
+int RunTemplates(const TContext &context, const TCommandLine &line);
+int RunUpgrade(const TContext &context, const TCommandLine &line);
+int RunExportErrors(const TContext &context, const TCommandLine &line);
+int RunImport(const TContext &context, const TCommandLine &line);
+int RunImportValues(const TContext &context, const TCommandLine &line);
 
 // Help texts (LangTool.cpp): the overview, and one command's usage (empty
 // for an unknown command).

@@ -1,65 +1,89 @@
 // Command dispatch, help and version of oblu-lang-tool.
 #include "LangTool.Internal.h"
 
+#include "BRK.Platform.CodePages.h"
+#include "BRK.Platform.Locales.h"
 #include "uLangEditor.Version.h"
 #include "uLangEditorCore.h"
-
-#include <QTextStream>
 
 namespace LangTool {
 
 namespace {
 
+// One command: its name, the options it accepts besides the common ones, the
+// function that runs it and its usage text.
 struct TCommand {
     const char16_t *Name;
-    int (*Run)(const TContext &, const QStringList &);
+    QList<TOptionRule> Rules;
+    int (*Run)(const TContext &, const TCommandLine &);
     const char16_t *Usage;
 };
 
-const TCommand kCommands[] = {
-    {u"check", RunCheck,
-     u"check FILE... [--template T] [--data DIR] [--json]\n"
-     u"  Validates every entry of each FILE against its template, as the editor's\n"
-     u"  table does, after the file was upgraded in memory as opening it does.\n"
-     u"  Prints \"FILE: Section\\Key: <message>\" per invalid entry and\n"
-     u"  \"FILE: N entries, E errors, W warnings\"; --json prints one JSON document\n"
-     u"  {\"files\": [{file, template, entries: [{section, key, state, severity,\n"
-     u"  message}], counts: {entries, errors, warnings}}]} instead.\n"
-     u"  The template is T, or the template of DIR (default: Data/ beside the\n"
-     u"  program) that fits best: the highest matches minus mismatches, then the\n"
-     u"  first name. Exit 1 when an entry is in an error state or no template fits;\n"
-     u"  warnings (unused keys) alone exit 0.\n"},
-    {u"upgrade", RunUpgrade,
-     u"upgrade FILE --template T [--data DIR] [-o OUT]\n"
-     u"  Upgrades FILE to the template's build and saves it as the editor's Save\n"
-     u"  does (version id stamped, canonical order, the format's encoding), to OUT\n"
-     u"  or over FILE.\n"},
-    {u"export-errors", RunExportErrors,
-     u"export-errors FILE --template T [--data DIR] -o OUT [--format txt|csv]\n"
-     u"  Writes the entries that are not translated (completely) with the\n"
-     u"  template's text, as the editor's error export does. The format is\n"
-     u"  --format, else CSV for an OUT ending in .csv and plain text otherwise.\n"
-     u"  With nothing to export no file is written.\n"},
-    {u"import", RunImport,
-     u"import FILE --from IN [--format txt|csv] [-o OUT]\n"
-     u"  Merges the entries of IN into FILE, replacing existing values, as the\n"
-     u"  editor's import from a text file does, and saves FILE in its format to\n"
-     u"  OUT or over FILE. The format is --format, else CSV for an IN ending in\n"
-     u"  .csv and plain text otherwise. No version id is stamped.\n"},
-    {u"import-values", RunImportValues,
-     u"import-values FILE --from IN [-o OUT]\n"
-     u"  Writes the Section\\Key=value lines of IN into FILE, as the editor's\n"
-     u"  Tools import does, and saves FILE in its format to OUT or over FILE.\n"},
-    {u"templates", RunTemplates,
-     u"templates [FILE] [--data DIR]\n"
-     u"  Lists the templates of DIR (default: Data/ beside the program) as\n"
-     u"  \"name<TAB>format\"; with FILE only those that fit it, best first, as\n"
-     u"  \"name<TAB>format<TAB>score\" (matches minus mismatches).\n"},
-};
+// Accepted by every command; they pin what the environment decides otherwise.
+const TOptionRule kLocaleOption{QStringLiteral("--locale"), {}, true};
+const TOptionRule kCodePageOption{QStringLiteral("--codepage"), {}, true};
+
+const QList<TCommand> &Commands()
+{
+    static const QList<TCommand> commands = {
+        {u"check",
+         {kTemplateOption, kDataOption, kFormatOption, {QStringLiteral("--json"), {}, false}},
+         RunCheck,
+         u"check FILE... [--template T] [--data DIR] [--json]\n"
+         u"  Validates every entry of each FILE against its template, as the editor's\n"
+         u"  table does, after the file was upgraded in memory as opening it does.\n"
+         u"  Prints \"FILE: Section\\Key: <message>\" per invalid entry and\n"
+         u"  \"FILE: N entries, E errors, W warnings\"; --json prints one JSON document\n"
+         u"  {\"files\": [{file, template, entries: [{section, key, state, severity,\n"
+         u"  message}], counts: {entries, errors, warnings}}]} instead.\n"
+         u"  The template is T, or the template of DIR (default: Data/ beside the\n"
+         u"  program) that fits best: the highest matches minus mismatches, then the\n"
+         u"  first name. Exit 1 when an entry is in an error state or no template fits;\n"
+         u"  warnings (unused keys) alone exit 0.\n"},
+        {u"upgrade",
+         {kTemplateOption, kDataOption, kOutputOption},
+         RunUpgrade,
+         u"upgrade FILE --template T [--data DIR] [-o OUT]\n"
+         u"  Upgrades FILE to the template's build and saves it as the editor's Save\n"
+         u"  does (version id stamped, canonical order, the format's encoding), to OUT\n"
+         u"  or over FILE.\n"},
+        {u"export-errors",
+         {kTemplateOption, kDataOption, kOutputOption, kFormatOption},
+         RunExportErrors,
+         u"export-errors FILE --template T [--data DIR] -o OUT [--format txt|csv]\n"
+         u"  Writes the entries that are not translated (completely) with the\n"
+         u"  template's text, as the editor's error export does. The format is\n"
+         u"  --format, else CSV for an OUT ending in .csv and plain text otherwise.\n"
+         u"  With nothing to export no file is written.\n"},
+        {u"import",
+         {kFromOption, kFormatOption, kOutputOption},
+         RunImport,
+         u"import FILE --from IN [--format txt|csv] [-o OUT]\n"
+         u"  Merges the entries of IN into FILE, replacing existing values, as the\n"
+         u"  editor's import from a text file does, and saves FILE in its format to\n"
+         u"  OUT or over FILE. The format is --format, else CSV for an IN ending in\n"
+         u"  .csv and plain text otherwise. No version id is stamped.\n"},
+        {u"import-values",
+         {kFromOption, kOutputOption},
+         RunImportValues,
+         u"import-values FILE --from IN [-o OUT]\n"
+         u"  Writes the Section\\Key=value lines of IN into FILE, as the editor's\n"
+         u"  Tools import does, and saves FILE in its format to OUT or over FILE.\n"},
+        {u"templates",
+         {kDataOption},
+         RunTemplates,
+         u"templates [FILE] [--data DIR]\n"
+         u"  Lists the templates of DIR (default: Data/ beside the program) as\n"
+         u"  \"name<TAB>format\"; with FILE only those that fit it, best first, as\n"
+         u"  \"name<TAB>format<TAB>score\" (matches minus mismatches); exit 1 when\n"
+         u"  none fits.\n"},
+    };
+    return commands;
+}
 
 const TCommand *FindCommand(const QString &name)
 {
-    for (const TCommand &command : kCommands) {
+    for (const TCommand &command : Commands()) {
         if (name == QStringView(command.Name))
             return &command;
     }
@@ -77,6 +101,89 @@ bool AsksForHelp(const QStringList &arguments)
     return false;
 }
 
+// --locale NAME: an ICU or POSIX locale name ("tr_TR", "tr-TR",
+// "tr_TR.UTF-8", "de", "C"); only locales the platform knows are accepted, so
+// that a mistyped name does not quietly compare by the root collation.
+void PinLocale(const QString &name)
+{
+    QString id = name.section(u'.', 0, 0).section(u'@', 0, 0);
+    id.replace(u'-', u'_');
+    bool known = id == u"C" || id == u"POSIX";
+    for (qsizetype i = 0; !known && i < BRKSystemLocales().size(); ++i)
+        known = BRKSystemLocales()[i].Name.compare(id, Qt::CaseInsensitive) == 0;
+    if (!known)
+        RaiseUsage(QStringLiteral("unknown locale '%1'").arg(name));
+    BRKSetUserLocale(name);
+}
+
+// --codepage N: a code page number installed here (1252, 1251, 65001...).
+void PinCodePage(const QString &value)
+{
+    bool ok = false;
+    const int codePage = value.toInt(&ok);
+    if (!ok || !BRKGetCodePageInfo(codePage))
+        RaiseUsage(QStringLiteral("unknown code page '%1'").arg(value));
+    BRKSetSystemAnsiCodePage(codePage);
+}
+
+int RunCommand(const TContext &context, const TCommand &command, const QStringList &arguments)
+{
+    QList<TOptionRule> rules = command.Rules;
+    rules << kLocaleOption << kCodePageOption;
+    const TCommandLine line = ParseCommandLine(QString::fromUtf16(command.Name), arguments, rules);
+    if (line.Has(kLocaleOption.Name))
+        PinLocale(line.Value(kLocaleOption.Name));
+    if (line.Has(kCodePageOption.Name))
+        PinCodePage(line.Value(kCodePageOption.Name));
+    return command.Run(context, line);
+}
+
+// Runs what the command line asks for; the streams are flushed by the caller.
+int Dispatch(const TContext &context, const QStringList &arguments)
+{
+    static const QString kHelpHint = QStringLiteral("Try 'oblu-lang-tool%1 --help' for more information.\n");
+    if (arguments.isEmpty()) {
+        context.Error(QStringLiteral("no command given"));
+        context.Err << kHelpHint.arg(QString());
+        return ecFailure;
+    }
+    const QString &first = arguments.first();
+    if (first == u"--help" || first == u"-h" || first == u"help") {
+        const QString help = arguments.size() > 1 ? CommandHelp(arguments[1]) : QString();
+        context.Out << (help.isEmpty() ? HelpText() : help);
+        return ecSuccess;
+    }
+    if (first == u"--version") {
+        context.Out << ProgramName() << u' ' << VersionText() << u'\n';
+        return ecSuccess;
+    }
+
+    const TCommand *command = FindCommand(first);
+    if (!command) {
+        context.Error(first.startsWith(u'-') ? QStringLiteral("unknown option '%1'").arg(first)
+                                             : QStringLiteral("unknown command '%1'").arg(first));
+        context.Err << kHelpHint.arg(QString());
+        return ecFailure;
+    }
+    const QStringList rest = arguments.mid(1);
+    if (AsksForHelp(rest)) {
+        context.Out << CommandHelp(first);
+        return ecSuccess;
+    }
+    try {
+        return RunCommand(context, *command, rest);
+    } catch (const ELangToolError &e) {
+        context.Error(e.Message());
+        if (e.IsUsage())
+            context.Err << kHelpHint.arg(u' ' + first);
+        return e.ExitCode();
+    } catch (const EBRKError &e) {
+        // A file that cannot be read or written (EBRKFileError, EBRKStreamError).
+        context.Error(e.Message());
+        return ecFailure;
+    }
+}
+
 } // namespace
 
 QString ProgramName()
@@ -86,7 +193,7 @@ QString ProgramName()
 
 QString VersionText()
 {
-    return LangEditorVersionText();
+    return LangEditorVersion().VersionText();
 }
 
 QString HelpText()
@@ -94,13 +201,20 @@ QString HelpText()
     QString text = QStringLiteral("Usage: oblu-lang-tool COMMAND [ARGUMENTS]\n"
                                   "Checks, upgrades and exchanges OBLU localization files (.lng, .xml)\n"
                                   "with the rules of the OBLU Localization Editor.\n\nCommands:\n");
-    for (const TCommand &command : kCommands)
+    for (const TCommand &command : Commands())
         text += QStringLiteral("\n") + QString::fromUtf16(command.Usage);
     text += QStringLiteral("\nOptions take their value as \"--name value\" or \"--name=value\".\n"
                            "  -h, --help     this text; after a command, that command's usage\n"
-                           "  --version      the version\n"
-                           "Exit status: 0 success, 1 check found errors, 2 bad usage or a file that\n"
-                           "cannot be read or written.\n");
+                           "  --version      the program's name and version\n"
+                           "  --locale NAME  compare and upper-case names by the locale NAME (e.g.\n"
+                           "                 en_US, tr_TR, C) instead of the environment's\n"
+                           "  --codepage N   read files without a byte-order mark in code page N\n"
+                           "                 (e.g. 1252) instead of the locale's\n"
+                           "An input FILE \"-\" is standard input (a .lng or .xml by its content), an\n"
+                           "output \"-o -\" standard output.\n"
+                           "Exit status: 0 success, 1 check found errors or no template fits, 2 bad\n"
+                           "usage, a file that cannot be read or written, or a failed write to\n"
+                           "standard output or standard error.\n");
     return text;
 }
 
@@ -111,54 +225,21 @@ QString CommandHelp(const QString &name)
                    : QString();
 }
 
-int RunLangTool(const QStringList &arguments, QTextStream &out, QTextStream &err,
+int RunLangTool(const QStringList &arguments, QIODevice *in, QIODevice &out, QIODevice &err,
                 const QString &defaultDataFolder, bool freeDocuments)
 {
-    const TContext context{out, err, defaultDataFolder, freeDocuments};
-    if (arguments.isEmpty()) {
-        context.Error(QStringLiteral("no command given"));
-        err << QStringLiteral("Try 'oblu-lang-tool --help' for more information.") << Qt::endl;
-        return ecFailure;
+    TOutputChannel outChannel(out);
+    TOutputChannel errChannel(err);
+    TStandardInput input(in);
+    const TContext context{outChannel, errChannel, input, defaultDataFolder, freeDocuments};
+    int code = Dispatch(context, arguments);
+    if (!outChannel.Flush()) {
+        context.Error(QStringLiteral("write error on standard output: %1").arg(outChannel.Failure()));
+        code = ecFailure;
     }
-    const QString &first = arguments.first();
-    if (first == u"--help" || first == u"-h" || first == u"help") {
-        const QString help = arguments.size() > 1 ? CommandHelp(arguments[1]) : QString();
-        out << (help.isEmpty() ? HelpText() : help);
-        out.flush();
-        return ecSuccess;
-    }
-    if (first == u"--version") {
-        out << ProgramName() << QStringLiteral(" (OBLU Localization Editor) ") << VersionText() << u'\n';
-        out.flush();
-        return ecSuccess;
-    }
-
-    const TCommand *command = FindCommand(first);
-    if (!command) {
-        context.Error(first.startsWith(u'-') ? QStringLiteral("unknown option '%1'").arg(first)
-                                             : QStringLiteral("unknown command '%1'").arg(first));
-        err << QStringLiteral("Try 'oblu-lang-tool --help' for more information.") << Qt::endl;
-        return ecFailure;
-    }
-    const QStringList rest = arguments.mid(1);
-    if (AsksForHelp(rest)) {
-        out << CommandHelp(first);
-        out.flush();
-        return ecSuccess;
-    }
-    try {
-        return command->Run(context, rest);
-    } catch (const ELangToolError &e) {
-        context.Error(e.Message());
-        if (e.IsUsage())
-            err << QStringLiteral("Try 'oblu-lang-tool %1 --help' for more information.").arg(first)
-                << Qt::endl;
-        return e.ExitCode();
-    } catch (const EBRKError &e) {
-        // A file that cannot be read or written (EBRKFileError, EBRKStreamError).
-        context.Error(e.Message());
-        return ecFailure;
-    }
+    if (!errChannel.Flush())
+        code = ecFailure;
+    return code;
 }
 
 } // namespace LangTool

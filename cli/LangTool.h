@@ -9,7 +9,16 @@
 //   template fits), 2 on bad usage or a file that cannot be read or written.
 //   When several codes apply, the highest wins.
 // - Results go to `out`; every error is one line "oblu-lang-tool: <message>"
-//   on `err`.
+//   on `err`, written only after everything before it went out on `out`, so
+//   that with both on one pipe the lines keep the order of events.
+// - A write that `out` or `err` refuses (a full disk, a closed pipe) is an
+//   error: its message on `err` (when that still works) and exit code 2.
+// - "-" as an input file reads `in` (null: there is none), "-" as the output
+//   file writes to `out`.
+// - --locale and --codepage, accepted by every command, pin the locale of
+//   comparisons and upper-casing and the code page of files without a
+//   byte-order mark for the rest of the process; without them the
+//   environment decides, as in the window.
 // - Files are read through their document format (.lng or .xml, chosen by
 //   extension as the window does) and written through that format's Export,
 //   which replaces a file only once the new one is completely written: a
@@ -26,7 +35,7 @@
 #include <QString>
 #include <QStringList>
 
-class QTextStream;
+class QIODevice;
 
 namespace LangTool {
 
@@ -34,11 +43,11 @@ enum TExitCode { ecSuccess = 0, ecCheckFailed = 1, ecFailure = 2 };
 
 // "oblu-lang-tool"
 QString ProgramName();
-// The editor's version text, "v1.85.187".
+// The editor's version, "1.85.187".
 QString VersionText();
 
 // `arguments` without the program name.
-int RunLangTool(const QStringList &arguments, QTextStream &out, QTextStream &err,
+int RunLangTool(const QStringList &arguments, QIODevice *in, QIODevice &out, QIODevice &err,
                 const QString &defaultDataFolder, bool freeDocuments = true);
 
 } // namespace LangTool

@@ -7,9 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTextStream>
-
-#include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -19,16 +17,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(LangTool::ProgramName());
 
-    QFile outFile;
-    QFile errFile;
-    outFile.open(stdout, QIODevice::WriteOnly);
-    errFile.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    QTextStream out(&outFile);
-    QTextStream err(&errFile);
-
-    const int code = LangTool::RunLangTool(QCoreApplication::arguments().mid(1), out, err,
-                                           TLangTemplateRepository::DataFolder(), /*freeDocuments=*/false);
-    out.flush();
-    err.flush();
-    return code;
+    // Unbuffered: the tool collects its output itself and needs to see every
+    // write the system refuses.
+    QFile in;
+    QFile out;
+    QFile err;
+    in.open(STDIN_FILENO, QIODevice::ReadOnly);
+    out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return LangTool::RunLangTool(QCoreApplication::arguments().mid(1), &in, out, err,
+                                 TLangTemplateRepository::DataFolder(), /*freeDocuments=*/false);
 }

@@ -188,7 +188,9 @@ void TBRKIniFile::LoadFromText(QStringView text)
         const qsizetype length = text.size();
         const QChar *chars = text.data();
         qsizetype pos = 0;
+        qintptr lineNumber = 0;
         while (pos < length) {
+            ++lineNumber;
             qsizetype end = pos;
             while (end < length) {
                 const char16_t c = chars[end].unicode();
@@ -213,7 +215,7 @@ void TBRKIniFile::LoadFromText(QStringView text)
                 // The last character goes whatever it is: "[File] " names File].
                 current = GetSection(line.sliced(1, qMax<qsizetype>(0, line.size() - 2)), true);
             } else if (current) {
-                current->Add(line.toString());
+                current->Add(line.toString(), lineNumber);
             }
         }
     } catch (...) {
@@ -419,10 +421,16 @@ void TBRKIniFile::MoveKey(QStringView section, QStringView key, QStringView newS
     if (!found || !found->FindKey(key, index))
         return;
     const QString value = TBRKIniFileSection::ValueOf(found->Strings(index));
+    const qintptr object = found->Objects(index);
     BeginUpdate();
     try {
         found->Delete(index);
         WriteString(newSection, newKey, value);
+        // The moved entry keeps its object value (the line it was read from).
+        TBRKIniFileSection *target = GetSection(newSection, false);
+        qsizetype newIndex;
+        if (target && target->FindKey(newKey, newIndex))
+            target->SetObject(newIndex, object);
     } catch (...) {
         EndUpdate();
         throw;

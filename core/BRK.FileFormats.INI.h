@@ -17,9 +17,12 @@
 // - Lookups are amortised constant time per call, also in sections of
 //   hundreds of thousands of lines: each section keeps a hash index of its
 //   keys (rebuilt lazily after changes), the document one of its section
-//   names, and the last section found is remembered. The document neither
-//   reads nor sets the object values of section lines (a rewritten line keeps
-//   its own, an added one gets 0).
+//   names, and the last section found is remembered.
+// - Object values of section lines: loading sets each line's to its 1-based
+//   line number in the text (an empty line and a header count as lines), so
+//   that a report can point into the file as it was read; MoveKey and
+//   RenameKey carry it to the new line, a rewritten line keeps its own, an
+//   added one gets 0. Nothing else reads or sets them.
 // - Loading parses the text (header "[" + name + any last character; line
 //   breaks CR, LF, CR LF, U+2028 and U+2028 followed by CR, LF or CR LF). A
 //   repeated header continues the earlier section, which keeps its spelling.
@@ -265,7 +268,8 @@ public:
     void RenameKey(QStringView section, QStringView key, QStringView newKey);
     // Removes the key's line and writes its value as newKey into newSection
     // (created when missing; an existing key is overwritten, else the line goes
-    // to the end). Nothing happens when the key is missing.
+    // to the end), with the line's object value. Nothing happens when the key
+    // is missing.
     void MoveKey(QStringView section, QStringView key, QStringView newSection, QStringView newKey);
     // Copies source into this document: into an existing section every key
     // (skipping keys present here unless overwrite); a missing section gets the

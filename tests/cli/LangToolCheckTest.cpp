@@ -27,18 +27,20 @@ TToolRun Check(const QStringList &arguments)
 
 // The old file only fits after the migration has renamed Nimbo.frmSettings:
 // the rows come out under frmSettings, in table order, with the table's
-// messages; errors make the check fail.
+// messages and the lines they have in the file as read (the renamed section
+// keeps them); errors make the check fail.
 TEST(LangToolCheck, ListsInvalidEntriesAfterMigrationAndFailsOnErrors)
 {
     const TToolRun run = Check({kOld, QStringLiteral("--data"), CliData()});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Out,
-              QStringLiteral("nimbo-old-with-errors.lng: Common\\Choice: Key is not translated completely\n"
-                             "nimbo-old-with-errors.lng: Common\\OK: Key is not translated\n"
-                             "nimbo-old-with-errors.lng: frmSettings\\Found: Required macros was not "
-                             "specified\n"
-                             "nimbo-old-with-errors.lng: frmSettings\\Hint: Key is unused\n"
-                             "nimbo-old-with-errors.lng: frmSettings\\Obsolete: Key is unused\n"
+              QStringLiteral("nimbo-old-with-errors.lng:8: error: Common\\Choice: Key is not translated "
+                             "completely\n"
+                             "nimbo-old-with-errors.lng:9: error: Common\\OK: Key is not translated\n"
+                             "nimbo-old-with-errors.lng:13: error: frmSettings\\Found: Required macros "
+                             "was not specified\n"
+                             "nimbo-old-with-errors.lng:14: warning: frmSettings\\Hint: Key is unused\n"
+                             "nimbo-old-with-errors.lng:15: warning: frmSettings\\Obsolete: Key is unused\n"
                              "nimbo-old-with-errors.lng: 7 entries, 3 errors, 2 warnings\n"));
     EXPECT_EQ(run.Err, QString());
 }
@@ -47,8 +49,9 @@ TEST(LangToolCheck, WarningsAloneSucceed)
 {
     const TToolRun run = Check({kComplete, QStringLiteral("--data=") + CliData()});
     EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(run.Out, QStringLiteral("nimbo-complete-with-warning.lng: frmSettings\\Hint: Key is unused\n"
-                                      "nimbo-complete-with-warning.lng: 6 entries, 0 errors, 1 warnings\n"));
+    EXPECT_EQ(run.Out,
+              QStringLiteral("nimbo-complete-with-warning.lng:15: warning: frmSettings\\Hint: Key is unused\n"
+                             "nimbo-complete-with-warning.lng: 6 entries, 0 errors, 1 warnings\n"));
 }
 
 // One run reports every file; the worst outcome decides the exit code (a
@@ -152,6 +155,7 @@ TEST(LangToolCheck, JsonReportReadsBack)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(run.Out.toUtf8(), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_EQ(document.object().value(QStringLiteral("version")).toInt(), 1);
     const QJsonArray files = document.object().value(QStringLiteral("files")).toArray();
     ASSERT_EQ(files.size(), 2);
 
@@ -164,19 +168,30 @@ TEST(LangToolCheck, JsonReportReadsBack)
     EXPECT_EQ(counts.value(QStringLiteral("warnings")).toInt(), 2);
     const QJsonArray entries = old.value(QStringLiteral("entries")).toArray();
     ASSERT_EQ(entries.size(), 5);
-    const QJsonObject found = entries[2].toObject();
-    EXPECT_EQ(found.value(QStringLiteral("section")).toString(), QStringLiteral("frmSettings"));
-    EXPECT_EQ(found.value(QStringLiteral("key")).toString(), QStringLiteral("Found"));
-    EXPECT_EQ(found.value(QStringLiteral("state")).toInt(), 5);
-    EXPECT_EQ(found.value(QStringLiteral("severity")).toString(), QStringLiteral("error"));
-    EXPECT_EQ(found.value(QStringLiteral("message")).toString(),
-              QStringLiteral("Required macros was not specified"));
+    EXPECT_EQ(
+        entries[2].toObject(),
+        (QJsonObject{{QStringLiteral("section"), QStringLiteral("frmSettings")},
+                     {QStringLiteral("key"), QStringLiteral("Found")},
+                     {QStringLiteral("line"), 13},
+                     {QStringLiteral("state"), 5},
+                     {QStringLiteral("stateName"), QStringLiteral("macros-differ")},
+                     {QStringLiteral("severity"), QStringLiteral("error")},
+                     {QStringLiteral("message"), QStringLiteral("Required macros was not specified")}}));
     EXPECT_EQ(entries[3].toObject().value(QStringLiteral("severity")).toString(), QStringLiteral("warning"));
+    EXPECT_EQ(entries[3].toObject().value(QStringLiteral("stateName")).toString(), QStringLiteral("unused"));
+    EXPECT_TRUE(old.value(QStringLiteral("error")).isNull());
 
+    // A file that could not be checked has the same fields; its error has the
+    // severity and message of an entry.
     const QJsonObject noFit = files[1].toObject();
+    EXPECT_EQ(noFit.keys(), old.keys());
     EXPECT_EQ(noFit.value(QStringLiteral("file")).toString(), kNoFit);
     EXPECT_TRUE(noFit.value(QStringLiteral("template")).isNull());
-    EXPECT_TRUE(noFit.value(QStringLiteral("error")).toString().contains(QStringLiteral("no template")));
+    const QJsonObject fileError = noFit.value(QStringLiteral("error")).toObject();
+    EXPECT_EQ(fileError.value(QStringLiteral("severity")).toString(), QStringLiteral("error"));
+    EXPECT_TRUE(
+        fileError.value(QStringLiteral("message")).toString().contains(QStringLiteral("no template")));
+    EXPECT_TRUE(noFit.value(QStringLiteral("entries")).toArray().isEmpty());
     // The error is on standard error too, for the log of the job.
     EXPECT_TRUE(run.Err.contains(QStringLiteral("fits-no-template.lng: no template")));
 }
@@ -198,7 +213,7 @@ TEST(LangToolTemplates, ListsTheFolderOrWhatFitsAFileWithItsScore)
 
     const TToolRun none =
         RunTool({QStringLiteral("templates"), kNoFit, QStringLiteral("--data"), CliData()}, CliFixture({}));
-    EXPECT_EQ(none.ExitCode, 0);
+    EXPECT_EQ(none.ExitCode, 1);
     EXPECT_EQ(none.Out, QString());
     EXPECT_TRUE(none.Err.contains(QStringLiteral("no template")));
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QTextStream>
+#include <QBuffer>
 
 TEST(LangToolUsage, HelpAndVersion)
 {
@@ -21,7 +21,7 @@ TEST(LangToolUsage, HelpAndVersion)
 
     const TToolRun version = RunTool({QStringLiteral("--version")});
     EXPECT_EQ(version.ExitCode, 0);
-    EXPECT_EQ(version.Out, QStringLiteral("oblu-lang-tool (OBLU Localization Editor) v1.85.187\n"));
+    EXPECT_EQ(version.Out, QStringLiteral("oblu-lang-tool 1.85.187\n"));
     EXPECT_EQ(version.Err, QString());
 }
 
@@ -76,13 +76,13 @@ TEST(LangToolUsage, InProcessRunMatchesTheExecutable)
     const QStringList arguments{QStringLiteral("check"),
                                 CliFixture(QStringLiteral("nimbo-old-with-errors.lng")),
                                 QStringLiteral("--data"), CliData()};
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int code = LangTool::RunLangTool(arguments, outStream, errStream, CliData());
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    const int code = LangTool::RunLangTool(arguments, nullptr, out, err, CliData());
     const TToolRun run = RunTool(arguments);
     EXPECT_EQ(code, run.ExitCode);
-    EXPECT_EQ(out, run.Out);
-    EXPECT_EQ(err, run.Err);
+    EXPECT_EQ(QString::fromUtf8(out.data()), run.Out);
+    EXPECT_EQ(QString::fromUtf8(err.data()), run.Err);
 }

@@ -1,0 +1,53 @@
+#pragma once
+// The report of "check" in its three output formats: compiler-style text
+// lines as editors and CI problem matchers read them, a versioned JSON
+// document for scripts, and SARIF 2.1.0 for code review tools. The JSON
+// fields are documented in the README; a change of their meaning needs a new
+// "version".
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace LangTool {
+
+struct TContext;
+
+// One entry that is not valid.
+struct TFinding {
+    QString Section;
+    QString Key;
+    int State = 0;      // TValidationState
+    qsizetype Line = 0; // 1-based line of the entry in the file as read; 0 when it has none
+};
+
+// The outcome for one file.
+struct TFileReport {
+    QString File;                   // as given on the command line ("<stdin>" for "-")
+    QString Template;               // name of the template used; empty when none
+    QString Error;                  // why the file could not be checked; empty when it was
+    std::vector<TFinding> Findings; // the invalid entries, in table order
+    qsizetype Entries = 0;
+    qsizetype Errors = 0;
+    qsizetype Warnings = 0;
+    int ExitCode = 0;
+};
+
+enum class TReportFormat { Text, Json, Sarif };
+
+// The stable name of a validation state ("not-translated", ...): the JSON
+// "stateName" and the SARIF rule id.
+QString StateName(int state);
+
+// "FILE:LINE: error: Section\Key: message" per finding ("FILE: error: ..."
+// without a line, "warning" for unused keys), then
+// "FILE: N entries, E errors, W warnings". Nothing for a file that could not
+// be checked: its error goes to standard error.
+void PrintText(const TContext &context, const TFileReport &report);
+
+// The whole run as one document, UTF-8, ending with a line break.
+QByteArray JsonReport(const std::vector<TFileReport> &reports);
+QByteArray SarifReport(const std::vector<TFileReport> &reports);
+
+} // namespace LangTool

@@ -1,0 +1,113 @@
+#pragma once
+// The standard streams as the commands of oblu-lang-tool use them: output
+// channels that remember a failed write, standard input as an input file
+// ("-"), and the file a command writes, which may be standard output or a
+// device instead of a file the safe save can replace.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+
+class QIODevice;
+class QTemporaryDir;
+
+namespace LangTool {
+
+struct TContext;
+
+// Standard output or standard error, or a buffer of an in-process caller.
+// Text goes out as UTF-8. Output is collected and handed to the device on
+// Flush() (and whenever 64 KiB have piled up), so that a caller decides when
+// standard output must be out before something goes to standard error.
+// After the first write the device refuses, everything further is dropped and
+// Failed() tells why: a full disk or a closed pipe must not pass for success.
+class TOutputChannel {
+public:
+    explicit TOutputChannel(QIODevice &device) : m_device(device) {}
+
+    TOutputChannel &operator<<(QStringView text);
+    TOutputChannel &operator<<(const QString &text) { return *this << QStringView(text); }
+    TOutputChannel &operator<<(const char16_t *text) { return *this << QStringView(text); }
+    TOutputChannel &operator<<(QChar c) { return *this << QStringView(&c, 1); }
+    TOutputChannel &operator<<(char16_t c) { return *this << QChar(c); }
+    TOutputChannel &operator<<(qint64 number);
+    TOutputChannel &operator<<(int number) { return *this << qint64(number); }
+    // Bytes as they are (a file written to standard output).
+    void Write(const QByteArray &bytes);
+
+    // Hands everything collected to the device; false when a write failed,
+    // now or earlier.
+    bool Flush();
+    bool Failed() const { return m_failed; }
+    // The system's reason for the failed write.
+    const QString &Failure() const { return m_failure; }
+
+private:
+    void Append(const QByteArray &bytes);
+
+    QIODevice &m_device;
+    QByteArray m_pending;
+    bool m_failed = false;
+    QString m_failure;
+};
+
+// Standard input as an input file. It is read on first need, completely,
+// into a temporary file named for the format its content shows (".xml" when
+// the text starts with "<" after a byte-order mark and white space, else
+// ".lng"), so that every command reads it through the same path as a file.
+// Every later use gets the same copy.
+class TStandardInput {
+public:
+    explicit TStandardInput(QIODevice *device);
+    ~TStandardInput();
+
+    // Raises EBRKFileError when there is no standard input or it cannot be
+    // read, or the copy cannot be written.
+    QString Path();
+
+private:
+    QIODevice *m_device;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_path;
+};
+
+// "-": standard input as FILE, standard output as -o.
+bool IsStandardStream(const QString &argument);
+
+// How messages name an input: "<stdin>" for "-", else the argument.
+QString DisplayName(const QString &argument);
+
+// The path a command reads an input argument from ("-" is standard input).
+QString InputPath(const TContext &context, const QString &argument);
+
+// The file a command writes. The formats write through their safe save, which
+// needs a temporary file beside the target; standard output ("-",
+// "/dev/stdout") and devices or pipes have no such place. For them the format
+// writes into a temporary file elsewhere and Finish() copies its bytes to the
+// target.
+class TOutputFile {
+public:
+    TOutputFile(const TContext &context, const QString &argument);
+    ~TOutputFile();
+
+    // Where the format's Export writes.
+    const QString &Path() const { return m_path; }
+    // How messages name the output: the argument, "standard output" for it.
+    QString Name() const;
+    bool IsStandardOutput() const { return m_toStandardOutput; }
+
+    // After the export: copies a spooled file to its target. Raises
+    // EBRKFileError when the target cannot be written.
+    void Finish();
+
+private:
+    const TContext &m_context;
+    QString m_argument;
+    QString m_path;
+    bool m_toStandardOutput = false;
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+} // namespace LangTool
