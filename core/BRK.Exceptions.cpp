@@ -1,9 +1,13 @@
 #include "BRK.Exceptions.h"
 
+#include <QCoreApplication>
+
 EBRKError::EBRKError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
 EBRKFileError::EBRKFileError(const QString &fileName, const QString &reason)
-    : EBRKError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason)), m_fileName(fileName)
+    : EBRKError(
+          QCoreApplication::translate("EBRKFileError", "Cannot open file \"%1\". %2").arg(fileName, reason)),
+      m_fileName(fileName)
 {
 }
 

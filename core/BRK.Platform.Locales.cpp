@@ -1,5 +1,6 @@
 #include "BRK.Platform.Locales.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 
@@ -555,7 +556,7 @@ QString BRKLocaleDisplayName(quint32 lcid, bool *known)
 
 QString BRKUnknownLocaleName()
 {
-    return QStringLiteral("Unknown Language");
+    return QCoreApplication::translate("TBRKLocales", "Unknown Language");
 }
 
 void BRKSetAsciiCollationFastPathForTesting(bool enabled)

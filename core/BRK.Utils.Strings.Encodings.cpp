@@ -6,6 +6,7 @@
 #include "BRK.Utils.Stream.h"
 #include "BRK.Utils.Strings.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QStringDecoder>
@@ -332,9 +333,11 @@ void TBRKEncodings::EnumCodePages(const TEnumCodePageProc &proc)
                          [](const TBRKCodePageInfo &a, const TBRKCodePageInfo &b) {
                              return CompareLogical(a.DisplayName, b.DisplayName, true) < 0;
                          });
-        result.prepend({0, QStringLiteral("Default")});
         return result;
     }();
+    // "Default" is translated on every call: the list outlives a change of
+    // the user's language.
+    proc(0, QCoreApplication::translate("TBRKEncodings", "Default"));
     for (const TBRKCodePageInfo &info : list)
         proc(info.CodePage, info.DisplayName);
 }

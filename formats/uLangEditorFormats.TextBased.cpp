@@ -12,6 +12,8 @@
 
 #include <typeinfo>
 
+#include <QCoreApplication>
+
 namespace {
 
 // Keeps a document's batch open while entries are written, also when a read
@@ -146,7 +148,7 @@ const TLocalizationFormatCSV *TLocalizationFormatCSV::Instance()
 
 QString TLocalizationFormatCSV::GetDescription() const
 {
-    return QStringLiteral("Comma Separated File");
+    return QCoreApplication::translate("TLocalizationFormatCSV", "Comma Separated File");
 }
 
 QString TLocalizationFormatCSV::GetExt() const
@@ -195,7 +197,7 @@ const TLocalizationFormatPlainText *TLocalizationFormatPlainText::Instance()
 
 QString TLocalizationFormatPlainText::GetDescription() const
 {
-    return QStringLiteral("Plain Text");
+    return QCoreApplication::translate("TLocalizationFormatPlainText", "Plain Text");
 }
 
 QString TLocalizationFormatPlainText::GetExt() const

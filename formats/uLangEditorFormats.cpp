@@ -10,6 +10,8 @@
 #include "BRK.Utils.FileSystem.h"
 #include "BRK.Utils.Stream.h"
 
+#include <QCoreApplication>
+
 // ---------------------------------------------------------------------------
 // TLocalizationFormat
 
@@ -39,8 +41,9 @@ QString TLocalizationFormat::GetFilter() const
 
 QString TLocalizationFormats::GetAllSupportedFilter()
 {
-    return QStringLiteral("All Supported|*") + TLocalizationFormatAndroid::Instance()->GetExt() +
-           QStringLiteral(";*") + TLocalizationFormatWindows::Instance()->GetExt() + u';';
+    return QCoreApplication::translate("TLocalizationFormats", "All Supported") + QStringLiteral("|*") +
+           TLocalizationFormatAndroid::Instance()->GetExt() + QStringLiteral(";*") +
+           TLocalizationFormatWindows::Instance()->GetExt() + u';';
 }
 
 const TLocalizationFormat *TLocalizationFormats::GetFormat(const QString &fileName)
@@ -66,7 +69,7 @@ const TLocalizationFormatWindows *TLocalizationFormatWindows::Instance()
 
 QString TLocalizationFormatWindows::GetDescription() const
 {
-    return QStringLiteral("OBLU for Windows Localizations");
+    return QCoreApplication::translate("TLocalizationFormatWindows", "OBLU for Windows Localizations");
 }
 
 QString TLocalizationFormatWindows::GetExt() const
@@ -115,7 +118,7 @@ const TLocalizationFormatAndroid *TLocalizationFormatAndroid::Instance()
 
 QString TLocalizationFormatAndroid::GetDescription() const
 {
-    return QStringLiteral("OBLU for Android Localizations");
+    return QCoreApplication::translate("TLocalizationFormatAndroid", "OBLU for Android Localizations");
 }
 
 QString TLocalizationFormatAndroid::GetExt() const

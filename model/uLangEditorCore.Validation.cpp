@@ -4,6 +4,8 @@
 // notes where its macros are.
 #include "uLangEditorCore.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 bool IsDecimalDigit(QChar c)
@@ -247,15 +249,15 @@ QString TLangEditorTableHelper::ErrorText(int state)
 {
     switch (state) {
     case vsNotTranslated:
-        return QStringLiteral("Key is not translated");
+        return QCoreApplication::translate("TLangEditorTableHelper", "Key is not translated");
     case vsNotTranslatedCompletely:
-        return QStringLiteral("Key is not translated completely");
+        return QCoreApplication::translate("TLangEditorTableHelper", "Key is not translated completely");
     case vsUnused:
-        return QStringLiteral("Key is unused");
+        return QCoreApplication::translate("TLangEditorTableHelper", "Key is unused");
     case vsLink:
-        return QStringLiteral("Links are not supported");
+        return QCoreApplication::translate("TLangEditorTableHelper", "Links are not supported");
     case vsMacrosDiffer:
-        return QStringLiteral("Required macros was not specified");
+        return QCoreApplication::translate("TLangEditorTableHelper", "Required macros was not specified");
     default:
         return QString();
     }

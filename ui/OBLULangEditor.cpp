@@ -5,6 +5,7 @@
 #include "BRK.FileFormats.INI.h"
 #include "uLangEditor.Dialogs.Main.h"
 #include "uLangEditor.Style.h"
+#include "uLangEditor.Translations.h"
 #include "uLangEditorConverter.h"
 #include "uLangEditorSettings.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     // built-in icon sizes keep title bar and task bar sharp at any scale when
     // the icon theme has none installed.
     QGuiApplication::setDesktopFileName(QStringLiteral("oblu-lang-editor"));
+    LangEditorLoadTranslations(QLocale::system());
     QIcon builtInIcon;
     for (int size : {16, 32, 48, 64, 128, 256})
         builtInIcon.addFile(QStringLiteral(":/images/AppIcon%1.png").arg(size), QSize(size, size));

@@ -37,7 +37,7 @@ QLabel *CentredLabel(const QString &text, const char *name, QWidget *parent)
 TOBLULangEditorAboutForm::TOBLULangEditorAboutForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TOBLULangEditorAboutForm"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     // A dialog border with only the close box, and a fixed size.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -62,10 +62,9 @@ TOBLULangEditorAboutForm::TOBLULangEditorAboutForm(QWidget *parent) : QDialog(pa
     frame->addWidget(lbVersion);
     frame->addStretch(1);
 
-    lbAuthor =
-        CentredLabel(QStringLiteral("Language files of the OBLU product family"), "lbAuthor", pnlFrame);
+    lbAuthor = CentredLabel(tr("Language files of the OBLU product family"), "lbAuthor", pnlFrame);
     frame->addWidget(lbAuthor);
-    lbLink = CentredLabel(QStringLiteral("Documentation"), "lbLink", pnlFrame);
+    lbLink = CentredLabel(tr("Documentation"), "lbLink", pnlFrame);
     QFont linkFont = lbLink->font();
     linkFont.setUnderline(true);
     lbLink->setFont(linkFont);
@@ -75,7 +74,7 @@ TOBLULangEditorAboutForm::TOBLULangEditorAboutForm(QWidget *parent) : QDialog(pa
     frame->addWidget(lbLink);
 
     auto *buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     buttons->addStretch(1);

@@ -36,8 +36,6 @@
 namespace {
 
 const QString kSection = QStringLiteral("File");
-const QString kIconFilter = QStringLiteral("Icons (*.ico)|*.ico;");
-const QString kCurrentIconCaption = QStringLiteral("(Current)");
 constexpr int kDefaultIconRole = Qt::UserRole; // the resource's hexadecimal text
 const QStringList kListedHelpFiles = {QStringLiteral("OBLU-ru.chm"), QStringLiteral("OBLU-en.chm"),
                                       QStringLiteral("OBLULD-ru.chm"), QStringLiteral("OBLULD-en.chm")};
@@ -90,11 +88,11 @@ QComboBox *PickList(const char *name, QWidget *parent)
 TOBLULangEditorInfoForm::TOBLULangEditorInfoForm(QWidget *parent) : QDialog(parent)
 {
     BRKInitUiResources();
-    setWindowTitle(QStringLiteral("Information"));
+    setWindowTitle(tr("Information"));
     setObjectName(QStringLiteral("TOBLULangEditorInfoForm"));
 
     auto *layout = new QVBoxLayout(this);
-    gbLocalization = new QGroupBox(QStringLiteral("Localization"), this);
+    gbLocalization = new QGroupBox(tr("Localization"), this);
     gbLocalization->setObjectName(QStringLiteral("gbLocalization"));
     layout->addWidget(gbLocalization, 1);
 
@@ -110,17 +108,17 @@ TOBLULangEditorInfoForm::TOBLULangEditorInfoForm(QWidget *parent) : QDialog(pare
     };
 
     cbbLanguage = PickList("cbbLanguage", gbLocalization);
-    addRow(grid, 0, QStringLiteral("Language:"), cbbLanguage);
+    addRow(grid, 0, tr("Language:"), cbbLanguage);
     edName = new QLineEdit(gbLocalization);
     edName->setObjectName(QStringLiteral("edName"));
-    addRow(grid, 1, QStringLiteral("Display Name:"), edName);
+    addRow(grid, 1, tr("Display Name:"), edName);
     edAuthors = new QPlainTextEdit(gbLocalization);
     edAuthors->setObjectName(QStringLiteral("edAuthors"));
     edAuthors->setTabChangesFocus(true);
     edAuthors->setFixedHeight(edName->sizeHint().height() * 3);
-    addRow(grid, 2, QStringLiteral("Authors:"), edAuthors);
+    addRow(grid, 2, tr("Authors:"), edAuthors);
     cbbCodePage = PickList("cbbCodePage", gbLocalization);
-    addRow(grid, 3, QStringLiteral("Default Code Page:"), cbbCodePage);
+    addRow(grid, 3, tr("Default Code Page:"), cbbCodePage);
 
     // The rows that only desktop language files have.
     pnlWindows = new QWidget(gbLocalization);
@@ -137,18 +135,18 @@ TOBLULangEditorInfoForm::TOBLULangEditorInfoForm(QWidget *parent) : QDialog(pare
     btnLoadIcon = new QToolButton(iconRow);
     btnLoadIcon->setObjectName(QStringLiteral("btnLoadIcon"));
     btnLoadIcon->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    btnLoadIcon->setToolTip(QStringLiteral("Load icon from file"));
+    btnLoadIcon->setToolTip(tr("Load icon from file"));
     btnSaveIcon = new QToolButton(iconRow);
     btnSaveIcon->setObjectName(QStringLiteral("btnSaveIcon"));
     btnSaveIcon->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    btnSaveIcon->setToolTip(QStringLiteral("Save icon to file"));
+    btnSaveIcon->setToolTip(tr("Save icon to file"));
     iconLayout->addWidget(iccImages, 1);
     iconLayout->addWidget(btnLoadIcon);
     iconLayout->addWidget(btnSaveIcon);
-    addRow(windowsGrid, 0, QStringLiteral("Icon:"), iconRow);
+    addRow(windowsGrid, 0, tr("Icon:"), iconRow);
     labels.last()->setBuddy(iccImages);
     cbbHelpFiles = PickList("cbbHelpFiles", pnlWindows);
-    addRow(windowsGrid, 1, QStringLiteral("Help File:"), cbbHelpFiles);
+    addRow(windowsGrid, 1, tr("Help File:"), cbbHelpFiles);
     grid->addWidget(pnlWindows, 4, 0, 1, 2);
 
     // The panel has its own grid: one label width keeps both grids' controls
@@ -161,10 +159,10 @@ TOBLULangEditorInfoForm::TOBLULangEditorInfoForm(QWidget *parent) : QDialog(pare
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
@@ -278,7 +276,7 @@ void TOBLULangEditorInfoForm::ReadKeys(TLangIniFile &doc, const TLocalizationFor
     const int last = iccImages->count() - 1;
     if (last >= 0 && iccImages->itemData(last, kDefaultIconRole).isNull())
         iccImages->removeItem(last);
-    iccImages->addItem(IconPicture(HexToBytes(m_currentIcon)), kCurrentIconCaption);
+    iccImages->addItem(IconPicture(HexToBytes(m_currentIcon)), tr("(Current)"));
     iccImages->setCurrentIndex(CurrentIconIndex());
 
     edName->setText(doc.ReadString(kSection, u"Name", QString()));
@@ -328,7 +326,7 @@ void TOBLULangEditorInfoForm::cbbLanguageSelect()
 void TOBLULangEditorInfoForm::btnLoadIconClick()
 {
     TBRKFileDialogParams params;
-    params.Filter = kIconFilter;
+    params.Filter = tr("Icons (*.ico)") + QStringLiteral("|*.ico;");
     if (!BRKUserDialogs().OpenFileName(this, params))
         return;
     try {
@@ -339,9 +337,9 @@ void TOBLULangEditorInfoForm::btnLoadIconClick()
         }
         TBRKIcon icon;
         if (!icon.LoadFromData(bytes))
-            throw EBRKError(QStringLiteral("The file \"%1\" is not a valid icon.").arg(params.FileName));
+            throw EBRKError(tr("The file \"%1\" is not a valid icon.").arg(params.FileName));
         if (icon.Width() != 16 || icon.Height() != 16) {
-            ShowBox(QStringLiteral("The Icon should be 16x16"), QMessageBox::Warning);
+            ShowBox(tr("The Icon should be 16x16"), QMessageBox::Warning);
             return;
         }
         // Only the "(Current)" entry changes; the chosen entry stays chosen.
@@ -355,7 +353,7 @@ void TOBLULangEditorInfoForm::btnLoadIconClick()
 void TOBLULangEditorInfoForm::btnSaveIconClick()
 {
     TBRKFileDialogParams params;
-    params.Filter = kIconFilter;
+    params.Filter = tr("Icons (*.ico)") + QStringLiteral("|*.ico;");
     if (!BRKUserDialogs().SaveFileName(this, params))
         return;
     const int index = iccImages->currentIndex();

@@ -51,51 +51,48 @@ QAction *MenuItemFor(QAction *action, const char *name, const QKeySequence &shor
 
 void TOBLULangEditorForm::CreateActions()
 {
-    acNew = NewAction(this, "acNew", QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N));
-    acOpen = NewAction(this, "acOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-    acSave = NewAction(this, "acSave", QStringLiteral("&Save..."), QKeySequence(Qt::CTRL | Qt::Key_S));
-    acSaveAs = NewAction(this, "acSaveAs", QStringLiteral("Save as..."),
-                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
-    acEditInfo = NewAction(this, "acEditInfo", QStringLiteral("Information..."), QKeySequence(Qt::Key_F4));
-    acAbout = NewAction(this, "acAbout", QStringLiteral("&About"), QKeySequence(Qt::Key_F1));
-    acCopyOriginal = NewAction(this, "acCopyOriginal", QStringLiteral("Copy Original to Translated"),
+    acNew = NewAction(this, "acNew", tr("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N));
+    acOpen = NewAction(this, "acOpen", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    acSave = NewAction(this, "acSave", tr("&Save..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+    acSaveAs = NewAction(this, "acSaveAs", tr("Save as..."), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    acEditInfo = NewAction(this, "acEditInfo", tr("Information..."), QKeySequence(Qt::Key_F4));
+    acAbout = NewAction(this, "acAbout", tr("&About"), QKeySequence(Qt::Key_F1));
+    acCopyOriginal = NewAction(this, "acCopyOriginal", tr("Copy Original to Translated"),
                                QKeySequence(Qt::ALT | Qt::Key_Right));
-    acSearch =
-        NewAction(this, "acSearch", QStringLiteral("&Start search"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    acJumpToPrevError = NewAction(this, "acJumpToPrevError", QStringLiteral("Jump to &previous error"),
+    acSearch = NewAction(this, "acSearch", tr("&Start search"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    acJumpToPrevError = NewAction(this, "acJumpToPrevError", tr("Jump to &previous error"),
                                   QKeySequence(Qt::ALT | Qt::Key_Up));
     acJumpToPrevError->setData(-1);
-    acJumpToNextError = NewAction(this, "acJumpToNextError", QStringLiteral("Jump to &next error"),
-                                  QKeySequence(Qt::ALT | Qt::Key_Down));
+    acJumpToNextError =
+        NewAction(this, "acJumpToNextError", tr("Jump to &next error"), QKeySequence(Qt::ALT | Qt::Key_Down));
     acJumpToNextError->setData(1);
-    acDeleteKey = NewAction(this, "acDeleteKey", QStringLiteral("Delete key"));
+    acDeleteKey = NewAction(this, "acDeleteKey", tr("Delete key"));
     acDeleteKey->setEnabled(false);
-    acShowInvalidOnly = NewAction(this, "acShowInvalidOnly", QStringLiteral("Show invalid values only"));
+    acShowInvalidOnly = NewAction(this, "acShowInvalidOnly", tr("Show invalid values only"));
     acShowInvalidOnly->setCheckable(true);
-    acExportToTextFile =
-        NewAction(this, "acExportToTextFile", QStringLiteral("Export errors to text file..."));
+    acExportToTextFile = NewAction(this, "acExportToTextFile", tr("Export errors to text file..."));
     acImportFromTextFile =
-        NewAction(this, "acImportFromTextFile", QStringLiteral("Import translated values from text file..."));
+        NewAction(this, "acImportFromTextFile", tr("Import translated values from text file..."));
 
     // Window-wide shortcuts need the actions on the window itself.
     addActions({acNew, acOpen, acSave, acSaveAs, acEditInfo, acAbout, acCopyOriginal, acSearch,
                 acJumpToPrevError, acJumpToNextError, acDeleteKey, acShowInvalidOnly, acExportToTextFile,
                 acImportFromTextFile});
 
-    miSelectTemplate = NewAction(this, "miSelectTemplate", QStringLiteral("Select template..."));
-    miExit = NewAction(this, "miExit", QStringLiteral("&Exit"));
+    miSelectTemplate = NewAction(this, "miSelectTemplate", tr("Select template..."));
+    miExit = NewAction(this, "miExit", tr("&Exit"));
     miImportFromTextFile =
         MenuItemFor(acImportFromTextFile, "miImportFromTextFile", QKeySequence(Qt::ALT | Qt::Key_I));
     miExportToTextFile =
         MenuItemFor(acExportToTextFile, "miExportToTextFile", QKeySequence(Qt::ALT | Qt::Key_E));
     miImportTranslatedValues =
-        NewAction(this, "miImportTranslatedValues", QStringLiteral("Import translated values from file..."),
+        NewAction(this, "miImportTranslatedValues", tr("Import translated values from file..."),
                   QKeySequence(Qt::ALT | Qt::Key_F));
 
     // The table's context menu; its shortcuts work while the table has the focus.
-    miEditKey = NewAction(this, "miEditKey", QStringLiteral("Edit"));
+    miEditKey = NewAction(this, "miEditKey", tr("Edit"));
     miEditKey->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    miEditInBox = NewAction(this, "miEditInBox", QStringLiteral("Edit in Box..."));
+    miEditInBox = NewAction(this, "miEditInBox", tr("Edit in Box..."));
     miEditInBox->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     miDeleteKey = MenuItemFor(acDeleteKey, "miDeleteKey", QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -106,7 +103,7 @@ void TOBLULangEditorForm::CreateActions()
 void TOBLULangEditorForm::CreateMenus()
 {
     QMenuBar *bar = menuBar();
-    miFile = bar->addMenu(QStringLiteral("&File"));
+    miFile = bar->addMenu(tr("&File"));
     miFile->addAction(acNew);
     miFile->addSeparator();
     miFile->addAction(acOpen);
@@ -117,7 +114,7 @@ void TOBLULangEditorForm::CreateMenus()
     miFile->addSeparator();
     miFile->addAction(miExit);
 
-    miEdit = bar->addMenu(QStringLiteral("&Edit"));
+    miEdit = bar->addMenu(tr("&Edit"));
     miEdit->addAction(acEditInfo);
     miEdit->addSeparator();
     miEdit->addAction(acCopyOriginal);
@@ -130,15 +127,15 @@ void TOBLULangEditorForm::CreateMenus()
     miEdit->addSeparator();
     miEdit->addAction(acSearch);
 
-    miView = bar->addMenu(QStringLiteral("&View"));
+    miView = bar->addMenu(tr("&View"));
     miView->addAction(acShowInvalidOnly);
 
     // Shown by Ctrl+L in the search box, for the rest of the run.
-    miTools = bar->addMenu(QStringLiteral("Tools"));
+    miTools = bar->addMenu(tr("Tools"));
     miTools->addAction(miImportTranslatedValues);
     miTools->menuAction()->setVisible(false);
 
-    miHelp = bar->addMenu(QStringLiteral("?"));
+    miHelp = bar->addMenu(tr("?"));
     miHelp->addAction(acAbout);
 
     pmEditor = new QMenu(this);
@@ -193,9 +190,8 @@ void TOBLULangEditorForm::CreateLayout()
     warningLayout->setSpacing(0);
     lbValidationWarning = new TBRKValidationLabel(pnlWarning);
     lbValidationWarning->setObjectName(QStringLiteral("lbValidationWarning"));
-    lbValidationWarningHint =
-        new QLabel(QStringLiteral("Move mouse cursor to error glyph to see more information about the error"),
-                   pnlWarning);
+    lbValidationWarningHint = new QLabel(
+        tr("Move mouse cursor to error glyph to see more information about the error"), pnlWarning);
     lbValidationWarningHint->setObjectName(QStringLiteral("lbValidationWarningHint"));
     lbValidationWarningHint->setEnabled(false);
     lbValidationWarningHint->setContentsMargins(4 + 21, 0, 4, 2);
@@ -207,8 +203,7 @@ void TOBLULangEditorForm::CreateLayout()
     // Always the lowest element of the window.
     vlLangInformation = new TBRKValidationLabel(pnlMain);
     vlLangInformation->setObjectName(QStringLiteral("vlLangInformation"));
-    vlLangInformation->SetCaption(
-        QStringLiteral("Information about the localization is not completely defined"));
+    vlLangInformation->SetCaption(tr("Information about the localization is not completely defined"));
     vlLangInformation->SetLink(true);
     vlLangInformation->hide();
     mainLayout->addWidget(vlLangInformation);

@@ -9,13 +9,16 @@
 #include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
 
+// The singular and the plural are two texts of their own, so that each
+// reads as a whole sentence part in every translation.
 QString PluralText(qsizetype count, const char *one, const char *many)
 {
-    return QString::fromLatin1(count == 1 ? one : many).arg(count);
+    return QCoreApplication::translate("TOBLULangEditorForm", count == 1 ? one : many).arg(count);
 }
 
 // What the user must know about an Android file before editing it; empty when
@@ -24,27 +27,36 @@ QStringList AndroidImportNotes(const TAndroidImportResult &result)
 {
     QStringList notes;
     if (result.XmlError) {
-        QString note = QStringLiteral("Reading the file stopped at line %1, column %2")
+        QString note = QCoreApplication::translate("TOBLULangEditorForm",
+                                                   "Reading the file stopped at line %1, column %2")
                            .arg(result.ErrorLine)
                            .arg(result.ErrorColumn);
         if (!result.ErrorDescription.isEmpty())
             note += QStringLiteral(" (%1)").arg(result.ErrorDescription);
-        note += QStringLiteral(", where the XML is broken. Only the entries before that point have been "
-                               "loaded; saving the file will not keep the rest of it.");
+        note += QCoreApplication::translate(
+            "TOBLULangEditorForm", ", where the XML is broken. Only the entries before that point have been "
+                                   "loaded; saving the file will not keep the rest of it.");
         notes.append(note);
     }
     if (result.NonStringElementCount > 0) {
-        notes.append(PluralText(result.NonStringElementCount,
-                                "The file holds %1 resource that is not a plain string",
-                                "The file holds %1 resources that are not plain strings") +
-                     QStringLiteral(" (%1). The editor cannot show their items, and saving the file will "
-                                    "not keep them.")
-                         .arg(result.NonStringElementKinds.join(QStringLiteral(", "))));
+        notes.append(
+            PluralText(result.NonStringElementCount,
+                       QT_TRANSLATE_NOOP("TOBLULangEditorForm",
+                                         "The file holds %1 resource that is not a plain string"),
+                       QT_TRANSLATE_NOOP("TOBLULangEditorForm",
+                                         "The file holds %1 resources that are not plain strings")) +
+            QCoreApplication::translate("TOBLULangEditorForm",
+                                        " (%1). The editor cannot show their items, and saving the file will "
+                                        "not keep them.")
+                .arg(result.NonStringElementKinds.join(QStringLiteral(", "))));
     }
     if (result.MarkupTextCount > 0) {
-        notes.append(PluralText(result.MarkupTextCount, "%1 string holds", "%1 strings hold") +
-                     QStringLiteral(" formatting markup such as <b>. Only the text after the last markup "
-                                    "element has been loaded; saving the file will not keep the rest."));
+        notes.append(
+            PluralText(result.MarkupTextCount, QT_TRANSLATE_NOOP("TOBLULangEditorForm", "%1 string holds"),
+                       QT_TRANSLATE_NOOP("TOBLULangEditorForm", "%1 strings hold")) +
+            QCoreApplication::translate("TOBLULangEditorForm",
+                                        " formatting markup such as <b>. Only the text after the last markup "
+                                        "element has been loaded; saving the file will not keep the rest."));
     }
     return notes;
 }
@@ -65,9 +77,8 @@ void TOBLULangEditorForm::ImportDocument(const QString &fileName, const TLocaliz
         return;
     // One box for everything, shown before the table: the user decides with
     // it in mind whether to edit and save this file.
-    BRKUserDialogs().MessageBox(
-        this, windowTitle(),
-        QStringLiteral("Not everything in \"%1\" could be loaded.\n\n").arg(fileName) +
-            notes.join(QStringLiteral("\n\n")),
-        QMessageBox::Warning, QMessageBox::Ok);
+    BRKUserDialogs().MessageBox(this, windowTitle(),
+                                tr("Not everything in \"%1\" could be loaded.\n\n").arg(fileName) +
+                                    notes.join(QStringLiteral("\n\n")),
+                                QMessageBox::Warning, QMessageBox::Ok);
 }

@@ -40,10 +40,10 @@ void TOBLULangEditorForm::CreateComforts()
 {
     // Undo and redo: the first items of the Edit menu.
     m_undoStack = new QUndoStack(this);
-    acUndo = m_undoStack->createUndoAction(this, QStringLiteral("&Undo"));
+    acUndo = m_undoStack->createUndoAction(this, tr("&Undo"));
     acUndo->setObjectName(QStringLiteral("acUndo"));
     acUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    acRedo = m_undoStack->createRedoAction(this, QStringLiteral("&Redo"));
+    acRedo = m_undoStack->createRedoAction(this, tr("&Redo"));
     acRedo->setObjectName(QStringLiteral("acRedo"));
     acRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
@@ -64,7 +64,7 @@ void TOBLULangEditorForm::CreateComforts()
     });
 
     // Recent files: under Open.
-    miOpenRecent = new QMenu(QStringLiteral("Open &recent"), this);
+    miOpenRecent = new QMenu(tr("Open &recent"), this);
     miOpenRecent->setObjectName(QStringLiteral("miOpenRecent"));
     const QList<QAction *> fileItems = miFile->actions();
     const qsizetype openAt = fileItems.indexOf(acOpen);
@@ -209,8 +209,7 @@ void TOBLULangEditorForm::OpenRecentFile(const QString &fileName)
         UpdateRecentMenu();
         BRKUserDialogs().MessageBox(
             this, windowTitle(),
-            QStringLiteral(
-                "The file \"%1\" no longer exists. It has been removed from the list of recent files.")
+            tr("The file \"%1\" no longer exists. It has been removed from the list of recent files.")
                 .arg(QDir::toNativeSeparators(fileName)),
             QMessageBox::Warning, QMessageBox::Ok);
         return;
@@ -261,8 +260,8 @@ void TOBLULangEditorForm::CheckOutsideChange()
         m_diskSize = -1;
         BRKUserDialogs().MessageBox(
             this, windowTitle(),
-            QStringLiteral("The file \"%1\" has been deleted or moved by another program. The editor keeps "
-                           "its version; Save writes it again.")
+            tr("The file \"%1\" has been deleted or moved by another program. The editor keeps "
+               "its version; Save writes it again.")
                 .arg(shown),
             QMessageBox::Warning, QMessageBox::Ok);
         m_askingOutsideChange = false;
@@ -272,12 +271,11 @@ void TOBLULangEditorForm::CheckOutsideChange()
     }
     m_diskTime = info.lastModified();
     m_diskSize = info.size();
-    const QString lost = m_modified ? QStringLiteral(" Your unsaved changes will be lost.") : QString();
+    const QString lost = m_modified ? tr(" Your unsaved changes will be lost.") : QString();
     const auto answer = BRKUserDialogs().MessageBox(
         this, windowTitle(),
-        QStringLiteral(
-            "The file \"%1\" has been changed by another program.\n\nDo you want to reload it?%2\n\n"
-            "No keeps the editor's version; saving it then overwrites the other program's changes.")
+        tr("The file \"%1\" has been changed by another program.\n\nDo you want to reload it?%2\n\n"
+           "No keeps the editor's version; saving it then overwrites the other program's changes.")
             .arg(shown, lost),
         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
     m_askingOutsideChange = false;
@@ -328,13 +326,12 @@ bool TOBLULangEditorForm::OfferRecovery()
     if (!TLangEditorRecovery::Read(copy, info))
         return false;
     const QString name = info.FileName.isEmpty()
-                             ? QStringLiteral("a new localization")
+                             ? tr("a new localization")
                              : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(info.FileName));
     const auto answer = BRKUserDialogs().MessageBox(
         this, windowTitle(),
-        QStringLiteral(
-            "The editor did not end normally last time. A recovery copy of %1 with unsaved changes "
-            "was kept (%2).\n\nDo you want to restore it?")
+        tr("The editor did not end normally last time. A recovery copy of %1 with unsaved changes "
+           "was kept (%2).\n\nDo you want to restore it?")
             .arg(name, QLocale(QLocale::English).toString(info.Saved, QLocale::ShortFormat)),
         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) {

@@ -27,9 +27,6 @@
 
 namespace {
 
-// The Tools menu's own open dialog.
-const QString kTextFileDialogFilter = QStringLiteral("Text Files (*.txt;)|*.txt;");
-
 // True while a menu item can be chosen from the menu bar.
 bool IsReachable(const QAction *item)
 {
@@ -146,7 +143,7 @@ void TOBLULangEditorForm::acImportFromTextFileExecute()
         return;
     // A file that cannot be opened raises before anything is merged; the
     // document then stays as it was and is not marked modified.
-    TLangEditorUndoStep undoStep(*this, QStringLiteral("Import"));
+    TLangEditorUndoStep undoStep(*this, tr("Import"));
     ImportFromTextFile(m_localization, m_fileDialogFileName,
                        TextFormatForFilterIndex(m_fileDialogFilterIndex));
     SetModified(true);
@@ -159,13 +156,13 @@ void TOBLULangEditorForm::miImportValuesFromFileClick()
     // The imported values go over what the user typed last, not under it.
     ApplyOpenEditor();
     TBRKFileDialogParams params;
-    params.Filter = kTextFileDialogFilter;
+    params.Filter = tr("Text Files (*.txt;)") + QStringLiteral("|*.txt;");
     params.FileName = m_textFileDialogFileName;
     if (!BRKUserDialogs().OpenFileName(this, params))
         return;
     m_textFileDialogFileName = params.FileName;
     // Raises, with nothing written, when the file cannot be opened.
-    TLangEditorUndoStep undoStep(*this, QStringLiteral("Import"));
+    TLangEditorUndoStep undoStep(*this, tr("Import"));
     ImportTranslatedValuesFromFile(m_localization, params.FileName);
     SetModified(true);
     RefreshTable();

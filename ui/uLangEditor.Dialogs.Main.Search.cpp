@@ -97,10 +97,10 @@ void TOBLULangEditorForm::UpdateSearchResult()
     }
     QPalette palette = lbSearchResult->palette();
     if (m_table.IsEmpty()) {
-        lbSearchResult->setText(QStringLiteral("No matches found"));
+        lbSearchResult->setText(tr("No matches found"));
         palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
     } else {
-        lbSearchResult->setText(QStringLiteral("%1 matches found").arg(m_table.RowCount()));
+        lbSearchResult->setText(tr("%1 matches found").arg(m_table.RowCount()));
         palette.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));
     }
     lbSearchResult->setPalette(palette);

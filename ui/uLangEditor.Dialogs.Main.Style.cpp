@@ -18,7 +18,7 @@
 
 void TOBLULangEditorForm::CreateStyleCommands()
 {
-    acDarkStyle = new QAction(QStringLiteral("&Dark style"), this);
+    acDarkStyle = new QAction(tr("&Dark style"), this);
     acDarkStyle->setObjectName(QStringLiteral("acDarkStyle"));
     acDarkStyle->setCheckable(true);
     // The style is the application's: a window created while it is on shows
@@ -36,14 +36,14 @@ void TOBLULangEditorForm::CreateStyleCommands()
         m_tableModel->SetDarkScheme(TLangEditorStyle::IsDarkPalette(QApplication::palette()));
     });
 
-    pnlSearch->setAccessibleName(QStringLiteral("Search bar"));
-    edSearch->setAccessibleName(QStringLiteral("Search text"));
+    pnlSearch->setAccessibleName(tr("Search bar"));
+    edSearch->setAccessibleName(tr("Search text"));
     edSearch->setAccessibleDescription(
-        QStringLiteral("Shows only the rows whose key, default value or translated value contains the text"));
-    lbSearchResult->setAccessibleName(QStringLiteral("Search result"));
-    btnCancelSearch->setAccessibleName(QStringLiteral("Cancel search"));
-    lvEditor->setAccessibleName(QStringLiteral("Translation table"));
-    pnlWarning->setAccessibleName(QStringLiteral("Validation result"));
+        tr("Shows only the rows whose key, default value or translated value contains the text"));
+    lbSearchResult->setAccessibleName(tr("Search result"));
+    btnCancelSearch->setAccessibleName(tr("Cancel search"));
+    lvEditor->setAccessibleName(tr("Translation table"));
+    pnlWarning->setAccessibleName(tr("Validation result"));
 
     // Top to bottom as the client area shows them; the banners are no stops
     // of their own (their commands are the View menu's option and

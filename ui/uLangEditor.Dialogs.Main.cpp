@@ -40,9 +40,11 @@ void CheckReadable(const QString &fileName)
 {
     const QFileInfo info(fileName);
     if (!info.exists())
-        throw EBRKFileError(fileName, QStringLiteral("The file does not exist."));
+        throw EBRKFileError(fileName,
+                            QCoreApplication::translate("TOBLULangEditorForm", "The file does not exist."));
     if (info.isDir())
-        throw EBRKFileError(fileName, QStringLiteral("The path is a folder."));
+        throw EBRKFileError(fileName,
+                            QCoreApplication::translate("TOBLULangEditorForm", "The path is a folder."));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EBRKFileError(fileName, file.errorString());
@@ -197,9 +199,9 @@ bool TOBLULangEditorForm::QuerySaveChanges()
     ApplyOpenEditor();
     if (!m_modified)
         return true;
-    const auto answer = BRKUserDialogs().MessageBox(
-        this, windowTitle(), QStringLiteral("Do you want to save changes?"), QMessageBox::Question,
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer = BRKUserDialogs().MessageBox(this, windowTitle(), tr("Do you want to save changes?"),
+                                                    QMessageBox::Question,
+                                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
         if (acSave->isEnabled())
             acSaveExecute();
@@ -302,7 +304,7 @@ void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizat
                                       m_template.VersionId());
     if (m_localization.Modified()) {
         BRKUserDialogs().MessageBox(this, windowTitle(),
-                                    QStringLiteral("Your localization has been updated to v%1")
+                                    tr("Your localization has been updated to v%1")
                                         .arg(TLangIniFile::VersionText(m_localization.VersionId())),
                                     QMessageBox::Information, QMessageBox::Ok);
     }
@@ -359,7 +361,7 @@ void TOBLULangEditorForm::miSelectTemplateClick()
 
 void TOBLULangEditorForm::acEditInfoExecute()
 {
-    TLangEditorUndoStep undoStep(*this, QStringLiteral("Information"));
+    TLangEditorUndoStep undoStep(*this, tr("Information"));
     if (!m_editInfo || !m_editInfo(this, m_localization, m_format))
         return;
     SetModified();
@@ -455,12 +457,12 @@ void TOBLULangEditorForm::UpdateValidationBanner()
 {
     const qsizetype invalid = TLangEditorTableHelper::CountInvalid(m_table);
     if (invalid == 0) {
-        lbValidationWarning->SetCaption(QStringLiteral("The localization is completely translated"));
+        lbValidationWarning->SetCaption(tr("The localization is completely translated"));
         lbValidationWarning->SetIcon(ValidationBannerIcon(true));
         lbValidationWarning->SetLink(false);
     } else {
         lbValidationWarning->SetCaption(
-            QStringLiteral("The localization contains %1 non-translated or deprecated entries").arg(invalid));
+            tr("The localization contains %1 non-translated or deprecated entries").arg(invalid));
         lbValidationWarning->SetIcon(ValidationBannerIcon(false));
         lbValidationWarning->SetLink(true);
     }
@@ -513,7 +515,7 @@ void TOBLULangEditorForm::miEditInBoxClick()
     QString text = row.TranslatedValue;
     text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
     const TLangEditorBoxHighlighting highlighting(row.DefaultValue);
-    if (!BRKUserDialogs().EditText(this, QStringLiteral("Editing the \"%1\" key").arg(row.Key), text))
+    if (!BRKUserDialogs().EditText(this, tr("Editing the \"%1\" key").arg(row.Key), text))
         return;
     SetTranslatedValue(pos, LineBreaksToEscapes(text));
 }

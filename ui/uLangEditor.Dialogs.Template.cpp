@@ -49,16 +49,16 @@ void SortChildren(QTreeWidgetItem *parent)
 
 TOBLULangEditorDefaultLangForm::TOBLULangEditorDefaultLangForm(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Language Template"));
+    setWindowTitle(tr("Language Template"));
     resize(360, 420);
     auto *layout = new QVBoxLayout(this);
-    lbNotes = new QLabel(QStringLiteral("Select product and language template:"), this);
+    lbNotes = new QLabel(tr("Select product and language template:"), this);
     lbNotes->setObjectName(QStringLiteral("lbNotes"));
     layout->addWidget(lbNotes);
 
     tlLangs = new QTreeWidget(this);
     tlLangs->setObjectName(QStringLiteral("tlLangs"));
-    tlLangs->setAccessibleName(QStringLiteral("Product and language templates"));
+    tlLangs->setAccessibleName(tr("Product and language templates"));
     tlLangs->setColumnCount(1);
     tlLangs->setHeaderHidden(true);
     tlLangs->header()->setStretchLastSection(true);
@@ -67,7 +67,7 @@ TOBLULangEditorDefaultLangForm::TOBLULangEditorDefaultLangForm(QWidget *parent) 
     layout->addWidget(tlLangs, 1);
 
     auto *buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     buttons->addStretch(1);

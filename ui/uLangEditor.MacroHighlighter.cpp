@@ -130,7 +130,8 @@ QString MissingMacrosText(QStringView translated, QStringView def)
     const QStringList missing = MissingMacros(translated, def);
     if (missing.isEmpty())
         return {};
-    return QStringLiteral("Macros still missing: %1").arg(missing.join(QStringLiteral(", ")));
+    return QCoreApplication::translate("TLangEditorMacroHighlighter", "Macros still missing: %1")
+        .arg(missing.join(QStringLiteral(", ")));
 }
 
 void DecorateTextBox(QDialog &dialog, QPlainTextEdit &memo, const QString &defaultValue)

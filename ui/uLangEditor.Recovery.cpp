@@ -7,6 +7,7 @@
 #include "BRK.Exceptions.h"
 #include "BRK.FileFormats.INI.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -66,7 +67,8 @@ void TLangEditorRecovery::Write(TBRKIniFile &doc, const TInfo &info)
 {
     const QString folder = Folder();
     if (!QDir().mkpath(folder))
-        throw EBRKFileError(folder, QStringLiteral("The folder cannot be created."));
+        throw EBRKFileError(
+            folder, QCoreApplication::translate("TLangEditorRecovery", "The folder cannot be created."));
     // The description goes away first, so that a copy half replaced is never
     // taken for a whole one.
     QFile::remove(folder + kInfoFile);

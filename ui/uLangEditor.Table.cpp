@@ -260,11 +260,11 @@ QVariant TLangEditorTableModel::headerData(int section, Qt::Orientation orientat
         return {};
     switch (section) {
     case 0:
-        return QStringLiteral("Key");
+        return tr("Key");
     case 1:
-        return QStringLiteral("Default Value");
+        return tr("Default Value");
     case 2:
-        return QStringLiteral("Translated Value");
+        return tr("Translated Value");
     default:
         return {};
     }

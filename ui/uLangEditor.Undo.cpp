@@ -7,6 +7,7 @@
 #include "uLangEditor.Dialogs.Main.h"
 #include "uLangEditor.Table.h"
 
+#include <QCoreApplication>
 #include <QUndoStack>
 
 TLangEditorRowPos FindTableRow(const TLangEditorTable &table, const QString &section, const QString &key)
@@ -58,7 +59,7 @@ TLangEditorValueCommand::TLangEditorValueCommand(TOBLULangEditorForm &form, cons
     : m_form(form), m_section(section), m_key(key), m_existed(existed), m_oldValue(oldValue),
       m_newValue(newValue)
 {
-    setText(QStringLiteral("Edit \"%1\"").arg(key));
+    setText(QCoreApplication::translate("TLangEditorValueCommand", "Edit \"%1\"").arg(key));
 }
 
 void TLangEditorValueCommand::undo()
@@ -96,7 +97,7 @@ TLangEditorDeleteKeyCommand::TLangEditorDeleteKeyCommand(TOBLULangEditorForm &fo
                                                          const QString &key, const QString &oldValue)
     : m_form(form), m_section(section), m_key(key), m_oldValue(oldValue)
 {
-    setText(QStringLiteral("Delete \"%1\"").arg(key));
+    setText(QCoreApplication::translate("TLangEditorDeleteKeyCommand", "Delete \"%1\"").arg(key));
 }
 
 void TLangEditorDeleteKeyCommand::undo()

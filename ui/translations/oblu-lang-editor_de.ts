@@ -1,0 +1,506 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>EBRKFileError</name>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden. %2</translation>
+    </message>
+</context>
+<context>
+    <name>TBRKEncodings</name>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+</context>
+<context>
+    <name>TBRKLocales</name>
+    <message>
+        <source>Unknown Language</source>
+        <translation>Unbekannte Sprache</translation>
+    </message>
+</context>
+<context>
+    <name>TLangEditorDeleteKeyCommand</name>
+    <message>
+        <source>Delete &quot;%1&quot;</source>
+        <translation>„%1“ löschen</translation>
+    </message>
+</context>
+<context>
+    <name>TLangEditorMacroHighlighter</name>
+    <message>
+        <source>Macros still missing: %1</source>
+        <translation>Noch fehlende Makros: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TLangEditorRecovery</name>
+    <message>
+        <source>The folder cannot be created.</source>
+        <translation>Der Ordner kann nicht angelegt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TLangEditorTableHelper</name>
+    <message>
+        <source>Key is not translated</source>
+        <translation>Schlüssel ist nicht übersetzt</translation>
+    </message>
+    <message>
+        <source>Key is not translated completely</source>
+        <translation>Schlüssel ist nicht vollständig übersetzt</translation>
+    </message>
+    <message>
+        <source>Key is unused</source>
+        <translation>Schlüssel wird nicht verwendet</translation>
+    </message>
+    <message>
+        <source>Links are not supported</source>
+        <translation>Verweise werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Required macros was not specified</source>
+        <translation>Erforderliche Makros fehlen</translation>
+    </message>
+</context>
+<context>
+    <name>TLangEditorTableModel</name>
+    <message>
+        <source>Key</source>
+        <translation>Schlüssel</translation>
+    </message>
+    <message>
+        <source>Default Value</source>
+        <translation>Standardwert</translation>
+    </message>
+    <message>
+        <source>Translated Value</source>
+        <translation>Übersetzter Wert</translation>
+    </message>
+</context>
+<context>
+    <name>TLangEditorValueCommand</name>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation>„%1“ bearbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>TLocalizationFormatAndroid</name>
+    <message>
+        <source>OBLU for Android Localizations</source>
+        <translation>OBLU-für-Android-Lokalisierungen</translation>
+    </message>
+</context>
+<context>
+    <name>TLocalizationFormatCSV</name>
+    <message>
+        <source>Comma Separated File</source>
+        <translation>Kommagetrennte Datei</translation>
+    </message>
+</context>
+<context>
+    <name>TLocalizationFormatPlainText</name>
+    <message>
+        <source>Plain Text</source>
+        <translation>Reiner Text</translation>
+    </message>
+</context>
+<context>
+    <name>TLocalizationFormatWindows</name>
+    <message>
+        <source>OBLU for Windows Localizations</source>
+        <translation>OBLU-für-Windows-Lokalisierungen</translation>
+    </message>
+</context>
+<context>
+    <name>TLocalizationFormats</name>
+    <message>
+        <source>All Supported</source>
+        <translation>Alle unterstützten</translation>
+    </message>
+</context>
+<context>
+    <name>TOBLULangEditorAboutForm</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Language files of the OBLU product family</source>
+        <translation>Sprachdateien der OBLU-Produktfamilie</translation>
+    </message>
+    <message>
+        <source>Documentation</source>
+        <translation>Dokumentation</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TOBLULangEditorDefaultLangForm</name>
+    <message>
+        <source>Language Template</source>
+        <translation>Sprachvorlage</translation>
+    </message>
+    <message>
+        <source>Select product and language template:</source>
+        <translation>Produkt und Sprachvorlage auswählen:</translation>
+    </message>
+    <message>
+        <source>Product and language templates</source>
+        <translation>Produkt- und Sprachvorlagen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TOBLULangEditorForm</name>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;Neu...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Speichern...</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>Information...</source>
+        <translation>Informationen...</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Über</translation>
+    </message>
+    <message>
+        <source>Copy Original to Translated</source>
+        <translation>Original in Übersetzung kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Start search</source>
+        <translation>&amp;Suche starten</translation>
+    </message>
+    <message>
+        <source>Jump to &amp;previous error</source>
+        <translation>Zum &amp;vorherigen Fehler</translation>
+    </message>
+    <message>
+        <source>Jump to &amp;next error</source>
+        <translation>Zum &amp;nächsten Fehler</translation>
+    </message>
+    <message>
+        <source>Delete key</source>
+        <translation>Schlüssel löschen</translation>
+    </message>
+    <message>
+        <source>Show invalid values only</source>
+        <translation>Nur ungültige Werte anzeigen</translation>
+    </message>
+    <message>
+        <source>Export errors to text file...</source>
+        <translation>Fehler in Textdatei exportieren...</translation>
+    </message>
+    <message>
+        <source>Import translated values from text file...</source>
+        <translation>Übersetzte Werte aus Textdatei importieren...</translation>
+    </message>
+    <message>
+        <source>Select template...</source>
+        <translation>Vorlage auswählen...</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Import translated values from file...</source>
+        <translation>Übersetzte Werte aus Datei importieren...</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit in Box...</source>
+        <translation>Im Fenster bearbeiten...</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>Move mouse cursor to error glyph to see more information about the error</source>
+        <translation>Bewegen Sie den Mauszeiger auf ein Fehlersymbol, um mehr über den Fehler zu erfahren</translation>
+    </message>
+    <message>
+        <source>Information about the localization is not completely defined</source>
+        <translation>Die Angaben zur Lokalisierung sind unvollständig</translation>
+    </message>
+    <message>
+        <source>Reading the file stopped at line %1, column %2</source>
+        <translation>Das Lesen der Datei endete in Zeile %1, Spalte %2</translation>
+    </message>
+    <message>
+        <source>, where the XML is broken. Only the entries before that point have been loaded; saving the file will not keep the rest of it.</source>
+        <translation>, wo das XML fehlerhaft ist. Nur die Einträge vor dieser Stelle wurden geladen; beim Speichern geht der Rest der Datei verloren.</translation>
+    </message>
+    <message>
+        <source>The file holds %1 resource that is not a plain string</source>
+        <translation>Die Datei enthält %1 Ressource, die kein einfacher Text ist</translation>
+    </message>
+    <message>
+        <source>The file holds %1 resources that are not plain strings</source>
+        <translation>Die Datei enthält %1 Ressourcen, die keine einfachen Texte sind</translation>
+    </message>
+    <message>
+        <source> (%1). The editor cannot show their items, and saving the file will not keep them.</source>
+        <translation> (%1). Der Editor kann ihre Einträge nicht anzeigen, und beim Speichern gehen sie verloren.</translation>
+    </message>
+    <message>
+        <source>%1 string holds</source>
+        <translation>%1 Text enthält</translation>
+    </message>
+    <message>
+        <source>%1 strings hold</source>
+        <translation>%1 Texte enthalten</translation>
+    </message>
+    <message>
+        <source> formatting markup such as &lt;b&gt;. Only the text after the last markup element has been loaded; saving the file will not keep the rest.</source>
+        <translation> Formatierungen wie &lt;b&gt;. Nur der Text nach dem letzten Formatierungselement wurde geladen; beim Speichern geht der Rest verloren.</translation>
+    </message>
+    <message>
+        <source>Not everything in &quot;%1&quot; could be loaded.
+
+</source>
+        <translation>Nicht alles in „%1“ konnte geladen werden.
+
+</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Open &amp;recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; no longer exists. It has been removed from the list of recent files.</source>
+        <translation>Die Datei „%1“ existiert nicht mehr. Sie wurde aus der Liste der zuletzt geöffneten Dateien entfernt.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; has been deleted or moved by another program. The editor keeps its version; Save writes it again.</source>
+        <translation>Die Datei „%1“ wurde von einem anderen Programm gelöscht oder verschoben. Der Editor behält seine Fassung; Speichern schreibt sie erneut.</translation>
+    </message>
+    <message>
+        <source> Your unsaved changes will be lost.</source>
+        <translation> Ihre ungespeicherten Änderungen gehen verloren.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; has been changed by another program.
+
+Do you want to reload it?%2
+
+No keeps the editor&apos;s version; saving it then overwrites the other program&apos;s changes.</source>
+        <translation>Die Datei „%1“ wurde von einem anderen Programm geändert.
+
+Möchten Sie sie neu laden?%2
+
+Nein behält die Fassung des Editors; Speichern überschreibt dann die Änderungen des anderen Programms.</translation>
+    </message>
+    <message>
+        <source>a new localization</source>
+        <translation>einer neuen Lokalisierung</translation>
+    </message>
+    <message>
+        <source>The editor did not end normally last time. A recovery copy of %1 with unsaved changes was kept (%2).
+
+Do you want to restore it?</source>
+        <translation>Der Editor wurde beim letzten Mal nicht normal beendet. Eine Wiederherstellungskopie von %1 mit ungespeicherten Änderungen wurde aufbewahrt (%2).
+
+Möchten Sie sie wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt;)</source>
+        <translation>Textdateien (*.txt;)</translation>
+    </message>
+    <message>
+        <source>No matches found</source>
+        <translation>Keine Treffer gefunden</translation>
+    </message>
+    <message>
+        <source>%1 matches found</source>
+        <translation>%1 Treffer gefunden</translation>
+    </message>
+    <message>
+        <source>&amp;Dark style</source>
+        <translation>&amp;Dunkler Stil</translation>
+    </message>
+    <message>
+        <source>Search bar</source>
+        <translation>Suchleiste</translation>
+    </message>
+    <message>
+        <source>Search text</source>
+        <translation>Suchtext</translation>
+    </message>
+    <message>
+        <source>Shows only the rows whose key, default value or translated value contains the text</source>
+        <translation>Zeigt nur die Zeilen, deren Schlüssel, Standardwert oder übersetzter Wert den Text enthält</translation>
+    </message>
+    <message>
+        <source>Search result</source>
+        <translation>Suchergebnis</translation>
+    </message>
+    <message>
+        <source>Cancel search</source>
+        <translation>Suche abbrechen</translation>
+    </message>
+    <message>
+        <source>Translation table</source>
+        <translation>Übersetzungstabelle</translation>
+    </message>
+    <message>
+        <source>Validation result</source>
+        <translation>Prüfergebnis</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The path is a folder.</source>
+        <translation>Der Pfad ist ein Ordner.</translation>
+    </message>
+    <message>
+        <source>Do you want to save changes?</source>
+        <translation>Möchten Sie die Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Your localization has been updated to v%1</source>
+        <translation>Ihre Lokalisierung wurde auf v%1 aktualisiert</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informationen</translation>
+    </message>
+    <message>
+        <source>The localization is completely translated</source>
+        <translation>Die Lokalisierung ist vollständig übersetzt</translation>
+    </message>
+    <message>
+        <source>The localization contains %1 non-translated or deprecated entries</source>
+        <translation>Die Lokalisierung enthält %1 nicht übersetzte oder veraltete Einträge</translation>
+    </message>
+    <message>
+        <source>Editing the &quot;%1&quot; key</source>
+        <translation>Schlüssel „%1“ bearbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>TOBLULangEditorInfoForm</name>
+    <message>
+        <source>Information</source>
+        <translation>Informationen</translation>
+    </message>
+    <message>
+        <source>Localization</source>
+        <translation>Lokalisierung</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Display Name:</source>
+        <translation>Anzeigename:</translation>
+    </message>
+    <message>
+        <source>Authors:</source>
+        <translation>Autoren:</translation>
+    </message>
+    <message>
+        <source>Default Code Page:</source>
+        <translation>Standard-Codepage:</translation>
+    </message>
+    <message>
+        <source>Load icon from file</source>
+        <translation>Symbol aus Datei laden</translation>
+    </message>
+    <message>
+        <source>Save icon to file</source>
+        <translation>Symbol in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Icon:</source>
+        <translation>Symbol:</translation>
+    </message>
+    <message>
+        <source>Help File:</source>
+        <translation>Hilfedatei:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>(Current)</source>
+        <translation>(Aktuell)</translation>
+    </message>
+    <message>
+        <source>Icons (*.ico)</source>
+        <translation>Symbole (*.ico)</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a valid icon.</source>
+        <translation>Die Datei „%1“ ist kein gültiges Symbol.</translation>
+    </message>
+    <message>
+        <source>The Icon should be 16x16</source>
+        <translation>Das Symbol muss 16x16 groß sein</translation>
+    </message>
+</context>
+</TS>
