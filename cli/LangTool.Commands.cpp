@@ -40,6 +40,7 @@ QString OutputArgument(const TCommandLine &line, const QString &file)
 // in the editor does.
 struct TOpened {
     QString File; // as messages name it
+    QString Path; // where it was read from
     const TLocalizationFormat *Format = nullptr;
     TTemplateRef Template;
     std::unique_ptr<TLangIniFile> TemplateDoc;
@@ -65,7 +66,10 @@ TOpened OpenWithTemplate(const QString &command, const TContext &context, const 
     RequireSameFormat(opened.File, opened.Format, opened.Template);
     RequireReadable(path);
     opened.TemplateDoc = LoadDocument(opened.Template.Path, opened.Template.Format);
-    opened.Localization = LoadDocument(path, opened.Format);
+    QStringList refused;
+    opened.Localization = LoadDocument(path, opened.Format, &refused);
+    ReportRefused(context, opened.File, refused);
+    opened.Path = path;
     opened.Migrated = Migrate(*opened.Localization, opened.Template, *opened.TemplateDoc);
     return opened;
 }
@@ -77,7 +81,10 @@ std::unique_ptr<TLangIniFile> OpenPlain(const TContext &context, const QString &
     const QString path = InputPath(context, file);
     format = RequireFormat(path);
     RequireReadable(path);
-    return LoadDocument(path, format);
+    QStringList refused;
+    std::unique_ptr<TLangIniFile> doc = LoadDocument(path, format, &refused);
+    ReportRefused(context, DisplayName(file), refused);
+    return doc;
 }
 
 } // namespace
@@ -87,6 +94,7 @@ int RunUpgrade(const TContext &context, const TCommandLine &line)
     const QString command = QStringLiteral("upgrade");
     TOpened opened = OpenWithTemplate(command, context, line);
     TOutputFile output(context, OutputArgument(line, line.Positional.first()));
+    RequireEntriesToWriteBack(opened.Path, output.Path(), *opened.Localization);
 
     // As the window's Save: the template's version id, then the format's
     // Export, which puts a .lng into canonical order and writes UTF-16 LE. The
@@ -146,9 +154,12 @@ int RunImport(const TContext &context, const TCommandLine &line)
 
     const TLocalizationFormat *format = nullptr;
     std::unique_ptr<TLangIniFile> localization = OpenPlain(context, file, format);
-    // Raises for an input that cannot be opened, before anything changed.
-    ImportFromTextFile(*localization, InputPath(context, input), textFormat);
     TOutputFile output(context, OutputArgument(line, file));
+    RequireEntriesToWriteBack(InputPath(context, file), output.Path(), *localization);
+    // Raises for an input that cannot be opened, before anything changed.
+    QStringList refused;
+    ImportFromTextFile(*localization, InputPath(context, input), textFormat, &refused);
+    ReportRefused(context, DisplayName(input), refused);
     format->Export(*localization, output.Path());
     output.Finish();
     Dispose(context, localization);
@@ -169,8 +180,12 @@ int RunImportValues(const TContext &context, const TCommandLine &line)
 
     const TLocalizationFormat *format = nullptr;
     std::unique_ptr<TLangIniFile> localization = OpenPlain(context, file, format);
-    const qsizetype count = ImportTranslatedValuesFromFile(*localization, InputPath(context, input));
     TOutputFile output(context, OutputArgument(line, file));
+    RequireEntriesToWriteBack(InputPath(context, file), output.Path(), *localization);
+    QStringList refused;
+    const qsizetype count =
+        ImportTranslatedValuesFromFile(*localization, InputPath(context, input), &refused);
+    ReportRefused(context, DisplayName(input), refused);
     format->Export(*localization, output.Path());
     output.Finish();
     Dispose(context, localization);

@@ -6,6 +6,7 @@
 #include "BRK.Utils.FileSystem.h"
 #include "BRK.Utils.Strings.h"
 #include "uLangEditorConverter.h"
+#include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
 #include <QFileInfo>
@@ -150,12 +151,40 @@ void RequireSameFormat(const QString &fileName, const TLocalizationFormat *forma
     }
 }
 
-std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocalizationFormat *format)
+std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocalizationFormat *format,
+                                           QStringList *refused)
 {
     auto doc = std::make_unique<TLangIniFile>();
-    format->Import(*doc, fileName);
+    const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
+    if (format == android && refused) {
+        TAndroidImportResult result;
+        android->Import(*doc, fileName, &result);
+        refused->append(result.RefusedEntries);
+    } else {
+        format->Import(*doc, fileName);
+    }
     doc->SetModified(false);
     return doc;
+}
+
+void ReportRefused(const TContext &context, const QString &fileName, const QStringList &refused)
+{
+    for (const QString &message : refused)
+        context.Error(QStringLiteral("%1: %2").arg(fileName, message));
+}
+
+void RequireEntriesToWriteBack(const QString &fileName, const QString &output, TBRKIniFile &doc)
+{
+    if (!QFileInfo(output).exists() ||
+        QFileInfo(fileName).canonicalFilePath() != QFileInfo(output).canonicalFilePath())
+        return;
+    if (ContentYieldsNoEntries(doc, fileName)) {
+        throw ELangToolError(
+            QStringLiteral("%1: no entries could be read from the file's content (an encoding that was not "
+                           "recognised?); it is not written back in place, use --output to write elsewhere")
+                .arg(fileName),
+            ecFailure);
+    }
 }
 
 bool Migrate(TLangIniFile &localization, const TTemplateRef &tmpl, TLangIniFile &templateDoc)

@@ -133,8 +133,17 @@ TTemplateRef ResolveTemplate(const QString &value, const QString &dataFolder);
 void RequireSameFormat(const QString &fileName, const TLocalizationFormat *format, const TTemplateRef &tmpl);
 
 // Reads a document the way the window does: Import through the format, then
-// the document's Modified flag cleared.
-std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocalizationFormat *format);
+// the document's Modified flag cleared. With refused, the messages of the
+// entries the document could not hold (Android resource names with "=") are
+// appended to it.
+std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocalizationFormat *format,
+                                           QStringList *refused = nullptr);
+// Each refused entry as an error line "<file>: <message>"; the command goes on.
+void ReportRefused(const TContext &context, const QString &fileName, const QStringList &refused);
+// Raises ELangToolError (exit 2) when the output is the file itself and the
+// file's content gave no entry (ContentYieldsNoEntries): writing the
+// document back would empty the file.
+void RequireEntriesToWriteBack(const QString &fileName, const QString &output, TBRKIniFile &doc);
 
 // Runs the migration chain as opening a file in the editor does: product key
 // of the template's name, the template's version id as the target. True when

@@ -34,6 +34,21 @@ public:
     using EBRKError::EBRKError;
 };
 
+// A section or key name that the document cannot store so that it reads back
+// the same (a line break, a key holding "=" or starting with "[", a section
+// name holding "]"). The message names the entry; Section() and Key() give it
+// (Key() is empty when the section name itself was refused).
+class EBRKInvalidName : public EBRKError {
+public:
+    EBRKInvalidName(const QString &section, const QString &key, const QString &reason);
+    const QString &Section() const noexcept { return m_section; }
+    const QString &Key() const noexcept { return m_key; }
+
+private:
+    QString m_section;
+    QString m_key;
+};
+
 // An index outside a list: "Argument out of range".
 class EBRKArgumentOutOfRange : public EBRKError {
 public:

@@ -6,9 +6,9 @@
 // The main structure maps a case-folding hash of the name (KeyOf) to the
 // chain of positions carrying it, in ascending order. The hash is only exact
 // for plain names (printable ASCII), where names equal ignoring case fold
-// alike; the locale's collation may also equate a compatibility form with a
-// plain letter (full-width A with A, the Kelvin sign with K), which no hash
-// of the text can foresee. So positions whose name holds anything else
+// alike; case folding may also equate another character with a plain
+// letter (the Kelvin sign folds to k) and the collation ignores some
+// characters altogether, which no hash of the text can foresee. So positions whose name holds anything else
 // ("exotic" names) are also listed by name length, and
 // - a plain query checks its hash chain and the exotic names of its length;
 // - an exotic query (rare: section names and keys are ASCII identifiers in

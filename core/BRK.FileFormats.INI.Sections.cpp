@@ -12,6 +12,18 @@
 
 namespace {
 
+constexpr char16_t kLineSeparator = u'\u2028';
+
+bool HasLineBreak(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n' || u == kLineSeparator)
+            return true;
+    }
+    return false;
+}
+
 // Counts a guard up for the lifetime of a scope, also when a step raises.
 class TCounterGuard {
 public:
@@ -145,11 +157,51 @@ bool TBRKIniFileSection::ReadBool(QStringView key, bool def)
     return ReadInteger(key, def ? 1 : 0) != 0;
 }
 
+QString TBRKIniFileSection::KeyProblem(QStringView key)
+{
+    if (HasLineBreak(key))
+        return QStringLiteral("a key cannot hold a line break");
+    if (key.contains(u'='))
+        return QStringLiteral("a key cannot hold \"=\"");
+    if (key.startsWith(u'['))
+        return QStringLiteral("a key cannot begin with \"[\"");
+    return {};
+}
+
+QString TBRKIniFileSection::EscapeLineBreaks(const QString &value)
+{
+    if (!HasLineBreak(value))
+        return value;
+    // Each break as the parser counts one (U+2028, then a CR, then an LF)
+    // becomes one backslash n.
+    QString result;
+    result.reserve(value.size() + 8);
+    const qsizetype length = value.size();
+    for (qsizetype i = 0; i < length;) {
+        const char16_t c = value[i].unicode();
+        if (c != u'\r' && c != u'\n' && c != kLineSeparator) {
+            result += value[i++];
+            continue;
+        }
+        if (c == kLineSeparator)
+            ++i;
+        if (i < length && value[i] == u'\r')
+            ++i;
+        if (i < length && value[i] == u'\n')
+            ++i;
+        result += QStringView(u"\\n");
+    }
+    return result;
+}
+
 void TBRKIniFileSection::WriteString(QStringView key, const QString &value)
 {
+    if (const QString problem = KeyProblem(key); !problem.isEmpty())
+        throw EBRKInvalidName(m_name, key.toString(), problem);
+    const QString stored = EscapeLineBreaks(value);
     QString line;
-    line.reserve(key.size() + 1 + value.size());
-    line.append(key).append(u'=').append(value);
+    line.reserve(key.size() + 1 + stored.size());
+    line.append(key).append(u'=').append(stored);
     qsizetype index;
     if (FindKey(key, index)) {
         // A rewrite in another spelling that indexes alike leaves the index as it is.
@@ -184,6 +236,17 @@ bool TBRKIniFileSection::DeleteKey(QStringView key)
         return false;
     Delete(index);
     return true;
+}
+
+QString TBRKIniFileSection::NameProblem(QStringView name)
+{
+    if (HasLineBreak(name))
+        return QStringLiteral("a section name cannot hold a line break");
+    // The header reads back whatever its last character is, but other readers
+    // of these files end the name at the first "]".
+    if (name.contains(u']'))
+        return QStringLiteral("a section name cannot hold \"]\"");
+    return {};
 }
 
 // ---------------------------------------------------------------------------

@@ -213,7 +213,8 @@ void TBRKIniFile::LoadFromText(QStringView text)
                 continue;
             if (line.front() == u'[') {
                 // The last character goes whatever it is: "[File] " names File].
-                current = GetSection(line.sliced(1, qMax<qsizetype>(0, line.size() - 2)), true);
+                current =
+                    FindOrCreateSection(line.sliced(1, qMax<qsizetype>(0, line.size() - 2)), true, false);
             } else if (current) {
                 current->Add(line.toString(), lineNumber);
             }
@@ -277,6 +278,11 @@ void TBRKIniFile::UpdateFile()
 
 TBRKIniFileSection *TBRKIniFile::GetSection(QStringView name, bool create)
 {
+    return FindOrCreateSection(name, create, true);
+}
+
+TBRKIniFileSection *TBRKIniFile::FindOrCreateSection(QStringView name, bool create, bool check)
+{
     if (m_sections.Count() > 0) {
         // The remembered section is the first of its name as long as no
         // section moved or was renamed since; appended ones come after it.
@@ -292,6 +298,10 @@ TBRKIniFileSection *TBRKIniFile::GetSection(QStringView name, bool create)
     }
     if (!create)
         return nullptr;
+    if (check) {
+        if (const QString problem = TBRKIniFileSection::NameProblem(name); !problem.isEmpty())
+            throw EBRKInvalidName(name.toString(), QString(), problem);
+    }
     auto section = std::make_unique<TBRKIniFileSection>(name.toString());
     section->m_owner = this;
     TBRKIniFileSection *created = section.get();
@@ -335,8 +345,12 @@ bool TBRKIniFile::DeleteSection(QStringView section)
 
 void TBRKIniFile::RenameSection(QStringView section, const QString &newName)
 {
-    if (TBRKIniFileSection *found = GetSection(section, false))
-        found->SetName(newName);
+    TBRKIniFileSection *found = GetSection(section, false);
+    if (!found)
+        return;
+    if (const QString problem = TBRKIniFileSection::NameProblem(newName); !problem.isEmpty())
+        throw EBRKInvalidName(newName, QString(), problem);
+    found->SetName(newName);
 }
 
 QString TBRKIniFile::ReadSectionText(QStringView section)
@@ -400,6 +414,9 @@ QString TBRKIniFile::ReadString(QStringView section, QStringView key, const QStr
 
 void TBRKIniFile::WriteString(QStringView section, QStringView key, const QString &value)
 {
+    // A refused key must not leave a new, empty section behind.
+    if (const QString problem = TBRKIniFileSection::KeyProblem(key); !problem.isEmpty())
+        throw EBRKInvalidName(section.toString(), key.toString(), problem);
     GetSection(section, true)->WriteString(key, value);
 }
 
@@ -422,6 +439,10 @@ void TBRKIniFile::MoveKey(QStringView section, QStringView key, QStringView newS
         return;
     const QString value = TBRKIniFileSection::ValueOf(found->Strings(index));
     const qintptr object = found->Objects(index);
+    // Refused before the line goes, so that a refusal loses nothing.
+    if (const QString problem = TBRKIniFileSection::KeyProblem(newKey); !problem.isEmpty())
+        throw EBRKInvalidName(newSection.toString(), newKey.toString(), problem);
+    GetSection(newSection, true);
     BeginUpdate();
     try {
         found->Delete(index);

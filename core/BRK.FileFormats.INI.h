@@ -14,6 +14,12 @@
 //   spelling is what gets saved. Reads and writes act on the first section and
 //   the first line whose name matches; a section may hold several lines with
 //   one key, and ReadKeys lists all of them.
+// - What is written reads back the same: the document takes a name or a value
+//   only where it can (WriteString, GetSection with create, RenameSection,
+//   MoveKey), so every caller gets the same rules. Line breaks in a value are
+//   stored as backslash n; a key with a line break, "=" or a leading "[", or a
+//   new section name with a line break or "]", raises EBRKInvalidName naming
+//   the entry and changes nothing. Loading takes every header as it is.
 // - Lookups are amortised constant time per call, also in sections of
 //   hundreds of thousands of lines: each section keeps a hash index of its
 //   keys (rebuilt lazily after changes), the document one of its section
@@ -99,7 +105,9 @@ public:
     // True when the key exists; value is the text after the first '='.
     virtual bool ReadValue(QStringView key, QString &value);
     // Rewrites the first line of the key as key=value, spelled as given here,
-    // or appends that line when the key is missing.
+    // or appends that line when the key is missing. Line breaks of the value
+    // are stored as backslash n (EscapeLineBreaks); a key that KeyProblem
+    // refuses raises EBRKInvalidName and changes nothing.
     virtual void WriteString(QStringView key, const QString &value);
 
     // Index of the first line whose key equals key ignoring case.
@@ -117,6 +125,15 @@ public:
     static QString ValueOf(const QString &line);
     // How the document compares section names and keys: equal ignoring case.
     static bool SameName(QStringView a, QStringView b);
+    // Why a key cannot be written so that it reads back as the same key (a
+    // line break, "=", a leading "["); empty when it can.
+    static QString KeyProblem(QStringView key);
+    // Why a new section cannot be given this name (a line break, "]"); empty
+    // when it can.
+    static QString NameProblem(QStringView name);
+    // Every line break (CR LF, CR, LF, U+2028 with a CR and/or LF after it,
+    // each counted as the loader counts it) replaced by backslash n.
+    static QString EscapeLineBreaks(const QString &value);
 
 private:
     friend class TBRKIniFile;
@@ -218,7 +235,8 @@ public:
     bool SaveToFile(const QString &fileName, const TBRKEncoding *encoding);
 
     // The first section of that name, or null; with create a missing one is
-    // appended with the name as given (this does not note a change).
+    // appended with the name as given (this does not note a change). A name
+    // that NameProblem refuses is not created: EBRKInvalidName is raised.
     TBRKIniFileSection *GetSection(QStringView name, bool create);
     qsizetype SectionCount() const { return m_sections.Count(); }
     // Raises EBRKArgumentOutOfRange outside 0..SectionCount()-1.
@@ -315,6 +333,9 @@ protected:
     void AutoSaveOnDestroy() noexcept;
 
 private:
+    // GetSection without the name check: the loader takes every header it reads.
+    TBRKIniFileSection *FindOrCreateSection(QStringView name, bool create, bool check);
+
     bool m_autoSave = false;
     int m_updateCount = 0;
     const TBRKEncoding *m_encoding = nullptr;

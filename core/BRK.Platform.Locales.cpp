@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
@@ -219,7 +220,10 @@ std::shared_ptr<const TCollationState> CreateState(const QByteArray &icuId)
             status = U_ZERO_ERROR;
             collator = ucol_open("", &status);
         }
-        ucol_setStrength(collator, ignoreCase ? UCOL_SECONDARY : UCOL_TERTIARY);
+        // Ignoring case compares case-folded texts at the same tertiary
+        // strength: the secondary strength would also equate width, kana and
+        // compatibility forms ("Key²" with "Key2"), which are other names.
+        ucol_setStrength(collator, UCOL_TERTIARY);
         state->Collators[ignoreCase] = collator;
     }
     BuildAsciiTable(*state);
@@ -289,6 +293,31 @@ UCollator *ThreadCollator(TThreadCollation &local, bool ignoreCase)
     }
     return collator;
 }
+
+// The full case folding of a text (letter case only: width, kana and
+// compatibility forms stay as they are), on the stack for names of usual
+// length. The text itself when folding fails.
+class TFolded {
+public:
+    explicit TFolded(QStringView text)
+    {
+        const auto length = static_cast<int32_t>(std::min<qsizetype>(text.size(), INT32_MAX / 3));
+        m_buffer.resize(qsizetype(length) * 3 + 1);
+        UErrorCode status = U_ZERO_ERROR;
+        m_size = u_strFoldCase(m_buffer.data(), static_cast<int32_t>(m_buffer.size()), text.utf16(), length,
+                               U_FOLD_CASE_DEFAULT, &status);
+        if (U_FAILURE(status)) {
+            std::copy(text.utf16(), text.utf16() + length, m_buffer.data());
+            m_size = length;
+        }
+    }
+    const UChar *Data() const { return m_buffer.data(); }
+    int32_t Size() const { return m_size; }
+
+private:
+    QVarLengthArray<UChar, 256> m_buffer;
+    int32_t m_size = 0;
+};
 
 inline int CompareRanks(quint8 a, quint8 b)
 {
@@ -470,8 +499,15 @@ int BRKCompareUserLocale(QStringView a, QStringView b, bool ignoreCase)
     UCollator *collator = ThreadCollator(local, ignoreCase);
     if (!collator)
         return 0;
-    const UCollationResult order = ucol_strcoll(collator, a.utf16(), static_cast<int32_t>(a.size()),
-                                                b.utf16(), static_cast<int32_t>(b.size()));
+    UCollationResult order;
+    if (ignoreCase) {
+        const TFolded foldedA(a);
+        const TFolded foldedB(b);
+        order = ucol_strcoll(collator, foldedA.Data(), foldedA.Size(), foldedB.Data(), foldedB.Size());
+    } else {
+        order = ucol_strcoll(collator, a.utf16(), static_cast<int32_t>(a.size()), b.utf16(),
+                             static_cast<int32_t>(b.size()));
+    }
     return order == UCOL_LESS ? -1 : (order == UCOL_GREATER ? 1 : 0);
 }
 

@@ -27,8 +27,10 @@ void BRKSetUserLocale(const QString &icuName);
 
 // -1, 0 or 1: the user locale's linguistic comparison of the whole strings.
 // Case-sensitive it is ICU's tertiary strength (a and A differ; their order is
-// the locale's). With ignoreCase letter case is disregarded (secondary
-// strength): "a" equals "A", but "a" and "á" still differ. Characters the
+// the locale's). With ignoreCase letter case alone is disregarded: both texts
+// are case-folded and compared at the same tertiary strength, so "a" equals
+// "A", but "a" and "á" still differ, and so do width, kana and compatibility
+// forms (full-width "Ａ" and "A", "Key²" and "Key2"). Characters the
 // collation ignores (control characters, for example) do not count, so strings
 // of different lengths may compare equal.
 int BRKCompareUserLocale(QStringView a, QStringView b, bool ignoreCase);

@@ -20,8 +20,8 @@
 
 // -1, 0 or 1 from the user locale's linguistic comparison of the whole strings
 // (not an ordinal comparison). With ignoreCase only letter case is
-// disregarded; accents still count. Characters the locale ignores do not count,
-// so strings of different lengths may compare equal.
+// disregarded; accents, width, kana and compatibility forms still count. Characters the locale ignores do not
+// count, so strings of different lengths may compare equal.
 int CompareStrings(QStringView a, QStringView b, bool ignoreCase);
 
 // True when both have the same length and CompareStrings ignoring case gives 0.
@@ -41,7 +41,7 @@ int CompareLogical(QStringView a, QStringView b, bool ignoreCase);
 // are folded back in and cleared); with ignoreCase over the text upper-cased
 // with the user locale (BRKUpperCase). Names that are EqualsIgnoringCase and
 // upper-case alike hash alike; a name the locale equates with another only
-// through a compatibility form (full-width letters, the Kelvin sign) may not,
+// through case folding (the Kelvin sign folds to k) may not,
 // so the hash can only narrow a search, never decide it.
 quint32 NameHash(QStringView text, bool ignoreCase);
 

@@ -7,6 +7,7 @@
 #include "uLangEditorXml.h"
 
 #include "BRK.Classes.StringList.h"
+#include "BRK.Exceptions.h"
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.FileSystem.Streams.h"
 #include "BRK.Utils.Stream.h"
@@ -160,7 +161,12 @@ void FillDocument(TBRKIniFile &doc, const TXmlDocument &xml, TAndroidImportResul
             const bool isInfo = StartsWith(name, kInfoPrefix, true);
             const QString &section = isInfo ? kFileSection : kGeneralSection;
             const QString key = isInfo ? name.mid(kInfoPrefix.size()) : name;
-            doc.WriteString(section, key, UnescapeValue(child.Text()));
+            try {
+                doc.WriteString(section, key, UnescapeValue(child.Text()));
+            } catch (const EBRKInvalidName &error) {
+                result.RefusedEntries.append(error.Message());
+                continue;
+            }
 
             ++result.EntryCount;
             const QString kind = child.Name();

@@ -31,4 +31,8 @@ struct TAndroidImportResult {
     qsizetype NonStringElementCount = 0; // of them, elements not named "string" (plurals, string-array, ...)
     QStringList NonStringElementKinds;   // their distinct element names, in order of first appearance
     qsizetype MarkupTextCount = 0;       // elements whose text was split by inline child elements
+    // Messages of the resources whose names the document cannot hold (a name
+    // with "=", a leading "[" or a line break); they are left out, the others
+    // still come in.
+    QStringList RefusedEntries;
 };

@@ -99,16 +99,28 @@ template <class TWriter> TWriter &WriterOf(TLocalizationFormatWriter &writer)
 
 void TLocalizationFormatTextBased::Import(TBRKIniFile &doc, const QString &fileName) const
 {
+    QStringList refused;
+    Import(doc, fileName, refused);
+}
+
+void TLocalizationFormatTextBased::Import(TBRKIniFile &doc, const QString &fileName,
+                                          QStringList &refused) const
+{
     doc.Clear();
     TUpdateBracket bracket(doc);
-    Read(fileName, [&doc](const QString &name, const QString &value) {
+    Read(fileName, [&doc, &refused](const QString &name, const QString &value) {
         // Only the first backslash splits: sections never hold one in the
         // files the editor writes, keys may ("a\b\c" is key "b\c" of "a").
         const qsizetype slash = name.indexOf(u'\\');
-        if (slash < 0)
-            doc.WriteString(QStringView(), name, value);
-        else
-            doc.WriteString(QStringView(name).left(slash), QStringView(name).mid(slash + 1), value);
+        try {
+            if (slash < 0)
+                doc.WriteString(QStringView(), name, value);
+            else
+                doc.WriteString(QStringView(name).left(slash), QStringView(name).mid(slash + 1), value);
+        } catch (const EBRKInvalidName &error) {
+            // One entry the document cannot hold; the others still come in.
+            refused.append(error.Message());
+        }
     });
 }
 

@@ -22,6 +22,7 @@
 //   TLocalizationFormatPlainText                       -> uLangEditorFormats.TextBased.cpp
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -107,7 +108,9 @@ public:
     // line and joined; "\&", "\'" and "\"" are unescaped. "about_text",
     // "changelog" and "app_name" are deleted from "General" afterwards. A
     // missing file or one without "resources" changes nothing; XML that breaks
-    // part-way is imported up to the break. Raises and reports nothing.
+    // part-way is imported up to the break. A resource whose name the
+    // document refuses (EBRKInvalidName) is left out; the overloads with a
+    // result list it. Raises and reports nothing.
     void Import(TBRKIniFile &doc, const QString &fileName) const override;
     // As Import, and tells what the text model could not take over (result
     // may be null): where reading stopped on broken XML, and how many
@@ -165,7 +168,13 @@ public:
     // raises EBRKFileError ("Cannot open file "<name>". <reason>") after the
     // document was cleared: import into a scratch document when the content
     // must survive that.
+    // An entry whose name the document refuses (EBRKInvalidName: a key with
+    // "=" or a leading "[", a line break in a name, "]" in a section name) is
+    // left out and the others still come in; this form forgets the refusals,
+    // the one below lists their messages. Line breaks in values are stored as
+    // backslash n.
     void Import(TBRKIniFile &doc, const QString &fileName) const override;
+    void Import(TBRKIniFile &doc, const QString &fileName, QStringList &refused) const;
     // Writes every key of every section in document order, the "File" section
     // included; lines with an empty key are skipped, and a key that occurs
     // twice in a section is written twice with its first value. The file is

@@ -3,6 +3,7 @@
 #include "uLangEditorCore.h"
 
 #include "BRK.Classes.StringList.h"
+#include "BRK.Exceptions.h"
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.FileSystem.h"
 #include "BRK.Utils.Strings.h"
@@ -61,7 +62,7 @@ QString FilterEntryExt(const QString &filter, qsizetype filterIndex)
 
 } // namespace
 
-qsizetype ImportTranslatedValues(TBRKIniFile &localization, const TBRKStringList &lines)
+qsizetype ImportTranslatedValues(TBRKIniFile &localization, const TBRKStringList &lines, QStringList *refused)
 {
     qsizetype written = 0;
     for (qsizetype i = 0; i < lines.Count(); ++i) {
@@ -73,13 +74,20 @@ qsizetype ImportTranslatedValues(TBRKIniFile &localization, const TBRKStringList
         if (section.isEmpty() || key.isEmpty())
             continue;
         // The value is taken as the translator wrote it: blanks can matter.
-        localization.WriteString(section, key, lines.ValueFromIndex(i));
+        try {
+            localization.WriteString(section, key, lines.ValueFromIndex(i));
+        } catch (const EBRKInvalidName &error) {
+            if (refused)
+                refused->append(error.Message());
+            continue;
+        }
         ++written;
     }
     return written;
 }
 
-qsizetype ImportTranslatedValuesFromFile(TBRKIniFile &localization, const QString &fileName)
+qsizetype ImportTranslatedValuesFromFile(TBRKIniFile &localization, const QString &fileName,
+                                         QStringList *refused)
 {
     // The file stream reports a file that cannot be opened with the system's
     // reason; then nothing has been written.
@@ -88,11 +96,11 @@ qsizetype ImportTranslatedValuesFromFile(TBRKIniFile &localization, const QStrin
         TBRKFileStream file(fileName, TBRKFileMode::Read);
         lines.LoadFromStream(file, nullptr);
     }
-    return ImportTranslatedValues(localization, lines);
+    return ImportTranslatedValues(localization, lines, refused);
 }
 
 void ImportFromTextFile(TBRKIniFile &localization, const QString &fileName,
-                        const TLocalizationFormat *textFormat)
+                        const TLocalizationFormat *textFormat, QStringList *refused)
 {
     Q_ASSERT(textFormat);
     if (!textFormat)
@@ -100,8 +108,16 @@ void ImportFromTextFile(TBRKIniFile &localization, const QString &fileName,
     // Read into a scratch document: the format's Import clears its document
     // first, and a read error must leave the localization as it was.
     TBRKIniFile imported;
-    textFormat->Import(imported, fileName);
+    QStringList notStored;
+    if (const auto *textBased = dynamic_cast<const TLocalizationFormatTextBased *>(textFormat))
+        textBased->Import(imported, fileName, notStored);
+    else
+        textFormat->Import(imported, fileName);
+    // Every name of the scratch document passed the same rules, so the merge
+    // refuses nothing.
     localization.Merge(imported, true);
+    if (refused)
+        refused->append(notStored);
 }
 
 qsizetype ExportErrors(std::span<const TLangEditorTableRow> rows, const QString &fileName,
@@ -126,6 +142,17 @@ qsizetype ExportErrors(const TLangEditorTable &table, const QString &fileName,
             }
         },
         fileName, format);
+}
+
+QString RefusedEntriesText(const QStringList &refused)
+{
+    // A file with thousands of bad lines must not give a box taller than the
+    // screen: the first ones show what is wrong.
+    constexpr qsizetype kShown = 20;
+    QStringList lines = refused.mid(0, kShown);
+    if (refused.size() > kShown)
+        lines.append(QStringLiteral("... and %1 more.").arg(refused.size() - kShown));
+    return lines.join(u'\n');
 }
 
 QString TextFormatsFilter()

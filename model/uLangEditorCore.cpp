@@ -2,6 +2,7 @@
 // its information section.
 #include "uLangEditorCore.h"
 
+#include "BRK.Utils.FileSystem.h"
 #include "BRK.Utils.Strings.h"
 
 #include <QThread>
@@ -135,4 +136,26 @@ QString TLangIniFile::VersionText(int versionId)
     const QString text =
         QStringLiteral("%1.%2").arg(magnitude / 1000).arg((magnitude % 1000) / 10, 2, 10, QLatin1Char('0'));
     return versionId < 0 ? u'-' + text : text;
+}
+
+bool ContentYieldsNoEntries(TBRKIniFile &doc, const QString &fileName)
+{
+    for (qsizetype s = 0; s < doc.SectionCount(); ++s) {
+        if (doc.Sections().Items(s)->Count() > 0)
+            return false;
+    }
+    auto stream = TryOpenFileForReading(fileName);
+    if (!stream)
+        return false;
+    // Byte-order marks (of any kind, in any number), NULs and blanks are no
+    // content; the first byte of anything else is. The start of the file is
+    // enough to tell.
+    char buffer[65536];
+    const qint64 count = stream->Read(buffer, sizeof buffer);
+    for (qint64 i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(buffer[i]);
+        if (byte > 0x20 && byte != 0xEF && byte != 0xBB && byte != 0xBF && byte != 0xFE && byte != 0xFF)
+            return true;
+    }
+    return false;
 }

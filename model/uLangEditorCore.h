@@ -46,6 +46,14 @@ public:
     static int CompareSections(const TBRKIniFileSection &a, const TBRKIniFileSection &b);
 };
 
+// True when the document holds no line at all although the file it was read
+// from has content (anything beyond byte-order marks, NULs and blanks): a
+// file in an encoding that was not recognised, or lines before any section
+// header. Saving such a document over its file would empty the file, so the
+// window warns before it shows it and oblu-lang-tool refuses to write it
+// back in place.
+bool ContentYieldsNoEntries(TBRKIniFile &doc, const QString &fileName);
+
 // ===========================================================================
 // Template repository, entry validation and table helpers
 // (uLangEditorCore.Templates.cpp, uLangEditorCore.Validation.cpp)
@@ -363,22 +371,28 @@ private:
 // key (TrimBlanks of PathGetFileName) that are both not empty: WriteString
 // (section, key, the text after the first "=", untrimmed). "a\b\c=x" goes to
 // key "c" of section "a\b"; "a=b" and lines without "=" are passed over. The
-// template is not consulted. Returns the number of values written.
-qsizetype ImportTranslatedValues(TBRKIniFile &localization, const TBRKStringList &lines);
+// template is not consulted. Returns the number of values written. A name the
+// document refuses (EBRKInvalidName, see TBRKIniFile) is passed over and its
+// message appended to refused (when given); line breaks in values are stored
+// as backslash n.
+qsizetype ImportTranslatedValues(TBRKIniFile &localization, const TBRKStringList &lines,
+                                 QStringList *refused = nullptr);
 // The same for the lines of a file, read with the encoding of its byte-order
 // mark, else the system ANSI code page. A file that cannot be opened raises
 // EBRKFileError ("Cannot open file "<name>". <reason>") before anything is
 // written.
-qsizetype ImportTranslatedValuesFromFile(TBRKIniFile &localization, const QString &fileName);
+qsizetype ImportTranslatedValuesFromFile(TBRKIniFile &localization, const QString &fileName,
+                                         QStringList *refused = nullptr);
 
 // Reads the file with the text format's Import into a scratch document and
 // merges that into the localization with overwrite: every key of the file
 // replaces the value of the same key (an empty value too), missing keys and
 // sections are added whatever the template holds. A file that cannot be
 // opened raises EBRKFileError (plain text and CSV alike) and leaves the
-// localization untouched.
+// localization untouched. Entries whose names the document refuses are left
+// out, the rest still comes in; their messages are appended to refused.
 void ImportFromTextFile(TBRKIniFile &localization, const QString &fileName,
-                        const TLocalizationFormat *textFormat);
+                        const TLocalizationFormat *textFormat, QStringList *refused = nullptr);
 
 // Collects the rows in state vsNotTranslated or vsNotTranslatedCompletely, in
 // the given order, as WriteString (Section, Key, DefaultValue) of a scratch
@@ -392,6 +406,10 @@ qsizetype ExportErrors(std::span<const TLangEditorTableRow> rows, const QString 
 // limits the export to the rows it shows).
 qsizetype ExportErrors(const TLangEditorTable &table, const QString &fileName,
                        const TLocalizationFormat *format);
+
+// The messages of refused entries for a message box, one a line; beyond the
+// first 20 a last line tells how many more there are.
+QString RefusedEntriesText(const QStringList &refused);
 
 // Filter of both commands' file dialogs, plain text first:
 // "Plain Text (*.txt;)|*.txt;|Comma Separated File (*.csv;)|*.csv;".

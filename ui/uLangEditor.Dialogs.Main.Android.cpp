@@ -1,11 +1,13 @@
 // Reading the localization file into the window's document. Android
 // string-resource files can hold more than the editor's text model takes
-// over; the window says so when the file is opened, because a later save
-// writes only what was read and would otherwise drop the rest silently.
+// over, and a file in an encoding that was not recognised reads as nothing;
+// the window says so when the file is opened, because a later save writes
+// only what was read and would otherwise drop the rest silently.
 
 #include "uLangEditor.Dialogs.Main.h"
 
 #include "uLangEditor.UI.Dialogs.h"
+#include "uLangEditorCore.h"
 #include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
@@ -50,6 +52,8 @@ QStringList AndroidImportNotes(const TAndroidImportResult &result)
                                         "not keep them.")
                 .arg(result.NonStringElementKinds.join(QStringLiteral(", "))));
     }
+    if (!result.RefusedEntries.isEmpty())
+        notes.append(RefusedEntriesText(result.RefusedEntries));
     if (result.MarkupTextCount > 0) {
         notes.append(
             PluralText(result.MarkupTextCount, QT_TRANSLATE_NOOP("TOBLULangEditorForm", "%1 string holds"),
@@ -66,13 +70,18 @@ QStringList AndroidImportNotes(const TAndroidImportResult &result)
 void TOBLULangEditorForm::ImportDocument(const QString &fileName, const TLocalizationFormat *format)
 {
     const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
+    QStringList notes;
     if (format != android) {
         format->Import(m_localization, fileName);
-        return;
+    } else {
+        TAndroidImportResult result;
+        android->Import(m_localization, fileName, &result);
+        notes = AndroidImportNotes(result);
     }
-    TAndroidImportResult result;
-    android->Import(m_localization, fileName, &result);
-    const QStringList notes = AndroidImportNotes(result);
+    if (ContentYieldsNoEntries(m_localization, fileName)) {
+        notes.append(tr("The file has content, but no entry could be read from it: it may be in an encoding "
+                        "that was not recognised. Saving it would leave the file empty."));
+    }
     if (notes.isEmpty())
         return;
     // One box for everything, shown before the table: the user decides with

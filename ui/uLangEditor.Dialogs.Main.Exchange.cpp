@@ -144,11 +144,13 @@ void TOBLULangEditorForm::acImportFromTextFileExecute()
     // A file that cannot be opened raises before anything is merged; the
     // document then stays as it was and is not marked modified.
     TLangEditorUndoStep undoStep(*this, tr("Import"));
+    QStringList refused;
     ImportFromTextFile(m_localization, m_fileDialogFileName,
-                       TextFormatForFilterIndex(m_fileDialogFilterIndex));
+                       TextFormatForFilterIndex(m_fileDialogFilterIndex), &refused);
     SetModified(true);
     RefreshTable();
     undoStep.Commit();
+    ShowRefusedEntries(m_fileDialogFileName, refused);
 }
 
 void TOBLULangEditorForm::miImportValuesFromFileClick()
@@ -163,8 +165,20 @@ void TOBLULangEditorForm::miImportValuesFromFileClick()
     m_textFileDialogFileName = params.FileName;
     // Raises, with nothing written, when the file cannot be opened.
     TLangEditorUndoStep undoStep(*this, tr("Import"));
-    ImportTranslatedValuesFromFile(m_localization, params.FileName);
+    QStringList refused;
+    ImportTranslatedValuesFromFile(m_localization, params.FileName, &refused);
     SetModified(true);
     RefreshTable();
     undoStep.Commit();
+    ShowRefusedEntries(params.FileName, refused);
+}
+
+void TOBLULangEditorForm::ShowRefusedEntries(const QString &fileName, const QStringList &refused)
+{
+    if (refused.isEmpty())
+        return;
+    BRKUserDialogs().MessageBox(this, windowTitle(),
+                                tr("Not everything in \"%1\" could be imported.").arg(fileName) +
+                                    QStringLiteral("\n\n") + RefusedEntriesText(refused),
+                                QMessageBox::Warning, QMessageBox::Ok);
 }

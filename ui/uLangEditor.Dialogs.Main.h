@@ -276,8 +276,11 @@ private:
     void ConnectCommands();
     // The exchange commands and their menu-item shortcuts (Exchange.cpp).
     void ConnectExchangeCommands();
-    // Reads the file into the emptied localization; for an Android file tells
-    // the user what the text model could not take over (Android.cpp).
+    // Warns about the entries of an import that the document refused.
+    void ShowRefusedEntries(const QString &fileName, const QStringList &refused);
+    // Reads the file into the emptied localization; tells the user what could
+    // not be taken over: for an Android file what the text model lacks, for
+    // any file content that gave no entry (Android.cpp).
     void ImportDocument(const QString &fileName, const TLocalizationFormat *format);
     // Settings file (uLangEditor.Dialogs.Main.Settings.cpp).
     void LoadSettings();

@@ -174,6 +174,91 @@ TEST(IniFileKeys, WriteStringRespellsOrAppends)
     EXPECT_EQ(Dump(doc), QStringLiteral("[S]caption=new|b=1|c=2 [New]k=v"));
 }
 
+TEST(IniFileKeys, LineBreaksInValuesAreStoredAsBackslashN)
+{
+    // Whatever a caller hands over, a value stays one line of the file.
+    struct Case {
+        const char16_t *value;
+        const char16_t *stored;
+    };
+    const Case cases[] = {
+        {u"Okay\n[Other]\nKey=evil", u"Okay\\n[Other]\\nKey=evil"},
+        {u"a\r\nb", u"a\\nb"},
+        {u"a\rb", u"a\\nb"},
+        {u"a\n\rb", u"a\\n\\nb"},
+        {u"a\u2028\r\nb", u"a\\nb"},
+        {u"trailing\r\n", u"trailing\\n"},
+        {u"\\n stays", u"\\n stays"},
+    };
+    for (const Case &c : cases) {
+        TBRKIniFile doc;
+        doc.LoadFromText(u"[Common]\r\nOK=OK\r\nZ=last\r\n");
+        doc.WriteString(u"Common", u"OK", QString::fromUtf16(c.value));
+        EXPECT_EQ(doc.ReadString(u"Common", u"OK", {}), QString::fromUtf16(c.stored));
+        TBRKIniFile reloaded;
+        TBRKMemoryStream stream;
+        doc.SaveToStream(stream, nullptr);
+        stream.SetPosition(0);
+        reloaded.LoadFromStream(stream);
+        EXPECT_TRUE(reloaded.Equals(doc)) << QString::fromUtf16(c.value).toStdString();
+        EXPECT_EQ(reloaded.SectionCount(), 1);
+        EXPECT_EQ(reloaded.ReadString(u"Common", u"Z", {}), u"last");
+    }
+}
+
+TEST(IniFileKeys, NamesThatCannotReadBackAreRefusedNamingTheEntry)
+{
+    struct Case {
+        const char16_t *section;
+        const char16_t *key;
+        const char16_t *named; // what the message must name
+    };
+    const Case cases[] = {
+        {u"Common", u"[A", u"Common\\[A"},
+        {u"Common", u"Q=v", u"Common\\Q=v"},
+        {u"Common", u"a\nb", u"Common\\a\\nb"},
+        {u"Common", u"a\u2028b", u"Common\\a\\u2028b"},
+        {u"", u"=x", u"\"=x\""},
+        {u"A]B", u"k", u"[A]B]"},
+        {u"A\r\n[B", u"k", u"[A\\r\\n[B]"},
+    };
+    for (const Case &c : cases) {
+        TBRKIniFile doc;
+        doc.LoadFromText(u"[Common]\r\nOK=Okay\r\n");
+        doc.SetModified(false);
+        const QByteArray before = Saved(doc);
+        try {
+            doc.WriteString(QString::fromUtf16(c.section), QString::fromUtf16(c.key), u"v"_qs);
+            ADD_FAILURE() << "not refused: " << QString::fromUtf16(c.key).toStdString();
+        } catch (const EBRKInvalidName &error) {
+            EXPECT_TRUE(error.Message().contains(QString::fromUtf16(c.named)))
+                << error.Message().toStdString();
+            EXPECT_EQ(error.Key(),
+                      QString::fromUtf16(c.section) == u"Common" || QString::fromUtf16(c.section).isEmpty()
+                          ? QString::fromUtf16(c.key)
+                          : QString());
+        }
+        EXPECT_EQ(Saved(doc), before);
+        EXPECT_FALSE(doc.Modified());
+        EXPECT_EQ(doc.SectionCount(), 1);
+    }
+    // Loading takes every header as written; the check is for new names only.
+    TBRKIniFile doc;
+    doc.LoadFromText(u"[File] \r\nName=x\r\n");
+    doc.WriteString(u"File]", u"Author", u"me"_qs);
+    EXPECT_EQ(Dump(doc), u"[File]]Name=x|Author=me");
+    EXPECT_THROW(doc.RenameSection(u"File]", u"a]"_qs), EBRKInvalidName);
+}
+
+TEST(IniFileKeys, RefusedMoveKeepsTheKey)
+{
+    TBRKIniFile doc;
+    doc.LoadFromText(u"[A]\r\nx=1\r\n");
+    EXPECT_THROW(doc.MoveKey(u"A", u"x", u"B", u"y=z"), EBRKInvalidName);
+    EXPECT_THROW(doc.MoveKey(u"A", u"x", u"B]", u"y"), EBRKInvalidName);
+    EXPECT_EQ(Dump(doc), u"[A]x=1");
+}
+
 TEST(IniFileKeys, EnumKeysSkipsLinesWithoutKey)
 {
     TBRKIniFile doc;
@@ -283,21 +368,26 @@ TEST(IniFileKeys, ForeignObjectValuesDoNotMisleadTheLookup)
     EXPECT_EQ(doc.ReadString(u"S", u"A", {}), QStringLiteral("1"));
 }
 
-TEST(IniFileKeys, CompatibilityFormsEqualToPlainKeysAreFound)
+TEST(IniFileKeys, NamesDifferingInMoreThanCaseAreOtherNames)
 {
-    // Full-width letters equal their plain forms ignoring case (a difference of
-    // width only) although they upper-case differently.
+    // Full-width letters and a superscript two are other characters, not
+    // another letter case: each name has a line of its own.
     const QString wide = QString::fromUtf16(u"\uFF2B\uFF45\uFF59"); // Ｋｅｙ
-    if (!EqualsIgnoringCase(wide, u"key"))
-        GTEST_SKIP() << "the collation tells full-width letters apart here";
     TBRKIniFile doc;
-    doc.LoadFromText(u"[S]\r\nother=0\r\n"_qs + wide + u"=wide\r\nKEY=plain\r\n"_qs);
-    EXPECT_EQ(doc.ReadString(u"S", u"key", {}), QStringLiteral("wide"));
+    doc.LoadFromText(u"[S]\r\nother=0\r\n"_qs + wide + u"=wide\r\nKEY=plain\r\nKey2=Zwei\r\n"_qs);
+    EXPECT_EQ(doc.ReadString(u"S", u"key", {}), QStringLiteral("plain"));
     EXPECT_EQ(doc.ReadString(u"S", wide, {}), QStringLiteral("wide"));
-    doc.LoadFromText(u"[S]\r\nKEY=plain\r\n"_qs + wide + u"=wide\r\n"_qs);
-    EXPECT_EQ(doc.ReadString(u"S", wide, {}), QStringLiteral("plain"));
-    doc.LoadFromText(u"["_qs + wide + u"]\r\na=1\r\n"_qs);
-    EXPECT_TRUE(doc.ExistsSection(u"KEY"));
+    EXPECT_EQ(doc.ReadString(u"S", QString::fromUtf16(u"\uFF4B\uFF25\uFF39"), {}), QStringLiteral("wide"));
+    doc.WriteString(u"S", u"Key\u00B2", u"Hoch zwei"_qs);
+    EXPECT_EQ(Dump(doc), u"[S]other=0|"_qs + wide + u"=wide|KEY=plain|Key2=Zwei|Key\u00B2=Hoch zwei"_qs);
+
+    // A full-width header is a section of its own, not a continuation.
+    doc.LoadFromText(u"[Main]\r\na=1\r\n[\uFF2Dain]\r\nb=2\r\n"_qs);
+    EXPECT_EQ(doc.SectionCount(), 2);
+    EXPECT_FALSE(doc.ExistsKey(u"Main", u"b"));
+    // The Kelvin sign is a capital K: the same name.
+    doc.LoadFromText(u"[S]\r\n\u212Aey=kelvin\r\n"_qs);
+    EXPECT_EQ(doc.ReadString(u"S", u"key", {}), QStringLiteral("kelvin"));
 }
 
 // ---------------------------------------------------------------------------

@@ -171,6 +171,14 @@ TEST(StringsEqualsIgnoringCase, Table)
         {u"ab\u0001", u"ab", false},
         {u"Key_1", u"KEY_1", true},
         {u"Key 1", u"Key_1", false},
+        // Letter case only: width, kana and compatibility forms are other names.
+        {u"\uFF21", u"A", false},                     // full-width A
+        {u"\uFF41", u"A", false},                     // full-width a
+        {u"Key\u00B2", u"Key2", false},               // superscript two
+        {u"\u30AB\u30CA", u"\u304B\u306A", false},    // katakana / hiragana
+        {u"\uFF76\uFF85", u"\u30AB\u30CA", false},    // half-width / full katakana
+        {u"\uFF2D\uFF41in", u"\uFF4D\uFF21IN", true}, // full-width letters of either case
+        {u"\u212Aey", u"KEY", true},                  // the Kelvin sign is a capital K
     };
     for (const EqualsCase &c : cases)
         EXPECT_EQ(EqualsIgnoringCase(QString::fromUtf16(c.A), QString::fromUtf16(c.B)), c.Expected)

@@ -177,8 +177,11 @@ TEST_F(TextFormats, CsvKeepsAnyValueThroughExportAndImport)
     TBRKIniFile read;
     Csv()->Import(read, fileName);
     for (qsizetype i = 0; i < qsizetype(std::size(values)); ++i)
-        EXPECT_EQ(read.ReadString(u"S", QStringLiteral("K%1").arg(i), QStringLiteral("missing")), values[i])
+        EXPECT_EQ(read.ReadString(u"S", QStringLiteral("K%1").arg(i), QStringLiteral("missing")),
+                  TBRKIniFileSection::EscapeLineBreaks(values[i]))
             << i;
+    // The document holds line breaks as backslash n, and so does the file.
+    EXPECT_EQ(read.ReadString(u"S", u"K4", {}), u"line\\nbreak\\nand\\nmore");
 }
 
 TEST_F(TextFormats, FileThatCannotBeOpenedRaisesTheOpenError)

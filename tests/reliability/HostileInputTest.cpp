@@ -295,11 +295,13 @@ TEST(HostileCsv, UnterminatedQuoteOfFiftyMegabytesIsTheLastValue)
     TLocalizationFormatCSV::Instance()->Import(doc, file);
     EXPECT_EQ(doc.ReadString(u"Common", u"OK", {}), u"Okay");
     // The quoted section never closes: the value runs to the end of the file
-    // with its opening quote (it does not end with one) and the line break.
+    // with its opening quote (it does not end with one) and the line break,
+    // which the document holds as backslash n: one value, no stray lines.
     const QString open = doc.ReadString(u"Common", u"Open", {});
     EXPECT_EQ(open.size(), 1 + length + 2);
     EXPECT_TRUE(open.startsWith(u"\"qqq"));
-    EXPECT_TRUE(open.endsWith(u"qqq\r\n"));
+    EXPECT_TRUE(open.endsWith(u"qqq\\n"));
+    EXPECT_EQ(doc.GetSection(u"Common", false)->Count(), 2);
 }
 
 // Every key of the settings file holds garbage: the editor starts with the

@@ -435,6 +435,14 @@ Möchten Sie sie wiederherstellen?</translation>
         <source>Editing the &quot;%1&quot; key</source>
         <translation>Schlüssel „%1“ bearbeiten</translation>
     </message>
+    <message>
+        <source>The file has content, but no entry could be read from it: it may be in an encoding that was not recognised. Saving it would leave the file empty.</source>
+        <translation>Die Datei hat Inhalt, aber kein Eintrag konnte daraus gelesen werden: Vielleicht ist sie in einer Kodierung, die nicht erkannt wurde. Speichern würde die Datei leeren.</translation>
+    </message>
+    <message>
+        <source>Not everything in &quot;%1&quot; could be imported.</source>
+        <translation>Nicht alles aus „%1“ konnte importiert werden.</translation>
+    </message>
 </context>
 <context>
     <name>TOBLULangEditorInfoForm</name>
