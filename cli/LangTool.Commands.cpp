@@ -27,6 +27,15 @@ QString RequiredValue(const QString &command, const TCommandLine &line, const TO
     return line.Value(rule.Name);
 }
 
+// --from of the imports; standard input can be only one of the two inputs.
+QString FromInput(const QString &command, const TCommandLine &line, const QString &file)
+{
+    const QString input = RequiredValue(command, line, kFromOption);
+    if (IsStandardStream(file) && IsStandardStream(input))
+        RaiseUsage(QStringLiteral("%1: FILE and --from cannot both be standard input").arg(command));
+    return input;
+}
+
 // The output of a command that writes FILE itself without -o; standard
 // input has no file to write over and goes to standard output.
 QString OutputArgument(const TCommandLine &line, const QString &file)
@@ -149,7 +158,7 @@ int RunImport(const TContext &context, const TCommandLine &line)
 {
     const QString command = QStringLiteral("import");
     const QString &file = SingleFile(command, line);
-    const QString input = RequiredValue(command, line, kFromOption);
+    const QString input = FromInput(command, line, file);
     const TLocalizationFormat *textFormat = TextFormatOf(line, input);
 
     const TLocalizationFormat *format = nullptr;
@@ -176,7 +185,7 @@ int RunImportValues(const TContext &context, const TCommandLine &line)
 {
     const QString command = QStringLiteral("import-values");
     const QString &file = SingleFile(command, line);
-    const QString input = RequiredValue(command, line, kFromOption);
+    const QString input = FromInput(command, line, file);
 
     const TLocalizationFormat *format = nullptr;
     std::unique_ptr<TLangIniFile> localization = OpenPlain(context, file, format);

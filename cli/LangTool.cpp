@@ -29,13 +29,14 @@ const QList<TCommand> &Commands()
         {u"check",
          {kTemplateOption, kDataOption, kFormatOption, {QStringLiteral("--json"), {}, false}},
          RunCheck,
-         u"check FILE... [--template T] [--data DIR] [--json]\n"
+         u"check FILE... [--template T] [--data DIR] [--format text|json|sarif] [--json]\n"
          u"  Validates every entry of each FILE against its template, as the editor's\n"
          u"  table does, after the file was upgraded in memory as opening it does.\n"
-         u"  Prints \"FILE: Section\\Key: <message>\" per invalid entry and\n"
-         u"  \"FILE: N entries, E errors, W warnings\"; --json prints one JSON document\n"
-         u"  {\"files\": [{file, template, entries: [{section, key, state, severity,\n"
-         u"  message}], counts: {entries, errors, warnings}}]} instead.\n"
+         u"  Prints \"FILE:LINE: error: Section\\Key: <message>\" (\"warning\" for unused\n"
+         u"  keys; no LINE for a key the file lacks) per invalid entry, LINE as in the\n"
+         u"  file read, and \"FILE: N entries, E errors, W warnings\". --format json\n"
+         u"  (short: --json) prints one JSON document instead (see the README),\n"
+         u"  --format sarif a SARIF 2.1.0 log for code review tools.\n"
          u"  The template is T, or the template of DIR (default: Data/ beside the\n"
          u"  program) that fits best: the highest matches minus mismatches, then the\n"
          u"  first name. Exit 1 when an entry is in an error state or no template fits;\n"

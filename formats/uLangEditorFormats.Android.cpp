@@ -167,6 +167,13 @@ void FillDocument(TBRKIniFile &doc, const TXmlDocument &xml, TAndroidImportResul
                 result.RefusedEntries.append(error.Message());
                 continue;
             }
+            // Like the .lng parser, the entry's line keeps the line it was read
+            // from, for reports that point into the file.
+            if (TBRKIniFileSection *target = doc.GetSection(section, false)) {
+                qsizetype index;
+                if (target->FindKey(key, index))
+                    target->SetObject(index, qintptr(xml.LineOf(child)));
+            }
 
             ++result.EntryCount;
             const QString kind = child.Name();

@@ -110,7 +110,8 @@ public:
     // missing file or one without "resources" changes nothing; XML that breaks
     // part-way is imported up to the break. A resource whose name the
     // document refuses (EBRKInvalidName) is left out; the overloads with a
-    // result list it. Raises and reports nothing.
+    // result list it. Raises and reports nothing. As the .lng parser does, each
+    // entry's line gets the line of its element in the file as its object value.
     void Import(TBRKIniFile &doc, const QString &fileName) const override;
     // As Import, and tells what the text model could not take over (result
     // may be null): where reading stopped on broken XML, and how many

@@ -6,6 +6,7 @@
 #include "BRK.Utils.Strings.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <pugixml.hpp>
 
 namespace {
@@ -440,6 +441,7 @@ void TXmlDocument::Clear()
     m_hasError = false;
     m_error = {};
     m_codePage = 0;
+    m_lineStarts.clear();
 }
 
 bool TXmlDocument::LoadFromFile(const QString &fileName)
@@ -471,6 +473,10 @@ void TXmlDocument::LoadFromBytes(QByteArrayView bytes)
     // declared encoding (which may name a code page it cannot decode), and
     // error offsets are offsets into text we hold.
     const QByteArray utf8 = XmlText::Decode(bytes, &m_codePage).toUtf8();
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\n' || (utf8[i] == '\r' && (i + 1 >= utf8.size() || utf8[i + 1] != '\n')))
+            m_lineStarts.push_back(i + 1);
+    }
     const pugi::xml_parse_result result = m_doc->load_buffer(
         utf8.constData(), static_cast<size_t>(utf8.size()), kParseOptions, pugi::encoding_utf8);
     if (!result) {
@@ -478,6 +484,19 @@ void TXmlDocument::LoadFromBytes(QByteArrayView bytes)
         LineAndColumn(utf8, static_cast<qsizetype>(result.offset), m_error.Line, m_error.Column);
         m_error.Description = QString::fromUtf8(result.description());
     }
+}
+
+qsizetype TXmlDocument::LineOf(const TXmlElement &element) const
+{
+    if (element.IsNull())
+        return 0;
+    // The offset of the element's name, which the parser leaves in place.
+    const ptrdiff_t offset = pugi::xml_node(element.m_node).offset_debug();
+    if (offset < 0)
+        return 0;
+    return qsizetype(std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), qsizetype(offset)) -
+                     m_lineStarts.begin()) +
+           1;
 }
 
 QList<TXmlElement> TXmlDocument::Elements() const

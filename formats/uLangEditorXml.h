@@ -49,6 +49,7 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <vector>
 
 class TBRKStream;
 
@@ -119,6 +120,10 @@ public:
     bool HasError() const { return m_hasError; }
     const TXmlReadError &Error() const { return m_error; }
 
+    // 1-based line of the element's start tag in the text read (CR LF, CR and
+    // LF each end a line); 0 for a null element.
+    qsizetype LineOf(const TXmlElement &element) const;
+
     // Code page the text was decoded with: 65001 UTF-8, 1200/1201 UTF-16 LE/BE,
     // 12000/12001 UTF-32 LE/BE, otherwise the declared code page. 0 when empty.
     int CodePage() const { return m_codePage; }
@@ -128,6 +133,7 @@ private:
     bool m_hasError = false;
     TXmlReadError m_error;
     int m_codePage = 0;
+    std::vector<qsizetype> m_lineStarts; // offset in the parsed UTF-8 text of every line after the first
 };
 
 // The building blocks of the reader, open for tests and for the format.

@@ -55,6 +55,8 @@ TEST(LangToolUsage, BadUsageExitsTwoWithAMessage)
           QStringLiteral("x.txt"), QStringLiteral("--format"), QStringLiteral("xls")},
          QStringLiteral("unknown text format 'xls'")},
         {{QStringLiteral("import"), file}, QStringLiteral("import: option '--from' is required")},
+        {{QStringLiteral("import"), QStringLiteral("-"), QStringLiteral("--from"), QStringLiteral("-")},
+         QStringLiteral("import: FILE and --from cannot both be standard input")},
         {{QStringLiteral("templates"), file, file}, QStringLiteral("templates: only one file can be given")},
     };
     for (const Case &c : cases) {

@@ -83,6 +83,38 @@ TEST(IniFileParse, LinesHeadersAndBreaks)
     }
 }
 
+// Reports point into the file: every line keeps its line number in the text
+// as its object value, counted by the parser's own breaks (LF CR is two, an
+// empty line and a header count), through renames and moves, until the line
+// is rewritten as a new one.
+TEST(IniFileParse, EveryLineKeepsItsLineNumber)
+{
+    TBRKIniFile doc;
+    doc.LoadFromText(u"x=1\r\n[A]\r\n\r\na=1\n\rb=2\r\n[B]\r\nc=3\u2028d=4\r\n[a]\r\ne=5"_qs);
+    const auto line = [&](QStringView section, QStringView key) -> qintptr {
+        TBRKIniFileSection *found = doc.GetSection(section, false);
+        qsizetype index = -1;
+        return found && found->FindKey(key, index) ? found->Objects(index) : -1;
+    };
+    EXPECT_EQ(line(u"A", u"a"), 4);
+    EXPECT_EQ(line(u"A", u"b"), 6);
+    EXPECT_EQ(line(u"B", u"c"), 8);
+    EXPECT_EQ(line(u"B", u"d"), 9);
+    EXPECT_EQ(line(u"A", u"e"), 11); // the repeated header continues A
+
+    doc.RenameSection(u"B", u"Renamed"_qs);
+    doc.MoveKey(u"A", u"a", u"Renamed", u"z");
+    doc.RenameKey(u"A", u"b", u"bb");
+    doc.MoveKey(u"A", u"e", u"Renamed", u"c"); // overwrites c, with e's line
+    doc.WriteString(u"Renamed", u"d", u"rewritten"_qs);
+    doc.WriteString(u"Renamed", u"new", u"added"_qs);
+    EXPECT_EQ(line(u"Renamed", u"z"), 4);
+    EXPECT_EQ(line(u"A", u"bb"), 6);
+    EXPECT_EQ(line(u"Renamed", u"c"), 11);
+    EXPECT_EQ(line(u"Renamed", u"d"), 9);
+    EXPECT_EQ(line(u"Renamed", u"new"), 0);
+}
+
 TEST(IniFileParse, ReloadClearsEarlierContent)
 {
     TBRKIniFile doc;

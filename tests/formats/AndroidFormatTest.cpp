@@ -211,6 +211,32 @@ TEST(AndroidFormat, ImportMapsNamesAndJoinsLines)
     EXPECT_EQ(result.NonStringElementKinds, QStringList{QStringLiteral("dimen")});
 }
 
+// Each entry keeps the line of its start tag, counted with CR LF, CR and LF
+// breaks in the file as read; a name met twice keeps the later element's
+// line with its value.
+TEST(AndroidFormat, ImportKeepsTheLineOfEachElement)
+{
+    TBRKIniFile doc;
+    ImportBytes(doc,
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<resources>\r\n"
+                "  <string name=\"langInfo_Name\">Deutsch</string>\r"
+                "  <!-- a comment -->\n\n"
+                "  <string\r\n    name=\"spread\">over\n lines</string><string name=\"next\">x</string>\n"
+                "  <string name=\"twice\">first</string>\n"
+                "  <string name=\"twice\">second</string>\n"
+                "</resources>");
+    const auto line = [&](QStringView section, QStringView key) -> qintptr {
+        TBRKIniFileSection *found = doc.GetSection(section, false);
+        qsizetype index = -1;
+        return found && found->FindKey(key, index) ? found->Objects(index) : -1;
+    };
+    EXPECT_EQ(line(u"File", u"Name"), 3);
+    EXPECT_EQ(line(u"General", u"spread"), 6);
+    EXPECT_EQ(line(u"General", u"next"), 8);
+    EXPECT_EQ(line(u"General", u"twice"), 10);
+    EXPECT_EQ(General(doc, QStringLiteral("twice")), QStringLiteral("second"));
+}
+
 TEST(AndroidFormat, ImportDropsTheAppOwnKeys)
 {
     TBRKIniFile doc;
