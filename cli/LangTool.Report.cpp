@@ -147,7 +147,7 @@ void PrintText(const TContext &context, const TFileReport &report)
     for (const TFinding &finding : report.Findings) {
         out << report.File;
         if (finding.Line > 0)
-            out << u':' << qint64(finding.Line);
+            out << u':' << finding.Line;
         out << u": " << SeverityOf(finding.State) << u": " << EntryName(finding) << u": "
             << TLangEditorTableHelper::ErrorText(finding.State) << u'\n';
     }

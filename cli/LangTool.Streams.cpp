@@ -92,12 +92,6 @@ TOutputChannel &TOutputChannel::operator<<(QStringView text)
     return *this;
 }
 
-TOutputChannel &TOutputChannel::operator<<(qint64 number)
-{
-    Append(QByteArray::number(number));
-    return *this;
-}
-
 void TOutputChannel::Write(const QByteArray &bytes)
 {
     Append(bytes);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <concepts>
 #include <memory>
 
 class QIODevice;
@@ -32,8 +33,14 @@ public:
     TOutputChannel &operator<<(const char16_t *text) { return *this << QStringView(text); }
     TOutputChannel &operator<<(QChar c) { return *this << QStringView(&c, 1); }
     TOutputChannel &operator<<(char16_t c) { return *this << QChar(c); }
-    TOutputChannel &operator<<(qint64 number);
-    TOutputChannel &operator<<(int number) { return *this << qint64(number); }
+    // Any integer (int, qsizetype, qint64...) in decimal.
+    template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t>) TOutputChannel &
+    operator<<(T number)
+    {
+        Append(QByteArray::number(number));
+        return *this;
+    }
     // Bytes as they are (a file written to standard output).
     void Write(const QByteArray &bytes);
 
