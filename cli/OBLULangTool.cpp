@@ -7,10 +7,51 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// A standard stream the caller closed (`>&-`) must not be reused: the next
+// descriptor the program opens would take its number, and input would be
+// read from or output written into that file. Such a descriptor is held by
+// /dev/null instead, and the tool gets no input or a stream that refuses
+// every write, as the closed descriptor would.
+std::array<bool, 3> HoldClosedStandardStreams()
+{
+    std::array<bool, 3> closed{};
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number is this one: the lower ones are open by now.
+        ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        closed[size_t(fd)] = true;
+    }
+    return closed;
+}
+
+class TClosedStream : public QIODevice {
+public:
+    TClosedStream()
+    {
+        open(QIODevice::WriteOnly);
+        setErrorString(QString::fromLocal8Bit(std::strerror(EBADF)));
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    const std::array<bool, 3> closed = HoldClosedStandardStreams();
+
     // As in the editor: the migration table exists before any document is read.
     TOBLULangEditorConverter::Table();
 
@@ -22,9 +63,13 @@ int main(int argc, char **argv)
     QFile in;
     QFile out;
     QFile err;
+    TClosedStream closedOut;
+    TClosedStream closedErr;
     in.open(STDIN_FILENO, QIODevice::ReadOnly);
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return LangTool::RunLangTool(QCoreApplication::arguments().mid(1), &in, out, err,
+    return LangTool::RunLangTool(QCoreApplication::arguments().mid(1), closed[0] ? nullptr : &in,
+                                 closed[1] ? static_cast<QIODevice &>(closedOut) : out,
+                                 closed[2] ? static_cast<QIODevice &>(closedErr) : err,
                                  TLangTemplateRepository::DataFolder(), /*freeDocuments=*/false);
 }

@@ -13,7 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
+#include <QProcess>
 
 using TestSupport::ReadBytes;
 using TestSupport::TempDir;
@@ -419,5 +419,39 @@ TEST(LangToolPinnedEnvironment, CodePageOptionOverridesTheLocale)
             RunTool(QStringList{QStringLiteral("templates"), QStringLiteral("--data"), CliData()} + bad);
         EXPECT_EQ(run.ExitCode, 2) << bad.join(u' ').toStdString();
         EXPECT_TRUE(run.Err.contains(QStringLiteral("unknown "))) << run.Err.toStdString();
+    }
+}
+
+// A stream the caller closed is no stream: reading "-" fails, and so does the
+// first write to it, as on the closed descriptor (no file the program opens
+// takes its place).
+TEST(LangToolStandardStreams, ClosedStreamsAreErrors)
+{
+    struct Case {
+        const char *redirect;
+        QStringList arguments;
+        QString errPart;
+    };
+    const Case cases[] = {
+        {"<&-",
+         {QStringLiteral("check"), QStringLiteral("-")},
+         QStringLiteral("There is no standard input.")},
+        {">&-", {QStringLiteral("check"), kComplete}, QStringLiteral("write error on standard output: ")},
+        // Exits 1 otherwise; its message goes to standard error.
+        {"2>&-", {QStringLiteral("templates"), kNoFit}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.redirect);
+        QProcess shell;
+        shell.setWorkingDirectory(CliFixture({}));
+        shell.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"),
+                                                           QStringLiteral("exec \"$0\" \"$@\" --data data ") +
+                                                               QString::fromLatin1(c.redirect),
+                                                           QStringLiteral(OBLU_LANG_TOOL)} +
+                                                   c.arguments);
+        ASSERT_TRUE(shell.waitForFinished(60000));
+        EXPECT_EQ(shell.exitCode(), 2);
+        const QString err = QString::fromUtf8(shell.readAllStandardError());
+        EXPECT_TRUE(err.contains(c.errPart)) << err.toStdString();
     }
 }
