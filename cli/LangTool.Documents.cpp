@@ -42,8 +42,8 @@ TCommandLine ParseCommandLine(const QString &command, const QStringList &argumen
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        // A lone "-" is a positional argument (a file of that name), as with
-        // most tools; everything after "--" is positional.
+        // A lone "-" is a positional argument (standard input, see
+        // InputPath), as with most tools; everything after "--" is positional.
         if (optionsEnded || argument.size() < 2 || !argument.startsWith(u'-')) {
             line.Positional.append(argument);
             continue;
