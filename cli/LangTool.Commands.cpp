@@ -48,8 +48,9 @@ QString OutputArgument(const TCommandLine &line, const QString &file)
 // The localization and its template, read and migrated as opening the file
 // in the editor does.
 struct TOpened {
-    QString File; // as messages name it
-    QString Path; // where it was read from
+    QString File;           // as messages name it
+    QString Path;           // where it was read from
+    bool NoEntries = false; // ContentYieldsNoEntries before the migration
     const TLocalizationFormat *Format = nullptr;
     TTemplateRef Template;
     std::unique_ptr<TLangIniFile> TemplateDoc;
@@ -79,6 +80,7 @@ TOpened OpenWithTemplate(const QString &command, const TContext &context, const 
     opened.Localization = LoadDocument(path, opened.Format, &refused);
     ReportRefused(context, opened.File, refused);
     opened.Path = path;
+    opened.NoEntries = ContentYieldsNoEntries(*opened.Localization, path);
     opened.Migrated = Migrate(*opened.Localization, opened.Template, *opened.TemplateDoc);
     return opened;
 }
@@ -103,7 +105,7 @@ int RunUpgrade(const TContext &context, const TCommandLine &line)
     const QString command = QStringLiteral("upgrade");
     TOpened opened = OpenWithTemplate(command, context, line);
     TOutputFile output(context, OutputArgument(line, line.Positional.first()));
-    RequireEntriesToWriteBack(opened.Path, output.Path(), *opened.Localization);
+    RequireEntriesToWriteBack(opened.Path, output.Path(), opened.NoEntries);
 
     // As the window's Save: the template's version id, then the format's
     // Export, which puts a .lng into canonical order and writes UTF-16 LE. The
@@ -164,7 +166,8 @@ int RunImport(const TContext &context, const TCommandLine &line)
     const TLocalizationFormat *format = nullptr;
     std::unique_ptr<TLangIniFile> localization = OpenPlain(context, file, format);
     TOutputFile output(context, OutputArgument(line, file));
-    RequireEntriesToWriteBack(InputPath(context, file), output.Path(), *localization);
+    RequireEntriesToWriteBack(InputPath(context, file), output.Path(),
+                              ContentYieldsNoEntries(*localization, InputPath(context, file)));
     // Raises for an input that cannot be opened, before anything changed.
     QStringList refused;
     ImportFromTextFile(*localization, InputPath(context, input), textFormat, &refused);
@@ -190,7 +193,8 @@ int RunImportValues(const TContext &context, const TCommandLine &line)
     const TLocalizationFormat *format = nullptr;
     std::unique_ptr<TLangIniFile> localization = OpenPlain(context, file, format);
     TOutputFile output(context, OutputArgument(line, file));
-    RequireEntriesToWriteBack(InputPath(context, file), output.Path(), *localization);
+    RequireEntriesToWriteBack(InputPath(context, file), output.Path(),
+                              ContentYieldsNoEntries(*localization, InputPath(context, file)));
     QStringList refused;
     const qsizetype count =
         ImportTranslatedValuesFromFile(*localization, InputPath(context, input), &refused);

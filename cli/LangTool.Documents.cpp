@@ -173,12 +173,12 @@ void ReportRefused(const TContext &context, const QString &fileName, const QStri
         context.Error(QStringLiteral("%1: %2").arg(fileName, message));
 }
 
-void RequireEntriesToWriteBack(const QString &fileName, const QString &output, TBRKIniFile &doc)
+void RequireEntriesToWriteBack(const QString &fileName, const QString &output, bool noEntries)
 {
     if (!QFileInfo(output).exists() ||
         QFileInfo(fileName).canonicalFilePath() != QFileInfo(output).canonicalFilePath())
         return;
-    if (ContentYieldsNoEntries(doc, fileName)) {
+    if (noEntries) {
         throw ELangToolError(
             QStringLiteral("%1: no entries could be read from the file's content (an encoding that was not "
                            "recognised?); it is not written back in place, use --output to write elsewhere")

@@ -141,9 +141,9 @@ std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocal
 // Each refused entry as an error line "<file>: <message>"; the command goes on.
 void ReportRefused(const TContext &context, const QString &fileName, const QStringList &refused);
 // Raises ELangToolError (exit 2) when the output is the file itself and the
-// file's content gave no entry (ContentYieldsNoEntries): writing the
-// document back would empty the file.
-void RequireEntriesToWriteBack(const QString &fileName, const QString &output, TBRKIniFile &doc);
+// file's content gave no entry (noEntries: ContentYieldsNoEntries right after
+// loading): writing the document back would empty the file.
+void RequireEntriesToWriteBack(const QString &fileName, const QString &output, bool noEntries);
 
 // Runs the migration chain as opening a file in the editor does: product key
 // of the template's name, the template's version id as the target. True when

@@ -8,6 +8,7 @@
 #include <unicode/ucnv.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -222,10 +223,41 @@ int BRKDefaultAnsiCodePageOfLocale(const QString &icuLocale)
     return 1252;
 }
 
+bool BRKSystemCodesetIsUtf8()
+{
+    // The variables in the order the C library consults them for LC_CTYPE;
+    // the codeset is what follows the "." of "de_DE.UTF-8" (up to an "@").
+    for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char *value = std::getenv(variable);
+        if (!value || !*value)
+            continue;
+        const QByteArray locale(value);
+        const qsizetype dot = locale.indexOf('.');
+        if (dot < 0)
+            return false;
+        QByteArray codeset = locale.mid(dot + 1);
+        if (const qsizetype at = codeset.indexOf('@'); at >= 0)
+            codeset.truncate(at);
+        codeset = codeset.toLower();
+        return codeset == "utf-8" || codeset == "utf8";
+    }
+    return false;
+}
+
 int BRKSystemAnsiCodePage()
 {
     const int fixed = g_fixedAnsiCodePage.load(std::memory_order_acquire);
     if (fixed != 0)
+        return fixed;
+    if (BRKSystemCodesetIsUtf8())
+        return 65001;
+    return BRKLegacyAnsiCodePage();
+}
+
+int BRKLegacyAnsiCodePage()
+{
+    const int fixed = g_fixedAnsiCodePage.load(std::memory_order_acquire);
+    if (fixed != 0 && fixed != 65001)
         return fixed;
     const QString locale = BRKUserLocale();
     std::lock_guard<std::mutex> guard(g_derivedLock);

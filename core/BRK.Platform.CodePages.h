@@ -10,13 +10,21 @@
 #include <QList>
 #include <QString>
 
-// The system ANSI code page: the one set with BRKSetSystemAnsiCodePage, else the
+// The system ANSI code page: the one set with BRKSetSystemAnsiCodePage; else
+// 65001 (UTF-8) when the system's narrow encoding, the codeset of the locale
+// (LC_ALL, LC_CTYPE, LANG), is UTF-8, as on most Linux systems; else
+// BRKLegacyAnsiCodePage().
+int BRKSystemAnsiCodePage();
+// True when the locale's codeset (see above) is UTF-8.
+bool BRKSystemCodesetIsUtf8();
+// The code page for bytes that are not valid UTF-8 (legacy files): the one set
+// with BRKSetSystemAnsiCodePage unless that is 65001, else the
 // Windows default ANSI code page of the user locale's language (BRKUserLocale():
 // 1250 Central European, 1251 Cyrillic, 1253 Greek, 1254 Turkish, 1255 Hebrew,
 // 1256 Arabic, 1257 Baltic, 1258 Vietnamese, 874 Thai, 932 Japanese,
 // 936 Simplified Chinese, 949 Korean, 950 Traditional Chinese, 1252 for all others).
 // The derived value follows later changes of the user locale.
-int BRKSystemAnsiCodePage();
+int BRKLegacyAnsiCodePage();
 // Fixes the system ANSI code page (tests fix 1252); 0 returns to deriving it from
 // the user locale. A number that is not installed is accepted as given.
 void BRKSetSystemAnsiCodePage(int codePage);

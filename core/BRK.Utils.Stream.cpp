@@ -145,6 +145,23 @@ QString ReadUtf16LE(TBRKStream &stream)
 
 } // namespace
 
+namespace {
+
+// Some tools write a second byte-order mark (or a mark in front of a file
+// that has one): every U+FEFF left at the start goes, or the first line
+// would not be the "[" of a header and the whole section would be lost.
+QString WithoutLeadingMarks(QString text)
+{
+    qsizetype marks = 0;
+    while (marks < text.size() && text[marks] == QChar(0xFEFF))
+        ++marks;
+    if (marks > 0)
+        text.remove(0, marks);
+    return text;
+}
+
+} // namespace
+
 QString ReadText(TBRKStream &stream, const TBRKEncoding *defaultEncoding, const TBRKEncoding **detected)
 {
     const qint64 start = stream.Position();
@@ -166,14 +183,14 @@ QString ReadText(TBRKStream &stream, const TBRKEncoding *defaultEncoding, const 
     stream.SetPosition(start + markLength);
 
     if (encoding == TBRKEncoding::UTF16LE())
-        return ReadUtf16LE(stream);
+        return WithoutLeadingMarks(ReadUtf16LE(stream));
     const QByteArray bytes = stream.ReadRest();
     if (bytes.isEmpty())
         return {};
     QString text;
     if (encoding->TryGetString(bytes, text))
-        return text;
-    return TBRKEncoding::Ansi()->GetString(bytes);
+        return WithoutLeadingMarks(std::move(text));
+    return WithoutLeadingMarks(TBRKEncoding::Ansi()->GetString(bytes));
 }
 
 qint64 WritePreamble(TBRKStream &stream, const TBRKEncoding *encoding)

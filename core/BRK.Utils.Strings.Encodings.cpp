@@ -33,11 +33,12 @@ QString TBRKEncoding::GetString(QByteArrayView bytes) const
     if (TryGetString(bytes, text))
         return text;
     // Only strict UTF-8 fails. The system ANSI code page may itself be UTF-8
-    // (65001): then Western is the last resort, which never fails.
+    // (65001): then the legacy code page of the user's language is the last
+    // resort, which never fails.
     const TBRKEncoding *ansi = Ansi();
     if (ansi != this && ansi->TryGetString(bytes, text))
         return text;
-    TBRKEncodings::GetEncoding(1252)->TryGetString(bytes, text);
+    Legacy()->TryGetString(bytes, text);
     return text;
 }
 
@@ -103,6 +104,9 @@ public:
     }
 };
 
+// Units handed to ICU in one call (BRKSetCodePageChunkForTesting).
+std::atomic<qsizetype> g_chunkUnits{qsizetype(64) * 1024 * 1024};
+
 // A code page on an ICU converter. ICU converters keep conversion state and
 // are not thread-safe, so every call works on its own clone of a prototype
 // opened once (cloning skips the alias lookup of ucnv_open).
@@ -136,24 +140,36 @@ public:
             return {};
         TConverter converter(m_prototype);
         if (!converter.Get())
-            return {};
+            throw EBRKError(FailureMessage(U_MEMORY_ALLOCATION_ERROR));
+        // In pieces: ICU refuses a buffer of more than 0x3FFFFFFF units in one
+        // call. The converter keeps the state between the pieces.
+        const qsizetype chunk = g_chunkUnits.load(std::memory_order_relaxed);
+        const int maxCharSize = ucnv_getMaxCharSize(converter.Get());
         QByteArray bytes;
-        qsizetype capacity = UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(converter.Get()));
-        bytes.resize(capacity);
         const UChar *source = reinterpret_cast<const UChar *>(text.utf16());
-        const UChar *sourceEnd = source + text.size();
-        char *target = bytes.data();
+        const UChar *const end = source + text.size();
+        qsizetype written = 0;
         for (;;) {
-            UErrorCode status = U_ZERO_ERROR;
-            ucnv_fromUnicode(converter.Get(), &target, bytes.data() + bytes.size(), &source, sourceEnd,
-                             nullptr, true, &status);
-            if (status != U_BUFFER_OVERFLOW_ERROR)
+            const UChar *pieceEnd = source + std::min<qsizetype>(chunk, end - source);
+            const bool last = pieceEnd == end;
+            for (;;) {
+                const qsizetype room = UCNV_GET_MAX_BYTES_FOR_STRING(pieceEnd - source, maxCharSize) + 16;
+                bytes.resize(written + room);
+                char *target = bytes.data() + written;
+                UErrorCode status = U_ZERO_ERROR;
+                ucnv_fromUnicode(converter.Get(), &target, target + room, &source, pieceEnd, nullptr, last,
+                                 &status);
+                written = target - bytes.data();
+                if (status == U_BUFFER_OVERFLOW_ERROR)
+                    continue;
+                if (U_FAILURE(status))
+                    throw EBRKError(FailureMessage(status));
                 break;
-            const qsizetype written = target - bytes.data();
-            bytes.resize(bytes.size() * 2 + 16);
-            target = bytes.data() + written;
+            }
+            if (last)
+                break;
         }
-        bytes.truncate(target - bytes.data());
+        bytes.truncate(written);
         return bytes;
     }
 
@@ -163,27 +179,41 @@ public:
         if (bytes.isEmpty())
             return true;
         TConverter converter(m_prototype);
-        if (!converter.Get()) {
-            text = QString::fromLatin1(bytes.data(), bytes.size());
-            return true;
-        }
-        // A byte gives at most one code unit in the single-byte tables; the
-        // buffer grows for the rare table that yields more.
-        QString result(bytes.size() + 1, Qt::Uninitialized);
+        if (!converter.Get())
+            throw EBRKError(FailureMessage(U_MEMORY_ALLOCATION_ERROR));
+        // In pieces, as GetBytes; a failure is an error, never a shorter or
+        // empty text that a save would then write back.
+        const qsizetype chunk = g_chunkUnits.load(std::memory_order_relaxed);
+        QString result;
         const char *source = bytes.data();
-        const char *sourceEnd = source + bytes.size();
-        UChar *target = reinterpret_cast<UChar *>(result.data());
+        const char *const end = source + bytes.size();
+        qsizetype written = 0;
         for (;;) {
-            UErrorCode status = U_ZERO_ERROR;
-            UChar *targetEnd = reinterpret_cast<UChar *>(result.data()) + result.size();
-            ucnv_toUnicode(converter.Get(), &target, targetEnd, &source, sourceEnd, nullptr, true, &status);
-            if (status != U_BUFFER_OVERFLOW_ERROR)
+            const char *pieceEnd = source + std::min<qsizetype>(chunk, end - source);
+            const bool last = pieceEnd == end;
+            // A byte gives at most one code unit in the single-byte tables;
+            // the room grows for the rare table that yields more.
+            qsizetype room = (pieceEnd - source) + 16;
+            for (;;) {
+                result.resize(written + room);
+                UChar *target = reinterpret_cast<UChar *>(result.data()) + written;
+                UChar *const start = target;
+                UErrorCode status = U_ZERO_ERROR;
+                ucnv_toUnicode(converter.Get(), &target, target + room, &source, pieceEnd, nullptr, last,
+                               &status);
+                written += target - start;
+                if (status == U_BUFFER_OVERFLOW_ERROR) {
+                    room = std::min<qsizetype>(room * 2, chunk * 2 + 16);
+                    continue;
+                }
+                if (U_FAILURE(status))
+                    throw EBRKError(FailureMessage(status));
                 break;
-            const qsizetype written = target - reinterpret_cast<UChar *>(result.data());
-            result.resize(result.size() * 2 + 16);
-            target = reinterpret_cast<UChar *>(result.data()) + written;
+            }
+            if (last)
+                break;
         }
-        result.truncate(target - reinterpret_cast<UChar *>(result.data()));
+        result.truncate(written);
         text = std::move(result);
         return true;
     }
@@ -213,6 +243,13 @@ private:
     private:
         UConverter *m_converter = nullptr;
     };
+
+    QString FailureMessage(UErrorCode status) const
+    {
+        return QStringLiteral("The text could not be converted with code page %1 (%2).")
+            .arg(CodePage())
+            .arg(QString::fromLatin1(u_errorName(status)));
+    }
 
     UConverter *m_prototype;
 };
@@ -288,6 +325,15 @@ const TBRKEncoding *TBRKEncoding::Ansi()
 {
     const int codePage = BRKSystemAnsiCodePage();
     if (codePage > 0)
+        if (const TBRKEncoding *encoding = TBRKEncodings::GetEncoding(codePage))
+            return encoding;
+    return Cache().FindOrCreate(1252);
+}
+
+const TBRKEncoding *TBRKEncoding::Legacy()
+{
+    const int codePage = BRKLegacyAnsiCodePage();
+    if (codePage > 0 && codePage != 65001)
         if (const TBRKEncoding *encoding = TBRKEncodings::GetEncoding(codePage))
             return encoding;
     return Cache().FindOrCreate(1252);
@@ -401,4 +447,9 @@ bool TBRKHexcode::Decode(QStringView text, TBRKStream *stream)
     }
     stream->WriteAll(bytes);
     return true;
+}
+
+void BRKSetCodePageChunkForTesting(qsizetype units)
+{
+    g_chunkUnits.store(units > 0 ? units : qsizetype(64) * 1024 * 1024, std::memory_order_relaxed);
 }

@@ -33,10 +33,14 @@ public:
     // Decodes the bytes (no mark is skipped: a leading mark becomes U+FEFF).
     // UTF-8 is strict: false, text untouched, on invalid sequences, overlong
     // forms, encoded surrogates or values above U+10FFFF. UTF-16 drops an odd
-    // last byte. Code pages never fail (undefined bytes become U+FFFD or the
-    // table's own character).
+    // last byte. Code pages never return false (undefined bytes become U+FFFD
+    // or the table's own character); a conversion the library cannot do at
+    // all raises EBRKError instead of giving a shorter text. Code pages
+    // convert texts of any size in pieces (ICU takes at most 2^30 units in
+    // one call).
     virtual bool TryGetString(QByteArrayView bytes, QString &text) const = 0;
-    // TryGetString, else the bytes in the system ANSI code page.
+    // TryGetString, else the bytes in the system ANSI code page, else (that
+    // being UTF-8) in the legacy code page.
     QString GetString(QByteArrayView bytes) const;
 
     static const TBRKEncoding *UTF16LE();
@@ -45,6 +49,9 @@ public:
     // The encoding of the current system ANSI code page (BRKSystemAnsiCodePage());
     // 1252 when that number is not installed. Never null.
     static const TBRKEncoding *Ansi();
+    // The code page of BRKLegacyAnsiCodePage() (never UTF-8; 1252 when not
+    // installed): what bytes that are not valid UTF-8 are read in.
+    static const TBRKEncoding *Legacy();
 
 protected:
     explicit TBRKEncoding(int codePage) : m_codePage(codePage) {}
@@ -89,3 +96,8 @@ public:
     // length or holds a character that is no hexadecimal digit.
     static bool Decode(QStringView text, TBRKStream *stream);
 };
+
+// The size of the pieces code pages convert in (bytes when decoding, UTF-16
+// units when encoding); 0 restores the normal 64 Mi. For tests of the
+// piecewise conversion without gigabyte files.
+void BRKSetCodePageChunkForTesting(qsizetype units);

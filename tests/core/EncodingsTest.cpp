@@ -26,6 +26,32 @@ struct AnsiCodePageGuard {
     }
 };
 
+// Sets the locale variables the system's codeset is taken from, for one test.
+class EnvironmentGuard {
+public:
+    explicit EnvironmentGuard(const char *lcAll)
+    {
+        for (const char *name : kNames)
+            m_saved.append(qgetenv(name));
+        qputenv("LC_ALL", lcAll);
+        qunsetenv("LC_CTYPE");
+        qunsetenv("LANG");
+    }
+    ~EnvironmentGuard()
+    {
+        for (qsizetype i = 0; i < m_saved.size(); ++i) {
+            if (m_saved[i].isNull())
+                qunsetenv(kNames[i]);
+            else
+                qputenv(kNames[i], m_saved[i]);
+        }
+    }
+
+private:
+    static constexpr const char *kNames[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    QList<QByteArray> m_saved;
+};
+
 QByteArray Bytes(const char *data, qsizetype size = -1)
 {
     return QByteArray(data, size);
@@ -210,8 +236,10 @@ TEST(Encodings, AnsiFollowsTheSystemCodePage)
         EXPECT_EQ(TBRKEncodings::GetEncoding(0), TBRKEncodings::GetEncoding(1251));
     }
     {
-        // Derived from the user locale when not set.
+        // Derived from the user locale's language when not set and the
+        // system's codeset is not UTF-8.
         AnsiCodePageGuard guard(0);
+        const EnvironmentGuard codeset("ru_RU.KOI8-R");
         BRKSetUserLocale(QStringLiteral("ru_RU"));
         EXPECT_EQ(BRKSystemAnsiCodePage(), 1251);
         BRKSetUserLocale(QStringLiteral("ja_JP"));
@@ -229,6 +257,71 @@ TEST(Encodings, AnsiFollowsTheSystemCodePage)
         EXPECT_EQ(TBRKEncoding::UTF8()->GetString(Bytes("\xE9")), QStringLiteral("\u00e9"));
     }
     EXPECT_EQ(TBRKEncoding::Ansi()->CodePage(), 1252);
+}
+
+// On a UTF-8 system a file without a mark is UTF-8 (the Linux default): the
+// language's code page turned "Jä" into "JÃ¤". Bytes that are not UTF-8 are
+// still read in the language's legacy code page.
+TEST(Encodings, Utf8CodesetMakesTheAnsiCodePageUtf8WithTheLanguagesFallback)
+{
+    struct Case {
+        const char *environment;
+        const char *locale;
+        int ansi;
+        int legacy;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "de_DE", 65001, 1252},      {"ru_RU.utf8", "ru_RU", 65001, 1251},
+        {"ja_JP.UTF-8@x", "ja_JP", 65001, 932},     {"C.UTF-8", "en_US", 65001, 1252},
+        {"de_DE.ISO-8859-15", "de_DE", 1252, 1252}, {"de_DE", "de_DE", 1252, 1252},
+    };
+    for (const Case &c : cases) {
+        AnsiCodePageGuard guard(0);
+        const EnvironmentGuard codeset(c.environment);
+        BRKSetUserLocale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(BRKSystemAnsiCodePage(), c.ansi) << c.environment;
+        EXPECT_EQ(TBRKEncoding::Legacy()->CodePage(), c.legacy) << c.environment;
+    }
+    AnsiCodePageGuard guard(0);
+    const EnvironmentGuard codeset("de_DE.UTF-8");
+    BRKSetUserLocale(QStringLiteral("de_DE"));
+    TBRKMemoryStream utf8(Bytes("J\xC3\xA4"));
+    EXPECT_EQ(ReadText(utf8, nullptr, nullptr), u"J\u00e4");
+    TBRKMemoryStream legacy(Bytes("J\xE4"));
+    EXPECT_EQ(ReadText(legacy, nullptr, nullptr), u"J\u00e4");
+    // A fixed UTF-8 code page falls back to the language as well.
+    BRKSetSystemAnsiCodePage(65001);
+    BRKSetUserLocale(QStringLiteral("ru_RU"));
+    TBRKMemoryStream cyrillic(Bytes("\xCF\xF0"));
+    EXPECT_EQ(ReadText(cyrillic, nullptr, nullptr), u"\u041f\u0440");
+}
+
+// ICU takes at most 2^30 units per call: a file of 1 GiB or more decoded as
+// nothing, and the empty text was taken for success. The conversion goes in
+// pieces; shown here with pieces of a few bytes, so that pieces end inside
+// multi-byte characters as well.
+TEST(Encodings, CodePagesConvertInPiecesAcrossCharacterBoundaries)
+{
+    struct ChunkGuard {
+        explicit ChunkGuard(qsizetype units) { BRKSetCodePageChunkForTesting(units); }
+        ~ChunkGuard() { BRKSetCodePageChunkForTesting(0); }
+    };
+    const QString text =
+        QString::fromUtf16(u"Men\u00fc \u65e5\u672c\u8a9e\u30c6\u30ad\u30b9\u30c8 ok \uff71");
+    for (int codePage : {1252, 932, 1251, 936}) {
+        const TBRKEncoding *encoding = TBRKEncodings::GetEncoding(codePage);
+        ASSERT_NE(encoding, nullptr) << codePage;
+        const QByteArray whole = encoding->GetBytes(text);
+        QString expected;
+        ASSERT_TRUE(encoding->TryGetString(whole, expected));
+        for (qsizetype chunk : {1, 2, 3, 7}) {
+            ChunkGuard guard(chunk);
+            EXPECT_EQ(encoding->GetBytes(text), whole) << codePage << " / " << chunk;
+            QString pieces;
+            ASSERT_TRUE(encoding->TryGetString(whole, pieces));
+            EXPECT_EQ(pieces, expected) << codePage << " / " << chunk;
+        }
+    }
 }
 
 TEST(Encodings, DefaultAnsiCodePageOfLocale)

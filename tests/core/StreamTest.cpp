@@ -53,11 +53,23 @@ TEST(ReadText, RecognisesTheMarkOrFallsBack)
         {"bad UTF-8 after mark", Raw("\xEF\xBB\xBF\xC3\x28", 5), nullptr, QStringLiteral("\u00c3("), utf8},
         {"UTF-8 without mark", Raw("\xC3\xA9", 2), nullptr, QStringLiteral("\u00c3\u00a9"), ansi},
         {"UTF-8 without mark, default UTF-8", Raw("\xC3\xA9", 2), utf8, QStringLiteral("\u00e9"), utf8},
-        {"second mark is text",
+        // Marks that some tools add in front of a file that has one already.
+        {"second mark skipped",
          Raw("\xEF\xBB\xBF\xEF\xBB\xBF"
              "a",
              7),
-         nullptr, QStringLiteral("\ufeffa"), utf8},
+         nullptr, QStringLiteral("a"), utf8},
+        {"third mark skipped",
+         Raw("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"
+             "a\xEF\xBB\xBF",
+             13),
+         nullptr, QStringLiteral("a\ufeff"), utf8},
+        {"second UTF-16LE mark skipped",
+         Raw("\xFF\xFE\xFF\xFE"
+             "a\0",
+             6),
+         nullptr, QStringLiteral("a"), le},
+        {"mark in a default UTF-8 text skipped", Raw("\xEF\xBB\xBF\xEF\xBB\xBF", 6), utf8, QString(), utf8},
         {"UTF-16LE",
          Raw("\xFF\xFE"
              "a\0b\0",
