@@ -68,11 +68,11 @@ private:
 // The line of an entry in the file as read: loading keeps it with every
 // line of the document, and the migration keeps it with the lines it renames
 // or moves. 0 for an entry the localization lacks.
-qsizetype LineOf(TLangIniFile &localization, const TLangEditorTableRow &row)
+qsizetype LineOf(TLangIniFile &localization, QStringView sectionName, QStringView key)
 {
-    TBRKIniFileSection *section = localization.GetSection(row.Section, false);
+    TBRKIniFileSection *section = localization.GetSection(sectionName, false);
     qsizetype index = -1;
-    if (!section || !section->FindKey(row.Key, index))
+    if (!section || !section->FindKey(key, index))
         return 0;
     return qsizetype(section->Objects(index));
 }
@@ -109,29 +109,29 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
     std::unique_ptr<TLangIniFile> localization = LoadDocument(path, format);
     Migrate(*localization, tmpl, templateDoc);
 
-    // Every entry, as the table shows them without search and invalid-only.
-    auto table = std::make_unique<TLangEditorTable>();
-    TLangEditorTableHelper::Populate(*table, *localization, QString(), false, templateDoc);
-    report.Entries = table->RowCount();
-    for (qsizetype g = 0; g < table->GroupCount(); ++g) {
-        for (const TLangEditorTableRow &row : table->Group(g).Rows) {
-            if (row.State == vsValid)
-                continue;
-            if (TLangEditorTableHelper::IsWarning(row.State))
-                ++report.Warnings;
-            else
-                ++report.Errors;
-            report.Findings.push_back({row.Section, row.Key, row.State, LineOf(*localization, row)});
-        }
-    }
+    // Every entry, as the table shows them without search and invalid-only;
+    // only the names of the entries reported get strings of their own (findings
+    // show no values), those of one section sharing one.
+    QString section;
+    TLangEditorTableHelper::ForEachEntry(*localization, templateDoc, [&](const TLangEditorEntryView &entry) {
+        ++report.Entries;
+        if (entry.State == vsValid)
+            return;
+        if (TLangEditorTableHelper::IsWarning(entry.State))
+            ++report.Warnings;
+        else
+            ++report.Errors;
+        if (section != entry.Section)
+            section = entry.Section.toString();
+        report.Findings.push_back(
+            {section, entry.Key.toString(), entry.State, LineOf(*localization, entry.Section, entry.Key)});
+    });
     if (report.Errors > 0)
         report.ExitCode = ecCheckFailed;
     // The documents of earlier files are freed at once, so that a run over a
-    // folder never holds more than one file's table.
-    if (last) {
-        Dispose(context, table);
+    // folder never holds more than one file's documents.
+    if (last)
         Dispose(context, localization);
-    }
 }
 
 TReportFormat ReportFormatOf(const TCommandLine &line)

@@ -4,13 +4,15 @@
 // through a hash of their upper-cased names instead of pairwise comparisons,
 // the values are views of the lines already found instead of a second lookup
 // per key, keys are sorted by collation keys computed once per name, and
-// strings are copied only for the rows that pass the filters.
+// strings are copied only for the rows that pass the filters. The window's
+// table keeps every row between fills, so that a keystroke only filters them.
 
 #include "uLangEditorCore.h"
 
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Platform.Locales.h"
 #include "BRK.Utils.Strings.h"
+#include "uLangEditorProgress.h"
 
 #include <QHash>
 
@@ -38,6 +40,52 @@ const QString &TLangEditorTableRow::Value(int index) const
     }
 }
 
+// Every row of the last fill of a table that keeps its entries, in table
+// order, with their own strings: a refill copies them, which shares the
+// strings instead of allocating. Fields the fast path of the search
+// normaliser cannot take (accented text) keep their normalised form, so a
+// keystroke normalises nothing but plain ASCII.
+struct TLangEditorTable::TEntries {
+    struct TSection {
+        QString Name;
+        qsizetype End = 0; // one past the section's last row
+    };
+    struct TFolded {
+        QString Field[3]; // null: the field takes the fast path
+    };
+
+    std::vector<TSection> Sections;
+    std::vector<TLangEditorTableRow> Rows;
+    std::vector<bool> Removed;
+    std::vector<qint32> FoldedIndex; // per row: into Folded, or -1
+    std::vector<TFolded> Folded;
+    bool AsciiPlain = false;
+    TLangEditorProgress Progress;
+
+    // The last fill, which a search typed on narrows.
+    bool HasLastFill = false;
+    bool LastInvalidOnly = false;
+    QStringList LastParts;
+    std::vector<qsizetype> LastRows;
+
+    // Keeps the normalised fields of a row that the fast path cannot take.
+    void Fold(qsizetype index);
+
+    void Count(const TLangEditorTableRow &row, qsizetype sign)
+    {
+        if (row.DefaultValue.isEmpty())
+            return;
+        Progress.Total += sign;
+        if (row.State == vsValid)
+            Progress.Translated += sign;
+    }
+
+    bool Has(qsizetype entry) const
+    {
+        return entry >= 0 && entry < qsizetype(Rows.size()) && !Removed[size_t(entry)];
+    }
+};
+
 // --- TLangEditorTable ---------------------------------------------------------
 
 void TLangEditorTable::BeginUpdate()
@@ -53,6 +101,14 @@ void TLangEditorTable::EndUpdate()
 }
 
 void TLangEditorTable::Clear()
+{
+    BeginUpdate();
+    ClearRows();
+    m_entries.reset();
+    EndUpdate();
+}
+
+void TLangEditorTable::ClearRows()
 {
     BeginUpdate();
     m_groups.clear();
@@ -102,6 +158,10 @@ void TLangEditorTable::DeleteRow(TLangEditorRowPos pos)
     if (!IsValidPos(pos))
         return;
     auto &rows = m_groups[size_t(pos.Group)]->Rows;
+    if (const qsizetype entry = rows[size_t(pos.Row)].Entry; m_entries && m_entries->Has(entry)) {
+        m_entries->Removed[size_t(entry)] = true;
+        m_entries->Count(m_entries->Rows[size_t(entry)], -1);
+    }
     if (rows.size() == 1) {
         if (m_observer && m_updateCount == 0)
             m_observer->GroupsAboutToBeRemoved(pos.Group, pos.Group);
@@ -528,9 +588,6 @@ struct TLangEditorTable::TSortKeyCache {
     }
 };
 
-TLangEditorTable::TLangEditorTable() = default;
-TLangEditorTable::~TLangEditorTable() = default;
-
 TLangEditorTable::TSortKeyCache &TLangEditorTable::SortKeys()
 {
     if (!m_sortKeys)
@@ -540,6 +597,15 @@ TLangEditorTable::TSortKeyCache &TLangEditorTable::SortKeys()
 
 namespace {
 
+bool IsAscii(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 // Normalises fields for the search match. Plain ASCII text, the common case,
 // is normalised here into one reused buffer (upper-cased, "-", "." and "'"
 // dropped, "_" as a blank, "&" as " & "): exactly what
@@ -548,11 +614,14 @@ namespace {
 // goes through Normalize itself.
 class TSearchNormalizer {
 public:
-    TSearchNormalizer() : m_asciiPlain(UserLocaleUpperCasesAsciiPlainly()) {}
+    explicit TSearchNormalizer(bool asciiPlain) : m_asciiPlain(asciiPlain) {}
+
+    // Whether Normalize takes the fast path for the text.
+    bool IsFast(QStringView text) const { return m_asciiPlain && IsAscii(text); }
 
     QStringView Normalize(QStringView text)
     {
-        if (!m_asciiPlain || !IsAscii(text)) {
+        if (!IsFast(text)) {
             m_other = TBRKSearchString::Normalize(text);
             return m_other;
         }
@@ -579,47 +648,29 @@ public:
     }
 
 private:
-    static bool IsAscii(QStringView text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() >= 0x80)
-                return false;
-        }
-        return true;
-    }
-
     bool m_asciiPlain = false;
     QString m_buffer;
     QString m_other;
 };
 
-} // namespace
-
-void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &localization,
-                                      const QString &searchText, bool invalidOnly, TBRKIniFile &tmpl)
+// Walks the rows of both documents in table order, one section at a time:
+// the merged keys of the section and the order in which they are shown.
+template <class TVisitSection>
+void WalkSections(TBRKIniFile &localization, TBRKIniFile &tmpl, TLangEditorTable::TSortKeyCache &sortKeys,
+                  TVisitSection &&visit)
 {
-    table.BeginUpdate();
-    table.Clear();
-
     QStringList sections = MergedSectionNames(localization, tmpl);
     std::sort(sections.begin(), sections.end(),
               [](const QString &a, const QString &b) { return CompareStrings(a, b, false) < 0; });
-
-    const TBRKSearchString search(searchText, u'*');
-    const bool searching = !searchText.isEmpty();
-    TSearchNormalizer normalizer;
-    auto matches = [&](QStringView text) { return search.MatchesNormalized(normalizer.Normalize(text)); };
 
     qsizetype names = 0;
     for (TBRKIniFile *doc : {&tmpl, &localization}) {
         for (qsizetype i = 0; i < doc->SectionCount(); ++i)
             names += doc->Sections().Items(i)->Count();
     }
-    TLangEditorTable::TSortKeyCache &sortKeys = table.SortKeys();
     const bool sortKeysValid = sortKeys.Prepare(names);
     TKeyMerger merger;
     std::vector<qsizetype> order;
-    std::vector<TLangEditorTableRow> rows;
     for (const QString &section : std::as_const(sections)) {
         const TBRKIniFileSection *templateSection = tmpl.GetSection(section, false);
         const TBRKIniFileSection *localSection = localization.GetSection(section, false);
@@ -650,28 +701,227 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
                 return CompareStrings(keys[size_t(a)].Key, keys[size_t(b)].Key, false) < 0;
             });
         }
-
-        rows.clear();
-        rows.reserve(keys.size());
-        for (const qsizetype index : order) {
-            const TMergedKey &key = keys[size_t(index)];
-            const int state = Validate(key.TranslatedValue, key.DefaultValue);
-            if (state == vsValid && invalidOnly)
-                continue;
-            if (searching && !matches(key.Key) && !matches(key.TranslatedValue) && !matches(key.DefaultValue))
-                continue;
-            TLangEditorTableRow &row = rows.emplace_back();
-            row.Key = key.Key.toString();
-            row.DefaultValue = key.DefaultValue.toString();
-            row.TranslatedValue = key.TranslatedValue.toString();
-            row.Section = section;
-            row.State = state;
-            row.ImageIndex = GlyphIndex(state);
-        }
-        table.AddGroup(section, std::move(rows));
-        rows = {};
+        visit(section, std::as_const(keys), std::as_const(order));
     }
+}
+
+// Whether every text that matches the parts `next` also matches the parts
+// `previous`, so that a fill with `next` may look at the rows of the fill
+// with `previous` alone. Parts are matched in mask order, each where its
+// first free occurrence is: with the same earlier parts and a last part
+// extended (the user typed on), the earlier parts are found at the same
+// places, and the place of the extended part holds the shorter one too.
+bool PartsNarrow(const QStringList &previous, const QStringList &next)
+{
+    if (previous.isEmpty())
+        return true;
+    if (next.size() < previous.size())
+        return false;
+    const qsizetype last = previous.size() - 1;
+    for (qsizetype i = 0; i < last; ++i) {
+        if (previous[i] != next[i])
+            return false;
+    }
+    return next[last].startsWith(previous[last]);
+}
+
+} // namespace
+
+void TLangEditorTable::TEntries::Fold(qsizetype index)
+{
+    const TSearchNormalizer normalizer(AsciiPlain);
+    const TLangEditorTableRow &row = Rows[size_t(index)];
+    qint32 &folded = FoldedIndex[size_t(index)];
+    for (int field = 0; field < 3; ++field) {
+        const QString &value = row.Value(field);
+        if (normalizer.IsFast(value)) {
+            if (folded >= 0)
+                Folded[size_t(folded)].Field[field] = QString();
+            continue;
+        }
+        if (folded < 0) {
+            folded = qint32(Folded.size());
+            Folded.emplace_back();
+        }
+        Folded[size_t(folded)].Field[field] = TBRKSearchString::Normalize(value);
+    }
+}
+
+TLangEditorTable::TLangEditorTable() = default;
+TLangEditorTable::~TLangEditorTable() = default;
+
+void TLangEditorTable::SetKeepEntries(bool keep)
+{
+    m_keepEntries = keep;
+    if (!keep)
+        m_entries.reset();
+}
+
+void TLangEditorTable::SetEntries(std::unique_ptr<TEntries> entries)
+{
+    m_entries = std::move(entries);
+}
+
+TLangEditorProgress TLangEditorTable::Progress() const
+{
+    return m_entries ? m_entries->Progress : TLangEditorProgress{};
+}
+
+void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &localization,
+                                      const QString &searchText, bool invalidOnly, TBRKIniFile &tmpl)
+{
+    table.BeginUpdate();
+    table.Clear();
+    TLangEditorTable::TSortKeyCache &sortKeys = table.SortKeys();
+
+    if (table.KeepsEntries()) {
+        auto entries = std::make_unique<TLangEditorTable::TEntries>();
+        entries->AsciiPlain = UserLocaleUpperCasesAsciiPlainly();
+        WalkSections(localization, tmpl, sortKeys,
+                     [&](const QString &section, const std::vector<TMergedKey> &keys,
+                         const std::vector<qsizetype> &order) {
+                         for (const qsizetype index : order) {
+                             const TMergedKey &key = keys[size_t(index)];
+                             TLangEditorTableRow &row = entries->Rows.emplace_back();
+                             row.Key = key.Key.toString();
+                             row.DefaultValue = key.DefaultValue.toString();
+                             row.TranslatedValue = key.TranslatedValue.toString();
+                             row.Section = section;
+                             row.State = Validate(key.TranslatedValue, key.DefaultValue);
+                             row.ImageIndex = GlyphIndex(row.State);
+                             row.Entry = qsizetype(entries->Rows.size()) - 1;
+                             entries->FoldedIndex.push_back(-1);
+                             entries->Fold(row.Entry);
+                             entries->Count(row, 1);
+                         }
+                         if (!order.empty())
+                             entries->Sections.push_back({section, qsizetype(entries->Rows.size())});
+                     });
+        entries->Removed.assign(entries->Rows.size(), false);
+        table.SetEntries(std::move(entries));
+        Filter(table, searchText, invalidOnly);
+        table.EndUpdate();
+        return;
+    }
+
+    const TBRKSearchString search(searchText, u'*');
+    const bool searching = !searchText.isEmpty();
+    TSearchNormalizer normalizer(UserLocaleUpperCasesAsciiPlainly());
+    auto matches = [&](QStringView text) { return search.MatchesNormalized(normalizer.Normalize(text)); };
+    std::vector<TLangEditorTableRow> rows;
+    WalkSections(localization, tmpl, sortKeys,
+                 [&](const QString &section, const std::vector<TMergedKey> &keys,
+                     const std::vector<qsizetype> &order) {
+                     rows.clear();
+                     rows.reserve(keys.size());
+                     for (const qsizetype index : order) {
+                         const TMergedKey &key = keys[size_t(index)];
+                         const int state = Validate(key.TranslatedValue, key.DefaultValue);
+                         if (state == vsValid && invalidOnly)
+                             continue;
+                         if (searching && !matches(key.Key) && !matches(key.TranslatedValue) &&
+                             !matches(key.DefaultValue))
+                             continue;
+                         TLangEditorTableRow &row = rows.emplace_back();
+                         row.Key = key.Key.toString();
+                         row.DefaultValue = key.DefaultValue.toString();
+                         row.TranslatedValue = key.TranslatedValue.toString();
+                         row.Section = section;
+                         row.State = state;
+                         row.ImageIndex = GlyphIndex(state);
+                     }
+                     table.AddGroup(section, std::move(rows));
+                     rows = {};
+                 });
     table.EndUpdate();
+}
+
+void TLangEditorTableHelper::Filter(TLangEditorTable &table, const QString &searchText, bool invalidOnly)
+{
+    TLangEditorTable::TEntries *entries = table.Entries();
+    if (!entries)
+        return;
+    const TBRKSearchString search(searchText, u'*');
+    const QStringList parts = search.Parts();
+    const bool searching = !searchText.isEmpty();
+    TSearchNormalizer normalizer(entries->AsciiPlain);
+    auto fieldMatches = [&](qsizetype entry, int field) {
+        const qint32 folded = entries->FoldedIndex[size_t(entry)];
+        if (folded >= 0) {
+            const QString &normalized = entries->Folded[size_t(folded)].Field[field];
+            if (!normalized.isNull())
+                return search.MatchesNormalized(normalized);
+        }
+        return search.MatchesNormalized(normalizer.Normalize(entries->Rows[size_t(entry)].Value(field)));
+    };
+    auto shows = [&](qsizetype entry) {
+        if (entries->Removed[size_t(entry)])
+            return false;
+        if (invalidOnly && entries->Rows[size_t(entry)].State == vsValid)
+            return false;
+        return !searching || fieldMatches(entry, 0) || fieldMatches(entry, 2) || fieldMatches(entry, 1);
+    };
+
+    std::vector<qsizetype> shown;
+    if (entries->HasLastFill && (invalidOnly || !entries->LastInvalidOnly) &&
+        PartsNarrow(entries->LastParts, parts)) {
+        shown.reserve(entries->LastRows.size());
+        for (const qsizetype entry : entries->LastRows) {
+            if (shows(entry))
+                shown.push_back(entry);
+        }
+    } else {
+        const qsizetype count = qsizetype(entries->Rows.size());
+        shown.reserve(size_t(searching || invalidOnly ? count / 8 : count));
+        for (qsizetype entry = 0; entry < count; ++entry) {
+            if (shows(entry))
+                shown.push_back(entry);
+        }
+    }
+
+    table.BeginUpdate();
+    table.ClearRows();
+    size_t section = 0;
+    std::vector<TLangEditorTableRow> rows;
+    auto flush = [&] {
+        if (!rows.empty())
+            table.AddGroup(entries->Sections[section].Name, std::move(rows));
+        rows = {};
+    };
+    for (const qsizetype entry : shown) {
+        if (entry >= entries->Sections[section].End) {
+            flush();
+            while (entry >= entries->Sections[section].End)
+                ++section;
+        }
+        rows.push_back(entries->Rows[size_t(entry)]);
+    }
+    flush();
+    entries->HasLastFill = true;
+    entries->LastInvalidOnly = invalidOnly;
+    entries->LastParts = parts;
+    entries->LastRows = std::move(shown);
+    table.EndUpdate();
+}
+
+void TLangEditorTableHelper::ForEachEntry(TBRKIniFile &localization, TBRKIniFile &tmpl,
+                                          const std::function<void(const TLangEditorEntryView &entry)> &visit)
+{
+    TLangEditorTable::TSortKeyCache sortKeys;
+    WalkSections(localization, tmpl, sortKeys,
+                 [&](const QString &section, const std::vector<TMergedKey> &keys,
+                     const std::vector<qsizetype> &order) {
+                     TLangEditorEntryView entry;
+                     entry.Section = section;
+                     for (const qsizetype index : order) {
+                         const TMergedKey &key = keys[size_t(index)];
+                         entry.Key = key.Key;
+                         entry.DefaultValue = key.DefaultValue;
+                         entry.TranslatedValue = key.TranslatedValue;
+                         entry.State = Validate(key.TranslatedValue, key.DefaultValue);
+                         visit(entry);
+                     }
+                 });
 }
 
 void TLangEditorTableHelper::Revalidate(TLangEditorTableRow &row)
@@ -697,6 +947,47 @@ void TLangEditorTableHelper::RemoveValidRows(TLangEditorTable &table)
     table.RemoveRowsIf([](const TLangEditorTableRow &row) { return row.State == vsValid; });
 }
 
+namespace {
+
+// Keeps a kept entry and the kept progress in step with a new value.
+void UpdateEntry(TLangEditorTable::TEntries &entries, qsizetype entry, const QString &value)
+{
+    TLangEditorTableRow &kept = entries.Rows[size_t(entry)];
+    entries.Count(kept, -1);
+    kept.TranslatedValue = value;
+    TLangEditorTableHelper::Revalidate(kept);
+    entries.Count(kept, 1);
+    entries.Fold(entry);
+    // The row may now match a search or the invalid-only filter that it did
+    // not match before: the next fill looks at every row.
+    entries.HasLastFill = false;
+}
+
+} // namespace
+
+void TLangEditorTableHelper::SetEntryValue(TLangEditorTable &table, const QString &section,
+                                           const QString &key, TBRKIniFile &localization,
+                                           const QString &value)
+{
+    localization.WriteString(section, key, value);
+    TLangEditorTable::TEntries *entries = table.Entries();
+    if (!entries)
+        return;
+    qsizetype first = 0;
+    for (const TLangEditorTable::TEntries::TSection &kept : entries->Sections) {
+        if (EqualsIgnoringCase(kept.Name, section)) {
+            for (qsizetype entry = first; entry < kept.End; ++entry) {
+                if (entries->Has(entry) && EqualsIgnoringCase(entries->Rows[size_t(entry)].Key, key)) {
+                    UpdateEntry(*entries, entry, value);
+                    return;
+                }
+            }
+            return;
+        }
+        first = kept.End;
+    }
+}
+
 void TLangEditorTableHelper::SetTranslatedValue(TLangEditorTable &table, TLangEditorRowPos pos,
                                                 TBRKIniFile &localization, const QString &value)
 {
@@ -708,5 +999,7 @@ void TLangEditorTableHelper::SetTranslatedValue(TLangEditorTable &table, TLangEd
     // and the row turns to "not translated".
     localization.WriteString(row.Section, row.Key, value);
     Revalidate(row);
+    if (TLangEditorTable::TEntries *entries = table.Entries(); entries && entries->Has(row.Entry))
+        UpdateEntry(*entries, row.Entry, value);
     table.NotifyRowChanged(pos);
 }

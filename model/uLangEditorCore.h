@@ -83,10 +83,13 @@ enum TValidationState {
 
 class TBRKIniFile;
 class TLangEditorTable;
+struct TLangEditorEntryView;
 struct TLangEditorTableRow;
 struct TLangEditorRowPos;
 
 // Class-level helpers of the translation table.
+struct TLangEditorProgress;
+
 class TLangEditorTableHelper {
 public:
     TLangEditorTableHelper() = delete;
@@ -114,11 +117,16 @@ public:
     // Table operations (uLangEditorCore.Table.cpp; see "Translation table rows").
     static void Populate(TLangEditorTable &table, TBRKIniFile &localization, const QString &searchText,
                          bool invalidOnly, TBRKIniFile &tmpl);
+    static void Filter(TLangEditorTable &table, const QString &searchText, bool invalidOnly);
+    static void ForEachEntry(TBRKIniFile &localization, TBRKIniFile &tmpl,
+                             const std::function<void(const TLangEditorEntryView &entry)> &visit);
     static void Revalidate(TLangEditorTableRow &row);
     static qsizetype CountInvalid(const TLangEditorTable &table);
     static void RemoveValidRows(TLangEditorTable &table);
     static void SetTranslatedValue(TLangEditorTable &table, TLangEditorRowPos pos, TBRKIniFile &localization,
                                    const QString &value);
+    static void SetEntryValue(TLangEditorTable &table, const QString &section, const QString &key,
+                              TBRKIniFile &localization, const QString &value);
 };
 
 // What the editor colours in a value: the macros of the validation rule above
@@ -236,13 +244,28 @@ public:
 //   section, State = Validate(V, D) and ImageIndex = GlyphIndex(State). A row
 //   is left out when it is valid and invalid only is set, or when S is not
 //   empty and neither key, V nor D matches S (TBRKSearchString, "*" parts).
+//   A table that keeps its entries (SetKeepEntries) keeps every row of the
+//   fill, validated and sorted, besides the rows it shows.
+// - Filter (table, S, invalid only) refills a table that keeps its entries
+//   from those entries, with the rows Populate would give for the same
+//   documents, without reading the documents again. A search text whose parts
+//   extend those of the previous fill (the user typed on) looks only at the
+//   rows that fill showed. A table without kept entries stays as it is.
+// - ForEachEntry (L, T, visit) visits every row Populate would give without a
+//   search, in table order, as views into the documents that are valid during
+//   the call only; nothing is copied, so a check of a large file costs no
+//   table.
 // - Revalidate (row) recomputes State and ImageIndex from values 2 and 1.
 // - CountInvalid (table) counts the rows whose state is not vsValid.
 // - RemoveValidRows (table) removes every vsValid row, last to first.
 // - SetTranslatedValue (table, pos, localization, value) sets value 2 of the
 //   row, writes it with WriteString (section, key, value; an empty value stays
 //   an empty value), revalidates the row and tells the observer. Marking the
-//   document modified is the window's part.
+//   document modified is the window's part. The kept entry of the row and the
+//   kept progress follow.
+// - SetEntryValue (table, section, key, localization, value) is the same for
+//   an entry the table need not show (a filter hides it): WriteString, and the
+//   kept entry of that section and key (ignoring case) with the progress.
 
 // One row: a section and key of the template and/or the localization.
 struct TLangEditorTableRow {
@@ -252,9 +275,19 @@ struct TLangEditorTableRow {
     QString Section;         // value 3: the section name; the row's group
     int ImageIndex = -1;     // GlyphIndex(State)
     int State = vsValid;     // TValidationState
+    qsizetype Entry = -1;    // the row among the table's kept entries; -1 when it keeps none
 
     // Values 0..3 as above; an empty string for any other index.
     const QString &Value(int index) const;
+};
+
+// One row as ForEachEntry visits it: views into the documents' lines.
+struct TLangEditorEntryView {
+    QStringView Section;
+    QStringView Key;
+    QStringView DefaultValue;
+    QStringView TranslatedValue;
+    int State = vsValid;
 };
 
 // Rows of one section, in table order. Name is the group caption.
@@ -303,6 +336,7 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
+    // Removes every row, and the kept entries with them.
     void Clear();
     // Appends to the last group when its name is the row's section (exactly),
     // otherwise starts a new group.
@@ -311,6 +345,7 @@ public:
     // name); nothing for no rows. Like AddRow meant for an update bracket.
     void AddGroup(const QString &section, std::vector<TLangEditorTableRow> rows);
     // Removes one row; an emptied group goes too. Nothing for an invalid position.
+    // The row's key was deleted: its kept entry goes as well.
     void DeleteRow(TLangEditorRowPos pos);
     // Removes every row for which `remove` is true, walking from the last row
     // to the first, inside one update of the observer per run of rows.
@@ -339,10 +374,28 @@ public:
     struct TSortKeyCache;
     TSortKeyCache &SortKeys();
 
+    // Whether Populate keeps every row of the documents for Filter (the
+    // window's table does; a one-time fill need not pay for it).
+    void SetKeepEntries(bool keep);
+    bool KeepsEntries() const { return m_keepEntries; }
+    // The progress over the kept entries (uLangEditorProgress.h), current
+    // after every SetTranslatedValue and DeleteRow; nothing without them.
+    TLangEditorProgress Progress() const;
+
+    // Every row of the last Populate, with what Filter needs to match them.
+    struct TEntries;
+    TEntries *Entries() { return m_entries.get(); }
+    void SetEntries(std::unique_ptr<TEntries> entries);
+
 private:
+    friend class TLangEditorTableHelper;
     void RenumberGroups(qsizetype from);
+    // Removes the rows shown, keeping the kept entries.
+    void ClearRows();
 
     std::unique_ptr<TSortKeyCache> m_sortKeys;
+    std::unique_ptr<TEntries> m_entries;
+    bool m_keepEntries = false;
 
     std::vector<std::unique_ptr<TLangEditorTableGroup>> m_groups;
     qsizetype m_rowCount = 0;

@@ -170,11 +170,9 @@ void TOBLULangEditorForm::UpdateProgress()
 {
     if (!lbProgress)
         return;
-    // The table holds every row unless a search or the invalid-only view
-    // filters it; only then do the documents have to be read.
-    const bool filtered = !edSearch->text().isEmpty() || acShowInvalidOnly->isChecked();
-    const TLangEditorProgress progress =
-        filtered ? CountProgress(m_localization, m_template) : CountProgress(m_table);
+    // Counted once per fill from the documents and kept current per edit by
+    // the table, whatever a search or the invalid-only view shows.
+    const TLangEditorProgress progress = m_table.Progress();
     lbProgress->setText(ProgressText(progress));
     lbProgress->setVisible(progress.Total > 0);
 }

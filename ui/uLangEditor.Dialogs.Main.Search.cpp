@@ -1,7 +1,8 @@
 // The search bar: pnlSearch with edSearch, lbSearchResult and
-// btnCancelSearch. Every change of the search text refills the whole table
-// (RefreshTable, which matches the key, the default and the translated value
-// of each row with TBRKSearchString in Populate) and then the result line.
+// btnCancelSearch. Every change of the search text refills the table from
+// the rows kept by the last RefreshTable (FilterTable, which matches the key,
+// the default and the translated value of each row with TBRKSearchString)
+// and then the result line.
 // Hiding the bar always empties the text, so a hidden bar never filters.
 
 #include "uLangEditor.Dialogs.Main.h"
@@ -55,7 +56,7 @@ private:
 void TOBLULangEditorForm::ConnectSearch()
 {
     connect(acSearch, &QAction::triggered, this, [this] { RunCommand([this] { acSearchExecute(); }); });
-    connect(edSearch, &QLineEdit::textChanged, this, [this] { RunCommand([this] { RefreshTable(); }); });
+    connect(edSearch, &QLineEdit::textChanged, this, [this] { RunCommand([this] { FilterTable(); }); });
     connect(btnCancelSearch, &QToolButton::clicked, this,
             [this] { RunCommand([this] { btnCancelSearchClick(); }); });
     edSearch->installEventFilter(new TSearchKeyFilter(
@@ -86,7 +87,7 @@ void TOBLULangEditorForm::btnCancelSearchClick()
         const QSignalBlocker blocker(edSearch);
         edSearch->clear();
     }
-    RefreshTable();
+    FilterTable();
 }
 
 void TOBLULangEditorForm::UpdateSearchResult()

@@ -55,6 +55,9 @@ void CheckReadable(const QString &fileName)
 TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
 {
     BRKInitUiResources();
+    // Every row is kept between fills: a keystroke in the search box filters
+    // them instead of reading both documents again.
+    m_table.SetKeepEntries(true);
     m_tableModel = new TLangEditorTableModel(m_table, this);
     m_selectTemplate = [](QWidget *owner, const QString &fileName, QString &templateName) {
         return TOBLULangEditorDefaultLangForm::Execute(owner, fileName, templateName);
@@ -231,6 +234,20 @@ void TOBLULangEditorForm::RefreshTable()
     UpdateActions();
 }
 
+void TOBLULangEditorForm::FilterTable()
+{
+    // Nothing kept (a load that failed part-way cleared the table): the
+    // documents are read again.
+    if (!m_table.Entries()) {
+        RefreshTable();
+        return;
+    }
+    TLangEditorTableHelper::Filter(m_table, edSearch->text(), acShowInvalidOnly->isChecked());
+    UpdateSearchResult();
+    UpdateValidationBanner();
+    UpdateActions();
+}
+
 void TOBLULangEditorForm::acNewExecute()
 {
     if (!QuerySaveChanges())
@@ -249,11 +266,11 @@ void TOBLULangEditorForm::acNewExecute()
     acEditInfo->trigger();
 }
 
-bool TOBLULangEditorForm::SelectTemplate(const QString &fileName)
+bool TOBLULangEditorForm::SelectTemplate(const QString &fileName, bool refresh)
 {
     QString templateName = m_templateName;
     if (m_selectTemplate && m_selectTemplate(this, fileName, templateName)) {
-        SetTemplate(templateName);
+        SetTemplate(templateName, refresh);
         return true;
     }
     if (!m_format)
@@ -261,14 +278,15 @@ bool TOBLULangEditorForm::SelectTemplate(const QString &fileName)
     return false;
 }
 
-void TOBLULangEditorForm::SetTemplate(const QString &templateName)
+void TOBLULangEditorForm::SetTemplate(const QString &templateName, bool refresh)
 {
     m_template.Clear();
     m_templateName = templateName;
     m_format = TLocalizationFormats::GetFormat(templateName);
     if (m_format)
         m_format->Import(m_template, TLangTemplateRepository::DataFolder() + templateName);
-    RefreshTable();
+    if (refresh)
+        RefreshTable();
 }
 
 void TOBLULangEditorForm::acOpenExecute()
@@ -285,7 +303,8 @@ void TOBLULangEditorForm::OpenDocument(const QString &fileName)
     if (!format)
         return;
     CheckReadable(fileName);
-    if (SelectTemplate(fileName))
+    // LoadDocument fills the table: the template alone is not shown first.
+    if (SelectTemplate(fileName, false))
         LoadDocument(fileName, format);
 }
 
@@ -480,7 +499,7 @@ void TOBLULangEditorForm::lbValidationWarningClick()
 
 void TOBLULangEditorForm::acShowInvalidOnlyExecute()
 {
-    RefreshTable();
+    FilterTable();
 }
 
 void TOBLULangEditorForm::lvEditorFocusedRowChanged()

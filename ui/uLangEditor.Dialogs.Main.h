@@ -122,11 +122,16 @@ public:
     void SetModified(bool modified = true);
     // Populate from both documents, the search text and the invalid-only
     // option; then the search result, the validation and information banners.
+    // Run after every change of the documents other than SetTranslatedValue.
     void RefreshTable();
+    // The same from the rows kept by the last RefreshTable, for a change of
+    // the search text or the invalid-only option alone.
+    void FilterTable();
     void LoadDocument(const QString &fileName, const TLocalizationFormat *format);
     void OpenDocument(const QString &fileName);
-    void SetTemplate(const QString &templateName);
-    bool SelectTemplate(const QString &fileName);
+    // Without refresh the table is left for the caller to fill.
+    void SetTemplate(const QString &templateName, bool refresh = true);
+    bool SelectTemplate(const QString &fileName, bool refresh = true);
     void UpdateCaption();
     void UpdateInfoBanner();
     // Runs FileDialog with the filter, starting in lastFolder with the

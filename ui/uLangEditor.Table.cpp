@@ -383,7 +383,13 @@ void TLangEditorTreeView::AfterReset()
     const int groups = m_model->rowCount();
     for (int g = 0; g < groups; ++g)
         setFirstColumnSpanned(g, QModelIndex(), true);
-    expandToDepth(0);
+    // Groups expanded while a layout is pending are only noted, and the one
+    // layout that follows places every row in one pass. expandToDepth would
+    // lay the rows out group by group, moving all later items each time:
+    // quadratic in the number of groups.
+    scheduleDelayedItemsLayout();
+    for (int g = 0; g < groups; ++g)
+        expand(m_model->index(g, 0));
     m_editIndex = QPersistentModelIndex();
 }
 

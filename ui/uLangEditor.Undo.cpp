@@ -83,7 +83,7 @@ void TLangEditorValueCommand::Apply(bool exists, const QString &value)
         TLangEditorTableHelper::SetTranslatedValue(table, pos, doc, value);
         m_form.lvEditor->FocusRow(pos);
     } else {
-        doc.WriteString(m_section, m_key, value);
+        TLangEditorTableHelper::SetEntryValue(table, m_section, m_key, doc, value);
     }
     // A key the localization lacked before the edit goes again: the row then
     // shows the empty value that stands for a missing key.

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "uLangEditorCore.h"
+#include "uLangEditorProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -148,4 +149,182 @@ TEST(TranslationTableRows, SetTranslatedValueWritesTheDocumentAndRevalidates)
     EXPECT_EQ(d.Table.Group(0).Name, QStringLiteral("Local"));
     EXPECT_EQ(d.Table.Prior({1, 0}), (TLangEditorRowPos{0, 0}));
     EXPECT_FALSE(d.Table.Next(d.Table.Last()).IsValid());
+}
+
+namespace {
+
+// Sections in both documents and in one only, keys differing in case,
+// accented text (which the search normalises apart from plain ASCII), a
+// key whose text holds a quote, macros and parts.
+const char *const kKeptTemplate =
+    "[File]\nName=English\n[Dialog]\nOpen=Open the file\nSave=Save %s as\nclose=Close|Quit\n"
+    "Delete=Delete the file\nÜber=About\n[Menu]\nFile=File\nEdit=Edit\nquote=Say \"open file\"\n"
+    "Unused=\n[Only]\nA=Apple\n";
+const char *const kKeptLocalization =
+    "[File]\nName=Deutsch\n[dialog]\nOPEN=Datei öffnen\nSave=Speichern als\nclose=Schließen\n"
+    "Extra=Übrig\nÜBER=Über\n[Menu]\nFile=Datei\nquote=Sag \"Datei öffnen\"\nUnused=weg\n[Local]\nX=öl\n";
+
+QString ShownRows(const TLangEditorTable &table)
+{
+    QStringList rows;
+    for (TLangEditorRowPos pos = table.First(); table.IsValidPos(pos); pos = table.Next(pos)) {
+        const TLangEditorTableRow &row = table.Row(pos);
+        rows.append(QStringLiteral("%1/%2[%3|%4]%5 g%6")
+                        .arg(row.Section, row.Key, row.DefaultValue, row.TranslatedValue)
+                        .arg(row.State)
+                        .arg(pos.Group));
+    }
+    return rows.join(u' ');
+}
+
+// What a fresh fill of the documents shows: the reference for the kept rows.
+QString FreshRows(TLangIniFile &localization, TLangIniFile &tmpl, const QString &search, bool invalidOnly)
+{
+    TLangEditorTable fresh;
+    TLangEditorTableHelper::Populate(fresh, localization, search, invalidOnly, tmpl);
+    return ShownRows(fresh);
+}
+
+} // namespace
+
+TEST(TranslationTableRows, FilterOfKeptRowsShowsWhatAFreshFillShows)
+{
+    TDocs d(kKeptLocalization, kKeptTemplate);
+    d.Table.SetKeepEntries(true);
+    d.Populate();
+    // Typing on, erasing, a mask with parts, a quoted text built up and
+    // closed (its parts are no longer an extension), accented text, and the
+    // invalid-only option turned on and off in between.
+    struct TStep {
+        const char *Search;
+        bool InvalidOnly;
+    };
+    const TStep steps[] = {{"o", false},
+                           {"op", false},
+                           {"ope", false},
+                           {"op", false},
+                           {"", false},
+                           {"f", false},
+                           {"f*", false},
+                           {"f*e", false},
+                           {"f*ed", false},
+                           {"\"", false},
+                           {"\"open", false},
+                           {"\"open file", false},
+                           {"\"open file\"", false},
+                           {"ö", false},
+                           {"öf", false},
+                           {"o", true},
+                           {"oe", true},
+                           {"o", false},
+                           {"über", false},
+                           {"uber", true},
+                           {"", true},
+                           {"", false},
+                           {"a*a", false},
+                           {"a*a*e", false}};
+    for (const TStep &step : steps) {
+        const QString search = QString::fromUtf8(step.Search);
+        SCOPED_TRACE(step.Search);
+        TLangEditorTableHelper::Filter(d.Table, search, step.InvalidOnly);
+        EXPECT_EQ(ShownRows(d.Table), FreshRows(d.Localization, d.Template, search, step.InvalidOnly));
+    }
+}
+
+TEST(TranslationTableRows, FilterAfterAnEditSeesRowsThePreviousFillLeftOut)
+{
+    TDocs d(kKeptLocalization, kKeptTemplate);
+    d.Table.SetKeepEntries(true);
+    d.Populate(QStringLiteral("s"), true);
+    // Edit a shown row so that it matches the narrower search and becomes
+    // valid; edit another so that it turns invalid: both fills must follow.
+    TLangEditorRowPos save;
+    for (TLangEditorRowPos pos = d.Table.First(); d.Table.IsValidPos(pos); pos = d.Table.Next(pos)) {
+        if (d.Table.Row(pos).Key == u"close")
+            save = pos;
+    }
+    ASSERT_TRUE(save.IsValid());
+    TLangEditorTableHelper::SetTranslatedValue(d.Table, save, d.Localization, QStringLiteral("Sesam|Ende"));
+    TLangEditorTableHelper::Filter(d.Table, QStringLiteral("se"), false);
+    EXPECT_EQ(ShownRows(d.Table), FreshRows(d.Localization, d.Template, QStringLiteral("se"), false));
+    EXPECT_TRUE(ShownRows(d.Table).contains(u"Sesam|Ende"));
+
+    TLangEditorRowPos valid;
+    for (TLangEditorRowPos pos = d.Table.First(); d.Table.IsValidPos(pos); pos = d.Table.Next(pos)) {
+        if (d.Table.Row(pos).State == vsValid)
+            valid = pos;
+    }
+    ASSERT_TRUE(valid.IsValid());
+    TLangEditorTableHelper::SetTranslatedValue(d.Table, valid, d.Localization, QString());
+    TLangEditorTableHelper::Filter(d.Table, QStringLiteral("ses"), true);
+    EXPECT_EQ(ShownRows(d.Table), FreshRows(d.Localization, d.Template, QStringLiteral("ses"), true));
+}
+
+TEST(TranslationTableRows, KeptProgressFollowsEveryEditWhateverTheFilterShows)
+{
+    TDocs d(kKeptLocalization, kKeptTemplate);
+    d.Table.SetKeepEntries(true);
+    d.Populate(QStringLiteral("file"));
+    EXPECT_EQ(d.Table.Progress(), CountProgress(d.Localization, d.Template));
+
+    // Translate, untranslate and break the macros of shown rows; delete an
+    // unused key; then filter differently: the figures stay those of the documents.
+    d.Populate();
+    const QString values[] = {QStringLiteral("Datei bearbeiten"), QString(), QStringLiteral("Speichern %d"),
+                              QStringLiteral("Speichern %s als")};
+    int edits = 0;
+    for (TLangEditorRowPos pos = d.Table.First(); d.Table.IsValidPos(pos); pos = d.Table.Next(pos)) {
+        const QString key = d.Table.Row(pos).Key;
+        if (key != u"Edit" && key != u"Open" && key != u"Save")
+            continue;
+        for (const QString &value : values) {
+            TLangEditorTableHelper::SetTranslatedValue(d.Table, pos, d.Localization, value);
+            EXPECT_EQ(d.Table.Progress(), CountProgress(d.Localization, d.Template)) << key.toStdString();
+            ++edits;
+        }
+    }
+    EXPECT_EQ(edits, 12);
+    for (TLangEditorRowPos pos = d.Table.First(); d.Table.IsValidPos(pos); pos = d.Table.Next(pos)) {
+        const TLangEditorTableRow &row = d.Table.Row(pos);
+        if (row.Key == u"Extra") {
+            d.Localization.DeleteKey(row.Section, row.Key);
+            d.Table.DeleteRow(pos);
+            break;
+        }
+    }
+    TLangEditorTableHelper::Filter(d.Table, QStringLiteral("x"), true);
+    EXPECT_EQ(d.Table.Progress(), CountProgress(d.Localization, d.Template));
+    // A value written for a row the filter hides (an undo does that).
+    const TLangEditorProgress before = d.Table.Progress();
+    TLangEditorTableHelper::SetEntryValue(d.Table, QStringLiteral("DIALOG"), QStringLiteral("delete"),
+                                          d.Localization, QStringLiteral("Löschen"));
+    EXPECT_EQ(d.Table.Progress(), CountProgress(d.Localization, d.Template));
+    EXPECT_EQ(d.Table.Progress().Translated, before.Translated + 1);
+    TLangEditorTableHelper::Filter(d.Table, QString(), false);
+    EXPECT_EQ(ShownRows(d.Table), FreshRows(d.Localization, d.Template, QString(), false));
+    EXPECT_FALSE(ShownRows(d.Table).contains(u"Extra"));
+
+    d.Table.Clear();
+    EXPECT_EQ(d.Table.Progress(), TLangEditorProgress{});
+}
+
+TEST(TranslationTableRows, ForEachEntryVisitsTheRowsOfAFillWithoutSearch)
+{
+    TDocs d(kKeptLocalization, kKeptTemplate);
+    QStringList visited;
+    TLangEditorTableHelper::ForEachEntry(d.Localization, d.Template, [&](const TLangEditorEntryView &entry) {
+        visited.append(QStringLiteral("%1/%2[%3|%4]%5")
+                           .arg(entry.Section, entry.Key, entry.DefaultValue, entry.TranslatedValue)
+                           .arg(entry.State));
+    });
+    d.Populate();
+    QStringList rows;
+    for (TLangEditorRowPos pos = d.Table.First(); d.Table.IsValidPos(pos); pos = d.Table.Next(pos)) {
+        const TLangEditorTableRow &row = d.Table.Row(pos);
+        rows.append(QStringLiteral("%1/%2[%3|%4]%5")
+                        .arg(row.Section, row.Key, row.DefaultValue, row.TranslatedValue)
+                        .arg(row.State));
+    }
+    EXPECT_EQ(visited, rows);
+    EXPECT_EQ(visited.size(), 12);
 }
