@@ -242,6 +242,7 @@ void TOBLULangEditorForm::FilterTable()
         RefreshTable();
         return;
     }
+    ApplyOpenEditor();
     TLangEditorTableHelper::Filter(m_table, edSearch->text(), acShowInvalidOnly->isChecked());
     UpdateSearchResult();
     UpdateValidationBanner();
