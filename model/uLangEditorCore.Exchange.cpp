@@ -5,9 +5,15 @@
 #include "BRK.Classes.StringList.h"
 #include "BRK.Exceptions.h"
 #include "BRK.FileFormats.INI.h"
+#include "BRK.Platform.Locales.h"
 #include "BRK.Utils.FileSystem.h"
 #include "BRK.Utils.Strings.h"
 #include "uLangEditorFormats.h"
+#include "uLangEditorXliff.h"
+
+#include <unicode/uloc.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +64,123 @@ QString FilterEntryExt(const QString &filter, qsizetype filterIndex)
     if (mask.size() < 2 || mask.contains(u'*') || mask.contains(u'?'))
         return {};
     return mask.toString();
+}
+
+// ---- XLIFF ----
+
+QString XliffName(const TLangEditorTableRow &row)
+{
+    return row.Section + u'\\' + row.Key;
+}
+
+// A value's "\n" is a line break for the translation tool.
+QString ToXliffText(const QString &value)
+{
+    QString text = value;
+    return text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+}
+
+// And back: every line break the document would split a line at.
+QString FromXliffText(const QString &text)
+{
+    QString value;
+    value.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n' || c == QChar(0x2028)) {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+                ++i;
+            }
+            value += QLatin1String("\\n");
+        } else {
+            value += c;
+        }
+    }
+    return value;
+}
+
+QString XliffState(int state)
+{
+    switch (state) {
+    case vsValid:
+        return QStringLiteral("translated");
+    case vsNotTranslated:
+        return QStringLiteral("needs-translation");
+    default:
+        return QStringLiteral("needs-review-translation");
+    }
+}
+
+bool IsXliffUnit(const TLangEditorTableRow &row, TXliffSelection selection)
+{
+    if (selection == TXliffSelection::EntriesToTranslate)
+        return IsExported(row);
+    return !row.DefaultValue.isEmpty();
+}
+
+template <class TForEachRow>
+qsizetype ExportXliffRows(const TForEachRow &forEachRow, TXliffSelection selection,
+                          const TXliffExportInfo &info, const QString &fileName)
+{
+    TXliffFile file;
+    file.Original = info.Original;
+    file.SourceLanguage = info.SourceLanguage;
+    file.TargetLanguage = info.TargetLanguage;
+    forEachRow([&](const TLangEditorTableRow &row) {
+        if (!IsXliffUnit(row, selection))
+            return;
+        TXliffUnit unit;
+        unit.Id = unit.ResName = XliffName(row);
+        unit.Source = ToXliffText(row.DefaultValue);
+        unit.HasTarget = !row.TranslatedValue.isEmpty();
+        unit.Target = ToXliffText(row.TranslatedValue);
+        unit.State = XliffState(row.State);
+        // Tools take a translation that is not approved for a draft.
+        unit.Approved = unit.HasTarget && row.State == vsValid;
+        file.Units.append(unit);
+    });
+    if (!file.Units.isEmpty())
+        TXliffFormat::Write(file, fileName);
+    return file.Units.size();
+}
+
+QString LanguageTagOf(TBRKIniFile &doc)
+{
+    const int lcid = doc.ReadInteger(QStringLiteral("File"), QStringLiteral("LangId"), 0);
+    TBRKLocaleInfo info;
+    if (lcid <= 0 || !BRKFindLocale(quint32(lcid), &info))
+        return {};
+    char tag[ULOC_FULLNAME_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_toLanguageTag(info.Name.toUtf8().constData(), tag, sizeof tag, false, &status);
+    return U_SUCCESS(status) ? QString::fromLatin1(tag) : QString();
+}
+
+// The template's section and key a unit's name stands for, in the template's
+// spelling; false when it names no entry of the template.
+bool FindTemplateEntry(TBRKIniFile &templateDoc, const QString &name, QString &section, QString &key)
+{
+    for (qsizetype at = name.indexOf(u'\\'); at >= 0; at = name.indexOf(u'\\', at + 1)) {
+        const QStringView sectionName = QStringView(name).left(at);
+        if (TBRKIniFileSection::SameName(sectionName, u"File"))
+            continue;
+        TBRKIniFileSection *found = templateDoc.GetSection(sectionName, false);
+        qsizetype index = -1;
+        if (found && found->FindKey(QStringView(name).sliced(at + 1), index)) {
+            section = found->Name();
+            key = TBRKIniFileSection::KeyOf(found->Strings(index)).toString();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsUntranslated(const TXliffUnit &unit)
+{
+    if (!unit.HasTarget || unit.Target.isEmpty())
+        return true;
+    // Tools prefill the target with the source until it is translated.
+    return (unit.State == u"new" || unit.State == u"needs-translation") && unit.Target == unit.Source;
 }
 
 } // namespace
@@ -177,4 +300,67 @@ QString SaveNameForFilter(const QString &fileName, const QString &filter, qsizet
     if (!typedExt.isEmpty() && FileExtInFilter(filter, typedExt))
         return PathChangeFileExt(fileName, ext);
     return fileName + ext;
+}
+
+TXliffExportInfo XliffExportInfo(TBRKIniFile &localization, TBRKIniFile &templateDoc)
+{
+    TXliffExportInfo info;
+    info.Original = PathGetFileName(localization.FileName());
+    info.SourceLanguage = LanguageTagOf(templateDoc);
+    if (info.SourceLanguage.isEmpty())
+        info.SourceLanguage = QStringLiteral("und");
+    info.TargetLanguage = LanguageTagOf(localization);
+    return info;
+}
+
+qsizetype ExportXliff(std::span<const TLangEditorTableRow> rows, TXliffSelection selection,
+                      const TXliffExportInfo &info, const QString &fileName)
+{
+    return ExportXliffRows(
+        [rows](const auto &proc) {
+            for (const TLangEditorTableRow &row : rows)
+                proc(row);
+        },
+        selection, info, fileName);
+}
+
+qsizetype ExportXliff(const TLangEditorTable &table, TXliffSelection selection, const TXliffExportInfo &info,
+                      const QString &fileName)
+{
+    return ExportXliffRows(
+        [&table](const auto &proc) {
+            for (qsizetype g = 0; g < table.GroupCount(); ++g) {
+                for (const TLangEditorTableRow &row : table.Group(g).Rows)
+                    proc(row);
+            }
+        },
+        selection, info, fileName);
+}
+
+TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateDoc, const QString &fileName)
+{
+    const TXliffFile file = TXliffFormat::Read(fileName);
+    TXliffImportResult result;
+    TBRKIniFile imported;
+    for (const TXliffUnit &unit : file.Units) {
+        if (IsUntranslated(unit)) {
+            ++result.Untranslated;
+            continue;
+        }
+        QString section;
+        QString key;
+        QStringList names{unit.ResName, unit.Id};
+        names += unit.Locations;
+        const bool found = std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
+            return FindTemplateEntry(templateDoc, name, section, key);
+        });
+        if (!found) {
+            ++result.NotInTemplate;
+            continue;
+        }
+        imported.WriteString(section, key, FromXliffText(unit.Target));
+        ++result.Imported;
+    }
+    localization.Merge(imported, true);
+    return result;
 }

@@ -479,4 +479,50 @@ const TLocalizationFormat *TextFormatForFilterIndex(qsizetype filterIndex);
 // unchanged.
 QString SaveNameForFilter(const QString &fileName, const QString &filter, qsizetype filterIndex);
 
+// The exchange with computer-aided translation tools through XLIFF 1.2
+// (formats/uLangEditorXliff.h). A unit per entry: id and resname
+// "Section\Key", source the template's text, target the localization's (none
+// when it is empty), the target's state from the row's validation state
+// (valid "translated", not translated "needs-translation", any other error
+// "needs-review-translation"; a valid translation is also approved). A "\n"
+// of a value is a line break in the file.
+enum class TXliffSelection {
+    EntriesToTranslate, // the rows the error export writes (states 1 and 2)
+    AllEntries,         // every row whose template value is not empty
+};
+struct TXliffExportInfo {
+    QString Original;       // the localization's file name, without folder
+    QString SourceLanguage; // BCP 47 tag of the template's LangId ("en-US"; "und" when unknown)
+    QString TargetLanguage; // of the localization's LangId; empty when unknown
+};
+// The languages and name of the file from the two documents' "File" sections.
+TXliffExportInfo XliffExportInfo(TBRKIniFile &localization, TBRKIniFile &templateDoc);
+// Writes the selected rows, in the given order, as an XLIFF file; with none,
+// no file is created or changed. Returns the number of units written. Errors of
+// the writer (EBRKFileError) propagate.
+qsizetype ExportXliff(std::span<const TLangEditorTableRow> rows, TXliffSelection selection,
+                      const TXliffExportInfo &info, const QString &fileName);
+// The same over the rows of the table, in table order.
+qsizetype ExportXliff(const TLangEditorTable &table, TXliffSelection selection, const TXliffExportInfo &info,
+                      const QString &fileName);
+
+struct TXliffImportResult {
+    qsizetype Imported = 0;      // values merged
+    qsizetype NotInTemplate = 0; // units that name no entry of the template
+    qsizetype Untranslated = 0;  // units without a translation
+};
+// Merges the translations of an XLIFF 1.x file into the localization, as the
+// text imports merge (overwriting), but only for entries of the template
+// (section "File" excepted), spelled as the template spells them. A unit names
+// its entry by resname, else by id, else by a location context (what
+// converters from gettext files keep of "#:" lines), whichever first names an
+// entry of the template; "a\b\c" is tried as section "a", key "b\c" and as
+// section "a\b", key "c". A unit without a target, with an empty one, or whose
+// target is a copy of its source in state "new" or "needs-translation" (what
+// tools prefill) is untranslated and changes nothing: it must not wipe a
+// translation. Line breaks (CR LF, CR, LF, U+2028) become "\n". Errors of the
+// reader (a file that cannot be opened, XML that is not well-formed, no XLIFF)
+// propagate before anything is merged.
+TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateDoc, const QString &fileName);
+
 // -- declarations of the exchange with translators end here --

@@ -1,0 +1,60 @@
+#pragma once
+// XLIFF files, the exchange format of computer-aided translation tools: the
+// units of a file as plain data, written as XLIFF 1.2 and read from XLIFF 1.1
+// or 1.2. Which entries become units, and how a unit's text maps onto an
+// entry's value, is the model's part (uLangEditorCore.h).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TBRKStream;
+
+struct TXliffUnit {
+    QString Id;      // the id attribute; a file's ids are unique
+    QString ResName; // the resname attribute: the entry's name; may be empty
+    QString Source;
+    QString Target;
+    bool HasTarget = false; // a unit without a target element is not translated
+    QString State;          // of the target ("translated", "needs-translation"...); may be empty
+    bool Approved = false;  // approved="yes": the translation is final
+    QStringList Notes;
+    // Read only: the "sourcefile" contexts of the unit's location context
+    // groups, which converters from gettext files fill from the "#:" lines.
+    QStringList Locations;
+};
+
+struct TXliffFile {
+    QString Original;       // the file the units come from
+    QString SourceLanguage; // BCP 47 tags; the source language is required
+    QString TargetLanguage; // may be empty
+    QList<TXliffUnit> Units;
+};
+
+class TXliffFormat {
+public:
+    // ".xlf"
+    static QString Ext();
+    // "XLIFF (*.xlf;*.xliff;)|*.xlf;*.xliff;": the files the import accepts.
+    static QString OpenFilter();
+
+    // UTF-8 XLIFF 1.2 with one <file> (datatype "plaintext") holding one
+    // <trans-unit xml:space="preserve"> per unit: id, resname (when not
+    // empty), approved="yes" (when Approved), <source>, <target state="..."> (when HasTarget; the state
+    // attribute when not empty), one <note> per note. Text is written as it
+    // is, line breaks included; characters XML 1.0 cannot carry (controls
+    // other than tab and line breaks, lone surrogates) are left out. Safe save:
+    // a file that cannot be created raises EBRKFileError before anything is
+    // written.
+    static void Write(const TXliffFile &file, const QString &fileName);
+    static void Write(const TXliffFile &file, TBRKStream &stream);
+
+    // Reads the units of every <file> of an XLIFF 1.0, 1.1 or 1.2 document
+    // (with or without its namespace, any prefix), also inside <group>s, in
+    // document order; Original and the languages come from the first <file>.
+    // The text of source and target is that of all their content, inline
+    // elements (<g>, <mrk>, <ph>...) taken by their text. A file that cannot be
+    // opened raises EBRKFileError; XML that is not well-formed, or whose root
+    // is no <xliff>, raises EBRKError naming the file (with line and column).
+    static TXliffFile Read(const QString &fileName);
+};

@@ -1,0 +1,315 @@
+// The XLIFF exchange: which rows become units and how, the merge of a
+// translated file, and files read and written by a real peer (the Python
+// translate toolkit, when it is installed).
+#include "uLangEditorCore.h"
+
+#include "BRK.Exceptions.h"
+#include "BRK.FileFormats.INI.h"
+#include "TestSupport.h"
+#include "uLangEditorXliff.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TLangEditorTableRow Row(const char16_t *section, const char16_t *key, const char16_t *def,
+                        const char16_t *translated, int state)
+{
+    TLangEditorTableRow row;
+    row.Section = QString::fromUtf16(section);
+    row.Key = QString::fromUtf16(key);
+    row.DefaultValue = QString::fromUtf16(def);
+    row.TranslatedValue = QString::fromUtf16(translated);
+    row.State = state;
+    return row;
+}
+
+const std::vector<TLangEditorTableRow> kRows = {
+    Row(u"Common", u"OK", u"OK", u"Okay", vsValid),
+    Row(u"Common", u"Cancel", u"Cancel", u"", vsNotTranslated),
+    Row(u"Main", u"Choice", u"Yes|No", u"Ja", vsNotTranslatedCompletely),
+    Row(u"Main", u"Count", u"%d files\\nin %s", u"%s Dateien\\nin %d", vsMacrosDiffer),
+    Row(u"Main", u"Old", u"", u"Alt", vsUnused),
+};
+
+TXliffExportInfo Info()
+{
+    return {QStringLiteral("German.lng"), QStringLiteral("en-US"), QStringLiteral("de-DE")};
+}
+
+QStringList Names(const TXliffFile &file)
+{
+    QStringList names;
+    for (const TXliffUnit &unit : file.Units)
+        names.append(unit.ResName);
+    return names;
+}
+
+TEST(XliffExport, EntriesToTranslateOrAllWithSourceTargetAndState)
+{
+    TestSupport::TempDir dir;
+    const QString errors = dir.File(QStringLiteral("errors.xlf"));
+    const QString all = dir.File(QStringLiteral("all.xlf"));
+    EXPECT_EQ(ExportXliff(kRows, TXliffSelection::EntriesToTranslate, Info(), errors), 2);
+    EXPECT_EQ(ExportXliff(kRows, TXliffSelection::AllEntries, Info(), all), 4);
+
+    const TXliffFile errorFile = TXliffFormat::Read(errors);
+    EXPECT_EQ(Names(errorFile), (QStringList{"Common\\Cancel", "Main\\Choice"}));
+    const TXliffFile allFile = TXliffFormat::Read(all);
+    EXPECT_EQ(allFile.Original, u"German.lng");
+    EXPECT_EQ(allFile.SourceLanguage, u"en-US");
+    EXPECT_EQ(allFile.TargetLanguage, u"de-DE");
+    // An unused entry has nothing to translate.
+    ASSERT_EQ(Names(allFile), (QStringList{"Common\\OK", "Common\\Cancel", "Main\\Choice", "Main\\Count"}));
+
+    const TXliffUnit &ok = allFile.Units[0];
+    EXPECT_EQ(ok.Id, u"Common\\OK");
+    EXPECT_EQ(ok.Source, u"OK");
+    EXPECT_TRUE(ok.HasTarget);
+    EXPECT_EQ(ok.Target, u"Okay");
+    EXPECT_EQ(ok.State, u"translated");
+    EXPECT_TRUE(ok.Approved);
+    EXPECT_FALSE(allFile.Units[3].Approved);
+    // Not translated: no target at all.
+    EXPECT_FALSE(allFile.Units[1].HasTarget);
+    EXPECT_EQ(allFile.Units[2].State, u"needs-review-translation");
+    // "\n" of a value is a line break for the tool.
+    EXPECT_EQ(allFile.Units[3].Source, u"%d files\nin %s");
+    EXPECT_EQ(allFile.Units[3].Target, u"%s Dateien\nin %d");
+}
+
+TEST(XliffExport, NothingToExportLeavesFilesAlone)
+{
+    TestSupport::TempDir dir;
+    const QString existing = dir.File(QStringLiteral("old.xlf"));
+    TestSupport::WriteBytes(existing, "old");
+    const std::vector<TLangEditorTableRow> done = {kRows[0], kRows[3], kRows[4]};
+    EXPECT_EQ(ExportXliff(done, TXliffSelection::EntriesToTranslate, Info(), existing), 0);
+    EXPECT_EQ(TestSupport::ReadBytes(existing), "old");
+}
+
+TEST(XliffExport, LanguagesFromLangIdAndTextXmlCannotCarryIsLeftOut)
+{
+    TBRKIniFile localization(QStringLiteral("/some/folder/Russian.lng"));
+    localization.WriteInteger(u"File", u"LangId", 1049);
+    TBRKIniFile templateDoc;
+    TXliffExportInfo info = XliffExportInfo(localization, templateDoc);
+    EXPECT_EQ(info.Original, u"Russian.lng");
+    EXPECT_EQ(info.TargetLanguage, u"ru-RU");
+    // The source language is required: undetermined without a LangId.
+    EXPECT_EQ(info.SourceLanguage, u"und");
+    templateDoc.WriteInteger(u"File", u"LangId", 1033);
+    EXPECT_EQ(XliffExportInfo(localization, templateDoc).SourceLanguage, u"en-US");
+
+    TestSupport::TempDir dir;
+    const QString file = dir.File(QStringLiteral("ctl.xlf"));
+    const std::vector<TLangEditorTableRow> rows = {
+        Row(u"Common", u"Bell", u"Ring\u0007 \U0001F514", u"", vsNotTranslated)};
+    ExportXliff(rows, TXliffSelection::AllEntries, info, file);
+    EXPECT_EQ(TXliffFormat::Read(file).Units.value(0).Source, u"Ring \U0001F514");
+}
+
+class XliffImport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Template.SetSectionText(u"File", u"Name=English\r\nLangId=1033");
+        Template.SetSectionText(u"Common", u"OK=OK\r\nCancel=Cancel\r\nMulti=One\\nTwo");
+        Template.SetSectionText(u"Forms\\Main", u"Title=Main window");
+        Localization.SetSectionText(u"File", u"Name=Deutsch");
+        Localization.SetSectionText(u"Common", u"OK=Okay\r\nCancel=Abbrechen");
+    }
+
+    TXliffImportResult Import(const QByteArray &units)
+    {
+        const QString file = Dir.File(QStringLiteral("in.xlf"));
+        TestSupport::WriteBytes(file,
+                                "<?xml version=\"1.0\"?>\n"
+                                "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">"
+                                "<file original=\"x\" source-language=\"en\" datatype=\"plaintext\"><body>" +
+                                    units + "</body></file></xliff>");
+        return ImportXliff(Localization, Template, file);
+    }
+
+    QString Value(const char16_t *section, const char16_t *key)
+    {
+        return Localization.ReadString(section, key, QStringLiteral("<missing>"));
+    }
+
+    TestSupport::TempDir Dir;
+    TBRKIniFile Template;
+    TBRKIniFile Localization;
+};
+
+TEST_F(XliffImport, NamedByResnameElseIdElseLocationInTheTemplatesSpelling)
+{
+    const TXliffImportResult result = Import(
+        "<trans-unit id='1' resname='common\\ok'><source>OK</source><target>Gut</target></trans-unit>"
+        "<trans-unit id='Common\\Cancel'><source>Cancel</source><target>Abbruch</target></trans-unit>"
+        "<trans-unit id='7' resname='nonsense'><source>Main window</source><target>Hauptfenster</target>"
+        "<context-group purpose='location'><context context-type='sourcefile'>Forms\\Main\\Title"
+        "</context></context-group></trans-unit>"
+        "<trans-unit id='8' resname='Common\\Unknown'><source>x</source><target>y</target></trans-unit>"
+        "<trans-unit id='9' resname='File\\Name'><source>English</source><target>Evil</target>"
+        "</trans-unit>");
+    EXPECT_EQ(result.Imported, 3);
+    EXPECT_EQ(result.NotInTemplate, 2);
+    EXPECT_EQ(Value(u"Common", u"OK"), u"Gut");
+    EXPECT_EQ(Value(u"Common", u"Cancel"), u"Abbruch");
+    // "Forms\Main\Title" is section "Forms\Main", key "Title" of the template.
+    EXPECT_EQ(Value(u"Forms\\Main", u"Title"), u"Hauptfenster");
+    EXPECT_EQ(Value(u"Common", u"Unknown"), u"<missing>");
+    EXPECT_EQ(Value(u"File", u"Name"), u"Deutsch");
+    EXPECT_EQ(Localization.GetSection(u"Forms\\Main", false)->Name(), u"Forms\\Main");
+}
+
+TEST_F(XliffImport, UntranslatedUnitsKeepTheTranslation)
+{
+    const TXliffImportResult result =
+        Import("<trans-unit id='Common\\OK'><source>OK</source></trans-unit>"
+               "<trans-unit id='Common\\Cancel'><source>Cancel</source><target/></trans-unit>"
+               "<trans-unit id='Forms\\Main\\Title'><source>Main window</source>"
+               "<target state='new'>Main window</target></trans-unit>");
+    EXPECT_EQ(result.Untranslated, 3);
+    EXPECT_EQ(result.Imported, 0);
+    EXPECT_EQ(Value(u"Common", u"OK"), u"Okay");
+    EXPECT_EQ(Value(u"Common", u"Cancel"), u"Abbrechen");
+    EXPECT_EQ(Value(u"Forms\\Main", u"Title"), u"<missing>");
+}
+
+TEST_F(XliffImport, LineBreaksBecomeBackslashN)
+{
+    for (const char *target : {"Eins\nZwei", "Eins\r\nZwei", "Eins\rZwei", "Eins\xe2\x80\xa8Zwei",
+                               "Eins&#13;&#10;Zwei", "<![CDATA[Eins\nZwei]]>"}) {
+        Import(QByteArray("<trans-unit id='Common\\Multi'><source>One\nTwo</source><target>") + target +
+               "</target></trans-unit>");
+        EXPECT_EQ(Value(u"Common", u"Multi"), u"Eins\\nZwei") << target;
+    }
+}
+
+TEST_F(XliffImport, Version11WithPrefixGroupsAndInlineMarkup)
+{
+    const QString file = Dir.File(QStringLiteral("v11.xlf"));
+    TestSupport::WriteBytes(file, "<?xml version='1.0' encoding='UTF-8'?>\n"
+                                  "<x:xliff version='1.1' xmlns:x='urn:oasis:names:tc:xliff:document:1.1'>"
+                                  "<x:file original='a' source-language='en'><x:body><x:group>"
+                                  "<x:trans-unit id='Common\\OK'><x:source>OK</x:source>"
+                                  "<x:target>O<x:g id='1'>k</x:g>ay <x:mrk mtype='x'>!</x:mrk></x:target>"
+                                  "</x:trans-unit></x:group></x:body></x:file></x:xliff>");
+    EXPECT_EQ(ImportXliff(Localization, Template, file).Imported, 1);
+    EXPECT_EQ(Value(u"Common", u"OK"), u"Okay !");
+}
+
+TEST_F(XliffImport, BrokenFilesChangeNothingAndSayWhere)
+{
+    struct {
+        QByteArray Bytes;
+        QString Message; // after the file name
+    } cases[] = {
+        {"<xliff version='1.2'>\n<file>\n  <body><trans-unit></body>",
+         QStringLiteral(":3:23: not well-formed")},
+        {"<resources><string name='a'>b</string></resources>",
+         QStringLiteral(": not an XLIFF file (its root element is <resources>)")},
+    };
+    const QString file = Dir.File(QStringLiteral("broken.xlf"));
+    for (const auto &c : cases) {
+        TestSupport::WriteBytes(file, c.Bytes);
+        try {
+            ImportXliff(Localization, Template, file);
+            ADD_FAILURE() << "no error for " << c.Bytes.toStdString();
+        } catch (const EBRKError &e) {
+            EXPECT_TRUE(e.Message().startsWith(file + c.Message)) << e.Message().toStdString();
+        }
+    }
+    EXPECT_THROW(ImportXliff(Localization, Template, Dir.File(QStringLiteral("missing.xlf"))), EBRKFileError);
+    EXPECT_EQ(Value(u"Common", u"OK"), u"Okay");
+}
+
+// ---- A real peer: the translate toolkit ------------------------------------
+
+// A Python that has the translate toolkit; empty when there is none.
+QString PythonWithTranslate()
+{
+    static const QString python = [] {
+        for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+            QProcess process;
+            process.start(candidate,
+                          {QStringLiteral("-c"), QStringLiteral("import translate.storage.factory")});
+            if (process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+                process.exitCode() == 0)
+                return candidate;
+        }
+        return QString();
+    }();
+    return python;
+}
+
+QString RunPython(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(PythonWithTranslate(), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST(XliffPeer, TranslateToolkitReadsTheExport)
+{
+    if (PythonWithTranslate().isEmpty())
+        GTEST_SKIP() << "python3 with the translate toolkit is not installed";
+    TestSupport::TempDir dir;
+    const QString file = dir.File(QStringLiteral("all.xlf"));
+    ExportXliff(kRows, TXliffSelection::AllEntries, Info(), file);
+    const QString script = QStringLiteral(
+        "import sys\n"
+        "from translate.storage import factory\n"
+        "store = factory.getobject(sys.argv[1])\n"
+        "for unit in store.units:\n"
+        "    print(repr((unit.getid().split('\\x04')[-1], unit.xmlelement.get('resname'), unit.source,"
+        " unit.target or '', unit.istranslated())))\n");
+    const QString out = RunPython({QStringLiteral("-c"), script, file});
+    EXPECT_EQ(
+        out.split(u'\n', Qt::SkipEmptyParts),
+        (QStringList{"('Common\\\\OK', 'Common\\\\OK', 'OK', 'Okay', True)",
+                     "('Common\\\\Cancel', 'Common\\\\Cancel', 'Cancel', '', False)",
+                     "('Main\\\\Choice', 'Main\\\\Choice', 'Yes|No', 'Ja', False)",
+                     "('Main\\\\Count', 'Main\\\\Count', '%d files\\nin %s', '%s Dateien\\nin %d', False)"}))
+        << out.toStdString();
+}
+
+TEST(XliffPeer, ImportsWhatPo2xliffWrites)
+{
+    if (PythonWithTranslate().isEmpty())
+        GTEST_SKIP() << "python3 with the translate toolkit is not installed";
+    TestSupport::TempDir dir;
+    const QString po = dir.File(QStringLiteral("de.po"));
+    const QString xlf = dir.File(QStringLiteral("de.xlf"));
+    // Key-based PO files keep the entry's name in the "#:" line.
+    TestSupport::WriteBytes(po,
+                            "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                            "#. The button that confirms\n#: Common\\OK\nmsgid \"OK\"\nmsgstr \"Okay\"\n\n"
+                            "#: Common\\Multi\nmsgid \"One\\nTwo\"\nmsgstr \"Eins\\nZwei \xc3\xa4\"\n\n"
+                            "#: Common\\Cancel\nmsgid \"Cancel\"\nmsgstr \"\"\n\n"
+                            "#: Common\\Unknown\nmsgid \"Unknown\"\nmsgstr \"Unbekannt\"\n");
+    RunPython({QStringLiteral("-m"), QStringLiteral("translate.convert.po2xliff"), po, xlf});
+    ASSERT_TRUE(QFile::exists(xlf));
+
+    TBRKIniFile templateDoc;
+    templateDoc.SetSectionText(u"Common", u"OK=OK\r\nCancel=Cancel\r\nMulti=One\\nTwo");
+    TBRKIniFile localization;
+    localization.SetSectionText(u"Common", u"Cancel=Abbrechen");
+    const TXliffImportResult result = ImportXliff(localization, templateDoc, xlf);
+    EXPECT_EQ(result.Imported, 2);
+    EXPECT_EQ(localization.ReadString(u"Common", u"OK", {}), u"Okay");
+    EXPECT_EQ(localization.ReadString(u"Common", u"Multi", {}), u"Eins\\nZwei \u00e4");
+    EXPECT_EQ(localization.ReadString(u"Common", u"Cancel", {}), u"Abbrechen");
+    EXPECT_FALSE(localization.ExistsKey(u"Common", u"Unknown"));
+}
+
+} // namespace
