@@ -4,6 +4,8 @@
 #include "BRK.Exceptions.h"
 #include "BRK.Utils.FileSystem.h"
 
+#include <QCoreApplication>
+
 #include <pugixml.hpp>
 
 #include <cstring>
@@ -131,7 +133,8 @@ QString TXliffFormat::Ext()
 
 QString TXliffFormat::OpenFilter()
 {
-    return QStringLiteral("XLIFF (*.xlf;*.xliff;)|*.xlf;*.xliff;");
+    return QCoreApplication::translate("TXliffFormat", "XLIFF") +
+           QStringLiteral(" (*.xlf;*.xliff;)|*.xlf;*.xliff;");
 }
 
 void TXliffFormat::Write(const TXliffFile &file, const QString &fileName)
@@ -198,7 +201,7 @@ TXliffFile TXliffFormat::Read(const QString &fileName)
         const QByteArray before = bytes.left(static_cast<qsizetype>(parsed.offset));
         const qsizetype line = before.count('\n') + 1;
         const qsizetype column = before.size() - (before.lastIndexOf('\n') + 1) + 1;
-        throw EBRKError(QStringLiteral("%1:%2:%3: not well-formed XML: %4")
+        throw EBRKError(QCoreApplication::translate("TXliffFormat", "%1:%2:%3: not well-formed XML: %4")
                             .arg(fileName)
                             .arg(line)
                             .arg(column)
@@ -206,8 +209,9 @@ TXliffFile TXliffFormat::Read(const QString &fileName)
     }
     const pugi::xml_node root = doc.document_element();
     if (!IsElement(root, "xliff")) {
-        throw EBRKError(QStringLiteral("%1: not an XLIFF file (its root element is <%2>)")
-                            .arg(fileName, FromUtf8(root.name())));
+        throw EBRKError(
+            QCoreApplication::translate("TXliffFormat", "%1: not an XLIFF file (its root element is <%2>)")
+                .arg(fileName, FromUtf8(root.name())));
     }
     TXliffFile file;
     bool first = true;

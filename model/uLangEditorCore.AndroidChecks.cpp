@@ -2,6 +2,7 @@
 // the plural categories of a language.
 #include "uLangEditorCore.AndroidChecks.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -290,11 +291,14 @@ TMarkupScan ScanMarkup(QStringView text)
             const qsizetype gt = text.indexOf(u'>', lt + end);
             pos = gt < 0 ? length : gt + 1;
             if (gt < 0) {
-                note(QLatin1String("</") + name + QLatin1String("> does not end"));
+                note(QCoreApplication::translate("TAndroidResourceChecks", "%1 does not end")
+                         .arg(QLatin1String("</") + name + u'>'));
             } else if (open.isEmpty()) {
-                note(QLatin1String("</") + name + QLatin1String("> closes nothing"));
+                note(QCoreApplication::translate("TAndroidResourceChecks", "%1 closes nothing")
+                         .arg(QLatin1String("</") + name + u'>'));
             } else if (open.last().Name != name) {
-                note(QLatin1String("</") + name + QLatin1String("> closes <") + open.last().Name + u'>');
+                note(QCoreApplication::translate("TAndroidResourceChecks", "%1 closes %2")
+                         .arg(QLatin1String("</") + name + u'>', u'<' + open.last().Name + u'>'));
             } else {
                 close(open.takeLast(), lt);
             }
@@ -307,7 +311,8 @@ TMarkupScan ScanMarkup(QStringView text)
             tag.Name = text.sliced(lt + 1, pos - lt - 1).toString();
             bool selfClosing = false;
             if (!ReadAttributes(text, pos, tag, selfClosing)) {
-                note(u'<' + tag.Name + QLatin1String(" does not end"));
+                note(QCoreApplication::translate("TAndroidResourceChecks", "%1 does not end")
+                         .arg(u'<' + tag.Name));
                 pos = length;
                 break;
             }
@@ -324,7 +329,8 @@ TMarkupScan ScanMarkup(QStringView text)
         }
     }
     if (!open.isEmpty()) {
-        note(u'<' + open.last().Name + QLatin1String("> is not closed"));
+        note(QCoreApplication::translate("TAndroidResourceChecks", "%1 is not closed")
+                 .arg(u'<' + open.last().Name + u'>'));
         while (!open.isEmpty()) {
             close(open.takeLast(), length);
         }
@@ -545,13 +551,21 @@ QString TJavaFormatCheck::Message() const
     case TJavaFormatIssue::None:
         return {};
     case TJavaFormatIssue::InvalidSpecifier:
-        return QStringLiteral("\"%1\" is no valid format argument").arg(Found);
+        return QCoreApplication::translate("TAndroidResourceChecks", "\"%1\" is no valid format argument")
+            .arg(Found);
     case TJavaFormatIssue::MissingArgument:
-        return QStringLiteral("Argument %1 (\"%2\" in the template) is missing").arg(Argument).arg(Expected);
+        return QCoreApplication::translate("TAndroidResourceChecks",
+                                           "Argument %1 (\"%2\" in the template) is missing")
+            .arg(Argument)
+            .arg(Expected);
     case TJavaFormatIssue::AddedArgument:
-        return QStringLiteral("Argument %1 (\"%2\") is not in the template").arg(Argument).arg(Found);
+        return QCoreApplication::translate("TAndroidResourceChecks",
+                                           "Argument %1 (\"%2\") is not in the template")
+            .arg(Argument)
+            .arg(Found);
     case TJavaFormatIssue::OtherConversion:
-        return QStringLiteral("Argument %1 is \"%2\" in the template but \"%3\" here")
+        return QCoreApplication::translate("TAndroidResourceChecks",
+                                           "Argument %1 is \"%2\" in the template but \"%3\" here")
             .arg(Argument)
             .arg(Expected, Found);
     }
@@ -592,16 +606,19 @@ QString TAndroidMarkupCheck::Message() const
     case TAndroidMarkupIssue::None:
         return {};
     case TAndroidMarkupIssue::Malformed:
-        return QStringLiteral("The markup is broken: %1").arg(Malformed);
+        return QCoreApplication::translate("TAndroidResourceChecks", "The markup is broken: %1")
+            .arg(Malformed);
     case TAndroidMarkupIssue::Different:
         break;
     }
     QStringList parts;
     if (!Missing.isEmpty()) {
-        parts.append(QStringLiteral("Missing markup: %1").arg(Missing.join(u", ")));
+        parts.append(QCoreApplication::translate("TAndroidResourceChecks", "Missing markup: %1")
+                         .arg(Missing.join(u", ")));
     }
     if (!Added.isEmpty()) {
-        parts.append(QStringLiteral("Markup not in the template: %1").arg(Added.join(u", ")));
+        parts.append(QCoreApplication::translate("TAndroidResourceChecks", "Markup not in the template: %1")
+                         .arg(Added.join(u", ")));
     }
     return parts.join(u"; ");
 }

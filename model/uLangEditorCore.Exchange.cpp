@@ -11,6 +11,8 @@
 #include "uLangEditorFormats.h"
 #include "uLangEditorXliff.h"
 
+#include <QCoreApplication>
+
 #include <unicode/uloc.h>
 
 #include <algorithm>
@@ -282,6 +284,26 @@ QString TextFormatsFilter()
 {
     return TLocalizationFormatPlainText::Instance()->GetFilter() + u'|' +
            TLocalizationFormatCSV::Instance()->GetFilter();
+}
+
+QString ExportFilesFilter()
+{
+    return TextFormatsFilter() + u'|' +
+           QCoreApplication::translate("TLangEditorExchange", "XLIFF, entries to translate") +
+           QStringLiteral(" (*.xlf;)|*.xlf;|") +
+           QCoreApplication::translate("TLangEditorExchange", "XLIFF, all entries") +
+           QStringLiteral(" (*.xlf;)|*.xlf;");
+}
+
+QString ImportFilesFilter()
+{
+    return TextFormatsFilter() + u'|' + TXliffFormat::OpenFilter();
+}
+
+TXliffSelection XliffSelectionForFilterIndex(qsizetype filterIndex)
+{
+    return filterIndex == kXliffFilterIndex ? TXliffSelection::EntriesToTranslate
+                                            : TXliffSelection::AllEntries;
 }
 
 const TLocalizationFormat *TextFormatForFilterIndex(qsizetype filterIndex)

@@ -525,4 +525,15 @@ struct TXliffImportResult {
 // propagate before anything is merged.
 TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateDoc, const QString &fileName);
 
+// The filters of the window's export and import dialogs: the text formats
+// (TextFormatsFilter), then XLIFF. The export offers "XLIFF, entries to
+// translate (*.xlf;)" and "XLIFF, all entries (*.xlf;)", the import "XLIFF
+// (*.xlf;*.xliff;)". Entries from kXliffFilterIndex on are XLIFF; those
+// before it keep the meaning TextFormatForFilterIndex gives them.
+constexpr qsizetype kXliffFilterIndex = 2;
+QString ExportFilesFilter();
+QString ImportFilesFilter();
+// The selection of an XLIFF entry of the export filter.
+TXliffSelection XliffSelectionForFilterIndex(qsizetype filterIndex);
+
 // -- declarations of the exchange with translators end here --

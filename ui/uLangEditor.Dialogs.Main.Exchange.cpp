@@ -125,13 +125,19 @@ qsizetype TOBLULangEditorForm::ExportErrors(const QString &fileName, const TLoca
 
 void TOBLULangEditorForm::acExportToTextFileExecute()
 {
-    const QString filter = TextFormatsFilter();
+    const QString filter = ExportFilesFilter();
     if (!RunFileDialog(true, filter, m_lastPathImport))
         return;
     // The selected entry names the format and the file's extension, whatever
     // the user typed; the rule gives the same name when the dialog applied it
     // already.
     m_fileDialogFileName = SaveNameForFilter(m_fileDialogFileName, filter, m_fileDialogFilterIndex);
+    if (m_fileDialogFilterIndex >= kXliffFilterIndex) {
+        ApplyOpenEditor();
+        ::ExportXliff(m_table, XliffSelectionForFilterIndex(m_fileDialogFilterIndex),
+                      XliffExportInfo(m_localization, m_template), m_fileDialogFileName);
+        return;
+    }
     ExportErrors(m_fileDialogFileName, TextFormatForFilterIndex(m_fileDialogFilterIndex));
 }
 
@@ -139,14 +145,18 @@ void TOBLULangEditorForm::acImportFromTextFileExecute()
 {
     // The imported values go over what the user typed last, not under it.
     ApplyOpenEditor();
-    if (!RunFileDialog(false, TextFormatsFilter(), m_lastPathImport))
+    if (!RunFileDialog(false, ImportFilesFilter(), m_lastPathImport))
         return;
-    // A file that cannot be opened raises before anything is merged; the
-    // document then stays as it was and is not marked modified.
+    // A file that cannot be opened (or, for XLIFF, read) raises before
+    // anything is merged; the document then stays as it was and is not marked
+    // modified.
     TLangEditorUndoStep undoStep(*this, tr("Import"));
     QStringList refused;
-    ImportFromTextFile(m_localization, m_fileDialogFileName,
-                       TextFormatForFilterIndex(m_fileDialogFilterIndex), &refused);
+    if (m_fileDialogFilterIndex >= kXliffFilterIndex)
+        ImportXliff(m_localization, m_template, m_fileDialogFileName);
+    else
+        ImportFromTextFile(m_localization, m_fileDialogFileName,
+                           TextFormatForFilterIndex(m_fileDialogFilterIndex), &refused);
     SetModified(true);
     RefreshTable();
     undoStep.Commit();

@@ -7,6 +7,7 @@
 #include "BRK.Utils.FileSystem.h"
 #include "uLangEditorCore.h"
 #include "uLangEditorFormats.h"
+#include "uLangEditorXliff.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +58,10 @@ const char *const kRowStates = "Common/Cancel=1 Common/Extra=3 Common/Files=5 Co
 
 const QString kTextFormatsFilter =
     QStringLiteral("Plain Text (*.txt;)|*.txt;|Comma Separated File (*.csv;)|*.csv;");
+const QString kExportFilter =
+    kTextFormatsFilter +
+    QStringLiteral("|XLIFF, entries to translate (*.xlf;)|*.xlf;|XLIFF, all entries (*.xlf;)|*.xlf;");
+const QString kImportFilter = kTextFormatsFilter + QStringLiteral("|XLIFF (*.xlf;*.xliff;)|*.xlf;*.xliff;");
 
 // The scripted dialogs, and the filter entry that each file dialog's user
 // selects (the entry the dialog started with when none is scripted).
@@ -144,7 +149,7 @@ TEST(ExchangeCommands, ExportWritesTheUntranslatedRowsInTheSelectedEntrysFormatA
         f.Form->acExportToTextFile->trigger();
 
         ASSERT_EQ(f.Dlg.SaveRequests.size(), 1u);
-        EXPECT_EQ(f.Dlg.SaveRequests[0].Filter, kTextFormatsFilter);
+        EXPECT_EQ(f.Dlg.SaveRequests[0].Filter, kExportFilter);
         EXPECT_EQ(f.Dlg.SaveRequests[0].InitialFolder, QStringLiteral("/remembered/"));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QString::fromUtf8(c.Written)});
         EXPECT_EQ(TestSupport::ReadBytes(folder + QString::fromUtf8(c.Written)), *c.Bytes);
@@ -214,7 +219,7 @@ TEST(ExchangeCommands, ImportMergesWithOverwriteInTheSelectedEntrysFormat)
         f.Form->acImportFromTextFile->trigger();
 
         ASSERT_EQ(f.Dlg.OpenRequests.size(), 1u);
-        EXPECT_EQ(f.Dlg.OpenRequests[0].Filter, kTextFormatsFilter);
+        EXPECT_EQ(f.Dlg.OpenRequests[0].Filter, kImportFilter);
         EXPECT_EQ(f.Dlg.OpenRequests[0].InitialFolder, QStringLiteral("/remembered/"));
         EXPECT_EQ(f.Form->LastPathImport(), f.Files.Path());
         EXPECT_TRUE(f.Dlg.Messages.empty());
@@ -230,6 +235,61 @@ TEST(ExchangeCommands, ImportMergesWithOverwriteInTheSelectedEntrysFormat)
         f.Dlg.Answers.push_back(QMessageBox::Cancel);
         EXPECT_FALSE(f.Form->close());
     }
+}
+
+TEST(ExchangeCommands, XliffEntriesExportTheRowsToTranslateOrAllAndImportIntoTheTemplatesEntries)
+{
+    TExchangeFixture f;
+    const QString folder = f.Files.Path();
+    f.Dlg.SaveAnswers.push_back(folder + QStringLiteral("errors.txt"));
+    f.Dlg.FilterIndexes.push_back(2);
+    f.Form->acExportToTextFile->trigger();
+    f.Dlg.SaveAnswers.push_back(folder + QStringLiteral("all"));
+    f.Dlg.FilterIndexes.push_back(3);
+    f.Form->acExportToTextFile->trigger();
+    ASSERT_TRUE(f.Dlg.Messages.empty());
+
+    auto names = [](const QString &file) {
+        QStringList result;
+        for (const TXliffUnit &unit : TXliffFormat::Read(file).Units)
+            result.append(unit.ResName + u'=' + unit.Target);
+        return result.join(u' ');
+    };
+    EXPECT_EQ(names(folder + QStringLiteral("errors.xlf")),
+              QStringLiteral("Common\\Cancel= Common\\Parts=Eins|Zwei Main\\Caption="));
+    EXPECT_EQ(names(folder + QStringLiteral("all.xlf")),
+              QStringLiteral("Common\\Cancel= Common\\Files=%s Dateien Common\\OK=OK Common\\Parts=Eins|Zwei "
+                             "Main\\Caption= Main\\Title=Titel"));
+    EXPECT_EQ(TXliffFormat::Read(folder + QStringLiteral("all.xlf")).TargetLanguage, u"de-DE");
+
+    // Translated in a tool and read back: only entries of the template.
+    const QString translated = folder + QStringLiteral("translated.xlf");
+    TestSupport::WriteBytes(translated,
+                            "<xliff version='1.2'><file source-language='en'><body>"
+                            "<trans-unit id='a' resname='Common\\Cancel'><source>Cancel</source>"
+                            "<target>Abbrechen</target></trans-unit>"
+                            "<trans-unit id='b' resname='Common\\Extra'><source/><target>Noch mehr</target>"
+                            "</trans-unit>"
+                            "<trans-unit id='c' resname='New\\Key'><source/><target>Neu</target></trans-unit>"
+                            "</body></file></xliff>");
+    f.Dlg.OpenAnswers.push_back(translated);
+    f.Dlg.FilterIndexes.push_back(2);
+    f.Form->acImportFromTextFile->trigger();
+    ASSERT_TRUE(f.Dlg.Messages.empty());
+    EXPECT_TRUE(f.Form->Modified());
+    EXPECT_EQ(f.Value(QStringLiteral("Common"), QStringLiteral("Cancel")), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(f.Value(QStringLiteral("Common"), QStringLiteral("Extra")), QStringLiteral("Mehr"));
+    EXPECT_EQ(f.Value(QStringLiteral("New"), QStringLiteral("Key")), QStringLiteral("<missing>"));
+
+    // A broken file is reported and changes nothing.
+    f.Form->SetModified(false);
+    TestSupport::WriteBytes(translated, "<xliff><file>");
+    f.Dlg.OpenAnswers.push_back(translated);
+    f.Dlg.FilterIndexes.push_back(2);
+    f.Form->acImportFromTextFile->trigger();
+    ASSERT_EQ(f.Dlg.Messages.size(), 1u);
+    EXPECT_TRUE(f.Dlg.Messages[0].Text.contains(QStringLiteral("not well-formed XML")));
+    EXPECT_FALSE(f.Form->Modified());
 }
 
 TEST(ExchangeCommands, CsvFileImportedAsPlainTextIsReadLineByLine)

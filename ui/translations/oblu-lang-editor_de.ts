@@ -9,6 +9,53 @@
     </message>
 </context>
 <context>
+    <name>TAndroidResourceChecks</name>
+    <message>
+        <source>%1 does not end</source>
+        <translation>%1 endet nicht</translation>
+    </message>
+    <message>
+        <source>%1 closes nothing</source>
+        <translation>%1 schließt nichts</translation>
+    </message>
+    <message>
+        <source>%1 closes %2</source>
+        <translation>%1 schließt %2</translation>
+    </message>
+    <message>
+        <source>%1 is not closed</source>
+        <translation>%1 wird nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no valid format argument</source>
+        <translation>„%1“ ist kein gültiges Formatargument</translation>
+    </message>
+    <message>
+        <source>Argument %1 (&quot;%2&quot; in the template) is missing</source>
+        <translation>Argument %1 („%2“ in der Vorlage) fehlt</translation>
+    </message>
+    <message>
+        <source>Argument %1 (&quot;%2&quot;) is not in the template</source>
+        <translation>Argument %1 („%2“) ist nicht in der Vorlage</translation>
+    </message>
+    <message>
+        <source>Argument %1 is &quot;%2&quot; in the template but &quot;%3&quot; here</source>
+        <translation>Argument %1 ist in der Vorlage „%2“, hier aber „%3“</translation>
+    </message>
+    <message>
+        <source>The markup is broken: %1</source>
+        <translation>Das Markup ist fehlerhaft: %1</translation>
+    </message>
+    <message>
+        <source>Missing markup: %1</source>
+        <translation>Fehlendes Markup: %1</translation>
+    </message>
+    <message>
+        <source>Markup not in the template: %1</source>
+        <translation>Markup, das nicht in der Vorlage steht: %1</translation>
+    </message>
+</context>
+<context>
     <name>TBRKEncodings</name>
     <message>
         <source>Default</source>
@@ -27,6 +74,17 @@
     <message>
         <source>Delete &quot;%1&quot;</source>
         <translation>„%1“ löschen</translation>
+    </message>
+</context>
+<context>
+    <name>TLangEditorExchange</name>
+    <message>
+        <source>XLIFF, entries to translate</source>
+        <translation>XLIFF, zu übersetzende Einträge</translation>
+    </message>
+    <message>
+        <source>XLIFF, all entries</source>
+        <translation>XLIFF, alle Einträge</translation>
     </message>
 </context>
 <context>
@@ -509,6 +567,21 @@ Möchten Sie sie wiederherstellen?</translation>
     <message>
         <source>The Icon should be 16x16</source>
         <translation>Das Symbol muss 16x16 groß sein</translation>
+    </message>
+</context>
+<context>
+    <name>TXliffFormat</name>
+    <message>
+        <source>XLIFF</source>
+        <translation>XLIFF</translation>
+    </message>
+    <message>
+        <source>%1:%2:%3: not well-formed XML: %4</source>
+        <translation>%1:%2:%3: kein wohlgeformtes XML: %4</translation>
+    </message>
+    <message>
+        <source>%1: not an XLIFF file (its root element is &lt;%2&gt;)</source>
+        <translation>%1: keine XLIFF-Datei (ihr Wurzelelement ist &lt;%2&gt;)</translation>
     </message>
 </context>
 </TS>
