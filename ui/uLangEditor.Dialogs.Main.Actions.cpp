@@ -7,6 +7,7 @@
 
 #include "BRK.UI.ValidationLabel.h"
 #include "uLangEditor.Table.h"
+#include "uLangEditor.TableColumns.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -181,6 +182,7 @@ void TOBLULangEditorForm::CreateLayout()
     lvEditor = new TLangEditorTreeView(pnlMain);
     lvEditor->setObjectName(QStringLiteral("lvEditor"));
     lvEditor->setModel(m_tableModel);
+    m_columnFit = new TLangEditorColumnFit(lvEditor->header());
     mainLayout->addWidget(lvEditor, 1);
 
     pnlWarning = new QWidget(pnlMain);

@@ -9,6 +9,8 @@
 #include "BRK.Utils.FileSystem.h"
 #include "uLangEditor.Style.h"
 #include "uLangEditor.Table.h"
+#include "uLangEditor.TableColumns.h"
+#include "uLangEditor.WindowPlacement.h"
 #include "uLangEditorFormats.h"
 #include "uLangEditorSettings.h"
 
@@ -16,17 +18,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 
 namespace {
 
-// A hidden section reports the width 0, so the width a hidden column had
-// when the layout hid it is kept here, for the next save.
-const char *const kHiddenWidthsProperty = "obluHiddenColumnWidths";
-
-QList<TLangEditorColumnLayout> ColumnLayout(const QHeaderView *header)
+// The widths are the wanted ones (uLangEditor.TableColumns.h): what a narrow
+// window shows for the time being is not what the layout asks for.
+QList<TLangEditorColumnLayout> ColumnLayout(const QHeaderView *header, const TLangEditorColumnFit &fit)
 {
-    const QVariantList hiddenWidths = header->property(kHiddenWidthsProperty).toList();
     QList<TLangEditorColumnLayout> columns;
     for (int i = 0; i < header->count(); ++i) {
         TLangEditorColumnLayout column;
@@ -36,27 +37,25 @@ QList<TLangEditorColumnLayout> ColumnLayout(const QHeaderView *header)
         column.SortDirection = -1;
         column.SortPlace = -1;
         column.Visible = !header->isSectionHidden(i);
-        column.Width =
-            column.Visible ? header->sectionSize(i) : (i < hiddenWidths.size() ? hiddenWidths[i].toInt() : 0);
+        column.Width = fit.WantedWidth(i);
         columns.append(column);
     }
     return columns;
 }
 
-void ApplyColumnLayout(QHeaderView *header, const QList<TLangEditorColumnLayout> &records)
+void ApplyColumnLayout(QHeaderView *header, TLangEditorColumnFit &fit,
+                       const QList<TLangEditorColumnLayout> &records)
 {
     const int count = header->count();
-    QVariantList hiddenWidths;
     for (int i = 0; i < count && i < records.size(); ++i) {
         const TLangEditorColumnLayout &record = records[i];
-        header->resizeSection(i, std::max(record.Width, header->minimumSectionSize()));
+        fit.SetWantedWidth(i, std::max(record.Width, header->minimumSectionSize()));
         header->setSectionHidden(i, !record.Visible);
-        hiddenWidths.append(record.Width);
     }
-    header->setProperty(kHiddenWidthsProperty, hiddenWidths);
     const QList<int> order = ColumnDisplayOrder(records.mid(0, count), count);
     for (int position = 0; position < order.size(); ++position)
         header->moveSection(header->visualIndex(order[position]), position);
+    fit.Refit();
 }
 
 // The remembered project is reopened only when it can be read: a file that
@@ -100,7 +99,7 @@ void TOBLULangEditorForm::LoadSettings()
     m_folderBrowserMru = settings.FolderBrowserMruText;
     m_folderBrowserSettings = settings.FolderBrowserText;
     if (settings.HasColumns)
-        ApplyColumnLayout(lvEditor->header(), settings.Columns);
+        ApplyColumnLayout(lvEditor->header(), *m_columnFit, settings.Columns);
     acShowInvalidOnly->setChecked(settings.ShowInvalidValuesOnly);
     m_lastPathImport = settings.LastPathImport;
     m_lastPathOpen = settings.LastPathOpen;
@@ -141,7 +140,7 @@ void TOBLULangEditorForm::SaveSettings()
     settings.LastPathOpen = m_lastPathOpen;
     settings.LastProject = m_fileName;
     settings.HasColumns = true;
-    settings.Columns = ColumnLayout(lvEditor->header());
+    settings.Columns = ColumnLayout(lvEditor->header(), *m_columnFit);
     settings.FolderBrowserText = m_folderBrowserSettings;
     settings.FolderBrowserMruText = m_folderBrowserMru;
     // Runs in the destructor: a settings file that cannot be written is not
@@ -156,7 +155,28 @@ void TOBLULangEditorForm::SaveSettings()
         TBRKIniFile doc(fileName, true);
         WriteEditorSettings(doc, settings);
         TLangEditorStyle::WriteSetting(doc, acDarkStyle->isChecked());
+        TLangEditorWindowPlacement{normalGeometry(), isMaximized()}.Save(doc);
         m_recentFiles.Save(doc);
     } catch (...) {
     }
+}
+
+void TOBLULangEditorForm::RestoreWindowPlacement()
+{
+    TLangEditorWindowPlacement placement;
+    {
+        TBRKIniFile doc(EditorSettingsFileName());
+        if (!placement.Load(doc))
+            return;
+    }
+    QList<QRect> screens;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        screens.append(primary->availableGeometry());
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            screens.append(screen->availableGeometry());
+    }
+    setGeometry(TLangEditorWindowPlacement::FitToScreens(placement.Normal, screens, minimumSize()));
+    if (placement.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -129,6 +129,12 @@ void TOBLULangEditorForm::Terminate()
 
 void TOBLULangEditorForm::showEvent(QShowEvent *event)
 {
+    // Before the window is mapped, so that it appears where it was and not
+    // first where it was designed.
+    if (!m_placementRestored) {
+        m_placementRestored = true;
+        RestoreWindowPlacement();
+    }
     QMainWindow::showEvent(event);
     if (m_startUpPosted)
         return;

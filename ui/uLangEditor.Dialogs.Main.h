@@ -24,6 +24,8 @@
 //   project with its template when the file can still be read, else runs
 //   New; the destructor writes them, but only when LoadSettings ran, so a
 //   window whose start-up never ran leaves an earlier run's settings alone.
+//   The window's size, position and maximised state are kept too
+//   (uLangEditor.WindowPlacement.h); the first show applies them.
 // - Search: every change of edSearch refills the table; Esc in it closes
 //   the bar, Ctrl+L shows the Tools menu.
 // - acDarkStyle ("Dark style", View menu) switches the whole application
@@ -69,6 +71,7 @@ class QTimer;
 class QToolButton;
 class QUndoStack;
 class TBRKValidationLabel;
+class TLangEditorColumnFit;
 class TLangEditorTableModel;
 class TLangEditorTreeView;
 class TLocalizationFormat;
@@ -290,6 +293,9 @@ private:
     // Settings file (uLangEditor.Dialogs.Main.Settings.cpp).
     void LoadSettings();
     void SaveSettings();
+    // The remembered size, position and maximised state (WindowPlacement.h),
+    // applied as the window is first shown, before it is on the screen.
+    void RestoreWindowPlacement();
     // Search bar commands and keys (uLangEditor.Dialogs.Main.Search.cpp).
     void ConnectSearch();
     // The dark-style item of the View menu, accessible names and the focus
@@ -320,6 +326,7 @@ private:
     TLangIniFile m_template;
     TLangEditorTable m_table;
     TLangEditorTableModel *m_tableModel = nullptr;
+    TLangEditorColumnFit *m_columnFit = nullptr; // the table's widths within its width
     const TLocalizationFormat *m_format = nullptr;
     QString m_fileName;
     bool m_modified = false;
@@ -339,6 +346,7 @@ private:
     // Settings (uLangEditor.Dialogs.Main.Settings.cpp): saved only after they
     // were loaded; the folder-selection dialog's sections carried through.
     bool m_settingsLoaded = false;
+    bool m_placementRestored = false;
     QString m_folderBrowserSettings;
     QString m_folderBrowserMru;
     // Main.Comforts.cpp

@@ -6,13 +6,16 @@
 
 #include "BRK.FileFormats.INI.h"
 #include "uLangEditor.Table.h"
+#include "uLangEditor.WindowPlacement.h"
 #include "uLangEditorFormats.h"
 #include "uLangEditorSettings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,17 @@ QString SettingsText(const TFormFixture &f)
     return QString(reinterpret_cast<const QChar *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
 }
 
+// The section the window leaves about its own place.
+QString WindowSection(const QRect &normal, bool maximized)
+{
+    return QStringLiteral("[Window]\r\nLeft=%1\r\nTop=%2\r\nWidth=%3\r\nHeight=%4\r\nMaximized=%5\r\n\r\n")
+        .arg(normal.left())
+        .arg(normal.top())
+        .arg(normal.width())
+        .arg(normal.height())
+        .arg(maximized ? 1 : 0);
+}
+
 void WriteSettings(const TFormFixture &f, const QString &text)
 {
     TBRKIniFile doc;
@@ -52,11 +66,13 @@ TEST(EditorSettingsWindow, FirstStartLeavesGeneralAndTheColumnLayout)
     Start(f);
     ASSERT_EQ(f.TemplateDialog.Calls.size(), 1u); // a new document was started
     EXPECT_TRUE(f.TemplateDialog.Calls[0].FileName.isEmpty());
+    const QRect normal = f.Form->normalGeometry();
 
     f.Form.reset();
 
     // No project was saved, so there is no "LastProject"; the columns are
-    // as designed: Key 200, Default Value 350, Translated Value 350.
+    // as designed: Key 200, Default Value 350, Translated Value 350. The
+    // window's own place comes after the specified sections.
     EXPECT_EQ(SettingsText(f),
               QStringLiteral("[General]\r\n"
                              "ShowInvalidValuesOnly=0\r\n"
@@ -66,7 +82,8 @@ TEST(EditorSettingsWindow, FirstStartLeavesGeneralAndTheColumnLayout)
                              "\r\n"
                              "[UI]\r\n"
                              "Table.ColumnsData=00ffffff01c80001ffffff015e0102ffffff015e01\r\n"
-                             "\r\n"));
+                             "\r\n") +
+                  WindowSection(normal, false));
 }
 
 TEST(EditorSettingsWindow, TheLastProjectIsReopenedWithItsTemplateWithoutAsking)
@@ -104,7 +121,9 @@ TEST(EditorSettingsWindow, InvalidOnlyAndAColumnWidthSurviveARestart)
                QStringLiteral("OBLU-English.lng"));
     f.Form->acShowInvalidOnly->trigger();
     ASSERT_TRUE(f.Form->acShowInvalidOnly->isChecked());
-    f.Form->lvEditor->header()->resizeSection(2, 421);
+    // The last column reaches the table's edge, so the width a user sets is
+    // that of the columns before it.
+    f.Form->lvEditor->header()->resizeSection(1, 421);
 
     f.Restart();
     Start(f);
@@ -112,8 +131,14 @@ TEST(EditorSettingsWindow, InvalidOnlyAndAColumnWidthSurviveARestart)
     EXPECT_TRUE(f.Form->acShowInvalidOnly->isChecked());
     EXPECT_EQ(f.RowStates().join(u' '), QStringLiteral("Common/Cancel=1 Common/Empty=3 Common/Obsolete=3 "
                                                        "Extra/Key=3 Main/Caption=1 Main/Files=5"));
-    EXPECT_EQ(f.Form->lvEditor->header()->sectionSize(2), 421);
-    EXPECT_EQ(f.Form->lvEditor->header()->sectionSize(0), 200);
+    // The restart came back on a screen too small for 200 + 421 + 350: the
+    // narrowed columns are not what is remembered, and room brings them back.
+    f.Form->resize(1200, 700);
+    QApplication::processEvents();
+    QHeaderView *header = f.Form->lvEditor->header();
+    EXPECT_EQ(header->sectionSize(1), 421);
+    EXPECT_EQ(header->sectionSize(0), 200);
+    EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2), header->width());
 }
 
 TEST(EditorSettingsWindow, ARememberedProjectThatCannotBeReopenedStartsANewDocument)
@@ -209,6 +234,7 @@ TEST(EditorSettingsWindow, OtherSectionsAndAColumnOrderAreKeptAndGeneralMovesBeh
     EXPECT_EQ(header->logicalIndex(1), 0);
     EXPECT_TRUE(header->isSectionHidden(1));
     EXPECT_EQ(header->sectionSize(2), 420);
+    const QRect normal = f.Form->normalGeometry();
 
     f.Form.reset();
     EXPECT_EQ(SettingsText(f),
@@ -218,7 +244,8 @@ TEST(EditorSettingsWindow, OtherSectionsAndAColumnOrderAreKeptAndGeneralMovesBeh
                              "Table.ColumnsData=01ffffff01c80002ffffff00400100ffffff01a401\r\n\r\n"
                              "[General]\r\nShowInvalidValuesOnly=0\r\n"
                              "DefaultLanguage=OBLU-English.lng\r\n"
-                             "LastPathImport=\r\nLastPathOpen=\r\n\r\n"));
+                             "LastPathImport=\r\nLastPathOpen=\r\n\r\n") +
+                  WindowSection(normal, false));
 }
 
 TEST(EditorSettingsWindow, SettingsThatCannotBeWrittenAreNotReported)
@@ -247,4 +274,96 @@ TEST(EditorSettingsWindow, AWindowWhoseStartUpNeverRanWritesNothing)
     f.Form.reset();
 
     EXPECT_EQ(TestSupport::ReadBytes(f.SettingsFile()), before);
+}
+
+TEST(EditorSettingsWindow, TheWindowComesBackWhereAndAsItWas)
+{
+    struct TCase {
+        const char *Name;
+        QRect Normal;
+        bool Maximized;
+    };
+    const TCase cases[] = {
+        {"normal", QRect(30, 40, 720, 520), false},
+        {"maximised", QRect(50, 60, 700, 500), true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFormFixture f;
+        f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+        Start(f);
+        f.Form->setGeometry(c.Normal);
+        if (c.Maximized)
+            f.Form->showMaximized();
+        QApplication::processEvents();
+        ASSERT_EQ(f.Form->isMaximized(), c.Maximized);
+
+        f.Restart();
+        EXPECT_TRUE(SettingsText(f).endsWith(WindowSection(c.Normal, c.Maximized)));
+        f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+        Start(f);
+
+        EXPECT_EQ(f.Form->isMaximized(), c.Maximized);
+        EXPECT_EQ(f.Form->normalGeometry(), c.Normal);
+    }
+}
+
+TEST(EditorSettingsWindow, ARememberedPlaceOffTheScreensIsBroughtBack)
+{
+    TFormFixture f;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    WriteSettings(f, QStringLiteral("[Window]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\nMaximized=0\n")
+                         .arg(screen.right() + 500)
+                         .arg(screen.top() + 10)
+                         .arg(screen.width() + 300)
+                         .arg(300));
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+
+    Start(f);
+
+    // As wide as the screen, the window's minimum height, on the screen.
+    EXPECT_EQ(f.Form->size(), QSize(screen.width(), 480));
+    EXPECT_TRUE(screen.contains(f.Form->geometry().center()));
+}
+
+TEST(WindowPlacement, FitToScreens)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    const QSize minimum(640, 480);
+    struct TCase {
+        const char *Name;
+        QRect Remembered;
+        QRect Expected;
+    };
+    const TCase cases[] = {
+        {"on the first screen", QRect(100, 100, 941, 650), QRect(100, 100, 941, 650)},
+        {"mostly on the second screen", QRect(1800, 50, 900, 600), QRect(1920, 50, 900, 600)},
+        {"on no screen", QRect(-3000, 2000, 800, 600), QRect(0, 480, 800, 600)},
+        {"larger than its screen", QRect(2000, 10, 1500, 1100), QRect(1920, 0, 1280, 1024)},
+        {"smaller than the minimum", QRect(10, 10, 200, 100), QRect(10, 10, 640, 480)},
+        {"past the bottom edge", QRect(10, 900, 800, 600), QRect(10, 480, 800, 600)},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(TLangEditorWindowPlacement::FitToScreens(c.Remembered, screens, minimum), c.Expected);
+    }
+}
+
+TEST(WindowPlacement, IncompleteSectionsAreIgnored)
+{
+    for (const char *text :
+         {"[Window]\nLeft=1\nTop=2\nWidth=700\n", "[Window]\nLeft=1\nTop=2\nWidth=0\nHeight=500\n",
+          "[Other]\nLeft=1\nTop=2\nWidth=700\nHeight=500\n"}) {
+        SCOPED_TRACE(text);
+        TBRKIniFile doc;
+        doc.LoadFromText(QString::fromUtf8(text));
+        TLangEditorWindowPlacement placement;
+        EXPECT_FALSE(placement.Load(doc));
+    }
+    TBRKIniFile doc;
+    doc.LoadFromText(u"[Window]\nLeft=-5\nTop=2\nWidth=700\nHeight=500\nMaximized=1\n");
+    TLangEditorWindowPlacement placement;
+    ASSERT_TRUE(placement.Load(doc));
+    EXPECT_EQ(placement.Normal, QRect(-5, 2, 700, 500));
+    EXPECT_TRUE(placement.Maximized);
 }
