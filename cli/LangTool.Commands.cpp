@@ -130,13 +130,21 @@ int RunExportErrors(const TContext &context, const TCommandLine &line)
 {
     const QString command = QStringLiteral("export-errors");
     const QString outputArgument = RequiredValue(command, line, kOutputOption);
-    const TLocalizationFormat *textFormat = TextFormatOf(line, outputArgument);
+    const bool xliff = IsXliffOf(line, outputArgument);
+    if (line.Has(kAllOption.Name) && !xliff)
+        RaiseUsage(QStringLiteral("%1: --all needs XLIFF output (--format xlf)").arg(command));
+    const TLocalizationFormat *textFormat = xliff ? nullptr : TextFormatOf(line, outputArgument);
     TOpened opened = OpenWithTemplate(command, context, line);
     TOutputFile output(context, outputArgument);
 
     auto table = std::make_unique<TLangEditorTable>();
     TLangEditorTableHelper::Populate(*table, *opened.Localization, QString(), false, *opened.TemplateDoc);
-    const qsizetype count = ExportErrors(*table, output.Path(), textFormat);
+    const qsizetype count =
+        xliff ? ExportXliff(*table,
+                            line.Has(kAllOption.Name) ? TXliffSelection::AllEntries
+                                                      : TXliffSelection::EntriesToTranslate,
+                            XliffExportInfo(*opened.Localization, *opened.TemplateDoc), output.Path())
+              : ExportErrors(*table, output.Path(), textFormat);
     Dispose(context, table);
     opened.Dispose(context);
     if (count == 0) {
@@ -161,25 +169,46 @@ int RunImport(const TContext &context, const TCommandLine &line)
     const QString command = QStringLiteral("import");
     const QString &file = SingleFile(command, line);
     const QString input = FromInput(command, line, file);
-    const TLocalizationFormat *textFormat = TextFormatOf(line, input);
+    const bool xliff = IsXliffOf(line, input);
+    const TLocalizationFormat *textFormat = xliff ? nullptr : TextFormatOf(line, input);
+    // Only XLIFF goes by the template: its units come in for the template's entries alone.
+    if (!xliff && (line.Has(kTemplateOption.Name) || line.Has(kDataOption.Name)))
+        RaiseUsage(QStringLiteral("%1: --template and --data are for XLIFF input only").arg(command));
 
     const TLocalizationFormat *format = nullptr;
     std::unique_ptr<TLangIniFile> localization = OpenPlain(context, file, format);
+    std::unique_ptr<TLangIniFile> templateDoc;
+    if (xliff) {
+        const TTemplateRef tmpl =
+            ResolveTemplate(RequiredValue(command, line, kTemplateOption), DataFolderOf(context, line));
+        templateDoc = LoadDocument(tmpl.Path, tmpl.Format);
+    }
     TOutputFile output(context, OutputArgument(line, file));
     RequireEntriesToWriteBack(InputPath(context, file), output.Path(),
                               ContentYieldsNoEntries(*localization, InputPath(context, file)));
-    // Raises for an input that cannot be opened, before anything changed.
-    QStringList refused;
-    ImportFromTextFile(*localization, InputPath(context, input), textFormat, &refused);
-    ReportRefused(context, DisplayName(input), refused);
+    // Raises for an input that cannot be opened (or, for XLIFF, read), before
+    // anything changed.
+    QString merged;
+    if (xliff) {
+        const TXliffImportResult result = ImportXliff(*localization, *templateDoc, InputPath(context, input));
+        merged = QStringLiteral("XLIFF: %1 values, %2 units not in the template, %3 not translated")
+                     .arg(result.Imported)
+                     .arg(result.NotInTemplate)
+                     .arg(result.Untranslated);
+    } else {
+        QStringList refused;
+        ImportFromTextFile(*localization, InputPath(context, input), textFormat, &refused);
+        ReportRefused(context, DisplayName(input), refused);
+        merged = textFormat->GetDescription();
+    }
     format->Export(*localization, output.Path());
     output.Finish();
+    Dispose(context, templateDoc);
     Dispose(context, localization);
 
     if (!output.IsStandardOutput()) {
         context.Out << QStringLiteral("%1: merged %2 (%3), saved to %4\n")
-                           .arg(DisplayName(file), DisplayName(input), textFormat->GetDescription(),
-                                output.Name());
+                           .arg(DisplayName(file), DisplayName(input), merged, output.Name());
     }
     return ecSuccess;
 }

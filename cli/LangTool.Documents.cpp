@@ -206,11 +206,19 @@ const TLocalizationFormat *TextFormatOf(const TCommandLine &line, const QString 
             return TLocalizationFormatPlainText::Instance();
         if (EqualsIgnoringCase(format, u"csv"))
             return TLocalizationFormatCSV::Instance();
-        RaiseUsage(QStringLiteral("unknown text format '%1' (txt or csv expected)").arg(format));
+        RaiseUsage(QStringLiteral("unknown text format '%1' (txt, csv or xlf expected)").arg(format));
     }
     if (EqualsIgnoringCase(PathGetFileExt(fileName), u".csv"))
         return TLocalizationFormatCSV::Instance();
     return TLocalizationFormatPlainText::Instance();
+}
+
+bool IsXliffOf(const TCommandLine &line, const QString &fileName)
+{
+    if (line.Has(kFormatOption.Name))
+        return EqualsIgnoringCase(line.Value(kFormatOption.Name), u"xlf");
+    const QString ext = PathGetFileExt(fileName);
+    return EqualsIgnoringCase(ext, u".xlf") || EqualsIgnoringCase(ext, u".xliff");
 }
 
 } // namespace LangTool

@@ -72,6 +72,7 @@ inline const TOptionRule kDataOption{QStringLiteral("--data"), {}, true};
 inline const TOptionRule kOutputOption{QStringLiteral("--output"), QStringLiteral("-o"), true};
 inline const TOptionRule kFormatOption{QStringLiteral("--format"), {}, true};
 inline const TOptionRule kFromOption{QStringLiteral("--from"), {}, true};
+inline const TOptionRule kAllOption{QStringLiteral("--all"), {}, false};
 
 // What every command gets.
 struct TContext {
@@ -156,6 +157,9 @@ void StampVersion(TLangIniFile &localization, TLangIniFile &templateDoc);
 // The text exchange format: --format txt|csv, else ".csv" (any case) in the
 // file name gives CSV and anything else plain text.
 const TLocalizationFormat *TextFormatOf(const TCommandLine &line, const QString &fileName);
+// True when the exchange is XLIFF: --format xlf, else a file name ending in
+// ".xlf" or ".xliff" (any case) without --format.
+bool IsXliffOf(const TCommandLine &line, const QString &fileName);
 
 // Commands (LangTool.Check.cpp, LangTool.Commands.cpp), run with their
 // command line parsed by the rules of their entry in the command table

@@ -49,21 +49,26 @@ const QList<TCommand> &Commands()
          u"  does (version id stamped, canonical order, the format's encoding), to OUT\n"
          u"  or over FILE.\n"},
         {u"export-errors",
-         {kTemplateOption, kDataOption, kOutputOption, kFormatOption},
+         {kTemplateOption, kDataOption, kOutputOption, kFormatOption, kAllOption},
          RunExportErrors,
-         u"export-errors FILE --template T [--data DIR] -o OUT [--format txt|csv]\n"
+         u"export-errors FILE --template T [--data DIR] -o OUT [--format txt|csv|xlf] [--all]\n"
          u"  Writes the entries that are not translated (completely) with the\n"
          u"  template's text, as the editor's error export does. The format is\n"
-         u"  --format, else CSV for an OUT ending in .csv and plain text otherwise.\n"
-         u"  With nothing to export no file is written.\n"},
+         u"  --format, else CSV for an OUT ending in .csv, XLIFF 1.2 for .xlf or\n"
+         u"  .xliff and plain text otherwise. XLIFF units carry the template's text\n"
+         u"  as source and the translation as target; --all writes every entry\n"
+         u"  with a template text (XLIFF only). With nothing to export no file is\n"
+         u"  written.\n"},
         {u"import",
-         {kFromOption, kFormatOption, kOutputOption},
+         {kFromOption, kFormatOption, kOutputOption, kTemplateOption, kDataOption},
          RunImport,
-         u"import FILE --from IN [--format txt|csv] [-o OUT]\n"
+         u"import FILE --from IN [--format txt|csv|xlf] [--template T [--data DIR]] [-o OUT]\n"
          u"  Merges the entries of IN into FILE, replacing existing values, as the\n"
          u"  editor's import from a text file does, and saves FILE in its format to\n"
          u"  OUT or over FILE. The format is --format, else CSV for an IN ending in\n"
-         u"  .csv and plain text otherwise. No version id is stamped.\n"},
+         u"  .csv, XLIFF for .xlf or .xliff and plain text otherwise. An XLIFF file\n"
+         u"  (1.1 or 1.2) needs the template T: only translated units that name an\n"
+         u"  entry of it come in. No version id is stamped.\n"},
         {u"import-values",
          {kFromOption, kOutputOption},
          RunImportValues,

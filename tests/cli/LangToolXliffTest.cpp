@@ -1,0 +1,122 @@
+// XLIFF through the executable: export-errors writes it, import reads it into
+// the template's entries.
+#include "LangToolTestSupport.h"
+
+#include "TestSupport.h"
+#include "uLangEditorCore.h"
+#include "uLangEditorFormats.h"
+#include "uLangEditorXliff.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using TestSupport::TempDir;
+
+namespace {
+
+const QString kOld = QStringLiteral("nimbo-old-with-errors.lng");
+
+QString TemplatePath()
+{
+    return CliData() + QStringLiteral("/Plugin-Nimbo-English.lng");
+}
+
+struct TWorkspace {
+    TempDir Dir;
+    TWorkspace() { EXPECT_TRUE(QFile::copy(CliFixture(kOld), Dir.File(kOld))); }
+    TToolRun Run(const QStringList &arguments) const { return RunTool(arguments, Dir.Path()); }
+};
+
+QStringList UnitNames(const QString &file)
+{
+    QStringList names;
+    for (const TXliffUnit &unit : TXliffFormat::Read(file).Units)
+        names.append(unit.ResName + u'=' + unit.Target);
+    return names;
+}
+
+TEST(LangToolXliff, ExportErrorsWritesTheEntriesToTranslateOrAll)
+{
+    const QStringList base{QStringLiteral("export-errors"), kOld, QStringLiteral("--template"),
+                           TemplatePath(), QStringLiteral("-o")};
+    const TWorkspace ws;
+    TToolRun run = ws.Run(base + QStringList{QStringLiteral("errors.xlf")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("nimbo-old-with-errors.lng: 2 entries exported to errors.xlf\n"));
+    EXPECT_EQ(UnitNames(ws.Dir.File(QStringLiteral("errors.xlf"))),
+              (QStringList{"Common\\Choice=Ja", "Common\\OK="}));
+
+    run = ws.Run(base + QStringList{QStringLiteral("all.dat"), QStringLiteral("--format=xlf"),
+                                    QStringLiteral("--all")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QStringList all = UnitNames(ws.Dir.File(QStringLiteral("all.dat")));
+    EXPECT_GT(all.size(), 2);
+    EXPECT_TRUE(all.contains(QStringLiteral("Common\\Cancel=Abbrechen"))) << all.join(u' ').toStdString();
+    EXPECT_EQ(TXliffFormat::Read(ws.Dir.File(QStringLiteral("all.dat"))).TargetLanguage, u"de-DE");
+
+    // --all is for XLIFF only.
+    run = ws.Run(base + QStringList{QStringLiteral("all.txt"), QStringLiteral("--all")});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_TRUE(run.Err.startsWith(QStringLiteral("oblu-lang-tool: export-errors: --all needs XLIFF output")))
+        << run.Err.toStdString();
+}
+
+TEST(LangToolXliff, ImportMergesTheTemplatesEntriesOnly)
+{
+    const TWorkspace ws;
+    TestSupport::WriteBytes(ws.Dir.File(QStringLiteral("translated.xlf")),
+                            "<?xml version='1.0'?>\n"
+                            "<xliff version='1.1' xmlns='urn:oasis:names:tc:xliff:document:1.1'>"
+                            "<file original='x' source-language='en'><body>"
+                            "<trans-unit id='1' resname='Common\\OK'><source>OK</source>"
+                            "<target state='translated'>Okay</target></trans-unit>"
+                            "<trans-unit id='2' resname='Common\\Choice'><source>Yes|No</source>"
+                            "<target>Ja|Nein</target></trans-unit>"
+                            "<trans-unit id='3' resname='New\\Key'><source>New</source><target>Neu</target>"
+                            "</trans-unit>"
+                            "<trans-unit id='4' resname='Common\\Cancel'><source>Cancel</source></trans-unit>"
+                            "</body></file></xliff>");
+    const TToolRun run = ws.Run({QStringLiteral("import"), kOld, QStringLiteral("--from"),
+                                 QStringLiteral("translated.xlf"), QStringLiteral("--template"),
+                                 TemplatePath(), QStringLiteral("-o"), QStringLiteral("out.lng")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("nimbo-old-with-errors.lng: merged translated.xlf (XLIFF: 2 values, 1 "
+                                      "units not in the template, 1 not translated), saved to out.lng\n"));
+    TLangIniFile doc;
+    TLocalizationFormatWindows::Instance()->Import(doc, ws.Dir.File(QStringLiteral("out.lng")));
+    EXPECT_EQ(doc.ReadString(u"Common", u"OK", {}), u"Okay");
+    EXPECT_EQ(doc.ReadString(u"Common", u"Choice", {}), u"Ja|Nein");
+    EXPECT_EQ(doc.ReadString(u"Common", u"Cancel", {}), u"Abbrechen");
+    EXPECT_FALSE(doc.ExistsSection(u"New"));
+}
+
+TEST(LangToolXliff, ImportUsageAndBrokenFiles)
+{
+    const TWorkspace ws;
+    TestSupport::WriteBytes(ws.Dir.File(QStringLiteral("broken.xlf")), "<xliff>\n<file>");
+    TestSupport::WriteBytes(ws.Dir.File(QStringLiteral("t.txt")), "Common\\OK=Okay\r\n");
+    const QStringList import{QStringLiteral("import"), kOld, QStringLiteral("--from")};
+    const struct {
+        QStringList Arguments;
+        int ExitCode;
+        const char *Error;
+    } cases[] = {
+        {{QStringLiteral("broken.xlf")}, 2, "option '--template' is required"},
+        {{QStringLiteral("t.txt"), QStringLiteral("--template"), TemplatePath()},
+         2,
+         "import: --template and --data are for XLIFF input only"},
+        {{QStringLiteral("broken.xlf"), QStringLiteral("--template"), TemplatePath()},
+         2,
+         "not well-formed XML"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+        const TToolRun run = ws.Run(import + c.Arguments);
+        EXPECT_EQ(run.ExitCode, c.ExitCode);
+        EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Error))) << run.Err.toStdString();
+        EXPECT_EQ(TestSupport::ReadBytes(ws.Dir.File(kOld)), TestSupport::ReadBytes(CliFixture(kOld)));
+    }
+}
+
+} // namespace
