@@ -15,32 +15,19 @@ namespace LangTool {
 
 namespace {
 
-struct TCandidate {
-    QString Name;
-    const TLocalizationFormat *Format = nullptr;
-    TScore Score;
-    int Value() const { return Score.Matches - Score.Mismatches; }
-};
+using TCandidate = TTemplateCandidate;
 
-// The templates of the folder that fit the file, best first: the highest
-// matches minus mismatches, then the first name in the order the template
-// dialog lists them (user locale, ignoring case).
-QList<TCandidate> FittingTemplates(const QString &folder, const QString &fileName)
+// What the template dialog would offer, best first; a file no template fits
+// closely gets every template of its format, with a warning naming the best.
+QList<TCandidate> OfferedTemplates(const TContext &context, const QString &file, const QString &path,
+                                   const QStringList &folders)
 {
-    QList<TCandidate> candidates;
-    TLangTemplateRepository::EnumScores(
-        folder, fileName, [&](const QString &name, const TLocalizationFormat *format, const TScore &score) {
-            if (TLangTemplateRepository::Fits(score))
-                candidates.append({name, format, score});
-        });
-    std::sort(candidates.begin(), candidates.end(), [](const TCandidate &a, const TCandidate &b) {
-        if (a.Value() != b.Value())
-            return a.Value() > b.Value();
-        if (const int order = CompareStrings(a.Name, b.Name, true))
-            return order < 0;
-        return a.Name < b.Name;
-    });
-    return candidates;
+    const TTemplateOffer offer = TLangTemplateRepository::Offer(folders, path);
+    if (offer.Kind == TTemplateOfferKind::NoneFitsClosely) {
+        context.Error(QStringLiteral("warning: %1: no template in %2 fits this file closely; the best is %3")
+                          .arg(file, FolderList(folders), offer.Candidates.first().Name));
+    }
+    return offer.Candidates;
 }
 
 // Templates are read once per run, however many files use them: the
@@ -79,7 +66,7 @@ qsizetype LineOf(TLangIniFile &localization, QStringView sectionName, QStringVie
 
 // `last`: the last file of the run, whose documents may be kept until exit.
 void CheckOneFile(const TContext &context, TFileReport &report, const QString &argument,
-                  const TTemplateRef *givenTemplate, const QString &dataFolder, TTemplateCache &cache,
+                  const TTemplateRef *givenTemplate, const QStringList &dataFolders, TTemplateCache &cache,
                   bool last)
 {
     const QString &file = report.File;
@@ -92,15 +79,16 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
         tmpl = *givenTemplate;
         RequireSameFormat(file, format, tmpl);
     } else {
-        const QList<TCandidate> candidates = FittingTemplates(dataFolder, path);
+        const QList<TCandidate> candidates = OfferedTemplates(context, file, path, dataFolders);
         if (candidates.isEmpty()) {
             // A file the editor would not open against any template: the check
             // fails, as it would for entries in an error state.
-            throw ELangToolError(QStringLiteral("%1: no template in %2 fits this file").arg(file, dataFolder),
-                                 ecCheckFailed);
+            throw ELangToolError(
+                QStringLiteral("%1: no template in %2 fits this file").arg(file, FolderList(dataFolders)),
+                ecCheckFailed);
         }
         tmpl.Name = candidates.first().Name;
-        tmpl.Path = dataFolder + tmpl.Name;
+        tmpl.Path = TLangTemplateRepository::TemplatePathIn(dataFolders, tmpl.Name);
         tmpl.Format = candidates.first().Format;
     }
     report.Template = tmpl.Name;
@@ -159,12 +147,12 @@ int RunCheck(const TContext &context, const TCommandLine &line)
     if (line.Positional.isEmpty())
         RaiseUsage(QStringLiteral("check: no file given"));
     const TReportFormat format = ReportFormatOf(line);
-    const QString dataFolder = DataFolderOf(context, line);
+    const QStringList dataFolders = DataFoldersOf(context, line);
 
     // A template that cannot be used ends the run before any file is read.
     std::optional<TTemplateRef> givenTemplate;
     if (line.Has(kTemplateOption.Name))
-        givenTemplate = ResolveTemplate(line.Value(kTemplateOption.Name), dataFolder);
+        givenTemplate = ResolveTemplate(line.Value(kTemplateOption.Name), dataFolders);
 
     TTemplateCache cache;
     std::vector<TFileReport> reports;
@@ -176,7 +164,7 @@ int RunCheck(const TContext &context, const TCommandLine &line)
         // A file that cannot be checked is reported and the others still are,
         // so that one run shows every problem of a folder.
         try {
-            CheckOneFile(context, report, argument, givenTemplate ? &*givenTemplate : nullptr, dataFolder,
+            CheckOneFile(context, report, argument, givenTemplate ? &*givenTemplate : nullptr, dataFolders,
                          cache, i == line.Positional.size() - 1);
         } catch (const ELangToolError &e) {
             report.Error = e.Message();
@@ -207,14 +195,14 @@ int RunTemplates(const TContext &context, const TCommandLine &line)
 {
     if (line.Positional.size() > 1)
         RaiseUsage(QStringLiteral("templates: only one file can be given"));
-    const QString dataFolder = DataFolderOf(context, line);
+    const QStringList dataFolders = DataFoldersOf(context, line);
 
     if (line.Positional.isEmpty()) {
         QList<TCandidate> all;
-        TLangTemplateRepository::EnumFolder(dataFolder,
-                                            [&](const QString &name, const TLocalizationFormat *format) {
-                                                all.append({name, format, {}});
-                                            });
+        TLangTemplateRepository::EnumFolders(dataFolders,
+                                             [&](const QString &name, const TLocalizationFormat *format) {
+                                                 all.append({name, format, {}});
+                                             });
         std::sort(all.begin(), all.end(), [](const TCandidate &a, const TCandidate &b) {
             if (const int order = CompareStrings(a.Name, b.Name, true))
                 return order < 0;
@@ -229,15 +217,19 @@ int RunTemplates(const TContext &context, const TCommandLine &line)
     const QString path = InputPath(context, argument);
     RequireFormat(path);
     RequireReadable(path);
-    const QList<TCandidate> candidates = FittingTemplates(dataFolder, path);
+    const TTemplateOffer offer = TLangTemplateRepository::Offer(dataFolders, path);
+    const QList<TCandidate> &candidates = offer.Candidates;
     for (const TCandidate &candidate : candidates) {
         context.Out << candidate.Name << u'\t' << candidate.Format->GetDescription() << u'\t'
                     << candidate.Value() << u'\n';
     }
-    if (candidates.isEmpty()) {
-        // As "check": a file no template fits fails.
+    // As "check": a file no template fits fails, also when the templates of
+    // its format are listed as the nearest ones.
+    if (offer.Kind != TTemplateOfferKind::Fitting) {
         context.Error(
-            QStringLiteral("%1: no template in %2 fits this file").arg(DisplayName(argument), dataFolder));
+            QStringLiteral("%1: no template in %2 fits this file%3")
+                .arg(DisplayName(argument), FolderList(dataFolders),
+                     candidates.isEmpty() ? QString() : QStringLiteral(" closely; nearest first above")));
         return ecCheckFailed;
     }
     return ecSuccess;

@@ -72,7 +72,7 @@ TOpened OpenWithTemplate(const QString &command, const TContext &context, const 
     const QString path = InputPath(context, file);
     opened.Format = RequireFormat(path);
     opened.Template =
-        ResolveTemplate(RequiredValue(command, line, kTemplateOption), DataFolderOf(context, line));
+        ResolveTemplate(RequiredValue(command, line, kTemplateOption), DataFoldersOf(context, line));
     RequireSameFormat(opened.File, opened.Format, opened.Template);
     RequireReadable(path);
     opened.TemplateDoc = LoadDocument(opened.Template.Path, opened.Template.Format);

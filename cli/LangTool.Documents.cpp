@@ -112,28 +112,38 @@ void RequireReadable(const QString &fileName)
     TBRKFileStream probe(fileName, TBRKFileMode::Read);
 }
 
-QString DataFolderOf(const TContext &context, const TCommandLine &line)
+QStringList DataFoldersOf(const TContext &context, const TCommandLine &line)
 {
-    if (!line.Has(QStringLiteral("--data")))
-        return WithDelimiter(context.DefaultDataFolder);
+    if (!line.Has(QStringLiteral("--data"))) {
+        QStringList folders;
+        for (const QString &folder : context.DefaultDataFolders)
+            folders.append(WithDelimiter(folder));
+        return folders;
+    }
     const QString folder = line.Value(QStringLiteral("--data"));
     // The repository treats a missing folder as one without templates; here a
     // mistyped folder must not pass for "no template fits".
     if (!QFileInfo(folder).isDir())
         RaiseUsage(QStringLiteral("data folder \"%1\" not found").arg(folder));
-    return WithDelimiter(folder);
+    return {WithDelimiter(folder)};
 }
 
-TTemplateRef ResolveTemplate(const QString &value, const QString &dataFolder)
+QString FolderList(const QStringList &folders)
+{
+    return folders.join(QStringLiteral(", "));
+}
+
+TTemplateRef ResolveTemplate(const QString &value, const QStringList &dataFolders)
 {
     TTemplateRef tmpl;
     if (QFileInfo::exists(value)) {
         tmpl.Path = value;
-    } else if (PathGetFileName(value) == value && QFileInfo::exists(dataFolder + value)) {
-        tmpl.Path = dataFolder + value;
+    } else if (const QString found = TLangTemplateRepository::TemplatePathIn(dataFolders, value);
+               PathGetFileName(value) == value && QFileInfo::exists(found)) {
+        tmpl.Path = found;
     } else {
         RaiseUsage(QStringLiteral("template \"%1\" not found (neither a file nor a template in %2)")
-                       .arg(value, dataFolder));
+                       .arg(value, FolderList(dataFolders)));
     }
     tmpl.Name = PathGetFileName(tmpl.Path);
     tmpl.Format = TLocalizationFormats::GetFormat(tmpl.Path);

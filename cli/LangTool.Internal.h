@@ -81,8 +81,8 @@ struct TContext {
     // failed write ends the run with exit status 2.
     TOutputChannel &Out;
     TOutputChannel &Err;
-    TStandardInput &In;        // "-" as an input file (InputPath)
-    QString DefaultDataFolder; // ends with "/"
+    TStandardInput &In;             // "-" as an input file (InputPath)
+    QStringList DefaultDataFolders; // each ends with "/"
     // A process that ends right after its command need not free a few
     // hundred thousand strings one by one: at 200,000 entries that is about a
     // fifth of a check's time, and the system takes the memory back at once.
@@ -114,9 +114,11 @@ const TLocalizationFormat *RequireFormat(const QString &fileName);
 // Raises EBRKFileError ("Cannot open file ...") when the file cannot be
 // opened for reading: the formats' Import would read such a file as empty.
 void RequireReadable(const QString &fileName);
-// The data folder of --data (which must be a folder), else the default one;
-// ends with "/".
-QString DataFolderOf(const TContext &context, const TCommandLine &line);
+// The data folder of --data alone (which must be a folder), else the default
+// ones; each ends with "/".
+QStringList DataFoldersOf(const TContext &context, const TCommandLine &line);
+// The folders for a message: "a, b".
+QString FolderList(const QStringList &folders);
 
 // A template chosen for a command: its file and its name in the data folder
 // (the file name alone), which gives the product key of the migration.
@@ -128,7 +130,7 @@ struct TTemplateRef {
 // --template given as a path, or as the name of a template of the data
 // folder. A usage error when it is neither or has no document format;
 // EBRKFileError when it cannot be read.
-TTemplateRef ResolveTemplate(const QString &value, const QString &dataFolder);
+TTemplateRef ResolveTemplate(const QString &value, const QStringList &dataFolders);
 // A usage error unless the template has the localization's format: the
 // window never pairs a file with a template of another format.
 void RequireSameFormat(const QString &fileName, const TLocalizationFormat *format, const TTemplateRef &tmpl);

@@ -232,12 +232,12 @@ QString CommandHelp(const QString &name)
 }
 
 int RunLangTool(const QStringList &arguments, QIODevice *in, QIODevice &out, QIODevice &err,
-                const QString &defaultDataFolder, bool freeDocuments)
+                const QStringList &defaultDataFolders, bool freeDocuments)
 {
     TOutputChannel outChannel(out);
     TOutputChannel errChannel(err);
     TStandardInput input(in);
-    const TContext context{outChannel, errChannel, input, defaultDataFolder, freeDocuments};
+    const TContext context{outChannel, errChannel, input, defaultDataFolders, freeDocuments};
     int code = Dispatch(context, arguments);
     if (!outChannel.Flush()) {
         context.Error(QStringLiteral("write error on standard output: %1").arg(outChannel.Failure()));

@@ -28,9 +28,10 @@
 // - freeDocuments false leaves the documents of the command unfreed until the
 //   process ends (see TContext::FreeDocuments); the executable passes false,
 //   in-process callers keep the default.
-// - defaultDataFolder is where "check" and "templates" look for templates
-//   without --data, and where a --template given by name alone is looked up
-//   (the program passes the Data/ folder beside the executable).
+// - defaultDataFolders are where "check" and "templates" look for templates
+//   without --data, and where a --template given by name alone is looked up,
+//   the first folder holding a name winning (the program passes the
+//   repository's DataFolders(): the user's, the program's, the system's).
 
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,6 @@ QString VersionText();
 
 // `arguments` without the program name.
 int RunLangTool(const QStringList &arguments, QIODevice *in, QIODevice &out, QIODevice &err,
-                const QString &defaultDataFolder, bool freeDocuments = true);
+                const QStringList &defaultDataFolders, bool freeDocuments = true);
 
 } // namespace LangTool

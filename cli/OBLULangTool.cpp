@@ -71,5 +71,5 @@ int main(int argc, char **argv)
     return LangTool::RunLangTool(QCoreApplication::arguments().mid(1), closed[0] ? nullptr : &in,
                                  closed[1] ? static_cast<QIODevice &>(closedOut) : out,
                                  closed[2] ? static_cast<QIODevice &>(closedErr) : err,
-                                 TLangTemplateRepository::DataFolder(), /*freeDocuments=*/false);
+                                 TLangTemplateRepository::DataFolders(), /*freeDocuments=*/false);
 }

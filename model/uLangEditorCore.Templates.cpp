@@ -25,17 +25,17 @@ QString &DataFolderOverride()
 void TLangTemplateRepository::Enum(const QString &localizationFileName, const TEnumProc &proc)
 {
     if (localizationFileName.isEmpty()) {
-        EnumFolder(DataFolder(), proc);
+        EnumFolders(DataFolders(), proc);
         return;
     }
     // A template that shares no more than it lacks is not reported: with as
     // many mismatches as matches it is as likely another product's file.
-    EnumScores(DataFolder(), localizationFileName,
-               [&](const QString &name, const TLocalizationFormat *format, const TScore &score) {
-                   if (Fits(score)) {
-                       proc(name, format);
-                   }
-               });
+    const TTemplateOffer offer = Offer(DataFolders(), localizationFileName);
+    if (offer.Kind == TTemplateOfferKind::Fitting) {
+        for (const TTemplateCandidate &candidate : offer.Candidates) {
+            proc(candidate.Name, candidate.Format);
+        }
+    }
 }
 
 std::unique_ptr<TBRKStringList> TLangTemplateRepository::GetFileKeys(const QString &fileName)
@@ -91,6 +91,42 @@ QString TLangTemplateRepository::DataFolderFor(const QString &exeFolder)
     // program's templates are documented to go; a missing folder simply
     // yields no templates.
     return beside;
+}
+
+QStringList TLangTemplateRepository::DataFolders()
+{
+    const QString &folder = DataFolderOverride();
+    if (!folder.isEmpty()) {
+        return {folder};
+    }
+    return DataFoldersFor(PathExeFolder());
+}
+
+QStringList TLangTemplateRepository::DataFoldersFor(const QString &exeFolder)
+{
+    QStringList folders;
+    const auto add = [&folders](const QString &folder) {
+        const QString clean = QDir::cleanPath(folder) + u'/';
+        if (!folders.contains(clean)) {
+            folders.append(clean);
+        }
+    };
+    const auto addBase = [&add](const QString &base) {
+        if (QDir::isAbsolutePath(base)) {
+            add(base + QStringLiteral("/oblu-lang-editor/Data"));
+        }
+    };
+    const QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    addBase(QDir::isAbsolutePath(home) ? home : QDir::homePath() + QStringLiteral("/.local/share"));
+    add(DataFolderFor(exeFolder));
+    QString bases = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (bases.isEmpty()) {
+        bases = QStringLiteral("/usr/local/share/:/usr/share/");
+    }
+    for (const QString &base : bases.split(u':', Qt::SkipEmptyParts)) {
+        addBase(base);
+    }
+    return folders;
 }
 
 void TLangTemplateRepository::SetDataFolderForTesting(const QString &folder)

@@ -153,6 +153,31 @@ struct TScore {
     int Mismatches = 0;
 };
 
+// A template offered for a localization, with its fit test counts.
+struct TTemplateCandidate {
+    QString Name;
+    const TLocalizationFormat *Format = nullptr;
+    TScore Score;
+    int Value() const { return Score.Matches - Score.Mismatches; }
+};
+
+// What the templates offered for a localization are, or why there are none.
+enum class TTemplateOfferKind {
+    Fitting,         // the templates that fit the file
+    NoneFitsClosely, // none fits: every template of the file's format
+    NotLocalization, // no document format handles the file's name
+    EmptyFile,       // the file holds no entries
+    BinaryFile,      // the file is no text
+    Unrelated,       // no template of its format shares a key with it
+    NoTemplates,     // there is no template of its format
+};
+
+struct TTemplateOffer {
+    TTemplateOfferKind Kind = TTemplateOfferKind::NotLocalization;
+    const TLocalizationFormat *Format = nullptr; // the file's format
+    QList<TTemplateCandidate> Candidates;        // best first
+};
+
 // The templates: files directly in the data folder that a document format
 // handles (.lng desktop, .xml Android); subfolders are not searched. A
 // template is named by its file name alone, product-language.ext, the product
@@ -164,9 +189,9 @@ public:
 
     TLangTemplateRepository() = delete;
 
-    // With an empty name: every template, in folder-listing order. With the
-    // name of a localization: the templates of the same format whose keys fit
-    // it (matches outnumber mismatches, see GetFileKeys), in no defined order.
+    // With an empty name: every template of DataFolders() (EnumFolders). With
+    // the name of a localization: the templates of the same format whose keys
+    // fit it (matches outnumber mismatches, see GetFileKeys), best first.
     // A name no document format handles fits no template. A missing or empty
     // data folder reports nothing. Errors of a format's Import propagate.
     // Scoring: every key of the template found among the localization's keys
@@ -193,6 +218,22 @@ public:
     static TScore Score(const TBRKStringList &templateKeys, const TBRKStringList &localizationKeys);
     // A template fits when its matches outnumber its mismatches.
     static bool Fits(const TScore &score) { return score.Matches > score.Mismatches; }
+    // The templates to offer for a localization (uLangEditorCore.Templates.Offer.cpp):
+    // those that fit it; when none does but one shares a key with it, every
+    // template of its format (NoneFitsClosely), so that a new translation
+    // that holds only its first entries can be reopened. Candidates best
+    // first: the highest matches minus mismatches, then the name in the
+    // user locale ignoring case. Without candidates Kind says why. A
+    // template name found in several folders is taken from the first.
+    static TTemplateOffer Offer(const QStringList &folders, const QString &localizationFileName);
+    // Every template of the folders, each name once (from the first folder
+    // holding it), folder by folder in folder-listing order.
+    static void EnumFolders(const QStringList &folders, const TEnumProc &proc);
+    // The file of a template: in the first of the folders that holds it,
+    // else in the first folder.
+    static QString TemplatePathIn(const QStringList &folders, const QString &templateName);
+    // TemplatePathIn(DataFolders(), templateName).
+    static QString TemplatePath(const QString &templateName);
 
     // "SECTION.KEY" upper-cased in the user locale for every line with a
     // non-empty key of every section (the "File" section too), in file order,
@@ -207,8 +248,18 @@ public:
     // copy in <prefix>/bin/, <prefix>/share/oblu-lang-editor/Data/ when that
     // exists (path cleaned, no ".."); else the folder beside it. Ends with "/".
     static QString DataFolderFor(const QString &exeFolder);
-    // Makes DataFolder() return the folder (a "/" is added when missing); an
-    // empty folder restores the normal lookup (DataFolderFor).
+    // Where the templates are looked for: the folder set for testing alone,
+    // else DataFoldersFor(PathExeFolder()).
+    static QStringList DataFolders();
+    // The user's own templates first, so that a user can add and update
+    // templates without root: $XDG_DATA_HOME/oblu-lang-editor/Data/ (default
+    // ~/.local/share), then DataFolderFor(exeFolder), then
+    // oblu-lang-editor/Data/ of every $XDG_DATA_DIRS folder (default
+    // /usr/local/share:/usr/share). Relative XDG paths are ignored, as the
+    // base directory rules ask; each folder once, cleaned, ending with "/".
+    static QStringList DataFoldersFor(const QString &exeFolder);
+    // Makes DataFolder() and DataFolders() return the folder (a "/" is added
+    // when missing); an empty folder restores the normal lookup.
     static void SetDataFolderForTesting(const QString &folder);
     // The file name (folder removed) up to its last hyphen; empty without one.
     static QString ProductKey(const QString &templateName);

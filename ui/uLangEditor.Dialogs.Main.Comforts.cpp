@@ -338,7 +338,7 @@ bool TOBLULangEditorForm::OfferRecovery()
     }
     // The template the copy was made against, or one the user picks.
     const bool templateThere = !info.TemplateName.isEmpty() &&
-                               QFileInfo(TLangTemplateRepository::DataFolder() + info.TemplateName).isFile();
+                               QFileInfo(TLangTemplateRepository::TemplatePath(info.TemplateName)).isFile();
     if (templateThere)
         SetTemplate(info.TemplateName);
     else if (!SelectTemplate(info.FileName))

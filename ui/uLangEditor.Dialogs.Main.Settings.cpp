@@ -75,7 +75,7 @@ bool CanReopen(const QString &fileName)
 bool TemplateExists(const QString &templateName)
 {
     return !templateName.isEmpty() && PathGetFileName(templateName) == templateName &&
-           QFileInfo(TLangTemplateRepository::DataFolder() + templateName).isFile();
+           QFileInfo(TLangTemplateRepository::TemplatePath(templateName)).isFile();
 }
 
 } // namespace
@@ -107,7 +107,7 @@ void TOBLULangEditorForm::LoadSettings()
 
     // A copy left by a crash is offered before the last project opens; when
     // it is restored, it takes the place of that project.
-    if (OfferRecovery())
+    if (OfferRecovery() || OpenStartFile())
         return;
     const TLocalizationFormat *format =
         settings.LastProject.isEmpty() ? nullptr : TLocalizationFormats::GetFormat(settings.LastProject);

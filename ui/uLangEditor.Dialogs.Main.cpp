@@ -75,6 +75,9 @@ TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
     CreateStyleCommands();
     CreateComforts();
     UpdateColorScheme();
+    // A dropped file opens wherever it lands, the search box included.
+    setAcceptDrops(true);
+    edSearch->setAcceptDrops(false);
 
     setWindowTitle(ProgramCaption());
     setMinimumSize(640, 480);
@@ -291,7 +294,7 @@ void TOBLULangEditorForm::SetTemplate(const QString &templateName, bool refresh)
     m_templateName = templateName;
     m_format = TLocalizationFormats::GetFormat(templateName);
     if (m_format)
-        m_format->Import(m_template, TLangTemplateRepository::DataFolder() + templateName);
+        m_format->Import(m_template, TLangTemplateRepository::TemplatePath(templateName));
     if (refresh)
         RefreshTable();
 }

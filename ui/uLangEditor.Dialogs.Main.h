@@ -271,8 +271,20 @@ public:
     QLabel *lbValidationWarningHint = nullptr;
     TBRKValidationLabel *vlLangInformation = nullptr;
 
+    // --- The desktop (uLangEditor.Dialogs.Main.Desktop.cpp) -------------------
+    // - SetStartFile: the file named on the command line. The start-up opens
+    //   it as Open does, in place of the last project, after a recovery copy
+    //   was offered; when it cannot be opened the error box says why and the
+    //   start-up goes on as without it.
+    // - A local file dropped anywhere on the window opens as one dropped on
+    //   the table does (dtDropDrop).
+    void SetStartFile(const QString &fileName) { m_startFile = fileName; }
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -329,6 +341,8 @@ private:
     TLangEditorColumnFit *m_columnFit = nullptr; // the table's widths within its width
     const TLocalizationFormat *m_format = nullptr;
     QString m_fileName;
+    QString m_startFile;
+    bool OpenStartFile();
     bool m_modified = false;
     QString m_templateName;
     QString m_lastPathOpen;

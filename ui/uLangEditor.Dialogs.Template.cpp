@@ -5,9 +5,11 @@
 #include "uLangEditor.Dialogs.Template.h"
 
 #include "BRK.Utils.Strings.h"
+#include "uLangEditor.UI.Dialogs.h"
 #include "uLangEditorCore.h"
 #include "uLangEditorFormats.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -49,12 +51,18 @@ void SortChildren(QTreeWidgetItem *parent)
 
 TOBLULangEditorDefaultLangForm::TOBLULangEditorDefaultLangForm(QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("TOBLULangEditorDefaultLangForm"));
     setWindowTitle(tr("Language Template"));
     resize(360, 420);
     auto *layout = new QVBoxLayout(this);
     lbNotes = new QLabel(tr("Select product and language template:"), this);
     lbNotes->setObjectName(QStringLiteral("lbNotes"));
     layout->addWidget(lbNotes);
+    lbFit = new QLabel(this);
+    lbFit->setObjectName(QStringLiteral("lbFit"));
+    lbFit->setWordWrap(true);
+    lbFit->hide();
+    layout->addWidget(lbFit);
 
     tlLangs = new QTreeWidget(this);
     tlLangs->setObjectName(QStringLiteral("tlLangs"));
@@ -89,10 +97,11 @@ bool TOBLULangEditorDefaultLangForm::Execute(QWidget *owner, const QString &file
     dialog.FillTemplates(fileName);
     dialog.Preselect(templateName);
     bool accepted = false;
-    if (dialog.TemplateCount() == 1 && dialog.FocusedNode())
+    // A template that does not fit closely is never taken unasked.
+    if (dialog.TemplateCount() == 1 && dialog.FocusedNode() && dialog.m_best.isEmpty())
         accepted = true;
     else
-        accepted = dialog.exec() == QDialog::Accepted && dialog.FocusedNode();
+        accepted = BRKUserDialogs().RunModal(dialog) == QDialog::Accepted && dialog.FocusedNode();
     if (!accepted)
         return false;
     const QString result = dialog.Result();
@@ -109,10 +118,9 @@ void TOBLULangEditorDefaultLangForm::FillTemplates(const QString &fileName)
     tlLangs->setUpdatesEnabled(false);
     tlLangs->clear();
     m_templateCount = 0;
+    m_best.clear();
     QTreeWidgetItem *root = tlLangs->invisibleRootItem();
-    TLangTemplateRepository::Enum(fileName, [&](const QString &name, const TLocalizationFormat *format) {
-        if (!format)
-            return;
+    const auto add = [&](const QString &name, const TLocalizationFormat *format) {
         QStringList path{format->GetDescription()};
         path += name.split(u'-');
         QTreeWidgetItem *node = root;
@@ -132,15 +140,69 @@ void TOBLULangEditorDefaultLangForm::FillTemplates(const QString &fileName)
         font.setBold(false);
         node->setFont(0, font);
         ++m_templateCount;
-    });
+    };
+    const QStringList folders = TLangTemplateRepository::DataFolders();
+    if (fileName.isEmpty()) {
+        TLangTemplateRepository::EnumFolders(folders, add);
+        ShowFit(m_templateCount == 0 ? tr("There are no templates in %1.").arg(FolderList(folders))
+                                     : QString());
+    } else {
+        const TTemplateOffer offer = TLangTemplateRepository::Offer(folders, fileName);
+        for (const TTemplateCandidate &candidate : offer.Candidates)
+            add(candidate.Name, candidate.Format);
+        if (offer.Kind == TTemplateOfferKind::NoneFitsClosely)
+            m_best = offer.Candidates.first().Name;
+        ShowFit(OfferNote(offer, folders));
+    }
     tlLangs->expandAll();
     SortChildren(root);
     tlLangs->expandAll(); // taking the children out collapsed them
     tlLangs->setUpdatesEnabled(true);
 }
 
-void TOBLULangEditorDefaultLangForm::Preselect(const QString &templateName)
+QString TOBLULangEditorDefaultLangForm::FolderList(const QStringList &folders)
 {
+    QStringList shown;
+    for (const QString &folder : folders)
+        shown.append(QDir::toNativeSeparators(folder));
+    return shown.join(QStringLiteral(", "));
+}
+
+QString TOBLULangEditorDefaultLangForm::OfferNote(const TTemplateOffer &offer, const QStringList &folders)
+{
+    switch (offer.Kind) {
+    case TTemplateOfferKind::Fitting:
+        return QString();
+    case TTemplateOfferKind::NoneFitsClosely:
+        return tr(
+            "None of the templates fits this file closely. Every template of its format is listed; the one "
+            "that shares the most entries with it is selected.");
+    case TTemplateOfferKind::NotLocalization:
+        return tr("No template can be offered: the file is not a localization file (.lng or .xml).");
+    case TTemplateOfferKind::EmptyFile:
+        return tr("No template can be offered: the file holds no entries.");
+    case TTemplateOfferKind::BinaryFile:
+        return tr("No template can be offered: the file is not a text file.");
+    case TTemplateOfferKind::Unrelated:
+        return tr("No template can be offered: the file shares no entry with any template of its format.");
+    case TTemplateOfferKind::NoTemplates:
+        return tr("No template can be offered: there is no template of the format \"%1\" in %2.")
+            .arg(offer.Format->GetDescription(), FolderList(folders));
+    }
+    return QString();
+}
+
+void TOBLULangEditorDefaultLangForm::ShowFit(const QString &note)
+{
+    lbFit->setText(note);
+    lbFit->setVisible(!note.isEmpty());
+}
+
+void TOBLULangEditorDefaultLangForm::Preselect(const QString &currentTemplate)
+{
+    // When nothing fits closely the best candidate wins over the current
+    // template: it is the one the user most likely wants.
+    const QString templateName = m_best.isEmpty() ? currentTemplate : m_best;
     QTreeWidgetItem *found = nullptr;
     if (const TLocalizationFormat *format = TLocalizationFormats::GetFormat(templateName)) {
         QStringList path{format->GetDescription()};

@@ -12,8 +12,14 @@
 //   without showing itself.
 // - Nodes sharing a caption (ignoring case) under one parent are one node;
 //   every level is sorted ascending ignoring case; non-template nodes are bold.
+// - For a file, the templates the repository offers (Offer): those that fit,
+//   or, when none fits closely, every template of the file's format. lbFit
+//   then says so, the best candidate is preselected and the dialog is shown
+//   even for a single template. With nothing to offer lbFit says why (not a
+//   localization, empty, binary, unrelated, no template of the format).
 // - Preselection: the node at "format description\part\...\part" of the
 //   current template name, else the first template of the sorted tree.
+// - Execute shows the dialog through BRKUserDialogs().RunModal.
 // - OK is enabled exactly while the focused, selected node is a template node
 //   (evaluated on selection changes; it starts enabled). Enter in the tree
 //   and a double click press it; a disabled OK does nothing.
@@ -26,6 +32,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct TTemplateOffer;
 
 class TOBLULangEditorDefaultLangForm : public QDialog {
     Q_OBJECT
@@ -47,6 +54,7 @@ public:
     QString Result() const;
 
     QLabel *lbNotes = nullptr;
+    QLabel *lbFit = nullptr; // why nothing or nothing close fits; hidden otherwise
     QTreeWidget *tlLangs = nullptr;
     QPushButton *btnOK = nullptr;
 
@@ -56,6 +64,10 @@ protected:
 private:
     void UpdateOkButton();
     void PressOk();
+    void ShowFit(const QString &note);
+    static QString FolderList(const QStringList &folders);
+    static QString OfferNote(const TTemplateOffer &offer, const QStringList &folders);
 
     int m_templateCount = 0;
+    QString m_best; // the best candidate when none fits closely
 };

@@ -551,9 +551,7 @@ void TLangEditorTreeView::keyPressEvent(QKeyEvent *event)
     QTreeView::keyPressEvent(event);
 }
 
-namespace {
-
-QStringList LocalFiles(const QMimeData *mime)
+QStringList BRKDroppedFiles(const QMimeData *mime)
 {
     QStringList files;
     if (!mime || !mime->hasUrls())
@@ -565,11 +563,9 @@ QStringList LocalFiles(const QMimeData *mime)
     return files;
 }
 
-} // namespace
-
 void TLangEditorTreeView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!LocalFiles(event->mimeData()).isEmpty())
+    if (!BRKDroppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -577,7 +573,7 @@ void TLangEditorTreeView::dragEnterEvent(QDragEnterEvent *event)
 
 void TLangEditorTreeView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!LocalFiles(event->mimeData()).isEmpty())
+    if (!BRKDroppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -585,7 +581,7 @@ void TLangEditorTreeView::dragMoveEvent(QDragMoveEvent *event)
 
 void TLangEditorTreeView::dropEvent(QDropEvent *event)
 {
-    const QStringList files = LocalFiles(event->mimeData());
+    const QStringList files = BRKDroppedFiles(event->mimeData());
     if (files.isEmpty()) {
         event->ignore();
         return;

@@ -30,7 +30,12 @@
 
 // Registers the window images and ":/DEFAULTICONS" (ui/resources.qrc); safe
 // to call any number of times. The form calls it when it is created.
+class QMimeData;
+
 void BRKInitUiResources();
+
+// The local files of a drag or drop; empty when it carries none.
+QStringList BRKDroppedFiles(const QMimeData *mime);
 
 // The validation glyphs: 0 the error glyph, 1 the warning glyph (16 x 16 with
 // 32 x 32 variants for high-density screens).

@@ -232,3 +232,53 @@ TEST(LangToolTemplates, DefaultFolderIsDataBesideTheExecutable)
     EXPECT_TRUE(run.Out.contains(QStringLiteral("OBLU-English.lng\tOBLU for Windows Localizations\n")));
     EXPECT_TRUE(run.Out.contains(QStringLiteral("OBLU-English.xml\tOBLU for Android Localizations\n")));
 }
+
+// A new translation holds only the entries touched so far: no template fits it
+// closely, and the nearest template of its format is used, with a warning.
+TEST(LangToolTemplateFit, ANewTranslationIsCheckedAgainstTheNearestTemplateWithAWarning)
+{
+    const QString file = CliFixture(QStringLiteral("nimbo-new-translation.lng"));
+    const TToolRun check = RunTool({QStringLiteral("check"), file, QStringLiteral("--data"), CliData()});
+    EXPECT_EQ(check.ExitCode, 1) << check.Err.toStdString(); // its untranslated entries are errors
+    EXPECT_TRUE(check.Err.contains(QStringLiteral("warning: ")) &&
+                check.Err.contains(QStringLiteral("closely")) &&
+                check.Err.contains(QStringLiteral("the best is Plugin-Nimbo-English.lng")))
+        << check.Err.toStdString();
+    // Common\OK is a key of that template only.
+    EXPECT_TRUE(check.Out.contains(QStringLiteral("error: Common\\OK: Key is not translated")))
+        << check.Out.toStdString();
+
+    // "templates" lists the nearest first and still fails: nothing fits.
+    const TToolRun templates =
+        RunTool({QStringLiteral("templates"), file, QStringLiteral("--data"), CliData()});
+    EXPECT_EQ(templates.ExitCode, 1);
+    EXPECT_EQ(templates.Out, QStringLiteral("Plugin-Nimbo-English.lng\tOBLU for Windows Localizations\t-4\n"
+                                            "Other-English.lng\tOBLU for Windows Localizations\t-7\n"));
+    EXPECT_TRUE(templates.Err.contains(QStringLiteral("fits this file closely")))
+        << templates.Err.toStdString();
+}
+
+// Without --data the tool reads the user's templates too, and a --template
+// given by name is found there.
+TEST(LangToolTemplateFit, TemplatesOfTheUsersDataFolderAreFound)
+{
+    TestSupport::TempDir home;
+    const QString data = home.File(QStringLiteral("oblu-lang-editor/Data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QFile::copy(CliFixture(QStringLiteral("data/Plugin-Nimbo-English.lng")),
+                            data + QStringLiteral("/Zeta-Nimbo-English.lng")));
+    TToolSetup setup;
+    setup.Environment = {QStringLiteral("XDG_DATA_HOME=") + home.Path(),
+                         QStringLiteral("XDG_DATA_DIRS=") + home.File(QStringLiteral("none"))};
+
+    const TToolRun all = RunTool({QStringLiteral("templates")}, setup);
+    EXPECT_EQ(all.ExitCode, 0);
+    EXPECT_TRUE(all.Out.contains(QStringLiteral("Zeta-Nimbo-English.lng\t"))) << all.Out.toStdString();
+    // The program's own templates are still there.
+    EXPECT_TRUE(all.Out.contains(QStringLiteral("OBLU-English.lng\t"))) << all.Out.toStdString();
+
+    const TToolRun check = RunTool({QStringLiteral("check"), CliFixture(kComplete),
+                                    QStringLiteral("--template"), QStringLiteral("Zeta-Nimbo-English.lng")},
+                                   setup);
+    EXPECT_EQ(check.ExitCode, 0) << check.Err.toStdString();
+}

@@ -82,7 +82,7 @@ TEST(LangToolUsage, InProcessRunMatchesTheExecutable)
     QBuffer err;
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
-    const int code = LangTool::RunLangTool(arguments, nullptr, out, err, CliData());
+    const int code = LangTool::RunLangTool(arguments, nullptr, out, err, QStringList{CliData()});
     const TToolRun run = RunTool(arguments);
     EXPECT_EQ(code, run.ExitCode);
     EXPECT_EQ(QString::fromUtf8(out.data()), run.Out);

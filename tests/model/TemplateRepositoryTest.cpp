@@ -214,6 +214,105 @@ struct TNameCase {
     const char *DefaultFileName;
 };
 
+// A new translation holds only the entries touched so far: far fewer than
+// the template has. It must still be offered its templates, best first.
+TEST_F(TemplateRepository, NoneFitsCloselyOffersEveryTemplateOfTheFormatBestFirst)
+{
+    const QStringList keys = Keys(QStringLiteral("Key"), 30);
+    const QStringList file =
+        Section(QStringLiteral("File"), {QStringLiteral("Name"), QStringLiteral("VersionId")});
+    WriteLng(Data() + QStringLiteral("OBLU-English.lng"), file + Section(QStringLiteral("Main"), keys));
+    WriteLng(Data() + QStringLiteral("OBLU-German.lng"),
+             file + Section(QStringLiteral("Main"), keys.mid(0, 25)));
+    WriteLng(Data() + QStringLiteral("Plugin-Nimbo-English.lng"),
+             Section(QStringLiteral("Other"), Keys(QStringLiteral("X"), 5)));
+    WriteXml(Data() + QStringLiteral("OBLU-English.xml"), {QStringLiteral("Main.Key1")});
+    const QString sparse = Outside(QStringLiteral("OBLU-French.lng"));
+    WriteLng(sparse, file + Section(QStringLiteral("Main"), keys.mid(0, 6)));
+
+    const TTemplateOffer offer = TLangTemplateRepository::Offer({Data()}, sparse);
+    EXPECT_EQ(offer.Kind, TTemplateOfferKind::NoneFitsClosely);
+    EXPECT_EQ(offer.Format, TLocalizationFormatWindows::Instance());
+    QStringList names;
+    for (const TTemplateCandidate &candidate : offer.Candidates)
+        names << QStringLiteral("%1 %2/%3")
+                     .arg(candidate.Name)
+                     .arg(candidate.Score.Matches)
+                     .arg(candidate.Score.Mismatches);
+    // German: 16 matches, 19 mismatches; English: 16 against 24; the plug-in
+    // shares nothing but is of the format, so it is offered too.
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("OBLU-German.lng 16/19"), QStringLiteral("OBLU-English.lng 16/24"),
+                           QStringLiteral("Plugin-Nimbo-English.lng 0/13")}));
+    // Enum keeps to the templates that fit.
+    EXPECT_TRUE(Reported(sparse).isEmpty());
+}
+
+TEST_F(TemplateRepository, NothingToOfferSaysWhy)
+{
+    WriteLng(Data() + QStringLiteral("OBLU-English.lng"),
+             Section(QStringLiteral("Main"), {QStringLiteral("A"), QStringLiteral("B")}));
+    WriteLng(Outside(QStringLiteral("fits.lng")),
+             Section(QStringLiteral("Main"), {QStringLiteral("A"), QStringLiteral("B")}));
+    WriteBytes(Outside(QStringLiteral("empty.lng")), "");
+    WriteLng(Outside(QStringLiteral("sections-only.lng")),
+             {QStringLiteral("[Main]"), QStringLiteral("[Other]")});
+    WriteBytes(Outside(QStringLiteral("picture.lng")),
+               QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR=\x01\x02", 20));
+    WriteLng(Outside(QStringLiteral("unrelated.lng")),
+             Section(QStringLiteral("Colors"), {QStringLiteral("Red")}));
+    WriteXml(Outside(QStringLiteral("strings.xml")), {QStringLiteral("a")});
+    WriteBytes(Outside(QStringLiteral("notes.txt")), "Main.A=1");
+    const struct {
+        const char *File;
+        TTemplateOfferKind Kind;
+    } cases[] = {
+        {"fits.lng", TTemplateOfferKind::Fitting},
+        {"empty.lng", TTemplateOfferKind::EmptyFile},
+        {"sections-only.lng", TTemplateOfferKind::EmptyFile},
+        {"picture.lng", TTemplateOfferKind::BinaryFile},
+        {"unrelated.lng", TTemplateOfferKind::Unrelated},
+        {"strings.xml", TTemplateOfferKind::NoTemplates},
+        {"notes.txt", TTemplateOfferKind::NotLocalization},
+    };
+    for (const auto &c : cases) {
+        const TTemplateOffer offer =
+            TLangTemplateRepository::Offer({Data()}, Outside(QString::fromUtf8(c.File)));
+        EXPECT_EQ(offer.Kind, c.Kind) << c.File;
+        EXPECT_EQ(offer.Candidates.isEmpty(), c.Kind != TTemplateOfferKind::Fitting) << c.File;
+    }
+}
+
+TEST_F(TemplateRepository, ANameInSeveralFoldersComesFromTheFirst)
+{
+    const QString user = Outside(QStringLiteral("user/"));
+    QDir().mkpath(user);
+    WriteLng(user + QStringLiteral("OBLU-English.lng"),
+             Section(QStringLiteral("Main"), {QStringLiteral("A")}));
+    WriteLng(Data() + QStringLiteral("OBLU-English.lng"),
+             Section(QStringLiteral("Main"), {QStringLiteral("B"), QStringLiteral("C")}));
+    WriteLng(Data() + QStringLiteral("OBLU-German.lng"),
+             Section(QStringLiteral("Main"), {QStringLiteral("A")}));
+    const QStringList folders{user, Data()};
+
+    QStringList names;
+    TLangTemplateRepository::EnumFolders(
+        folders, [&](const QString &name, const TLocalizationFormat *) { names << name; });
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("OBLU-English.lng"), QStringLiteral("OBLU-German.lng")}));
+    EXPECT_EQ(TLangTemplateRepository::TemplatePathIn(folders, QStringLiteral("OBLU-English.lng")),
+              user + QStringLiteral("OBLU-English.lng"));
+    EXPECT_EQ(TLangTemplateRepository::TemplatePathIn(folders, QStringLiteral("OBLU-German.lng")),
+              Data() + QStringLiteral("OBLU-German.lng"));
+
+    // The user's English (key A) is the one scored.
+    WriteLng(Outside(QStringLiteral("a.lng")), Section(QStringLiteral("Main"), {QStringLiteral("A")}));
+    const TTemplateOffer offer = TLangTemplateRepository::Offer(folders, Outside(QStringLiteral("a.lng")));
+    ASSERT_EQ(offer.Candidates.size(), 2);
+    EXPECT_EQ(offer.Candidates[0].Score.Matches, 2);
+    EXPECT_EQ(offer.Candidates[1].Score.Matches, 2);
+}
+
 TEST(TemplateNames, ProductKeyAndDefaultFileName)
 {
     const TNameCase cases[] = {

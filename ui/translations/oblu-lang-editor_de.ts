@@ -218,6 +218,34 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>There are no templates in %1.</source>
+        <translation>In %1 gibt es keine Vorlagen.</translation>
+    </message>
+    <message>
+        <source>None of the templates fits this file closely. Every template of its format is listed; the one that shares the most entries with it is selected.</source>
+        <translation>Keine der Vorlagen passt genau zu dieser Datei. Alle Vorlagen ihres Formats werden angezeigt; die Vorlage mit den meisten gemeinsamen Einträgen ist ausgewählt.</translation>
+    </message>
+    <message>
+        <source>No template can be offered: the file is not a localization file (.lng or .xml).</source>
+        <translation>Es kann keine Vorlage angeboten werden: Die Datei ist keine Lokalisierungsdatei (.lng oder .xml).</translation>
+    </message>
+    <message>
+        <source>No template can be offered: the file holds no entries.</source>
+        <translation>Es kann keine Vorlage angeboten werden: Die Datei enthält keine Einträge.</translation>
+    </message>
+    <message>
+        <source>No template can be offered: the file is not a text file.</source>
+        <translation>Es kann keine Vorlage angeboten werden: Die Datei ist keine Textdatei.</translation>
+    </message>
+    <message>
+        <source>No template can be offered: the file shares no entry with any template of its format.</source>
+        <translation>Es kann keine Vorlage angeboten werden: Die Datei hat mit keiner Vorlage ihres Formats einen Eintrag gemeinsam.</translation>
+    </message>
+    <message>
+        <source>No template can be offered: there is no template of the format &quot;%1&quot; in %2.</source>
+        <translation>Es kann keine Vorlage angeboten werden: In %2 gibt es keine Vorlage des Formats „%1“.</translation>
+    </message>
 </context>
 <context>
     <name>TOBLULangEditorForm</name>
@@ -500,6 +528,10 @@ Möchten Sie sie wiederherstellen?</translation>
     <message>
         <source>Not everything in &quot;%1&quot; could be imported.</source>
         <translation>Nicht alles aus „%1“ konnte importiert werden.</translation>
+    </message>
+    <message>
+        <source>The file is not a localization file (.lng or .xml).</source>
+        <translation>Die Datei ist keine Lokalisierungsdatei (.lng oder .xml).</translation>
     </message>
 </context>
 <context>
