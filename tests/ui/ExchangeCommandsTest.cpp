@@ -447,3 +447,87 @@ TEST(ExchangeCommands, MenuItemShortcutsWinOverTheMenuBarsAccessKeys)
     EXPECT_EQ(form.miFile->title(), QStringLiteral("&File"));
     EXPECT_TRUE(form.edSearch->text().isEmpty());
 }
+
+// A cell with line breaks (a spreadsheet's Alt+Enter) and a key that begins
+// with "[" used to become lines and headers of their own: on reload every
+// later key of Common had moved. The window now warns, naming the entries the
+// document cannot hold, and applies the rest; values keep their breaks as
+// backslash n.
+TEST(ExchangeCommands, ImportsNameTheEntriesTheDocumentRefusesAndApplyTheRest)
+{
+    struct TCase {
+        const char *Name;
+        QByteArray Bytes;
+        bool Tools;
+    };
+    const TCase cases[] = {
+        {"csv", "\"Common\\Cancel\",\"Ab\nbrechen\"\r\n\"Common\\[A\",\"x\"\r\n\"Main\\Title\",\"Neu\"\r\n",
+         false},
+        {"tools", Utf8Bom("Common\\Cancel=Abbrechen\r\nCommon\\[A=x\r\nMain\\Title=Neu\r\n"), true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TExchangeFixture f;
+        const QString file = f.Files.File(QStringLiteral("translated.txt"));
+        TestSupport::WriteBytes(file, c.Bytes);
+        f.Dlg.OpenAnswers.push_back(file);
+        f.Dlg.FilterIndexes.push_back(1);
+        if (c.Tools)
+            f.Form->miImportTranslatedValues->trigger();
+        else
+            f.Form->acImportFromTextFile->trigger();
+
+        ASSERT_EQ(f.Dlg.Messages.size(), 1u);
+        EXPECT_EQ(f.Dlg.Messages[0].Icon, QMessageBox::Warning);
+        EXPECT_TRUE(f.Dlg.Messages[0].Text.contains(QStringLiteral("\"Common\\[A\"")))
+            << f.Dlg.Messages[0].Text.toStdString();
+        EXPECT_EQ(f.Value(QStringLiteral("Main"), QStringLiteral("Title")), QStringLiteral("Neu"));
+        EXPECT_EQ(f.Value(QStringLiteral("Common"), QStringLiteral("Cancel")),
+                  c.Tools ? QStringLiteral("Abbrechen") : QStringLiteral("Ab\\nbrechen"));
+
+        // Saved and read back, the document is the one that was saved.
+        f.Form->acSave->trigger();
+        TLangIniFile reloaded;
+        TLocalizationFormatWindows::Instance()->Import(reloaded, f.Path);
+        EXPECT_TRUE(reloaded.Equals(f.Form->Localization()));
+        EXPECT_EQ(reloaded.SectionCount(), 3);
+    }
+}
+
+// "Main\Key²=Hoch zwei" through the Tools import rewrote the "Key2=" line:
+// names that differ in more than letter case are other entries.
+TEST(ExchangeCommands, ToolsImportKeepsKeysThatDifferInMoreThanCase)
+{
+    TExchangeFixture f;
+    const QString file = f.Files.File(QStringLiteral("values.txt"));
+    TestSupport::WriteBytes(file, Utf8Bom("Main\\Key2=Zwei\r\nMain\\Key\xC2\xB2=Hoch zwei\r\n"
+                                          "Main\\\xEF\xBC\xB4itle=Breit\r\n"));
+    f.Dlg.OpenAnswers.push_back(file);
+    f.Form->miImportTranslatedValues->trigger();
+    EXPECT_EQ(f.Value(QStringLiteral("Main"), QStringLiteral("Key2")), QStringLiteral("Zwei"));
+    EXPECT_EQ(f.Value(QStringLiteral("Main"), QString::fromUtf8("Key\xC2\xB2")), QStringLiteral("Hoch zwei"));
+    EXPECT_EQ(f.Value(QStringLiteral("Main"), QStringLiteral("Title")), QStringLiteral("Titel"));
+    const QStringList rows = f.RowStates();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Main/Key2=3")));
+    EXPECT_TRUE(rows.contains(QString::fromUtf8("Main/Key\xC2\xB2=3")));
+}
+
+// A UTF-8 mark followed by a UTF-16 mark loads as an empty document: the
+// window says so before it shows it, as saving would empty the file.
+TEST(ExchangeCommands, OpeningAFileWhoseContentGivesNoEntryWarns)
+{
+    TExchangeFixture f;
+    const QString file = f.Files.File(QStringLiteral("Mixed.lng"));
+    const QString text = QString::fromUtf8(kLocalization);
+    TestSupport::WriteBytes(file,
+                            QByteArray("\xEF\xBB\xBF\xFF\xFE") +
+                                QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+    f.TemplateDialog.Answers.push_back(kTemplateName);
+    f.Form->OpenDocument(file);
+    // The warning comes first, before the notice that the empty document was
+    // upgraded.
+    ASSERT_GE(f.Dlg.Messages.size(), 1u);
+    EXPECT_EQ(f.Dlg.Messages[0].Icon, QMessageBox::Warning);
+    EXPECT_TRUE(f.Dlg.Messages[0].Text.contains(QStringLiteral("no entry could be read")))
+        << f.Dlg.Messages[0].Text.toStdString();
+}
