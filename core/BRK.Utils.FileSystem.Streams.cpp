@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <system_error>
 
-#ifdef Q_OS_UNIX
 #include <QDir>
+
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -34,12 +36,43 @@ std::filesystem::path NativePath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+#ifdef Q_OS_UNIX
+// The longest file name the folder's file system takes, in bytes.
+qsizetype NameLimit(const QString &folder)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? qsizetype(limit) : 255;
+}
+#endif
+
+// The start of the temporary names of a target: its file name, cut (at a
+// character boundary) so that the name with the token and ".tmp" (13 bytes)
+// stays within the file system's limit; a name of 243 bytes or more could be
+// opened but never saved otherwise.
+QString TemporaryStem(const QString &folder, const QString &fileName)
+{
+#ifdef Q_OS_UNIX
+    const qsizetype room = NameLimit(folder) - 13;
+    QString stem = fileName;
+    while (!stem.isEmpty() && QFile::encodeName(stem).size() > room) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    return stem;
+#else
+    Q_UNUSED(folder);
+    return fileName;
+#endif
+}
+
 // The temporary file lives beside the target, so the final rename stays on
 // one file system and is atomic.
-QString TemporaryNameFor(const QString &targetPath)
+QString TemporaryNameIn(const QString &folder, const QString &stem, const char *suffix)
 {
     const quint32 token = QRandomGenerator::global()->generate();
-    return targetPath + QStringLiteral(".%1.tmp").arg(token, 8, 16, QLatin1Char('0'));
+    return QDir(folder).filePath(stem + QStringLiteral(".%1.").arg(token, 8, 16, QLatin1Char('0')) +
+                                 QLatin1String(suffix));
 }
 
 // A process that dies while it saves (killed, power cut) leaves its
@@ -52,8 +85,8 @@ void RemoveStaleTemporaries(const QString &targetPath)
 #ifdef Q_OS_UNIX
     const QFileInfo target(targetPath);
     const QDir folder = target.absoluteDir();
-    const QString prefix = target.fileName() + u'.';
-    const qsizetype length = prefix.size() + 8 + 4; // ".%08x.tmp" after the target's name
+    const QString prefix = TemporaryStem(folder.path(), target.fileName()) + u'.';
+    const qsizetype length = prefix.size() + 8 + 4; // ".%08x.tmp" after the stem
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (name.size() != length || !name.startsWith(prefix) || !name.endsWith(u".tmp"))
@@ -75,6 +108,81 @@ void RemoveStaleTemporaries(const QString &targetPath)
 #endif
 }
 
+// The file a save replaces: the end of the whole chain of links (a link to a
+// link is followed to the real file), made absolute and canonical.
+QString ResolveTarget(const QString &fileName)
+{
+    QFileInfo info(fileName);
+    if (info.exists() && !info.canonicalFilePath().isEmpty())
+        return info.canonicalFilePath();
+    // A dangling chain: follow it by hand to the name the new file gets.
+    QString path = fileName;
+    for (int hop = 0; hop < 40 && info.isSymLink(); ++hop) {
+        path = info.symLinkTarget();
+        info = QFileInfo(path);
+    }
+    return path;
+}
+
+#ifdef Q_OS_UNIX
+bool SameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Writes all of the bytes at the descriptor's position; a short write is
+// continued, so that the error reported is the system's (ENOSPC), never an
+// empty reason.
+bool WriteFully(int fd, const char *data, qint64 count)
+{
+    while (count > 0) {
+        const ssize_t done = ::write(fd, data, size_t(std::min<qint64>(count, 1 << 30)));
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (done == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += done;
+        count -= done;
+    }
+    return true;
+}
+
+// Copies everything of one descriptor into another from their starts and
+// cuts the target to that size; false with errno set on failure. The write
+// fault of the tests applies through countWrite.
+template <class CountWrite> bool CopyContent(int from, int to, CountWrite countWrite)
+{
+    if (::lseek(from, 0, SEEK_SET) < 0 || ::lseek(to, 0, SEEK_SET) < 0)
+        return false;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), size_t(buffer.size()));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (got == 0)
+            break;
+        const qint64 allowed = countWrite(qint64(got));
+        if (!WriteFully(to, buffer.constData(), allowed))
+            return false;
+        if (allowed < got) {
+            errno = ENOSPC;
+            return false;
+        }
+        total += got;
+    }
+    return ::ftruncate(to, total) == 0 && ::fsync(to) == 0;
+}
+#endif
+
 } // namespace
 
 void BRKSetWriteFaultForTesting(qint64 failAfterBytes)
@@ -94,29 +202,40 @@ TBRKFileStream::TBRKFileStream(const QString &fileName, TBRKFileMode mode)
         return;
     }
 
-    // Writing through a link replaces the file it points to, not the link.
-    const QFileInfo info(fileName);
-    if (info.isSymLink())
-        m_targetPath = info.symLinkTarget();
+    // Writing through links replaces the file at the end of the chain, not a link.
+    m_targetPath = ResolveTarget(fileName);
     const QFileInfo target(m_targetPath);
     if (!fileName.isEmpty() && target.isDir())
         throw EBRKFileError(fileName, SystemErrorText(EISDIR));
     if (fileName.isEmpty())
         throw EBRKFileError(fileName, SystemErrorText(ENOENT));
 
-    for (int attempt = 0;; ++attempt) {
-        m_file = std::make_unique<QFile>(TemporaryNameFor(m_targetPath));
-        if (m_file->open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
-            break;
-        // Another file of that name (a leftover or a concurrent save): try another
-        // name; anything else is the folder's fault and ends here.
-        if (!QFile::exists(m_file->fileName()) || attempt >= 16)
-            throw EBRKFileError(fileName, m_file->errorString());
+    const QString folder = target.absolutePath();
+    const QString stem = TemporaryStem(folder, target.fileName());
+    QString reason;
+    if (!OpenTemporary(folder, stem, reason)) {
+        // No temporary file beside the target (a folder the user cannot
+        // write): a writable target can still be written in place, with the
+        // new content collected in the system's temporary folder first.
+        if (!target.exists() || !CanWriteInPlace() ||
+            !OpenTemporary(QDir::tempPath(), TemporaryStem(QDir::tempPath(), target.fileName()), reason))
+            throw EBRKFileError(fileName, reason);
+        m_inPlace = true;
+        return;
     }
 #ifdef Q_OS_UNIX
-    // Marks the temporary file as in use until it is committed or discarded
-    // (see RemoveStaleTemporaries); the lock goes with the process.
-    ::flock(m_file->handle(), LOCK_EX | LOCK_NB);
+    // Replacing gives the file the saver's owner and group and a new inode:
+    // a shared file would change hands and its hard links would keep the old
+    // content. Such a file is written in place when it can be.
+    struct stat existing {};
+    struct stat created {};
+    if (target.exists() && ::stat(QFile::encodeName(m_targetPath).constData(), &existing) == 0 &&
+        ::fstat(m_file->handle(), &created) == 0 &&
+        (existing.st_uid != created.st_uid || existing.st_gid != created.st_gid || existing.st_nlink > 1) &&
+        CanWriteInPlace()) {
+        m_inPlace = true;
+        return;
+    }
 #endif
     // The replacement keeps the target's permissions; a new file gets the
     // default ones (the temporary file was created with them).
@@ -127,6 +246,55 @@ TBRKFileStream::TBRKFileStream(const QString &fileName, TBRKFileMode mode)
                                             QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                             QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         m_file->setPermissions(QFile::permissions(m_targetPath) & modeBits);
+    }
+}
+
+bool TBRKFileStream::CanWriteInPlace() const
+{
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    const QByteArray path = QFile::encodeName(m_targetPath);
+    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.constData(), W_OK) == 0;
+#else
+    return false;
+#endif
+}
+
+bool TBRKFileStream::OpenTemporary(const QString &folder, const QString &stem, QString &reason)
+{
+    for (int attempt = 0;; ++attempt) {
+        m_file = std::make_unique<QFile>(TemporaryNameIn(folder, stem, "tmp"));
+        if (!m_file->open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            // Another file of that name (a leftover or a concurrent save): try
+            // another name; anything else is the folder's fault.
+            reason = m_file->errorString();
+            const bool taken = QFile::exists(m_file->fileName());
+            m_file.reset();
+            if (!taken || attempt >= 16)
+                return false;
+            continue;
+        }
+#ifdef Q_OS_UNIX
+        // Marks the temporary file as in use until it is committed or
+        // discarded (see RemoveStaleTemporaries); the lock goes with the
+        // process. Another save's sweep may have found the file between its
+        // creation and this lock and removed it: then the name no longer
+        // leads to this file, and another one is made.
+        struct stat opened {};
+        struct stat named {};
+        if (::flock(m_file->handle(), LOCK_EX) == 0 && ::fstat(m_file->handle(), &opened) == 0 &&
+            ::stat(QFile::encodeName(m_file->fileName()).constData(), &named) == 0 && SameFile(opened, named))
+            return true;
+        m_file->close();
+        m_file.reset();
+        if (attempt >= 16) {
+            reason = SystemErrorText(EAGAIN);
+            return false;
+        }
+#else
+        return true;
+#endif
     }
 }
 
@@ -169,6 +337,10 @@ void TBRKFileStream::Commit()
             QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, SystemErrorText(errno)));
 #endif
     const QString temporary = m_file->fileName();
+    if (m_inPlace) {
+        WriteInPlace();
+        return;
+    }
     std::error_code error;
 #ifdef Q_OS_UNIX
     // Renamed while still open, so that its lock holds until it has its final
@@ -187,6 +359,77 @@ void TBRKFileStream::Commit()
     }
     m_committed = true;
     RemoveStaleTemporaries(m_targetPath);
+}
+
+void TBRKFileStream::WriteInPlace()
+{
+#ifdef Q_OS_UNIX
+    const QString temporary = m_file->fileName();
+    auto finish = [&] {
+        m_file->close();
+        QFile::remove(temporary);
+        m_committed = true;
+    };
+    auto fail = [&](const QString &message) {
+        finish();
+        throw EBRKStreamError(message);
+    };
+    const QByteArray targetPath = QFile::encodeName(m_targetPath);
+    const int target = ::open(targetPath.constData(), O_RDWR | O_CLOEXEC);
+    if (target < 0)
+        fail(QStringLiteral("Cannot save file \"%1\". %2").arg(m_fileName, SystemErrorText(errno)));
+    // The previous content is kept first, beside the file when the folder
+    // allows it, else in the temporary folder: a write that breaks off is
+    // undone from it, and should even that fail the copy stays.
+    const QFileInfo info(m_targetPath);
+    QString copyPath;
+    int copy = -1;
+    for (const QString &folder : {info.absolutePath(), QDir::tempPath()}) {
+        for (int attempt = 0; attempt < 16 && copy < 0; ++attempt) {
+            copyPath = TemporaryNameIn(folder, TemporaryStem(folder, info.fileName()), "orig");
+            copy =
+                ::open(QFile::encodeName(copyPath).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (copy < 0 && errno != EEXIST)
+                break;
+        }
+        if (copy >= 0)
+            break;
+    }
+    auto unlimited = [](qint64 count) { return count; };
+    if (copy < 0 || !CopyContent(target, copy, unlimited)) {
+        const int error = errno;
+        if (copy >= 0) {
+            ::close(copy);
+            QFile::remove(copyPath);
+        }
+        ::close(target);
+        fail(QStringLiteral("Cannot save file \"%1\". No copy of its content could be kept: %2")
+                 .arg(m_fileName, SystemErrorText(error)));
+    }
+    auto faultable = [this](qint64 count) {
+        const qint64 limit = g_writeFaultAfter.load();
+        const qint64 allowed = limit < 0 ? count : std::clamp<qint64>(limit - m_written, 0, count);
+        m_written += allowed;
+        return allowed;
+    };
+    if (!CopyContent(m_file->handle(), target, faultable)) {
+        const QString reason = SystemErrorText(errno);
+        const bool restored = CopyContent(copy, target, unlimited);
+        ::close(target);
+        ::close(copy);
+        if (restored) {
+            QFile::remove(copyPath);
+            fail(QStringLiteral("Cannot save file \"%1\". %2").arg(m_fileName, reason));
+        }
+        fail(QStringLiteral("Cannot save file \"%1\". %2 Its previous content is kept in \"%3\".")
+                 .arg(m_fileName, reason, copyPath));
+    }
+    ::close(target);
+    ::close(copy);
+    QFile::remove(copyPath);
+    finish();
+    RemoveStaleTemporaries(m_targetPath);
+#endif
 }
 
 qint64 TBRKFileStream::Read(void *buffer, qint64 count)
@@ -209,13 +452,17 @@ qint64 TBRKFileStream::Write(const void *buffer, qint64 count)
     qint64 allowed = count;
     if (limit >= 0 && m_written + count > limit)
         allowed = std::max<qint64>(limit - m_written, 0);
-    if (allowed > 0) {
-        const qint64 done = m_file->write(static_cast<const char *>(buffer), allowed);
-        if (done != allowed) {
+    // A short write (a disk that is filling up) is continued: the write that
+    // then fails gives the system's reason, ENOSPC, not an empty one.
+    const char *data = static_cast<const char *>(buffer);
+    for (qint64 done = 0; done < allowed;) {
+        const qint64 written = m_file->write(data + done, allowed - done);
+        if (written <= 0) {
             m_failed = true;
             RaiseStreamError(QStringLiteral("write"));
         }
-        m_written += done;
+        done += written;
+        m_written += written;
     }
     if (allowed < count) {
         m_failed = true;

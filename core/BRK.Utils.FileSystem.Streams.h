@@ -28,9 +28,19 @@ class TBRKFileStream : public TBRKStream {
 public:
     // Raises EBRKFileError "Cannot open file "<name>". <reason>" when the file
     // cannot be opened (Read: missing, a folder, no access) or created (Create:
-    // missing folder, the name is a folder, no access to the folder). Create
-    // keeps the permissions of an existing target and also replaces a read-only
-    // one; a symbolic link is followed and its target replaced.
+    // missing folder, the name is a folder, no access to the folder and no
+    // writable target). Create keeps the permissions of an existing target and
+    // also replaces a read-only one; a chain of symbolic links is followed to
+    // the real file, which is replaced. The temporary name stays within the
+    // file system's name limit (the target's name is cut for it).
+    //
+    // Where no temporary file can be made beside the target (a folder the user
+    // cannot write) or replacing it would change its owner, group or hard
+    // links, a writable target is written in place instead: Commit() keeps a
+    // copy of the previous content (beside it, else in the system's temporary
+    // folder), copies the new content into the file, and removes the copy
+    // once that is complete; when it breaks off, the copy is written back,
+    // and kept should that fail too (the error names it).
     TBRKFileStream(const QString &fileName, TBRKFileMode mode);
     ~TBRKFileStream() override;
 
@@ -53,6 +63,12 @@ public:
 private:
     void EnsureOpen() const;
     [[noreturn]] void RaiseStreamError(const QString &action) const;
+    // Creates and locks a new temporary file in the folder; false with the
+    // system's reason when none can be made there.
+    bool OpenTemporary(const QString &folder, const QString &stem, QString &reason);
+    bool CanWriteInPlace() const;
+    // Commit of a file written in place (see the class comment).
+    void WriteInPlace();
 
     QString m_fileName;
     QString m_targetPath; // the file Commit() replaces (a link resolved)
@@ -60,7 +76,8 @@ private:
     std::unique_ptr<QFile> m_file;
     qint64 m_written = 0; // bytes written so far, for the test fault
     bool m_committed = false;
-    bool m_failed = false; // a write failed: the content is incomplete
+    bool m_failed = false;  // a write failed: the content is incomplete
+    bool m_inPlace = false; // Commit() writes into the target instead of renaming
 };
 
 // A file stream that keeps a window of the file in a buffer (256 KiB; a

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+
+#include <unistd.h>
 
 using TestSupport::ReadBytes;
 using TestSupport::TempDir;
@@ -159,4 +162,37 @@ TEST(LangToolDataLoss, FileWithoutMarkIsUtf8OnAUtf8System)
     const auto doc = ReadLng(file);
     EXPECT_EQ(doc->ReadString(u"Common", u"OK", {}), u"J\u00e4");
     EXPECT_EQ(doc->ReadString(u"Common", u"Cancel", {}), u"Schlie\u00dfen");
+}
+
+// A writable file in a folder the user cannot write could not be saved
+// ("Permission denied"): no temporary file can be made beside it. It is
+// written in place now. Run as an unprivileged user, for whom the folder's
+// permissions hold.
+TEST(LangToolDataLoss, WritableFileInAFolderTheUserCannotWriteIsSaved)
+{
+    if (::geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/bin/setpriv")))
+        GTEST_SKIP() << "needs root to run the tool as another user";
+    TempDir dir;
+    const QString folder = dir.File(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString file = folder + QStringLiteral("/German.lng");
+    const QString values = dir.File(QStringLiteral("values.txt"));
+    Write(file, kUtf16Mark + Utf16(kGerman));
+    Write(values, kUtf8Mark + "Common\\OK=Gut\r\n");
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.Path(), all));
+    ASSERT_TRUE(QFile::setPermissions(folder, all));
+    ASSERT_TRUE(QFile::setPermissions(values, QFile::ReadOwner | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                                QFile::WriteOther));
+    TToolSetup setup;
+    setup.Program = QStringLiteral("/usr/bin/setpriv");
+    const TToolRun run = RunTool({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups"), QStringLiteral(OBLU_LANG_TOOL),
+                                  QStringLiteral("import-values"), file, QStringLiteral("--from"), values},
+                                 setup);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(ReadLng(file)->ReadString(u"Common", u"OK", {}), u"Gut");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }

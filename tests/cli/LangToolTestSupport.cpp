@@ -30,7 +30,7 @@ TToolRun RunTool(const QStringList &arguments, const TToolSetup &setup)
         process.setStandardOutputFile(setup.OutputFile);
     if (!setup.ErrorFile.isEmpty())
         process.setStandardErrorFile(setup.ErrorFile);
-    process.start(QStringLiteral(OBLU_LANG_TOOL), arguments);
+    process.start(setup.Program.isEmpty() ? QStringLiteral(OBLU_LANG_TOOL) : setup.Program, arguments);
     TToolRun run;
     if (!process.waitForStarted(60000))
         return run;

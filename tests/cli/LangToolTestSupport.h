@@ -20,6 +20,7 @@ struct TToolSetup {
     QString ErrorFile;          // the same for standard error
     bool MergeChannels = false; // standard error into standard output, as 2>&1
     QStringList Environment;    // NAME=value settings over the fixed English locale
+    QString Program;            // runs this (e.g. setpriv) with the arguments instead of the tool
 };
 
 // Runs the built executable with the arguments, in the working folder (the

@@ -11,7 +11,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <csignal>
+#include <cstring>
 #include <random>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using TestSupport::ReadBytes;
 using TestSupport::TempDir;
@@ -325,4 +334,178 @@ TEST(BufferedFileStream, BehavesLikeAMemoryStream)
             EXPECT_EQ(ReadBytes(fileName), model.Bytes());
         }
     }
+}
+
+namespace {
+
+struct stat StatOf(const QString &fileName)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(fileName).constData(), &info), 0) << fileName.toStdString();
+    return info;
+}
+
+} // namespace
+
+// Through a chain of two links the middle link used to be replaced by a
+// regular file while the real file stayed as it was.
+TEST(FileStream, SavingThroughAChainOfLinksReplacesTheRealFile)
+{
+    TempDir dir;
+    const QString real = dir.File(QStringLiteral("real.lng"));
+    const QString middle = dir.File(QStringLiteral("middle.lng"));
+    const QString first = dir.File(QStringLiteral("first.lng"));
+    WriteBytes(real, QByteArray("old"));
+    ASSERT_TRUE(QFile::link(real, middle));
+    ASSERT_TRUE(QFile::link(middle, first));
+    SaveBytes(first, QByteArray("new"));
+    EXPECT_TRUE(QFileInfo(first).isSymLink());
+    EXPECT_TRUE(QFileInfo(middle).isSymLink());
+    EXPECT_EQ(ReadBytes(real), QByteArray("new"));
+    EXPECT_EQ(FolderEntries(dir).size(), 3);
+
+    // A chain that ends nowhere yet creates the file at its end.
+    const QString missing = dir.File(QStringLiteral("missing.lng"));
+    const QString toMissing = dir.File(QStringLiteral("to-missing.lng"));
+    const QString chain = dir.File(QStringLiteral("chain.lng"));
+    ASSERT_TRUE(QFile::link(missing, toMissing));
+    ASSERT_TRUE(QFile::link(toMissing, chain));
+    SaveBytes(chain, QByteArray("made"));
+    EXPECT_TRUE(QFileInfo(toMissing).isSymLink());
+    EXPECT_EQ(ReadBytes(missing), QByteArray("made"));
+}
+
+// Replacing a shared file gave it the saver's owner and group and broke its
+// hard links. Such a file is written in place, and nothing is left beside it.
+TEST(FileStream, SharedFileKeepsItsOwnerGroupAndHardLinks)
+{
+    TempDir dir;
+    const QString fileName = dir.File(QStringLiteral("shared.lng"));
+    const QString other = dir.File(QStringLiteral("other-name.lng"));
+    WriteBytes(fileName, Pattern(300000));
+    ASSERT_TRUE(::link(QFile::encodeName(fileName).constData(), QFile::encodeName(other).constData()) == 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(fileName).constData(), 65534, 65534), 0);
+    }
+    const struct stat before = StatOf(fileName);
+
+    const QByteArray replacement = Pattern(700001).toBase64();
+    SaveBytes(fileName, replacement);
+
+    const struct stat after = StatOf(fileName);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(ReadBytes(fileName), replacement);
+    EXPECT_EQ(ReadBytes(other), replacement);
+    EXPECT_EQ(FolderEntries(dir).size(), 2);
+
+    // A shorter content leaves no tail of the longer one.
+    SaveBytes(other, QByteArray("short"));
+    EXPECT_EQ(ReadBytes(fileName), QByteArray("short"));
+    if (!root)
+        GTEST_SKIP() << "the owner part needs a file of another owner, which only root can make";
+}
+
+// An in-place write that breaks off part-way puts the previous content back
+// and removes its copy; the file is never left half-written.
+TEST(FileStream, InPlaceWriteThatBreaksOffRestoresThePreviousContent)
+{
+    TempDir dir;
+    const QString fileName = dir.File(QStringLiteral("linked.lng"));
+    const QString other = dir.File(QStringLiteral("link.lng"));
+    const QByteArray old = Pattern(2500000);
+    WriteBytes(fileName, old);
+    ASSERT_TRUE(::link(QFile::encodeName(fileName).constData(), QFile::encodeName(other).constData()) == 0);
+    const QByteArray replacement = Pattern(3000000).toBase64().left(2000000);
+    // The stream counts the temporary file's bytes first, then those copied
+    // into the target: a fault beyond 2,000,000 bytes hits the in-place copy.
+    for (qint64 faultAfter : {qint64(2000000), qint64(2000000 + 1500000)}) {
+        WriteFaultGuard fault(faultAfter);
+        try {
+            SaveBytes(fileName, replacement);
+            ADD_FAILURE() << "no error at " << faultAfter;
+        } catch (const EBRKStreamError &error) {
+            EXPECT_FALSE(error.Message().contains(QStringLiteral("kept in")))
+                << error.Message().toStdString();
+        }
+        EXPECT_EQ(ReadBytes(fileName), old) << faultAfter;
+        EXPECT_EQ(StatOf(fileName).st_nlink, 2u);
+        EXPECT_EQ(FolderEntries(dir).size(), 2) << FolderEntries(dir).join(u' ').toStdString();
+    }
+}
+
+// A name of 243 to 255 bytes opened, but the temporary name (13 more) could
+// never be created.
+TEST(FileStream, NamesUpToTheFileSystemsLimitCanBeSaved)
+{
+    TempDir dir;
+    for (qsizetype length : {242, 243, 250, 255}) {
+        const QString name = QString(length - 4, u'n') + QStringLiteral(".lng");
+        const QString fileName = dir.File(name);
+        WriteBytes(fileName, QByteArray("old"));
+        SaveBytes(fileName, QByteArray("new"));
+        EXPECT_EQ(ReadBytes(fileName), QByteArray("new")) << length;
+    }
+    // Multi-byte letters are cut whole: 120 two-byte letters are 240 bytes.
+    const QString wide = QString(120, QChar(0x00E4)) + QStringLiteral(".lng");
+    SaveBytes(dir.File(wide), QByteArray("umlauts"));
+    EXPECT_EQ(ReadBytes(dir.File(wide)), QByteArray("umlauts"));
+    EXPECT_EQ(FolderEntries(dir).size(), 5);
+}
+
+// A disk that fills up gives short writes first: the reason used to be
+// "Unknown error". The file size limit makes the system do the same.
+TEST(FileStream, AWriteThatTheSystemCutsShortReportsTheSystemsReason)
+{
+    TempDir dir;
+    const QString fileName = dir.File(QStringLiteral("big.lng"));
+    WriteBytes(fileName, QByteArray("old"));
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    QString message;
+    try {
+        SaveBytes(fileName, Pattern(400000));
+    } catch (const EBRKStreamError &error) {
+        message = error.Message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << message.toStdString();
+    EXPECT_EQ(ReadBytes(fileName), QByteArray("old"));
+    EXPECT_EQ(FolderEntries(dir).size(), 1);
+}
+
+// Four writers save one file over and over; each save's sweep of stale
+// temporary files must never take another writer's file away from it.
+TEST(FileStream, ConcurrentWritersAllSave)
+{
+    TempDir dir;
+    const QString fileName = dir.File(QStringLiteral("busy.lng"));
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 4; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < 300; ++i) {
+                try {
+                    TBRKFileStream stream(fileName, TBRKFileMode::Create);
+                    const QByteArray bytes = QByteArray::number(w * 1000 + i);
+                    stream.WriteAll(bytes);
+                    stream.Commit();
+                } catch (const EBRKError &) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(FolderEntries(dir), QStringList({QStringLiteral("busy.lng")}));
 }
