@@ -1,0 +1,91 @@
+// Consistency hints: two passes of grouping over the table's rows, one keyed
+// by the template text, one by the translation.
+
+#include "uLangEditorCore.Consistency.h"
+
+#include "uLangEditorCore.Memory.h"
+#include "uLangEditorCore.h"
+
+#include <vector>
+
+namespace {
+
+QString EntryName(const QString &section, const QString &key)
+{
+    return section + u'\\' + key;
+}
+
+struct TEntry {
+    QString Name;
+    QString Source;
+    QString Target;
+};
+
+// Groups the entries by `groupKey` and, for each group with more than one
+// distinct `variant` (compared with or without case), calls `note` for every
+// entry of it with the variants.
+template <typename TKey, typename TVariant, typename TNote>
+void FindGroups(const std::vector<TEntry> &entries, TKey groupKey, TVariant variant, bool ignoreCase,
+                TNote note)
+{
+    QHash<QString, std::vector<const TEntry *>> groups;
+    std::vector<QString> order;
+    for (const TEntry &entry : entries) {
+        auto &group = groups[groupKey(entry)];
+        if (group.empty())
+            order.push_back(groupKey(entry));
+        group.push_back(&entry);
+    }
+    for (const QString &name : order) {
+        const auto &group = groups[name];
+        QStringList variants;
+        QStringList seen;
+        for (const TEntry *entry : group) {
+            const QString text = variant(*entry);
+            const QString identity = ignoreCase ? text.toCaseFolded() : text;
+            if (!seen.contains(identity)) {
+                seen << identity;
+                variants << text;
+            }
+        }
+        if (variants.size() > 1)
+            for (const TEntry *entry : group)
+                note(*entry, variants);
+    }
+}
+
+} // namespace
+
+void TLangEditorConsistency::Build(const TLangEditorTable &table)
+{
+    m_hints.clear();
+    std::vector<TEntry> entries;
+    for (TLangEditorRowPos pos = table.First(); pos.IsValid(); pos = table.Next(pos)) {
+        const TLangEditorTableRow &row = table.Row(pos);
+        if (row.DefaultValue.isEmpty() || row.TranslatedValue.isEmpty() || row.State == vsLink)
+            continue;
+        entries.push_back({EntryName(row.Section, row.Key), MemoryNormalized(row.DefaultValue),
+                           MemoryNormalized(row.TranslatedValue)});
+    }
+    // Translations differing only in case are still different translations.
+    FindGroups(
+        entries, [](const TEntry &e) { return e.Source; }, [](const TEntry &e) { return e.Target; }, false,
+        [this](const TEntry &e, const QStringList &variants) { m_hints[e.Name].Translations = variants; });
+    FindGroups(
+        entries, [](const TEntry &e) { return e.Target; }, [](const TEntry &e) { return e.Source; }, true,
+        [this](const TEntry &e, const QStringList &variants) { m_hints[e.Name].Sources = variants; });
+}
+
+void TLangEditorConsistency::Build(TBRKIniFile &localization, TBRKIniFile &tmpl)
+{
+    TLangEditorTable table;
+    TLangEditorTableHelper::Populate(table, localization, QString(), false, tmpl);
+    Build(table);
+}
+
+const TLangEditorConsistencyHint *TLangEditorConsistency::Hint(const QString &section,
+                                                               const QString &key) const
+{
+    const auto found = m_hints.constFind(EntryName(section, key));
+    return found == m_hints.constEnd() ? nullptr : &*found;
+}

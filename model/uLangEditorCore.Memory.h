@@ -1,0 +1,138 @@
+#pragma once
+// The translation memory: every translated entry the translator has met
+// (template text -> translation, per target language, with the file and key
+// it came from), kept in an SQLite database in the user's data folder, and
+// the lookups that suggest earlier translations for a template text.
+//
+// Behaviour callers rely on:
+// - Texts are compared normalised: blanks trimmed, every run of white space
+//   one space. An exact match has the same normalised template text; a fuzzy
+//   match is scored by MemorySimilarity and reported from 70 % up.
+// - StoreFile replaces everything the memory held from that file for that
+//   language, so feeding a file again after a save keeps no stale entries.
+// - TLangEditorMemory is used by one thread (its database connection belongs
+//   to the thread that created it). TLangEditorMemoryService runs one on a
+//   worker thread for the window: feeding never blocks the caller, lookups
+//   answer through a queued call to a context object.
+// - The fuzzy index of a language is built in memory on its first fuzzy
+//   lookup (candidates by length and shared trigrams, then the edit distance
+//   on the best few) and follows later stores.
+
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QObject;
+class TBRKIniFile;
+
+// The editor's own per-user data (the memory database, the personal word
+// list): $XDG_DATA_HOME/oblu-lang-editor/ (QStandardPaths), or the folder set
+// for testing. Ends with "/"; created when missing.
+QString LangEditorUserDataFolder();
+// An empty folder restores the normal location.
+void SetLangEditorUserDataFolderForTesting(const QString &folder);
+
+struct TLangEditorMemoryUnit {
+    QString Source; // the template's text
+    QString Target; // its translation
+    QString File;
+    QString Key; // Section\Key
+};
+
+struct TLangEditorMemoryMatch {
+    QString Source;
+    QString Target;
+    int Similarity = 100; // percent; 100 for exact matches only
+    QStringList Places;   // "file: Section\Key" where this translation was used (exact matches)
+};
+
+// Trim and collapse white space runs to one space.
+QString MemoryNormalized(QStringView text);
+// Similarity of two texts in percent: an edit distance over words in which
+// replacing a word costs the character edit distance between the two words
+// relative to the longer one (so "file" -> "files" costs 0.2 of a word), and
+// inserting or deleting one costs 1; 100 * (1 - cost / longer word count).
+// Case and blanks count for nothing but keep a non-identical pair below 100.
+int MemorySimilarity(QStringView a, QStringView b);
+
+// The translated entries of a localization against its template worth
+// remembering: both values non-empty and the entry valid (no links, no
+// missing parts or macros).
+std::vector<TLangEditorMemoryUnit> MemoryUnitsOf(TBRKIniFile &localization, TBRKIniFile &tmpl,
+                                                 const QString &file);
+// The target language of a localization: its "LangId" (0 when not set).
+int MemoryLanguageOf(TBRKIniFile &localization);
+
+class TLangEditorMemory {
+public:
+    // Opens (creating when missing) the database file; IsOpen tells whether
+    // that worked. A memory that is not open stores and finds nothing.
+    explicit TLangEditorMemory(const QString &databaseFile);
+    ~TLangEditorMemory();
+    TLangEditorMemory(const TLangEditorMemory &) = delete;
+    TLangEditorMemory &operator=(const TLangEditorMemory &) = delete;
+
+    // memory.sqlite in LangEditorUserDataFolder().
+    static QString DefaultFile();
+
+    bool IsOpen() const;
+    void StoreFile(int langId, const QString &file, const std::vector<TLangEditorMemoryUnit> &units);
+    // Exact matches, one per distinct translation (the most used first), with
+    // every place it was used.
+    std::vector<TLangEditorMemoryMatch> Exact(int langId, const QString &source);
+    // Fuzzy matches (below 100 %), best first, at most `limit`, one per
+    // distinct template text (its most used translation).
+    std::vector<TLangEditorMemoryMatch> Fuzzy(int langId, const QString &source, int minSimilarity = 70,
+                                              int limit = 8);
+    // Exact matches, then fuzzy ones.
+    std::vector<TLangEditorMemoryMatch> Lookup(int langId, const QString &source);
+    qsizetype UnitCount(int langId);
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> m_impl;
+};
+
+// A memory on a worker thread of its own. Tasks run in order, lookups ahead
+// of waiting feeds; destroying the service finishes the running task and
+// drops the rest.
+class TLangEditorMemoryService {
+public:
+    explicit TLangEditorMemoryService(const QString &databaseFile = TLangEditorMemory::DefaultFile());
+    ~TLangEditorMemoryService();
+    TLangEditorMemoryService(const TLangEditorMemoryService &) = delete;
+    TLangEditorMemoryService &operator=(const TLangEditorMemoryService &) = delete;
+
+    // Stores the units of one file (queued).
+    void Feed(int langId, const QString &file, std::vector<TLangEditorMemoryUnit> units);
+    // Reads every localization of a data folder against the template of its
+    // product ("<product>-English.<ext>") and stores it (queued).
+    void FeedFolder(const QString &folder);
+    // Looks the text up; `done` runs in the thread of `context` unless the
+    // context is gone by then.
+    void Lookup(int langId, const QString &source, QObject *context,
+                std::function<void(std::vector<TLangEditorMemoryMatch>)> done);
+    // Runs a task on the memory ahead of the queued feeds and waits for it.
+    void Run(const std::function<void(TLangEditorMemory &)> &task);
+    // Waits until every queued task has run.
+    void WaitIdle();
+
+private:
+    void Post(std::function<void(TLangEditorMemory &)> task, bool first);
+    void Work(QString databaseFile);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::function<void(TLangEditorMemory &)>> m_tasks;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};

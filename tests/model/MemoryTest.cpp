@@ -1,0 +1,223 @@
+// The translation memory: similarity scoring, storing per file and language,
+// exact and fuzzy lookups, the units taken from a localization, and the
+// worker-thread service the window uses.
+#include "uLangEditorCore.Memory.h"
+
+#include "TestSupport.h"
+#include "uLangEditorCore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kGerman = 1031;
+constexpr int kFrench = 1036;
+
+TLangEditorMemoryUnit Unit(const char *source, const char *target, const char *file = "a.lng",
+                           const char *key = "Main\\Key")
+{
+    return {QString::fromUtf8(source), QString::fromUtf8(target), QString::fromUtf8(file),
+            QString::fromUtf8(key)};
+}
+
+QStringList Targets(const std::vector<TLangEditorMemoryMatch> &matches)
+{
+    QStringList result;
+    for (const auto &match : matches)
+        result << match.Target + u'@' + QString::number(match.Similarity);
+    return result;
+}
+
+class MemoryTest : public ::testing::Test {
+protected:
+    TestSupport::TempDir Dir;
+    TLangEditorMemory Memory{Dir.File(QStringLiteral("memory.sqlite"))};
+};
+
+TEST(MemorySimilarity, WordsCostTheirCharacterDistance)
+{
+    struct Case {
+        const char *A;
+        const char *B;
+        int Expected;
+    };
+    const Case cases[] = {
+        {"Open file", "Open file", 100},
+        {"Open  file ", " Open file", 100}, // blanks are normalised away
+        {"Open file", "open FILE", 99},     // case alone never makes a text identical
+        {"Open file", "Open files", 90},    // one word of two, a fifth of it changed
+        {"Save the file now", "Save the files now", 95},
+        {"Save the file now", "Save file now", 75}, // one of four words deleted
+        {"Open file", "Close window", 18},
+        {"Delete", "", 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(MemorySimilarity(QString::fromUtf8(c.A), QString::fromUtf8(c.B)), c.Expected)
+            << c.A << " / " << c.B;
+        EXPECT_EQ(MemorySimilarity(QString::fromUtf8(c.B), QString::fromUtf8(c.A)), c.Expected)
+            << "symmetric";
+    }
+}
+
+TEST_F(MemoryTest, ExactMatchesListEveryPlaceMostUsedTranslationFirst)
+{
+    ASSERT_TRUE(Memory.IsOpen());
+    Memory.StoreFile(kGerman, QStringLiteral("a.lng"),
+                     {Unit("Open file", "Datei öffnen", "a.lng", "Main\\Open"),
+                      Unit("Open  file", "Öffne Datei", "a.lng", "Menu\\Open")});
+    Memory.StoreFile(kGerman, QStringLiteral("b.lng"),
+                     {Unit("Open file ", "Öffne Datei", "b.lng", "Main\\Open")});
+    Memory.StoreFile(kFrench, QStringLiteral("c.lng"), {Unit("Open file", "Ouvrir le fichier", "c.lng")});
+
+    const auto matches = Memory.Exact(kGerman, QStringLiteral(" Open file"));
+    ASSERT_EQ(matches.size(), 2u);
+    EXPECT_EQ(matches[0].Target, QStringLiteral("Öffne Datei"));
+    EXPECT_EQ(matches[0].Places,
+              (QStringList{QStringLiteral("a.lng: Menu\\Open"), QStringLiteral("b.lng: Main\\Open")}));
+    EXPECT_EQ(matches[1].Target, QStringLiteral("Datei öffnen"));
+    EXPECT_EQ(matches[1].Similarity, 100);
+    EXPECT_TRUE(Memory.Exact(kGerman, QStringLiteral("open file")).empty()) << "exact means the same letters";
+    EXPECT_EQ(Memory.UnitCount(kFrench), 1);
+}
+
+TEST_F(MemoryTest, StoringAFileAgainReplacesWhatItHeld)
+{
+    Memory.StoreFile(kGerman, QStringLiteral("a.lng"),
+                     {Unit("Open file", "Datei öffnen"), Unit("Close", "Schließen")});
+    ASSERT_FALSE(Memory.Fuzzy(kGerman, QStringLiteral("Open files")).empty()) << "builds the fuzzy index";
+    Memory.StoreFile(kGerman, QStringLiteral("a.lng"), {Unit("Close", "Zumachen")});
+
+    EXPECT_TRUE(Memory.Exact(kGerman, QStringLiteral("Open file")).empty());
+    EXPECT_TRUE(Memory.Fuzzy(kGerman, QStringLiteral("Open files")).empty()) << "no stale fuzzy match";
+    EXPECT_EQ(Targets(Memory.Exact(kGerman, QStringLiteral("Close"))),
+              QStringList{QStringLiteral("Zumachen@100")});
+    EXPECT_EQ(Memory.UnitCount(kGerman), 1);
+}
+
+TEST_F(MemoryTest, FuzzyMatchesBestFirstDownToSeventyAndFollowLaterStores)
+{
+    Memory.StoreFile(
+        kGerman, QStringLiteral("a.lng"),
+        {Unit("Save the file now", "Datei jetzt speichern"), Unit("Save file now", "Datei speichern"),
+         Unit("Save the files now", "Dateien jetzt speichern"), Unit("Print the page", "Seite drucken")});
+    EXPECT_EQ(
+        Targets(Memory.Fuzzy(kGerman, QStringLiteral("Save the file now"))),
+        (QStringList{QStringLiteral("Dateien jetzt speichern@95"), QStringLiteral("Datei speichern@75")}))
+        << "the exact text itself is no fuzzy match";
+
+    Memory.StoreFile(kGerman, QStringLiteral("b.lng"),
+                     {Unit("Save the file now!", "Datei jetzt speichern!")});
+    const auto lookup = Memory.Lookup(kGerman, QStringLiteral("Save the file now"));
+    EXPECT_EQ(Targets(lookup), (QStringList{QStringLiteral("Datei jetzt speichern@100"),
+                                            QStringLiteral("Dateien jetzt speichern@95"),
+                                            QStringLiteral("Datei jetzt speichern!@80"),
+                                            QStringLiteral("Datei speichern@75")}));
+    EXPECT_TRUE(Memory.Fuzzy(kFrench, QStringLiteral("Save the file now")).empty());
+}
+
+TEST_F(MemoryTest, UnitsSurviveReopening)
+{
+    Memory.StoreFile(kGerman, QStringLiteral("a.lng"), {Unit("Close", "Schließen")});
+    TLangEditorMemory again(Dir.File(QStringLiteral("memory.sqlite")));
+    EXPECT_EQ(Targets(again.Exact(kGerman, QStringLiteral("Close"))),
+              QStringList{QStringLiteral("Schließen@100")});
+}
+
+TEST(MemoryUnits, OnlyValidTranslatedEntriesWithSectionAndKey)
+{
+    TLangIniFile tmpl, localization;
+    tmpl.LoadFromText(
+        QStringLiteral("[File]\nName=English\n[Main]\nOpen=Open %s\nSave=Save\nQuit=Quit\nLink=Help\n"
+                       "Parts=a|b\nEmpty=\n"));
+    localization.LoadFromText(
+        QStringLiteral("[File]\nLangId=1031\n[Main]\nOpen=Öffne %s\nSave=\nQuit=Ende %d\n"
+                       "Link=$Main.Help\nParts=a\nEmpty=leer\nExtra=mehr\n"));
+    const auto units = MemoryUnitsOf(localization, tmpl, QStringLiteral("de.lng"));
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0].Source, QStringLiteral("Open %s"));
+    EXPECT_EQ(units[0].Target, QStringLiteral("Öffne %s"));
+    EXPECT_EQ(units[0].Key, QStringLiteral("Main\\Open"));
+    EXPECT_EQ(units[0].File, QStringLiteral("de.lng"));
+    EXPECT_EQ(MemoryLanguageOf(localization), 1031);
+}
+
+// Lets queued calls to this thread run until the condition holds.
+bool ProcessEventsUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+TEST(MemoryService, FeedsInTheBackgroundAndAnswersInTheCallersThread)
+{
+    TestSupport::TempDir dir;
+    TLangEditorMemoryService service(dir.File(QStringLiteral("memory.sqlite")));
+    service.Feed(kGerman, QStringLiteral("a.lng"), {Unit("Close", "Schließen")});
+
+    std::vector<TLangEditorMemoryMatch> answer;
+    bool answered = false;
+    QObject context;
+    service.Lookup(kGerman, QStringLiteral("Close"), &context,
+                   [&](std::vector<TLangEditorMemoryMatch> matches) {
+                       answer = std::move(matches);
+                       answered = true;
+                   });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return answered; }));
+    // Lookups go ahead of waiting feeds, so the answer may come before the
+    // feed; a second lookup after WaitIdle sees it.
+    service.WaitIdle();
+    answered = false;
+    service.Lookup(kGerman, QStringLiteral("Close"), &context,
+                   [&](std::vector<TLangEditorMemoryMatch> matches) {
+                       answer = std::move(matches);
+                       answered = true;
+                   });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return answered; }));
+    EXPECT_EQ(Targets(answer), QStringList{QStringLiteral("Schließen@100")});
+
+    bool lateAnswer = false;
+    {
+        QObject gone;
+        service.Lookup(kGerman, QStringLiteral("Close"), &gone, [&](auto) { lateAnswer = true; });
+        service.WaitIdle();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(lateAnswer) << "no answer for a context that is gone";
+}
+
+TEST(MemoryService, FeedsTheDataFolderAgainstEachProductsEnglishTemplate)
+{
+    TestSupport::TempDir data, store;
+    TestSupport::WriteBytes(data.File(QStringLiteral("Tool-English.lng")),
+                            "[File]\r\nLangId=1033\r\n[Main]\r\nClose=Close\r\nOpen=Open\r\n");
+    TestSupport::WriteBytes(data.File(QStringLiteral("Tool-German.lng")),
+                            "[File]\r\nLangId=1031\r\n[Main]\r\nClose=Schliessen\r\nOpen=\r\n");
+    // No English template of its product: nothing to pair it with.
+    TestSupport::WriteBytes(data.File(QStringLiteral("Other-French.lng")),
+                            "[File]\r\nLangId=1036\r\n[Main]\r\nClose=Fermer\r\n");
+    TestSupport::WriteBytes(data.File(QStringLiteral("Tool-Broken.lng")), "\xFF\xFE\x00");
+    TLangEditorMemoryService service(store.File(QStringLiteral("memory.sqlite")));
+    service.FeedFolder(data.Path());
+    service.WaitIdle();
+
+    std::vector<TLangEditorMemoryMatch> german, french, english;
+    service.Run([&](TLangEditorMemory &memory) {
+        german = memory.Exact(kGerman, QStringLiteral("Close"));
+        french = memory.Exact(kFrench, QStringLiteral("Close"));
+        english = memory.Exact(1033, QStringLiteral("Close"));
+    });
+    ASSERT_EQ(german.size(), 1u);
+    EXPECT_EQ(german[0].Target, QStringLiteral("Schliessen"));
+    EXPECT_EQ(german[0].Places,
+              QStringList{data.File(QStringLiteral("Tool-German.lng")) + QStringLiteral(": Main\\Close")});
+    EXPECT_TRUE(french.empty());
+    EXPECT_TRUE(english.empty()) << "a template is no localization of itself";
+}
+
+} // namespace
