@@ -160,6 +160,11 @@ std::vector<TLangEditorMemoryUnit> MemoryUnitsOf(TBRKIniFile &localization, TBRK
 {
     TLangEditorTable table;
     TLangEditorTableHelper::Populate(table, localization, QString(), false, tmpl);
+    return MemoryUnitsOf(table, file);
+}
+
+std::vector<TLangEditorMemoryUnit> MemoryUnitsOf(const TLangEditorTable &table, const QString &file)
+{
     std::vector<TLangEditorMemoryUnit> units;
     for (TLangEditorRowPos pos = table.First(); pos.IsValid(); pos = table.Next(pos)) {
         const TLangEditorTableRow &row = table.Row(pos);

@@ -31,6 +31,7 @@
 
 class QObject;
 class TBRKIniFile;
+class TLangEditorTable;
 
 // The editor's own per-user data (the memory database, the personal word
 // list): $XDG_DATA_HOME/oblu-lang-editor/ (QStandardPaths), or the folder set
@@ -67,6 +68,8 @@ int MemorySimilarity(QStringView a, QStringView b);
 // missing parts or macros).
 std::vector<TLangEditorMemoryUnit> MemoryUnitsOf(TBRKIniFile &localization, TBRKIniFile &tmpl,
                                                  const QString &file);
+// The same from the rows of a table that holds every entry.
+std::vector<TLangEditorMemoryUnit> MemoryUnitsOf(const TLangEditorTable &table, const QString &file);
 // The target language of a localization: its "LangId" (0 when not set).
 int MemoryLanguageOf(TBRKIniFile &localization);
 

@@ -137,6 +137,7 @@ void TOBLULangEditorForm::DocumentLoaded()
     m_recentFiles.Add(m_fileName);
     UpdateRecentMenu();
     WatchFile();
+    FeedMemory();
 }
 
 void TOBLULangEditorForm::DocumentCleared()
@@ -162,6 +163,7 @@ void TOBLULangEditorForm::DocumentSaved()
     m_recentFiles.Add(m_fileName);
     UpdateRecentMenu();
     WatchFile();
+    FeedMemory();
 }
 
 // --- Progress ----------------------------------------------------------------------------

@@ -74,6 +74,7 @@ TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
     ConnectExchangeCommands();
     CreateStyleCommands();
     CreateComforts();
+    CreateAssistance();
     UpdateColorScheme();
     // A dropped file opens wherever it lands, the search box included.
     setAcceptDrops(true);
@@ -151,6 +152,7 @@ void TOBLULangEditorForm::StartUp()
 {
     RunCommand([this] { LoadSettings(); });
     pnlWarning->setVisible(true);
+    Memory().FeedFolder(TLangTemplateRepository::DataFolder());
 }
 
 void TOBLULangEditorForm::closeEvent(QCloseEvent *event)
@@ -235,8 +237,19 @@ void TOBLULangEditorForm::RefreshTable()
 {
     // The refill replaces every row, and with them the open editor.
     ApplyOpenEditor();
+    // The consistency view leaves out, inside the same reset, the rows
+    // without a hint.
+    const bool inconsistentOnly = acShowInconsistent && acShowInconsistent->isChecked();
+    if (inconsistentOnly)
+        m_table.BeginUpdate();
     TLangEditorTableHelper::Populate(m_table, m_localization, edSearch->text(),
                                      acShowInvalidOnly->isChecked(), m_template);
+    if (inconsistentOnly) {
+        m_consistency.Build(m_localization, m_template);
+        m_table.RemoveRowsIf(
+            [this](const TLangEditorTableRow &row) { return !m_consistency.Hint(row.Section, row.Key); });
+        m_table.EndUpdate();
+    }
     UpdateSearchResult();
     UpdateValidationBanner();
     UpdateInfoBanner();
@@ -427,6 +440,7 @@ void TOBLULangEditorForm::UpdateInfoBanner()
 {
     // Without a format nothing can be judged incomplete: the banner stays hidden.
     vlLangInformation->setVisible(m_format && m_format->IsInfoIncomplete(m_localization));
+    UpdateSpeller();
 }
 
 bool TOBLULangEditorForm::RunFileDialog(bool save, const QString &filter, QString &lastFolder)
@@ -484,7 +498,15 @@ void TOBLULangEditorForm::SetTranslatedValue(TLangEditorRowPos pos, const QStrin
 
 void TOBLULangEditorForm::UpdateValidationBanner()
 {
-    const qsizetype invalid = TLangEditorTableHelper::CountInvalid(m_table);
+    qsizetype invalid = TLangEditorTableHelper::CountInvalid(m_table);
+    // The consistency view is a hint: the count stays that of the rows
+    // without it.
+    if (acShowInconsistent && acShowInconsistent->isChecked()) {
+        TLangEditorTable rows;
+        TLangEditorTableHelper::Populate(rows, m_localization, edSearch->text(),
+                                         acShowInvalidOnly->isChecked(), m_template);
+        invalid = TLangEditorTableHelper::CountInvalid(rows);
+    }
     if (invalid == 0) {
         lbValidationWarning->SetCaption(tr("The localization is completely translated"));
         lbValidationWarning->SetIcon(ValidationBannerIcon(true));
@@ -543,7 +565,7 @@ void TOBLULangEditorForm::miEditInBoxClick()
     const TLangEditorTableRow &row = m_table.Row(pos);
     QString text = row.TranslatedValue;
     text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
-    const TLangEditorBoxHighlighting highlighting(row.DefaultValue);
+    const TLangEditorBoxHighlighting highlighting(row.DefaultValue, [this] { return Speller(); });
     if (!BRKUserDialogs().EditText(this, tr("Editing the \"%1\" key").arg(row.Key), text))
         return;
     SetTranslatedValue(pos, LineBreaksToEscapes(text));

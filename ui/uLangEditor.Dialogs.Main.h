@@ -54,6 +54,9 @@
 //   the About box.
 
 #include "uLangEditor.RecentFiles.h"
+#include "uLangEditorCore.Consistency.h"
+#include "uLangEditorCore.Memory.h"
+#include "uLangEditorCore.Spelling.h"
 #include "uLangEditorCore.h"
 
 #include <QDateTime>
@@ -66,6 +69,7 @@ class QAction;
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QTimer;
 class QToolButton;
@@ -223,6 +227,36 @@ public:
     void WriteRecoveryCopy();
     bool OfferRecovery();
 
+    // --- Translator assistance (uLangEditor.Dialogs.Main.Assist.cpp) -----------
+    // - Memory(): the translation memory on its worker thread (created on
+    //   first use). Every loaded and every saved localization with a LangId
+    //   is fed to it; the start-up feeds the data folder's localizations.
+    // - pnlAssist, below the table: lvSuggestions lists the memory's matches
+    //   for the focused row's template text (exact ones with where they were
+    //   used, then fuzzy ones with their similarity); they are asked for when
+    //   the focused row changes and arrive later (SuggestionsArrived).
+    //   Ctrl+1..Ctrl+9 (and a double click) take suggestion n as the row's
+    //   value: an undo step like any edit, validated like any value.
+    // - acFillFromMemory (Edit): every untranslated entry with an exact
+    //   match gets its most used translation, as one undo step; lbProgress
+    //   tells how many.
+    // - acShowInconsistent (View): only the entries with a consistency hint
+    //   (uLangEditorCore.Consistency.h) stay in the table; lbVariants shows
+    //   the hint of the focused row. The validation states stay as they are.
+    // - Spelling: with the dictionary of the localization's language the
+    //   in-place editor and the edit box underline misspelled words and
+    //   offer suggestions and "Add to dictionary". A language without a
+    //   dictionary is named once in the status bar.
+    TLangEditorMemoryService &Memory();
+    void RequestSuggestions();
+    const std::vector<TLangEditorMemoryMatch> &Suggestions() const { return m_suggestions; }
+    void TakeSuggestion(int index);
+    void acFillFromMemoryExecute();
+    void acShowInconsistentExecute();
+    const TLangEditorConsistency &Consistency() const { return m_consistency; }
+    // The speller of the localization's language; null without a dictionary.
+    TLangEditorSpeller *Speller();
+
     // --- Components ------------------------------------------------------------
     QAction *acNew = nullptr;
     QAction *acOpen = nullptr;
@@ -243,6 +277,11 @@ public:
     QAction *acRedo = nullptr;
     QMenu *miOpenRecent = nullptr;
     QLabel *lbProgress = nullptr;
+    QAction *acFillFromMemory = nullptr;
+    QAction *acShowInconsistent = nullptr;
+    QWidget *pnlAssist = nullptr;
+    QLabel *lbVariants = nullptr;
+    QListWidget *lvSuggestions = nullptr;
 
     QMenu *miFile = nullptr;
     QMenu *miEdit = nullptr;
@@ -329,6 +368,15 @@ private:
     // window behind, and the undo history goes before the table it refers to.
     void CloseComforts();
 
+    // Translator assistance (Main.Assist.cpp).
+    void CreateAssistance();
+    void FeedMemory();
+    void ShowSuggestions(std::vector<TLangEditorMemoryMatch> matches);
+    void UpdateVariants();
+    void UpdateSpeller();
+    // Search, the invalid-only view or the consistency view leave rows out.
+    bool TableFiltered() const;
+
     void StartUp();
     void Terminate();
     void UpdateActions();
@@ -374,4 +422,12 @@ private:
     bool m_askingOutsideChange = false;
     QTimer *m_recoveryTimer = nullptr;
     bool m_recoveryWritten = false; // the copy in the folder is this window's
+    // Main.Assist.cpp
+    std::unique_ptr<TLangEditorMemoryService> m_memory;
+    std::vector<TLangEditorMemoryMatch> m_suggestions;
+    quint64 m_lookupSerial = 0; // only the answer to the latest request is shown
+    TLangEditorConsistency m_consistency;
+    std::unique_ptr<TLangEditorSpeller> m_speller;
+    int m_spellerLangId = -1;
+    QList<int> m_namedWithoutDictionary;
 };

@@ -5,6 +5,7 @@
 #include "uLangEditor.MacroHighlighter.h"
 
 #include "uLangEditor.UI.Dialogs.h"
+#include "uLangEditorCore.Spelling.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -55,6 +56,10 @@ void TLangEditorMacroHighlighter::highlightBlock(const QString &text)
 {
     for (const QTextLayout::FormatRange &range : TokenFormats(text, m_dark))
         setFormat(range.start, range.length, range.format);
+    // Words never hold a token, so the underline replaces no token colour.
+    if (TLangEditorSpeller *speller = m_speller ? m_speller() : nullptr)
+        for (const TLangEditorSpellSpan &word : speller->Misspelled(text))
+            setFormat(int(word.Start), int(word.Length), SpellErrorFormat());
 }
 
 void TLangEditorHighlightDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -134,9 +139,15 @@ QString MissingMacrosText(QStringView translated, QStringView def)
         .arg(missing.join(QStringLiteral(", ")));
 }
 
-void DecorateTextBox(QDialog &dialog, QPlainTextEdit &memo, const QString &defaultValue)
+void DecorateTextBox(QDialog &dialog, QPlainTextEdit &memo, const QString &defaultValue,
+                     const TLangEditorSpellerGetter &speller)
 {
-    new TLangEditorMacroHighlighter(memo.document(), IsDark(memo.palette()));
+    auto *highlighter = new TLangEditorMacroHighlighter(memo.document(), IsDark(memo.palette()));
+    if (speller) {
+        highlighter->SetSpeller(speller);
+        highlighter->rehighlight();
+        AttachSpelling(memo, speller);
+    }
     auto *label = new QLabel(&dialog);
     label->setObjectName(QStringLiteral("lbMissingMacros"));
     label->setWordWrap(true);
@@ -157,10 +168,11 @@ void DecorateTextBox(QDialog &dialog, QPlainTextEdit &memo, const QString &defau
     }
 }
 
-TLangEditorBoxHighlighting::TLangEditorBoxHighlighting(const QString &defaultValue)
+TLangEditorBoxHighlighting::TLangEditorBoxHighlighting(const QString &defaultValue,
+                                                       TLangEditorSpellerGetter speller)
 {
-    BRKSetTextBoxDecorator([defaultValue](QDialog &dialog, QPlainTextEdit &memo) {
-        DecorateTextBox(dialog, memo, defaultValue);
+    BRKSetTextBoxDecorator([defaultValue, speller](QDialog &dialog, QPlainTextEdit &memo) {
+        DecorateTextBox(dialog, memo, defaultValue, speller);
     });
 }
 

@@ -20,8 +20,11 @@
 // - TLangEditorBoxHighlighting: while it exists, every edit box the dialog
 //   seam shows (BRKSetTextBoxDecorator) gets the highlighter and, above its
 //   buttons, the label lbMissingMacros that lists MissingMacros of the box's
-//   text against the default value, updated as the user types.
+//   text against the default value, updated as the user types; with a
+//   speller getter the box also underlines misspelled words and offers the
+//   spelling entries in its context menu (uLangEditor.SpellHighlighter.h).
 
+#include "uLangEditor.SpellHighlighter.h"
 #include "uLangEditor.Table.h"
 
 #include <QSyntaxHighlighter>
@@ -35,12 +38,15 @@ QColor TokenColor(TLangEditorTokenKind kind, bool dark);
 class TLangEditorMacroHighlighter : public QSyntaxHighlighter {
 public:
     explicit TLangEditorMacroHighlighter(QTextDocument *document, bool dark = false);
+    // Misspelled words are underlined too while the getter gives a speller.
+    void SetSpeller(TLangEditorSpellerGetter speller) { m_speller = std::move(speller); }
 
 protected:
     void highlightBlock(const QString &text) override;
 
 private:
     bool m_dark;
+    TLangEditorSpellerGetter m_speller;
 };
 
 class TLangEditorHighlightDelegate : public TLangEditorItemDelegate {
@@ -55,11 +61,12 @@ QStringList MissingMacros(QStringView translated, QStringView def);
 QString MissingMacrosText(QStringView translated, QStringView def);
 
 // Adds the highlighter and the missing-macros label to an edit box.
-void DecorateTextBox(QDialog &dialog, QPlainTextEdit &memo, const QString &defaultValue);
+void DecorateTextBox(QDialog &dialog, QPlainTextEdit &memo, const QString &defaultValue,
+                     const TLangEditorSpellerGetter &speller = {});
 
 class TLangEditorBoxHighlighting {
 public:
-    explicit TLangEditorBoxHighlighting(const QString &defaultValue);
+    explicit TLangEditorBoxHighlighting(const QString &defaultValue, TLangEditorSpellerGetter speller = {});
     ~TLangEditorBoxHighlighting();
     TLangEditorBoxHighlighting(const TLangEditorBoxHighlighting &) = delete;
     TLangEditorBoxHighlighting &operator=(const TLangEditorBoxHighlighting &) = delete;

@@ -176,6 +176,7 @@ TFormFixture::TFormFixture()
 {
     SetEditorSettingsFileForTesting(SettingsFile());
     TLangEditorRecovery::SetFolderForTesting(SettingsFolder.File(QStringLiteral("recovery")));
+    SetLangEditorUserDataFolderForTesting(SettingsFolder.File(QStringLiteral("data")));
     Data.Add(QStringLiteral("OBLU-English.lng"), QString::fromUtf8(kEnglishTemplate));
     Restart();
 }
@@ -185,6 +186,7 @@ TFormFixture::~TFormFixture()
     Form.reset();
     SetEditorSettingsFileForTesting(QString());
     TLangEditorRecovery::SetFolderForTesting(QString());
+    SetLangEditorUserDataFolderForTesting(QString());
 }
 
 void TFormFixture::Restart()

@@ -109,7 +109,8 @@ extern const char *const kHalfGerman;
 // A main window offscreen with scripted dialogs, a scripted template dialog
 // and a terminate handler that only records. Its settings file lives in a
 // temporary folder of its own (SettingsFile), never beside the test program,
-// and so does its recovery copy (a "recovery" folder beside it).
+// and so does its recovery copy (a "recovery" folder beside it) and its user
+// data (translation memory, personal word list: a "data" folder beside it).
 struct TFormFixture {
     TFormFixture();
     ~TFormFixture();

@@ -1,0 +1,209 @@
+// Translator assistance in the window: memory suggestions taken by one
+// keystroke, Fill from memory, the consistency view and the spelling status.
+#include "UiTestSupport.h"
+
+#include "BRK.UI.ValidationLabel.h"
+
+#include "uLangEditor.Table.h"
+#include "uLangEditor.Undo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+using namespace UiTest;
+
+namespace {
+
+constexpr int kGerman = 1031;
+
+TLangEditorMemoryUnit Unit(const char *source, const char *target, const char *key = "Common\\X")
+{
+    return {QString::fromUtf8(source), QString::fromUtf8(target), QStringLiteral("other.lng"),
+            QString::fromUtf8(key)};
+}
+
+TLangEditorRowPos Row(TFormFixture &f, const char *section, const char *key)
+{
+    return FindTableRow(f.Form->Table(), QString::fromUtf8(section), QString::fromUtf8(key));
+}
+
+const TLangEditorTableRow &RowOf(TFormFixture &f, const char *section, const char *key)
+{
+    return f.Form->Table().Row(Row(f, section, key));
+}
+
+// Lets the memory answer every request and the answers arrive.
+void SettleMemory(TFormFixture &f)
+{
+    f.Form->Memory().WaitIdle();
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+QString OpenHalfGerman(TFormFixture &f)
+{
+    return f.OpenWith(QStringLiteral("OBLU-Deutsch.lng"), QString::fromUtf8(kHalfGerman),
+                      QStringLiteral("OBLU-English.lng"));
+}
+
+} // namespace
+
+TEST(MemorySuggestions, OneKeystrokeTakesASuggestionAsOneUndoableAndValidatedEdit)
+{
+    TFormFixture f;
+    // A localization opened earlier feeds the memory with its valid entries.
+    f.OpenWith(QStringLiteral("Earlier.lng"),
+               QStringLiteral("[File]\nLangId=1031\nVersionId=5400\n[Common]\nCancel=Abbrechen\n[Main]"
+                              "\nCaption=Hauptfenster\n"),
+               QStringLiteral("OBLU-English.lng"));
+    f.Form->Memory().Feed(kGerman, QStringLiteral("other.lng"), {Unit("Main windows", "Hauptfenster %s")});
+    OpenHalfGerman(f);
+    f.ShowActive();
+    // Lookups go ahead of waiting feeds.
+    f.Form->Memory().WaitIdle();
+
+    f.Form->lvEditor->FocusRow(Row(f, "Common", "Title"));
+    f.Form->lvEditor->FocusRow(Row(f, "Common", "Cancel"));
+    SettleMemory(f);
+    ASSERT_EQ(f.Form->Suggestions().size(), 1u);
+    EXPECT_EQ(f.Form->Suggestions()[0].Target, QStringLiteral("Abbrechen"));
+    EXPECT_EQ(f.Form->Suggestions()[0].Places,
+              QStringList{f.Files.File(QStringLiteral("Earlier.lng")) + QStringLiteral(": Common\\Cancel")});
+    EXPECT_EQ(f.Form->lvSuggestions->count(), 1);
+
+    const int steps = f.Form->UndoStack()->count();
+    QTest::keyClick(f.Form->lvEditor, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(RowOf(f, "Common", "Cancel").TranslatedValue, QStringLiteral("Abbrechen"));
+    EXPECT_EQ(RowOf(f, "Common", "Cancel").State, vsValid);
+    EXPECT_EQ(f.Form->UndoStack()->count(), steps + 1);
+    EXPECT_TRUE(f.Form->Modified());
+    f.Form->acUndo->trigger();
+    EXPECT_EQ(RowOf(f, "Common", "Cancel").State, vsNotTranslated);
+    EXPECT_FALSE(f.Form->Modified());
+
+    // Exact first, then the fuzzy one; its macros are checked like any value.
+    f.Form->lvEditor->FocusRow(Row(f, "Main", "Caption"));
+    SettleMemory(f);
+    ASSERT_EQ(f.Form->Suggestions().size(), 2u);
+    EXPECT_EQ(f.Form->Suggestions()[0].Similarity, 100);
+    EXPECT_EQ(f.Form->Suggestions()[1].Similarity, 93);
+    QTest::keyClick(f.Form->lvEditor, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(RowOf(f, "Main", "Caption").TranslatedValue, QStringLiteral("Hauptfenster %s"));
+    EXPECT_EQ(RowOf(f, "Main", "Caption").State, vsMacrosDiffer);
+
+    QTest::keyClick(f.Form->lvEditor, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(RowOf(f, "Main", "Caption").TranslatedValue, QStringLiteral("Hauptfenster %s")) << "no third";
+}
+
+TEST(MemorySuggestions, TakenWhileEditingTheRowReplacesTheEditorsText)
+{
+    TFormFixture f;
+    f.Form->Memory().Feed(kGerman, QStringLiteral("other.lng"), {Unit("Cancel", "Abbrechen")});
+    OpenHalfGerman(f);
+    f.ShowActive();
+    f.Form->Memory().WaitIdle();
+    const TLangEditorRowPos pos = Row(f, "Common", "Cancel");
+    f.Form->lvEditor->FocusRow(Row(f, "Common", "Title"));
+    f.Form->lvEditor->FocusRow(pos);
+    SettleMemory(f);
+    ASSERT_TRUE(f.Form->lvEditor->OpenEditor(pos, 2));
+    f.Form->lvEditor->SetEditorText(QStringLiteral("Abbr"));
+    const int steps = f.Form->UndoStack()->count();
+    f.Form->TakeSuggestion(0);
+    EXPECT_FALSE(f.Form->lvEditor->IsEditing());
+    EXPECT_EQ(RowOf(f, "Common", "Cancel").TranslatedValue, QStringLiteral("Abbrechen"));
+    EXPECT_EQ(f.Form->UndoStack()->count(), steps + 1);
+}
+
+TEST(FillFromMemory, FillsUntranslatedEntriesWithValidExactMatchesAsOneStep)
+{
+    TFormFixture f;
+    f.Form->Memory().Feed(kGerman, QStringLiteral("other.lng"),
+                          {Unit("Cancel", "Abbrechen"), Unit("Main window", "Hauptfenster"),
+                           Unit("Title", "Überschrift"), // translated already: stays
+                           Unit("Main windows", "Fenster")});
+    OpenHalfGerman(f);
+    f.Form->Memory().WaitIdle();
+    const QString before = f.Form->lbProgress->text();
+
+    f.Form->acFillFromMemory->trigger();
+    EXPECT_EQ(RowOf(f, "Common", "Cancel").TranslatedValue, QStringLiteral("Abbrechen"));
+    EXPECT_EQ(RowOf(f, "Main", "Caption").TranslatedValue, QStringLiteral("Hauptfenster"));
+    EXPECT_EQ(RowOf(f, "Common", "Title").TranslatedValue, QStringLiteral("Titel"));
+    EXPECT_TRUE(
+        f.Form->lbProgress->text().contains(QStringLiteral("2 entries filled from the translation memory")))
+        << f.Form->lbProgress->text().toStdString();
+    EXPECT_EQ(f.Form->UndoStack()->count(), 1);
+
+    f.Form->acUndo->trigger();
+    EXPECT_EQ(RowOf(f, "Common", "Cancel").State, vsNotTranslated);
+    EXPECT_EQ(RowOf(f, "Main", "Caption").State, vsNotTranslated);
+    EXPECT_EQ(f.Form->lbProgress->text(), before);
+    EXPECT_FALSE(f.Form->Modified());
+}
+
+TEST(ConsistencyView, ShowsOnlyEntriesWithHintsAndTheirVariantsKeepingStatesAndCounts)
+{
+    TFormFixture f;
+    QString text = QString::fromUtf8(kHalfGerman);
+    text.replace(QStringLiteral("OK=OK\n"), QStringLiteral("OK=OK\nCancel=Titel\n"));
+    f.OpenWith(QStringLiteral("OBLU-Deutsch.lng"), text, QStringLiteral("OBLU-English.lng"));
+    const QStringList allRows = f.RowStates();
+    const QString banner = f.Form->lbValidationWarning->Caption();
+
+    f.Form->acShowInconsistent->trigger();
+    EXPECT_EQ(f.RowStates(),
+              (QStringList{QStringLiteral("Common/Cancel=0"), QStringLiteral("Common/Title=0")}));
+    EXPECT_EQ(f.Form->lbValidationWarning->Caption(), banner);
+    f.Form->lvEditor->FocusRow(Row(f, "Common", "Title"));
+    EXPECT_TRUE(f.Form->lbVariants->isVisibleTo(f.Form.get()));
+    EXPECT_TRUE(f.Form->lbVariants->text().contains(QStringLiteral("\u201CCancel\u201D")));
+    EXPECT_TRUE(f.Form->lbVariants->text().contains(QStringLiteral("\u201CTitle\u201D")));
+
+    f.Form->acShowInconsistent->trigger();
+    EXPECT_EQ(f.RowStates(), allRows);
+    EXPECT_FALSE(f.Form->lbVariants->isVisibleTo(f.Form.get()));
+}
+
+TEST(SpellingStatus, ALanguageWithoutDictionaryIsNamedOnceAndEditorsGetSpelling)
+{
+    TestSupport::TempDir dictionaries;
+    TestSupport::WriteBytes(dictionaries.File(QStringLiteral("de_DE.aff")), "SET UTF-8\n");
+    TestSupport::WriteBytes(dictionaries.File(QStringLiteral("de_DE.dic")), "2\nAbbrechen\nTitel\n");
+    TLangEditorSpeller::SetDictionaryFolderForTesting(dictionaries.Path());
+    TFormFixture f;
+    f.ShowActive();
+    QString french = QString::fromUtf8(kHalfGerman);
+    french.replace(QStringLiteral("LangId=1031"), QStringLiteral("LangId=1036"));
+
+    OpenHalfGerman(f);
+    EXPECT_NE(f.Form->Speller(), nullptr);
+    EXPECT_TRUE(f.Form->statusBar()->currentMessage().isEmpty());
+    const TLangEditorRowPos pos = Row(f, "Common", "Cancel");
+    f.Form->lvEditor->FocusRow(pos);
+    ASSERT_TRUE(f.Form->lvEditor->OpenEditor(pos, 2));
+    QApplication::processEvents();
+    ASSERT_NE(f.Form->lvEditor->Editor(), nullptr);
+    EXPECT_TRUE(f.Form->lvEditor->Editor()->property("oblu.spelling").toBool());
+    EXPECT_EQ(f.Form->Speller()->Misspelled(QStringLiteral("Abbrechen Titl")).size(), 1u);
+    f.Form->lvEditor->ApplyEditor();
+
+    f.OpenWith(QStringLiteral("Francais.lng"), french, QStringLiteral("OBLU-English.lng"));
+    EXPECT_EQ(f.Form->Speller(), nullptr);
+    EXPECT_TRUE(f.Form->statusBar()->currentMessage().contains(QStringLiteral("French")))
+        << f.Form->statusBar()->currentMessage().toStdString();
+    f.Form->statusBar()->clearMessage();
+    OpenHalfGerman(f);
+    f.OpenWith(QStringLiteral("Francais2.lng"), french, QStringLiteral("OBLU-English.lng"));
+    EXPECT_TRUE(f.Form->statusBar()->currentMessage().isEmpty()) << "said once";
+    TLangEditorSpeller::SetDictionaryFolderForTesting(QString());
+}

@@ -1,0 +1,266 @@
+// Translator assistance in the main window: the suggestion panel and the
+// commands of the translation memory, the consistency view and the spelling
+// hooks of the editors. The logic is the model's (Memory, Consistency,
+// Spelling units); this file only wires it to the window.
+
+#include "uLangEditor.Dialogs.Main.h"
+
+#include "BRK.Platform.Locales.h"
+#include "uLangEditor.SpellHighlighter.h"
+#include "uLangEditor.Table.h"
+#include "uLangEditor.Undo.h"
+#include "uLangEditorCore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int kShortcutSuggestions = 9;
+
+QString Quoted(const QStringList &texts)
+{
+    QStringList quoted;
+    for (const QString &text : texts)
+        quoted << u'\u201C' + text + u'\u201D';
+    return quoted.join(QStringLiteral("  \u00B7  "));
+}
+
+} // namespace
+
+void TOBLULangEditorForm::CreateAssistance()
+{
+    pnlAssist = new QWidget(pnlMain);
+    pnlAssist->setObjectName(QStringLiteral("pnlAssist"));
+    auto *layout = new QVBoxLayout(pnlAssist);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
+    lbVariants = new QLabel(pnlAssist);
+    lbVariants->setObjectName(QStringLiteral("lbVariants"));
+    lbVariants->setWordWrap(true);
+    lbVariants->hide();
+    lvSuggestions = new QListWidget(pnlAssist);
+    lvSuggestions->setObjectName(QStringLiteral("lvSuggestions"));
+    lvSuggestions->setAccessibleName(tr("Suggestions from the translation memory"));
+    lvSuggestions->setFocusPolicy(Qt::ClickFocus);
+    // A thin strip: four suggestions in view, the table keeps the room.
+    lvSuggestions->setFixedHeight(lvSuggestions->fontMetrics().height() * 4 + 8);
+    layout->addWidget(lbVariants);
+    layout->addWidget(lvSuggestions);
+    if (auto *mainLayout = qobject_cast<QBoxLayout *>(pnlMain->layout()))
+        mainLayout->insertWidget(mainLayout->indexOf(lvEditor) + 1, pnlAssist);
+
+    for (int n = 1; n <= kShortcutSuggestions; ++n) {
+        auto *take = new QAction(tr("Take suggestion %1").arg(n), pnlAssist);
+        take->setObjectName(QStringLiteral("acTakeSuggestion%1").arg(n));
+        take->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)));
+        // On the panel, not in a menu: the list itself shows what each takes.
+        pnlAssist->addAction(take);
+        connect(take, &QAction::triggered, this,
+                [this, n] { RunCommand([this, n] { TakeSuggestion(n - 1); }); });
+    }
+    connect(lvSuggestions, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        const int row = lvSuggestions->row(item);
+        RunCommand([this, row] { TakeSuggestion(row); });
+    });
+
+    acFillFromMemory = new QAction(tr("&Fill from memory"), this);
+    acFillFromMemory->setObjectName(QStringLiteral("acFillFromMemory"));
+    acFillFromMemory->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    addAction(acFillFromMemory);
+    miEdit->insertAction(acJumpToPrevError, acFillFromMemory);
+    connect(acFillFromMemory, &QAction::triggered, this,
+            [this] { RunCommand([this] { acFillFromMemoryExecute(); }); });
+
+    acShowInconsistent = new QAction(tr("Show &inconsistent translations only"), this);
+    acShowInconsistent->setObjectName(QStringLiteral("acShowInconsistent"));
+    acShowInconsistent->setCheckable(true);
+    miView->addAction(acShowInconsistent);
+    connect(acShowInconsistent, &QAction::triggered, this,
+            [this] { RunCommand([this] { acShowInconsistentExecute(); }); });
+
+    connect(lvEditor, &TLangEditorTreeView::FocusedRowChanged, this, [this] {
+        RequestSuggestions();
+        UpdateVariants();
+    });
+    // The in-place editor is made by the table's delegate; it gets the
+    // spelling when it first takes the focus. The view notes its editor only
+    // after focusing it, hence the check from the event loop.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(now);
+        if (!editor || editor->parentWidget() != lvEditor->viewport())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, editor] {
+                if (!editor || editor != lvEditor->Editor() || lvEditor->EditedColumn() != 2 ||
+                    editor->property("oblu.spelling").toBool())
+                    return;
+                editor->setProperty("oblu.spelling", true);
+                AttachSpelling(*editor, [this] { return Speller(); });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+TLangEditorMemoryService &TOBLULangEditorForm::Memory()
+{
+    if (!m_memory)
+        m_memory = std::make_unique<TLangEditorMemoryService>();
+    return *m_memory;
+}
+
+bool TOBLULangEditorForm::TableFiltered() const
+{
+    return !edSearch->text().isEmpty() || acShowInvalidOnly->isChecked() ||
+           (acShowInconsistent && acShowInconsistent->isChecked());
+}
+
+void TOBLULangEditorForm::FeedMemory()
+{
+    const int langId = MemoryLanguageOf(m_localization);
+    if (langId == 0 || m_fileName.isEmpty())
+        return;
+    // The table just filled holds every entry unless a view filters it.
+    Memory().Feed(langId, m_fileName,
+                  TableFiltered() ? MemoryUnitsOf(m_localization, m_template, m_fileName)
+                                  : MemoryUnitsOf(m_table, m_fileName));
+}
+
+void TOBLULangEditorForm::RequestSuggestions()
+{
+    const quint64 serial = ++m_lookupSerial;
+    const TLangEditorRowPos pos = FocusedRow();
+    const int langId = MemoryLanguageOf(m_localization);
+    if (!m_table.IsValidPos(pos) || langId == 0 || m_table.Row(pos).DefaultValue.isEmpty()) {
+        ShowSuggestions({});
+        return;
+    }
+    Memory().Lookup(langId, m_table.Row(pos).DefaultValue, this,
+                    [this, serial](std::vector<TLangEditorMemoryMatch> matches) {
+                        if (serial == m_lookupSerial)
+                            ShowSuggestions(std::move(matches));
+                    });
+}
+
+void TOBLULangEditorForm::ShowSuggestions(std::vector<TLangEditorMemoryMatch> matches)
+{
+    m_suggestions = std::move(matches);
+    lvSuggestions->clear();
+    for (size_t i = 0; i < m_suggestions.size(); ++i) {
+        const TLangEditorMemoryMatch &match = m_suggestions[i];
+        QString text = QStringLiteral("%1\t%2%\t%3").arg(i + 1).arg(match.Similarity).arg(match.Target);
+        if (match.Similarity < 100)
+            text += QStringLiteral("\t\u2190 ") + match.Source;
+        else if (!match.Places.isEmpty())
+            text += QStringLiteral("\t") + tr("used in %1").arg(match.Places.join(QStringLiteral(", ")));
+        auto *item = new QListWidgetItem(text, lvSuggestions);
+        item->setToolTip(match.Places.join(u'\n'));
+    }
+}
+
+void TOBLULangEditorForm::TakeSuggestion(int index)
+{
+    const TLangEditorRowPos pos = FocusedRow();
+    if (index < 0 || size_t(index) >= m_suggestions.size() || !m_table.IsValidPos(pos))
+        return;
+    const QString value = m_suggestions[size_t(index)].Target;
+    // An open editor on the row takes the text and applies it, so the change
+    // is the editor's one step.
+    if (lvEditor->IsEditing() && lvEditor->EditedPos() == pos && lvEditor->EditedColumn() == 2) {
+        lvEditor->SetEditorText(value);
+        lvEditor->ApplyEditor();
+        return;
+    }
+    SetTranslatedValue(pos, value);
+}
+
+void TOBLULangEditorForm::acFillFromMemoryExecute()
+{
+    const int langId = MemoryLanguageOf(m_localization);
+    if (langId == 0)
+        return;
+    struct TEntry {
+        QString Section, Key, Source, Target;
+    };
+    std::vector<TEntry> entries;
+    TLangEditorTable all;
+    TLangEditorTableHelper::Populate(all, m_localization, QString(), false, m_template);
+    for (TLangEditorRowPos pos = all.First(); pos.IsValid(); pos = all.Next(pos)) {
+        const TLangEditorTableRow &row = all.Row(pos);
+        if (row.State == vsNotTranslated)
+            entries.push_back({row.Section, row.Key, row.DefaultValue, {}});
+    }
+    Memory().Run([&](TLangEditorMemory &memory) {
+        for (TEntry &entry : entries) {
+            const auto exact = memory.Exact(langId, entry.Source);
+            if (!exact.empty())
+                entry.Target = exact.front().Target;
+        }
+    });
+    TLangEditorUndoStep undoStep(*this, tr("Fill from memory"));
+    qsizetype filled = 0;
+    for (const TEntry &entry : entries) {
+        if (entry.Target.isEmpty() || TLangEditorTableHelper::Validate(entry.Target, entry.Source) != vsValid)
+            continue;
+        m_localization.WriteString(entry.Section, entry.Key, entry.Target);
+        ++filled;
+    }
+    if (filled > 0) {
+        SetModified(true);
+        RefreshTable();
+        undoStep.Commit();
+    }
+    lbProgress->setText(lbProgress->text() + QStringLiteral("  \u2014  ") +
+                        tr("%n entries filled from the translation memory", nullptr, int(filled)));
+    lbProgress->setVisible(true);
+}
+
+void TOBLULangEditorForm::acShowInconsistentExecute()
+{
+    RefreshTable();
+    UpdateVariants();
+}
+
+void TOBLULangEditorForm::UpdateVariants()
+{
+    const TLangEditorRowPos pos = FocusedRow();
+    const TLangEditorConsistencyHint *hint =
+        acShowInconsistent->isChecked() && m_table.IsValidPos(pos)
+            ? m_consistency.Hint(m_table.Row(pos).Section, m_table.Row(pos).Key)
+            : nullptr;
+    QStringList lines;
+    if (hint && !hint->Translations.isEmpty())
+        lines << tr("This text is translated differently: %1").arg(Quoted(hint->Translations));
+    if (hint && !hint->Sources.isEmpty())
+        lines << tr("This translation stands for different texts: %1").arg(Quoted(hint->Sources));
+    lbVariants->setText(lines.join(u'\n'));
+    lbVariants->setVisible(!lines.isEmpty());
+}
+
+TLangEditorSpeller *TOBLULangEditorForm::Speller()
+{
+    UpdateSpeller();
+    return m_speller.get();
+}
+
+void TOBLULangEditorForm::UpdateSpeller()
+{
+    const int langId = MemoryLanguageOf(m_localization);
+    if (langId == m_spellerLangId)
+        return;
+    m_spellerLangId = langId;
+    m_speller = TLangEditorSpeller::Create(langId);
+    if (m_speller || langId == 0 || m_namedWithoutDictionary.contains(langId))
+        return;
+    m_namedWithoutDictionary << langId;
+    statusBar()->showMessage(tr("No spelling dictionary is installed for %1; spelling is not checked")
+                                 .arg(BRKLocaleDisplayName(quint32(langId))));
+}
