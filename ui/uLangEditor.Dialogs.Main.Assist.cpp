@@ -219,7 +219,7 @@ void TOBLULangEditorForm::acFillFromMemoryExecute()
         undoStep.Commit();
     }
     lbProgress->setText(lbProgress->text() + QStringLiteral("  \u2014  ") +
-                        tr("%n entries filled from the translation memory", nullptr, int(filled)));
+                        tr("filled from the translation memory: %1").arg(filled));
     lbProgress->setVisible(true);
 }
 

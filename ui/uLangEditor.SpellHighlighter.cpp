@@ -26,11 +26,6 @@ QTextCharFormat SpellErrorFormat()
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TLangEditorSpelling", text);
-}
-
 // A line editor shows formats only as those of an input-method event; their
 // positions count from the cursor.
 void UnderlineMisspelled(QLineEdit &editor, TLangEditorSpeller *speller)
@@ -65,11 +60,13 @@ void AddSpellingActions(QMenu &menu, TLangEditorSpeller &speller, const QString 
             menu.insertAction(first, action);
         }
         if (suggestions.isEmpty()) {
-            QAction *none = new QAction(Tr("No suggestions"), &menu);
+            QAction *none =
+                new QAction(QCoreApplication::translate("TLangEditorSpelling", "No suggestions"), &menu);
             none->setEnabled(false);
             menu.insertAction(first, none);
         }
-        QAction *add = new QAction(Tr("Add to dictionary"), &menu);
+        QAction *add =
+            new QAction(QCoreApplication::translate("TLangEditorSpelling", "Add to dictionary"), &menu);
         add->setObjectName(QStringLiteral("miAddToDictionary"));
         QObject::connect(add, &QAction::triggered, &menu, [&speller, misspelled, added] {
             speller.AddToDictionary(misspelled);

@@ -102,6 +102,17 @@
     </message>
 </context>
 <context>
+    <name>TLangEditorSpelling</name>
+    <message>
+        <source>No suggestions</source>
+        <translation>Keine Vorschläge</translation>
+    </message>
+    <message>
+        <source>Add to dictionary</source>
+        <translation>Zum Wörterbuch hinzufügen</translation>
+    </message>
+</context>
+<context>
     <name>TLangEditorTableHelper</name>
     <message>
         <source>Key is not translated</source>
@@ -532,6 +543,46 @@ Möchten Sie sie wiederherstellen?</translation>
     <message>
         <source>The file is not a localization file (.lng or .xml).</source>
         <translation>Die Datei ist keine Lokalisierungsdatei (.lng oder .xml).</translation>
+    </message>
+    <message>
+        <source>Suggestions from the translation memory</source>
+        <translation>Vorschläge aus dem Übersetzungsspeicher</translation>
+    </message>
+    <message>
+        <source>Take suggestion %1</source>
+        <translation>Vorschlag %1 übernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Fill from memory</source>
+        <translation>Aus dem Speicher &amp;füllen</translation>
+    </message>
+    <message>
+        <source>Show &amp;inconsistent translations only</source>
+        <translation>Nur &amp;uneinheitliche Übersetzungen zeigen</translation>
+    </message>
+    <message>
+        <source>used in %1</source>
+        <translation>verwendet in %1</translation>
+    </message>
+    <message>
+        <source>Fill from memory</source>
+        <translation>Aus dem Speicher füllen</translation>
+    </message>
+    <message>
+        <source>This text is translated differently: %1</source>
+        <translation>Dieser Text ist unterschiedlich übersetzt: %1</translation>
+    </message>
+    <message>
+        <source>This translation stands for different texts: %1</source>
+        <translation>Diese Übersetzung steht für verschiedene Texte: %1</translation>
+    </message>
+    <message>
+        <source>No spelling dictionary is installed for %1; spelling is not checked</source>
+        <translation>Für %1 ist kein Rechtschreibwörterbuch installiert; die Rechtschreibung wird nicht geprüft</translation>
+    </message>
+    <message>
+        <source>filled from the translation memory: %1</source>
+        <translation>aus dem Übersetzungsspeicher gefüllt: %1</translation>
     </message>
 </context>
 <context>
