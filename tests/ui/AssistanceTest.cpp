@@ -139,8 +139,7 @@ TEST(FillFromMemory, FillsUntranslatedEntriesWithValidExactMatchesAsOneStep)
     EXPECT_EQ(RowOf(f, "Common", "Cancel").TranslatedValue, QStringLiteral("Abbrechen"));
     EXPECT_EQ(RowOf(f, "Main", "Caption").TranslatedValue, QStringLiteral("Hauptfenster"));
     EXPECT_EQ(RowOf(f, "Common", "Title").TranslatedValue, QStringLiteral("Titel"));
-    EXPECT_TRUE(
-        f.Form->lbProgress->text().contains(QStringLiteral("filled from the translation memory: 2")))
+    EXPECT_TRUE(f.Form->lbProgress->text().contains(QStringLiteral("filled from the translation memory: 2")))
         << f.Form->lbProgress->text().toStdString();
     EXPECT_EQ(f.Form->UndoStack()->count(), 1);
 
