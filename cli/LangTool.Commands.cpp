@@ -143,7 +143,8 @@ int RunExportErrors(const TContext &context, const TCommandLine &line)
         xliff ? ExportXliff(*table,
                             line.Has(kAllOption.Name) ? TXliffSelection::AllEntries
                                                       : TXliffSelection::EntriesToTranslate,
-                            XliffExportInfo(*opened.Localization, *opened.TemplateDoc), output.Path())
+                            XliffExportInfo(opened.File, *opened.Localization, *opened.TemplateDoc),
+                            output.Path())
               : ExportErrors(*table, output.Path(), textFormat);
     Dispose(context, table);
     opened.Dispose(context);

@@ -324,10 +324,10 @@ QString SaveNameForFilter(const QString &fileName, const QString &filter, qsizet
     return fileName + ext;
 }
 
-TXliffExportInfo XliffExportInfo(TBRKIniFile &localization, TBRKIniFile &templateDoc)
+TXliffExportInfo XliffExportInfo(const QString &fileName, TBRKIniFile &localization, TBRKIniFile &templateDoc)
 {
     TXliffExportInfo info;
-    info.Original = PathGetFileName(localization.FileName());
+    info.Original = PathGetFileName(fileName);
     info.SourceLanguage = LanguageTagOf(templateDoc);
     if (info.SourceLanguage.isEmpty())
         info.SourceLanguage = QStringLiteral("und");

@@ -542,12 +542,14 @@ enum class TXliffSelection {
     AllEntries,         // every row whose template value is not empty
 };
 struct TXliffExportInfo {
-    QString Original;       // the localization's file name, without folder
+    QString Original;       // the localization's file name, without its folder
     QString SourceLanguage; // BCP 47 tag of the template's LangId ("en-US"; "und" when unknown)
     QString TargetLanguage; // of the localization's LangId; empty when unknown
 };
-// The languages and name of the file from the two documents' "File" sections.
-TXliffExportInfo XliffExportInfo(TBRKIniFile &localization, TBRKIniFile &templateDoc);
+// The name of the localization's file (documents do not keep it) and the
+// languages of the two documents' "File" sections.
+TXliffExportInfo XliffExportInfo(const QString &fileName, TBRKIniFile &localization,
+                                 TBRKIniFile &templateDoc);
 // Writes the selected rows, in the given order, as an XLIFF file; with none,
 // no file is created or changed. Returns the number of units written. Errors of
 // the writer (EBRKFileError) propagate.

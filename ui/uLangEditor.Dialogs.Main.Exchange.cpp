@@ -135,7 +135,7 @@ void TOBLULangEditorForm::acExportToTextFileExecute()
     if (m_fileDialogFilterIndex >= kXliffFilterIndex) {
         ApplyOpenEditor();
         ::ExportXliff(m_table, XliffSelectionForFilterIndex(m_fileDialogFilterIndex),
-                      XliffExportInfo(m_localization, m_template), m_fileDialogFileName);
+                      XliffExportInfo(m_fileName, m_localization, m_template), m_fileDialogFileName);
         return;
     }
     ExportErrors(m_fileDialogFileName, TextFormatForFilterIndex(m_fileDialogFilterIndex));

@@ -96,16 +96,17 @@ TEST(XliffExport, NothingToExportLeavesFilesAlone)
 
 TEST(XliffExport, LanguagesFromLangIdAndTextXmlCannotCarryIsLeftOut)
 {
-    TBRKIniFile localization(QStringLiteral("/some/folder/Russian.lng"));
+    TBRKIniFile localization;
     localization.WriteInteger(u"File", u"LangId", 1049);
     TBRKIniFile templateDoc;
-    TXliffExportInfo info = XliffExportInfo(localization, templateDoc);
+    TXliffExportInfo info =
+        XliffExportInfo(QStringLiteral("/some/folder/Russian.lng"), localization, templateDoc);
     EXPECT_EQ(info.Original, u"Russian.lng");
     EXPECT_EQ(info.TargetLanguage, u"ru-RU");
     // The source language is required: undetermined without a LangId.
     EXPECT_EQ(info.SourceLanguage, u"und");
     templateDoc.WriteInteger(u"File", u"LangId", 1033);
-    EXPECT_EQ(XliffExportInfo(localization, templateDoc).SourceLanguage, u"en-US");
+    EXPECT_EQ(XliffExportInfo({}, localization, templateDoc).SourceLanguage, u"en-US");
 
     TestSupport::TempDir dir;
     const QString file = dir.File(QStringLiteral("ctl.xlf"));

@@ -260,7 +260,9 @@ TEST(ExchangeCommands, XliffEntriesExportTheRowsToTranslateOrAllAndImportIntoThe
     EXPECT_EQ(names(folder + QStringLiteral("all.xlf")),
               QStringLiteral("Common\\Cancel= Common\\Files=%s Dateien Common\\OK=OK Common\\Parts=Eins|Zwei "
                              "Main\\Caption= Main\\Title=Titel"));
-    EXPECT_EQ(TXliffFormat::Read(folder + QStringLiteral("all.xlf")).TargetLanguage, u"de-DE");
+    const TXliffFile all = TXliffFormat::Read(folder + QStringLiteral("all.xlf"));
+    EXPECT_EQ(all.TargetLanguage, u"de-DE");
+    EXPECT_EQ(all.Original, u"German.lng");
 
     // Translated in a tool and read back: only entries of the template.
     const QString translated = folder + QStringLiteral("translated.xlf");
