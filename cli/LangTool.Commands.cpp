@@ -181,7 +181,7 @@ int RunImport(const TContext &context, const TCommandLine &line)
     std::unique_ptr<TLangIniFile> templateDoc;
     if (xliff) {
         const TTemplateRef tmpl =
-            ResolveTemplate(RequiredValue(command, line, kTemplateOption), DataFolderOf(context, line));
+            ResolveTemplate(RequiredValue(command, line, kTemplateOption), DataFoldersOf(context, line));
         templateDoc = LoadDocument(tmpl.Path, tmpl.Format);
     }
     TOutputFile output(context, OutputArgument(line, file));
