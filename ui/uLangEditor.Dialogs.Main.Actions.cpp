@@ -55,7 +55,11 @@ void TOBLULangEditorForm::CreateActions()
     acNew = NewAction(this, "acNew", tr("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N));
     acOpen = NewAction(this, "acOpen", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     acSave = NewAction(this, "acSave", tr("&Save..."), QKeySequence(Qt::CTRL | Qt::Key_S));
-    acSaveAs = NewAction(this, "acSaveAs", tr("Save as..."), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    acSaveAs = NewAction(this, "acSaveAs", tr("Save as..."));
+    // The desktop's usual key works beside the window's own; the menu shows
+    // the first one.
+    acSaveAs->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     acEditInfo = NewAction(this, "acEditInfo", tr("Information..."), QKeySequence(Qt::Key_F4));
     acAbout = NewAction(this, "acAbout", tr("&About"), QKeySequence(Qt::Key_F1));
     acCopyOriginal = NewAction(this, "acCopyOriginal", tr("Copy Original to Translated"),
@@ -81,7 +85,8 @@ void TOBLULangEditorForm::CreateActions()
                 acImportFromTextFile});
 
     miSelectTemplate = NewAction(this, "miSelectTemplate", tr("Select template..."));
-    miExit = NewAction(this, "miExit", tr("&Exit"));
+    miExit = NewAction(this, "miExit", tr("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addAction(miExit);
     miImportFromTextFile =
         MenuItemFor(acImportFromTextFile, "miImportFromTextFile", QKeySequence(Qt::ALT | Qt::Key_I));
     miExportToTextFile =

@@ -359,6 +359,7 @@ TLangEditorTreeView::TLangEditorTreeView(QWidget *parent) : QTreeView(parent)
     setDragDropMode(QAbstractItemView::DropOnly);
     setIconSize(QSize(16, 16));
     header()->setStretchLastSection(false);
+    setTabKeyNavigation(true);
 }
 
 void TLangEditorTreeView::setModel(QAbstractItemModel *model)
@@ -431,8 +432,41 @@ bool TLangEditorTreeView::edit(const QModelIndex &index, EditTrigger trigger, QE
 
 void TLangEditorTreeView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Forgotten first: Tab in an editor closes it and opens the next one
+    // inside the base class's closeEditor.
+    if (editor == Editor())
+        m_editIndex = QPersistentModelIndex();
     QTreeView::closeEditor(editor, hint);
-    m_editIndex = QPersistentModelIndex();
+}
+
+QModelIndex TLangEditorTreeView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if ((action != MoveNext && action != MovePrevious) || !m_model)
+        return QTreeView::moveCursor(action, modifiers);
+    // Tab and Shift+Tab go from translated value to translated value; a
+    // group header has none and is passed over. Past the last one the focus
+    // leaves the table as Tab does elsewhere.
+    const TLangEditorTable &table = m_model->Table();
+    const bool forward = action == MoveNext;
+    const QModelIndex current = currentIndex();
+    TLangEditorRowPos pos;
+    if (!current.isValid()) {
+        pos = forward ? table.First() : table.Last();
+    } else if (m_model->IsGroup(current)) {
+        const TLangEditorRowPos first{current.row(), 0};
+        pos = forward ? first : table.Prior(first);
+    } else {
+        const TLangEditorRowPos at = m_model->PosFromIndex(current);
+        pos = forward ? table.Next(at) : table.Prior(at);
+    }
+    // The rows of a collapsed group are not on the screen.
+    while (table.IsValidPos(pos) && !isExpanded(m_model->index(int(pos.Group), 0))) {
+        const TLangEditorRowPos groupStart{pos.Group, 0};
+        pos = forward ? (table.IsValidPos({pos.Group + 1, 0}) ? TLangEditorRowPos{pos.Group + 1, 0}
+                                                              : TLangEditorRowPos{})
+                      : table.Prior(groupStart);
+    }
+    return m_model->IndexFromPos(pos, 2);
 }
 
 QWidget *TLangEditorTreeView::Editor() const
@@ -547,6 +581,14 @@ void TLangEditorTreeView::keyPressEvent(QKeyEvent *event)
             emit RefreshRequested();
             return;
         }
+    }
+    // Tab stays among the translations; Ctrl+Tab leaves the table, as it
+    // leaves other widgets that use Tab themselves.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                                                !(event->modifiers() & Qt::ShiftModifier));
+        return;
     }
     QTreeView::keyPressEvent(event);
 }

@@ -16,6 +16,10 @@
 // - The view opens editors only on columns 1 (read-only) and 2 of a row; an
 //   editor never lets a raw line break into the text: pasted or typed CR LF,
 //   CR, LF and U+2028 become the two characters backslash and n.
+// - Tab and Shift+Tab move to the next and previous row's translated value,
+//   passing over group headers; in an open editor they apply it and open the
+//   editor of that next translated value. Past the last (first) translated
+//   value, and with Ctrl+Tab (Ctrl+Shift+Tab), the focus leaves the table.
 // - After every reset of the model the view expands the groups (one level,
 //   never expandAll, which would record every row as a persistent index).
 
@@ -151,6 +155,7 @@ signals:
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -90,4 +91,32 @@ TEST(Screenshots, InfoAndAboutDialogs)
 
     TOBLULangEditorAboutForm about;
     grab(about, QStringLiteral("about-dialog.png"));
+}
+
+// Shown from the window: a dialog of fixed size whose border offers only the
+// close box, neither minimise nor maximise.
+TEST(AboutDialog, IsAFixedSizeDialogWithOnlyTheCloseBox)
+{
+    TFormFixture f;
+    Qt::WindowFlags flags;
+    QSize minimum;
+    QSize maximum;
+    f.Dialogs.ModalAnswers.push_back([&](QDialog &dialog) {
+        dialog.show();
+        flags = dialog.windowHandle()->flags();
+        minimum = dialog.windowHandle()->minimumSize();
+        maximum = dialog.windowHandle()->maximumSize();
+        dialog.hide();
+        return int(QDialog::Accepted);
+    });
+
+    f.Form->acAbout->trigger();
+
+    EXPECT_EQ(f.Dialogs.ModalDialogs, std::vector<QString>{QStringLiteral("TOBLULangEditorAboutForm")});
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(minimum, QSize(329, 159));
+    EXPECT_EQ(maximum, QSize(329, 159));
 }

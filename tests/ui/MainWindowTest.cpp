@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -350,4 +351,36 @@ TEST(MainWindow, SelectTemplateCancelledKeepsEverythingAndErrorsOfCommandsAreSho
     ASSERT_EQ(f.Dialogs.Messages.size(), 1u);
     EXPECT_EQ(f.Dialogs.Messages[0].Text, QStringLiteral("Disk is full"));
     EXPECT_EQ(f.Dialogs.Messages[0].Icon, QMessageBox::Critical);
+}
+
+// The keys of the desktop work beside the window's own: Ctrl+Shift+S saves
+// under a new name, Ctrl+Q ends the program (asking about changes first).
+TEST(MainWindow, DesktopKeysForSaveAsAndExit)
+{
+    TFormFixture f;
+    f.OpenWith(QStringLiteral("German.lng"), QString::fromUtf8(kHalfGerman),
+               QStringLiteral("OBLU-English.lng"));
+    f.ShowActive();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Form.get()));
+    f.Form->lvEditor->setFocus();
+    EXPECT_EQ(f.Form->acSaveAs->shortcuts(),
+              QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
+
+    f.Dialogs.SaveAnswers.push_back(std::nullopt);
+    QTest::keyClick(f.Form->lvEditor, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(f.Dialogs.SaveRequests.size(), 1u);
+    EXPECT_EQ(f.Dialogs.SaveRequests[0].Filter,
+              QStringLiteral("OBLU for Windows Localizations (*.lng;)|*.lng;"));
+
+    f.Form->SetTranslatedValue({0, 0}, QStringLiteral("Abbrechen"));
+    f.Dialogs.Answers.push_back(QMessageBox::Cancel);
+    QTest::keyClick(f.Form->lvEditor, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(f.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(f.Dialogs.Messages[0].Text, QStringLiteral("Do you want to save changes?"));
+    EXPECT_TRUE(f.Form->isVisible());
+
+    f.Dialogs.Answers.push_back(QMessageBox::No);
+    QTest::keyClick(f.Form->lvEditor, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(f.Form->isVisible());
 }

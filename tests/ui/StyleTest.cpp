@@ -238,9 +238,13 @@ TEST(Accessibility, FocusMovesFromTheSearchBarToTheTable)
     form.acSearch->trigger();
     ASSERT_EQ(QApplication::focusWidget(), form.edSearch);
 
-    const QWidget *expected[] = {form.btnCancelSearch, form.lvEditor, form.edSearch};
-    for (const QWidget *next : expected) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // In the table Tab moves between the translations; Ctrl+Tab leaves it.
+    const std::pair<const QWidget *, Qt::KeyboardModifiers> expected[] = {
+        {form.btnCancelSearch, Qt::NoModifier},
+        {form.lvEditor, Qt::NoModifier},
+        {form.edSearch, Qt::ControlModifier}};
+    for (const auto &[next, modifiers] : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
         EXPECT_EQ(QApplication::focusWidget(), next)
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
     }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -344,4 +345,63 @@ TEST(TranslationTable, GroupsAreTheSectionsAndAreExpanded)
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Translated Value"));
     EXPECT_EQ(f.Form->lvEditor->columnWidth(0), 200);
     EXPECT_EQ(f.Form->lvEditor->columnWidth(1), 350);
+}
+
+// Tab goes from translation to translation as in a spreadsheet, over the
+// group headers, and carries an open editor along.
+TEST(TranslationTable, TabMovesBetweenTranslatedValuesPassingOverGroupHeaders)
+{
+    TTableFixture f;
+    f.ShowActive();
+    TLangEditorTreeView &view = *f.Form->lvEditor;
+    view.setFocus();
+    const auto tab = [&](bool back = false) {
+        QWidget *target = view.IsEditing() ? view.Editor() : static_cast<QWidget *>(&view);
+        QTest::keyClick(target, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    };
+    const auto current = [&] {
+        const QModelIndex index = view.currentIndex();
+        const TLangEditorRowPos pos = view.TableModel()->PosFromIndex(index);
+        if (!f.Form->Table().IsValidPos(pos))
+            return QStringLiteral("none");
+        const TLangEditorTableRow &row = f.Form->Table().Row(pos);
+        return QStringLiteral("%1/%2:%3").arg(row.Section, row.Key).arg(index.column());
+    };
+
+    f.Focus(QStringLiteral("Common"), QStringLiteral("Title"));
+    tab();
+    EXPECT_EQ(current(), QStringLiteral("Extra/Key:2"));
+    tab(true);
+    EXPECT_EQ(current(), QStringLiteral("Common/Title:2"));
+
+    // From a group header: its first row forwards, the row above it back.
+    const QModelIndex mainGroup = view.TableModel()->index(2, 0);
+    ASSERT_EQ(mainGroup.data().toString(), QStringLiteral("Main"));
+    view.setCurrentIndex(mainGroup);
+    tab();
+    EXPECT_EQ(current(), QStringLiteral("Main/Caption:2"));
+    view.setCurrentIndex(mainGroup);
+    tab(true);
+    EXPECT_EQ(current(), QStringLiteral("Extra/Key:2"));
+
+    // The rows of a collapsed group are passed over.
+    view.collapse(view.TableModel()->index(1, 0));
+    f.Focus(QStringLiteral("Common"), QStringLiteral("Title"));
+    tab();
+    EXPECT_EQ(current(), QStringLiteral("Main/Caption:2"));
+
+    // In an editor, Tab applies the value and edits the next translation.
+    ASSERT_TRUE(view.OpenEditor(f.Find(QStringLiteral("Main"), QStringLiteral("Caption")), 2));
+    qobject_cast<QLineEdit *>(view.Editor())->setText(QStringLiteral("Hauptfenster"));
+    tab();
+    EXPECT_EQ(f.Stored(QStringLiteral("Main"), QStringLiteral("Caption")), QStringLiteral("Hauptfenster"));
+    ASSERT_TRUE(view.IsEditing());
+    EXPECT_EQ(view.EditedPos(), f.Find(QStringLiteral("Main"), QStringLiteral("Files")));
+    EXPECT_EQ(view.EditedColumn(), 2);
+    view.ApplyEditor();
+
+    // Past the last translation the table keeps its current row.
+    f.Focus(QStringLiteral("Main"), QStringLiteral("Lines"));
+    tab();
+    EXPECT_EQ(current(), QStringLiteral("Main/Lines:0"));
 }
