@@ -94,7 +94,9 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
     report.Template = tmpl.Name;
 
     TLangIniFile &templateDoc = cache.Get(tmpl);
-    std::unique_ptr<TLangIniFile> localization = LoadDocument(path, format);
+    QStringList refused;
+    std::unique_ptr<TLangIniFile> localization = LoadDocument(path, format, &refused);
+    ReportRefused(context, file, refused);
     Migrate(*localization, tmpl, templateDoc);
 
     // Every entry, as the table shows them without search and invalid-only;

@@ -169,7 +169,15 @@ std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocal
     if (format == android && refused) {
         TAndroidImportResult result;
         android->Import(*doc, fileName, &result);
+        if (result.XmlError) {
+            refused->append(QStringLiteral("line %1, column %2: the XML is broken here (%3); only what comes "
+                                           "before was read, and a save would not keep the rest")
+                                .arg(result.ErrorLine)
+                                .arg(result.ErrorColumn)
+                                .arg(result.ErrorDescription));
+        }
         refused->append(result.RefusedEntries);
+        refused->append(result.Losses);
     } else {
         format->Import(*doc, fileName);
     }
@@ -200,7 +208,7 @@ void RequireEntriesToWriteBack(const QString &fileName, const QString &output, b
 bool Migrate(TLangIniFile &localization, const TTemplateRef &tmpl, TLangIniFile &templateDoc)
 {
     return TOBLULangEditorConverter::Convert(localization, TLangTemplateRepository::ProductKey(tmpl.Name),
-                                             templateDoc.VersionId());
+                                             templateDoc.VersionId(), tmpl.Format->KeepsVersion());
 }
 
 void StampVersion(TLangIniFile &localization, TLangIniFile &templateDoc)

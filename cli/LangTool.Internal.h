@@ -136,9 +136,10 @@ TTemplateRef ResolveTemplate(const QString &value, const QStringList &dataFolder
 void RequireSameFormat(const QString &fileName, const TLocalizationFormat *format, const TTemplateRef &tmpl);
 
 // Reads a document the way the window does: Import through the format, then
-// the document's Modified flag cleared. With refused, the messages of the
-// entries the document could not hold (Android resource names with "=") are
-// appended to it.
+// the document's Modified flag cleared. With refused, what the window tells
+// when it opens an Android file is appended to it: where broken XML stopped
+// the reading (line and column), the entries the document could not hold
+// (resource names with "=") and what a save cannot keep.
 std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocalizationFormat *format,
                                            QStringList *refused = nullptr);
 // Each refused entry as an error line "<file>: <message>"; the command goes on.

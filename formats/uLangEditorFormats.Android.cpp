@@ -1,8 +1,9 @@
 // Import and export of Android string-resource files (strings.xml). The
-// document has two sections: "File" for the localization information, kept in
-// the XML as resources named "langInfo_" + key, and "General" for every other
-// string under its resource name.
+// mapping onto the document is described in uLangEditorFormats.Android.h; the
+// texts are turned from Android's form into the editor's and back in
+// uLangEditorFormats.AndroidText.cpp.
 #include "uLangEditorFormats.Android.h"
+#include "uLangEditorFormats.AndroidText.h"
 #include "uLangEditorFormats.h"
 #include "uLangEditorXml.h"
 
@@ -13,17 +14,37 @@
 #include "BRK.Utils.Stream.h"
 #include "BRK.Utils.Strings.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <vector>
+
+const QString AndroidResources::MetaSection = QStringLiteral("#Android");
 
 namespace {
 
 const QString kFileSection = QStringLiteral("File");
 const QString kGeneralSection = QStringLiteral("General");
 const QString kInfoPrefix = QStringLiteral("langInfo_");
+const QString kNotePrefix = QStringLiteral("note:");
+const QString kAttrPrefix = QStringLiteral("attr:");
+const QString kRawPrefix = QStringLiteral("raw:");
+const QString kFormatKey = QStringLiteral("format");
+const QString kFolderKey = QStringLiteral("folder");
+const QString kHeaderKey = QStringLiteral("header");
+const QString kRootKey = QStringLiteral("root");
+const QString kTrailerKey = QStringLiteral("trailer");
+const QString kOrderKey = QStringLiteral("order");
+const QString kInfoKey = QStringLiteral("info");
+const QString kXliffNamespace = QStringLiteral("urn:oasis:names:tc:xliff:document:1.2");
+const QString kToolsNamespace = QStringLiteral("http://schemas.android.com/tools");
 
 // Texts of the app's own about box, change log and launcher name come from
-// the app build, never from a translation file: they are dropped on import.
+// the app build, never from a translation file: they are dropped on import of
+// the product's own files (those that hold only what the layout expresses).
 const QString kNeverImportedKeys[] = {QStringLiteral("about_text"), QStringLiteral("changelog"),
                                       QStringLiteral("app_name")};
 
@@ -34,29 +55,71 @@ QString GroupOf(const QString &key)
     return underscore < 0 ? QStringLiteral("Common") : key.left(underscore);
 }
 
-// Android resource escaping as the app's resource compiler expects it. The
-// "\&#" step restores character references, the one just made for "..." and
-// any the value held. "<" and ">" are escaped last: a raw "<" would end the
-// file for the reader at that entry and lose every later one.
-QString EscapeValue(QString value)
+// Meta values stay one line of the document.
+QString EscapeMeta(const QString &value)
 {
-    // A NUL would end the text for the reader there and every later entry
-    // would be lost; XML cannot hold one at all, so it is left out.
-    value.remove(QChar(u'\0'));
-    value.replace(QStringLiteral("..."), QStringLiteral("&#8230;"));
-    value.replace(QStringLiteral("&"), QStringLiteral("\\&"));
-    value.replace(QStringLiteral("'"), QStringLiteral("\\'"));
-    value.replace(QStringLiteral("\""), QStringLiteral("\\\""));
-    value.replace(QStringLiteral("\\&#"), QStringLiteral("&#"));
-    value.replace(QStringLiteral("<"), QStringLiteral("&lt;"));
-    value.replace(QStringLiteral(">"), QStringLiteral("&gt;"));
-    return value;
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case 0x2028:
+            out += QStringLiteral("\\L");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString UnescapeMeta(QStringView value)
+{
+    if (!value.contains(u'\\'))
+        return value.toString();
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\' || i + 1 >= value.size()) {
+            out += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        if (next == u'n')
+            out += u'\n';
+        else if (next == u'r')
+            out += u'\r';
+        else if (next == u'L')
+            out += QChar(0x2028);
+        else
+            out += next;
+    }
+    return out;
+}
+
+QString ReadMeta(TBRKIniFile &doc, const QString &key)
+{
+    return UnescapeMeta(doc.ReadString(AndroidResources::MetaSection, key, QString()));
+}
+
+void WriteMeta(TBRKIniFile &doc, const QString &key, const QString &value)
+{
+    doc.WriteString(AndroidResources::MetaSection, key, EscapeMeta(value));
 }
 
 // Resource names are identifiers and are written as they are; only the
 // characters that would end the attribute or the file for the reader are
-// written as references (a NUL is left out), so that a name taken from a damaged file cannot
-// make a later import lose that entry and every one after it.
+// written as references (a NUL is left out), so that a name taken from a
+// damaged file cannot make a later import lose that entry and every one
+// after it.
 QString EscapeName(QString name)
 {
     name.replace(QStringLiteral("&"), QStringLiteral("&amp;"));
@@ -66,127 +129,410 @@ QString EscapeName(QString name)
     return name;
 }
 
-// An element text laid out over several indented lines is one value: the
-// lines are trimmed and joined without a separator.
-QString UnescapeValue(const QString &text)
-{
-    QString value = text;
-    if (value.contains(u'\r') || value.contains(u'\n')) {
-        TBRKStringList lines;
-        lines.SetText(value);
-        value.clear();
-        for (qsizetype i = 0; i < lines.Count(); ++i)
-            value += TrimBlanks(lines.Strings(i));
-    }
-    value.replace(QStringLiteral("\\&"), QStringLiteral("&"));
-    value.replace(QStringLiteral("\\'"), QStringLiteral("'"));
-    value.replace(QStringLiteral("\\\""), QStringLiteral("\""));
-    return value;
-}
-
 // The group label of a comment line. Groups of resource names hold no "-";
 // a name from a damaged file might, and "--" (or "-->") would end the comment
-// early and the file for the reader there. The label is only a reading aid
-// and is never read back: such dashes are spaced out.
-QString CommentText(QString group)
+// early and the file for the reader there. The label is only a reading aid:
+// such dashes are spaced out. The same holds for notes.
+QString CommentText(QString text)
 {
-    while (group.contains(QStringLiteral("--")))
-        group.replace(QStringLiteral("--"), QStringLiteral("- -"));
-    return group;
+    while (text.contains(QStringLiteral("--")))
+        text.replace(QStringLiteral("--"), QStringLiteral("- -"));
+    if (text.endsWith(u'-'))
+        text += u' ';
+    return text;
 }
 
-void AppendEntry(QString &out, const QString &resourceName, const QString &value)
+bool IsQuantity(QStringView text)
 {
-    out += QStringLiteral("    <string name=\"") + EscapeName(resourceName) + QStringLiteral("\">") +
-           EscapeValue(value) + QStringLiteral("</string>\r\n");
+    const QStringList &quantities = AndroidResources::PluralQuantities();
+    return std::any_of(quantities.cbegin(), quantities.cend(), [&](const QString &q) { return q == text; });
 }
 
-// The whole text except the closing line.
-void BuildBody(TBRKIniFile &doc, QString &out)
+bool IsBlankText(QStringView text)
 {
-    out += QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
-    out += QStringLiteral("<resources>\r\n");
-    out += QStringLiteral("    <!-- Localization Info -->\r\n");
-    for (const char16_t *key : {u"Name", u"Author", u"LangId"}) {
-        const QString keyText = QString::fromUtf16(key);
-        AppendEntry(out, kInfoPrefix + keyText, doc.ReadString(kFileSection, keyText, QString()));
-    }
-
-    TBRKStringList keyList;
-    doc.ReadKeys(kGeneralSection, keyList);
-    struct TKey {
-        QString Key;
-        QString Group;
-    };
-    std::vector<TKey> keys;
-    keys.reserve(static_cast<size_t>(keyList.Count()));
-    for (qsizetype i = 0; i < keyList.Count(); ++i)
-        keys.push_back({keyList.Strings(i), GroupOf(keyList.Strings(i))});
-    std::stable_sort(keys.begin(), keys.end(), [](const TKey &a, const TKey &b) {
-        const int byGroup = CompareStrings(a.Group, b.Group, false);
-        if (byGroup != 0)
-            return byGroup < 0;
-        return CompareStrings(a.Key, b.Key, false) < 0;
-    });
-
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const QString value = doc.ReadString(kGeneralSection, keys[i].Key, QString());
-        if (value.isEmpty())
-            continue;
-        // The comment belongs to the group's first key in sorted order, so a
-        // group whose first key is empty gets no comment of its own.
-        if (i == 0 || keys[i].Group != keys[i - 1].Group)
-            out += QStringLiteral("\r\n    <!-- ") + CommentText(keys[i].Group) + QStringLiteral(" -->\r\n");
-        AppendEntry(out, keys[i].Key, value);
-    }
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
 }
 
-void FillDocument(TBRKIniFile &doc, const TXmlDocument &xml, TAndroidImportResult &result)
-{
-    if (xml.HasError()) {
-        result.XmlError = true;
-        result.ErrorLine = xml.Error().Line;
-        result.ErrorColumn = xml.Error().Column;
-        result.ErrorDescription = xml.Error().Description;
-    }
-    const TXmlElement resources = xml.FindElement(u"resources", true);
-    if (resources.IsNull())
-        return;
-    result.ResourcesFound = true;
+} // namespace
 
+// --- Keys, notes and attributes ------------------------------------------------
+
+bool AndroidResources::IsMetaSection(QStringView section)
+{
+    return section.compare(MetaSection, Qt::CaseInsensitive) == 0;
+}
+
+bool AndroidResources::HasMeta(TBRKIniFile &doc)
+{
+    const TBRKIniFileSection *section = doc.GetSection(MetaSection, false);
+    if (!section)
+        return false;
+    for (qsizetype i = 0; i < section->Count(); ++i) {
+        const QStringView key = TBRKIniFileSection::KeyOf(section->Strings(i));
+        if (key.compare(kFormatKey, Qt::CaseInsensitive) != 0 &&
+            key.compare(kFolderKey, Qt::CaseInsensitive) != 0)
+            return true;
+    }
+    return false;
+}
+
+const QStringList &AndroidResources::PluralQuantities()
+{
+    static const QStringList quantities = {QStringLiteral("zero"), QStringLiteral("one"),
+                                           QStringLiteral("two"),  QStringLiteral("few"),
+                                           QStringLiteral("many"), QStringLiteral("other")};
+    return quantities;
+}
+
+AndroidResources::TEntryKey AndroidResources::ParseKey(QStringView key)
+{
+    TEntryKey entry;
+    QStringView resource = key;
+    if (key.endsWith(u']')) {
+        const qsizetype open = key.lastIndexOf(u'[');
+        if (open > 0) {
+            const QStringView inner = key.sliced(open + 1, key.size() - open - 2);
+            bool digits = !inner.isEmpty() && inner.size() <= 6;
+            for (QChar c : inner)
+                digits = digits && c >= u'0' && c <= u'9';
+            if (digits) {
+                entry.Kind = TEntryKind::ArrayItem;
+                entry.Index = inner.toInt();
+                resource = key.left(open);
+            } else if (IsQuantity(inner)) {
+                entry.Kind = TEntryKind::PluralItem;
+                entry.Quantity = inner.toString();
+                resource = key.left(open);
+            }
+        }
+    }
+    entry.Resource = resource.toString();
+    entry.Name = entry.Resource;
+    if (resource.endsWith(u'}')) {
+        const qsizetype open = resource.lastIndexOf(u'{');
+        if (open > 0) {
+            entry.Name = resource.left(open).toString();
+            entry.Product = resource.sliced(open + 1, resource.size() - open - 2).toString();
+        }
+    }
+    return entry;
+}
+
+QString AndroidResources::PluralItemKey(const QString &resource, const QString &quantity)
+{
+    return resource + u'[' + quantity + u']';
+}
+
+QString AndroidResources::ArrayItemKey(const QString &resource, int index)
+{
+    return resource + u'[' + QStringLiteral("%1").arg(index, 2, 10, QChar(u'0')) + u']';
+}
+
+QString AndroidResources::Note(TBRKIniFile &doc, QStringView key)
+{
+    if (!doc.GetSection(MetaSection, false))
+        return {};
+    return ReadMeta(doc, kNotePrefix + ParseKey(key).Resource);
+}
+
+void AndroidResources::SetNote(TBRKIniFile &doc, QStringView key, const QString &note)
+{
+    const QString metaKey = kNotePrefix + ParseKey(key).Resource;
+    if (note.isEmpty())
+        doc.DeleteKey(MetaSection, metaKey);
+    else
+        WriteMeta(doc, metaKey, note);
+}
+
+QString AndroidResources::Attribute(TBRKIniFile &doc, QStringView key, QStringView attribute)
+{
+    if (!doc.GetSection(MetaSection, false))
+        return {};
+    const QString attributes = ReadMeta(doc, kAttrPrefix + ParseKey(key).Resource);
+    return AndroidText::AttributeValue(attributes, attribute);
+}
+
+bool AndroidResources::IsTranslatable(TBRKIniFile &doc, QStringView key)
+{
+    return Attribute(doc, key, u"translatable") != u"false";
+}
+
+QString AndroidResources::FolderOf(TBRKIniFile &doc)
+{
+    return doc.GetSection(MetaSection, false) ? ReadMeta(doc, kFolderKey) : QString();
+}
+
+QString AndroidResources::ShownText(QStringView value)
+{
+    return AndroidText::ShownText(value);
+}
+
+// --- Import --------------------------------------------------------------------
+
+namespace {
+
+class TImporter {
+public:
+    TImporter(TBRKIniFile &doc, const TXmlDocument &xml, TAndroidImportResult &result)
+        : m_doc(doc), m_xml(xml), m_result(result)
+    {
+    }
+
+    void Run(const QString &fileName)
+    {
+        const TXmlDocument &xml = m_xml;
+        if (xml.HasError()) {
+            m_result.XmlError = true;
+            m_result.ErrorLine = xml.Error().Line;
+            m_result.ErrorColumn = xml.Error().Column;
+            m_result.ErrorDescription = xml.Error().Description;
+        }
+        const TXmlElement resources = xml.FindElement(u"resources", true);
+        if (resources.IsNull())
+            return;
+        m_result.ResourcesFound = true;
+
+        QString header;
+        bool afterRoot = false;
+        for (const TXmlNode &node : xml.Nodes()) {
+            if (node.Kind() == TXmlNodeKind::Element) {
+                if (node.Element().Name() == resources.Name() && !afterRoot) {
+                    afterRoot = true;
+                    continue;
+                }
+                Lose(QStringLiteral("The element <%1> outside <resources> is not kept.")
+                         .arg(node.Element().Name()));
+            } else if (node.Kind() == TXmlNodeKind::Comment || node.Kind() == TXmlNodeKind::Other) {
+                if (afterRoot)
+                    Lose(QStringLiteral("A comment after </resources> is not kept."));
+                else
+                    header += node.RawXml() + QStringLiteral("\r\n");
+            }
+        }
+        WriteMeta(m_doc, kFormatKey, QStringLiteral("android"));
+        const QString folder = fileName.isEmpty() ? QString() : QFileInfo(fileName).dir().dirName();
+        if (folder.startsWith(QStringLiteral("values-")))
+            WriteMeta(m_doc, kFolderKey, folder);
+        if (!header.isEmpty())
+            WriteMeta(m_doc, kHeaderKey, header);
+        const QString root = resources.RawAttributes();
+        if (!root.isEmpty())
+            WriteMeta(m_doc, kRootKey, root);
+
+        ReadResources(resources);
+    }
+
+private:
+    void Lose(const QString &what) { m_result.Losses.append(what); }
+
+    // Writes a text; like the .lng parser, its line keeps the line of the
+    // element it was read from, for reports that point into the file. False
+    // when the document refuses the name.
+    bool WriteText(const QString &section, const QString &key, const TXmlElement &element)
+    {
+        try {
+            m_doc.WriteString(section, key, AndroidText::Decode(element));
+        } catch (const EBRKInvalidName &error) {
+            m_result.RefusedEntries.append(error.Message());
+            return false;
+        }
+        if (TBRKIniFileSection *target = m_doc.GetSection(section, false)) {
+            qsizetype index;
+            if (target->FindKey(key, index))
+                target->SetObject(index, qintptr(m_xml.LineOf(element)));
+        }
+        return true;
+    }
+
+    void ReadResources(const TXmlElement &resources)
+    {
+        QStringList comments;
+        QString rawComments;
+        bool blankLine = false;
+        for (const TXmlNode &node : resources.Nodes()) {
+            switch (node.Kind()) {
+            case TXmlNodeKind::Comment:
+                comments.append(node.Value().trimmed());
+                rawComments += node.RawXml() + QStringLiteral("\r\n    ");
+                break;
+            case TXmlNodeKind::Text: {
+                const QString text = node.Value();
+                if (!IsBlankText(text))
+                    Lose(QStringLiteral("Text directly inside <resources> is not kept: \"%1\".")
+                             .arg(text.trimmed().left(40)));
+                else if (text.count(u'\n') >= 2 && !m_order.isEmpty())
+                    blankLine = true;
+                break;
+            }
+            case TXmlNodeKind::CData:
+                Lose(QStringLiteral("A CDATA section directly inside <resources> is not kept."));
+                break;
+            case TXmlNodeKind::Element:
+                if (blankLine)
+                    m_order.append(QString());
+                blankLine = false;
+                ReadResource(node, comments, rawComments);
+                comments.clear();
+                rawComments.clear();
+                break;
+            default:
+                break;
+            }
+        }
+        if (!rawComments.isEmpty()) {
+            QString trailer = rawComments;
+            while (trailer.endsWith(u' '))
+                trailer.chop(1);
+            WriteMeta(m_doc, kTrailerKey, trailer);
+        }
+        Finish();
+    }
+
+    void ReadResource(const TXmlNode &node, QStringList comments, const QString &rawComments)
+    {
+        const TXmlElement element = node.Element();
+        const QString kind = element.Name();
+        bool hasName = false;
+        const QString name = element.Attribute(u"name", true, &hasName);
+        ++m_result.EntryCount;
+
+        const bool isString = kind == u"string";
+        const bool isPlurals = kind == u"plurals";
+        const bool isArray = kind == u"string-array";
+        if (isString && StartsWith(name, kInfoPrefix, true)) {
+            // The localization information; the comment before it is the
+            // layout's own label.
+            if (!WriteText(kFileSection, name.mid(kInfoPrefix.size()), element))
+                return;
+            m_order.append(kInfoPrefix + name.mid(kInfoPrefix.size()));
+            m_hasInfo = true;
+            return;
+        }
+        if ((isString || isPlurals || isArray) && hasName && !IsPlainName(name)) {
+            Lose(QStringLiteral(
+                     "The resource \"%1\" has a name the editor cannot show as an entry; it is kept "
+                     "as it is, untranslated.")
+                     .arg(name));
+        }
+        if ((!isString && !isPlurals && !isArray) || !hasName || name.isEmpty() || !IsPlainName(name)) {
+            KeepRaw(node, rawComments);
+            return;
+        }
+
+        QString resource = name;
+        const QString product = element.Attribute(u"product");
+        if (!product.isEmpty() && product != u"default")
+            resource += u'{' + product + u'}';
+        const QString folded = resource.toCaseFolded();
+        if (m_resources.contains(folded)) {
+            Lose(QStringLiteral(
+                     "A second resource named \"%1\" (names are told apart ignoring case); only the last "
+                     "one is kept.")
+                     .arg(resource));
+        }
+        m_resources.insert(folded);
+
+        // The layout's group label before the first string of a group is no
+        // note: the save writes it again where it belongs.
+        if (!comments.isEmpty() && comments.first() == GroupOf(resource))
+            comments.removeFirst();
+        if (!comments.isEmpty()) {
+            WriteMeta(m_doc, kNotePrefix + resource, comments.join(u'\n'));
+            m_notes = true;
+        }
+        const QString attributes = element.RawAttributes(u"name");
+        if (!attributes.isEmpty())
+            WriteMeta(m_doc, kAttrPrefix + resource, attributes);
+
+        if (isString) {
+            WriteText(kGeneralSection, resource, element);
+        } else {
+            int index = 0;
+            for (const TXmlElement &item : element.Children()) {
+                if (item.Name() != u"item") {
+                    Lose(
+                        QStringLiteral("The element <%1> in \"%2\" is not kept.").arg(item.Name(), resource));
+                    continue;
+                }
+                QString key;
+                if (isPlurals) {
+                    const QString quantity = item.Attribute(u"quantity");
+                    if (!IsQuantity(quantity)) {
+                        Lose(QStringLiteral("The item of \"%1\" with quantity \"%2\" is not kept.")
+                                 .arg(resource, quantity));
+                        continue;
+                    }
+                    key = AndroidResources::PluralItemKey(resource, quantity);
+                } else {
+                    key = AndroidResources::ArrayItemKey(resource, index++);
+                }
+                if (!item.RawAttributes(u"quantity").isEmpty())
+                    Lose(QStringLiteral("The attributes of an item of \"%1\" are not kept.").arg(resource));
+                WriteText(kGeneralSection, key, item);
+            }
+        }
+        m_order.append(resource);
+        m_units.append(resource);
+    }
+
+    // Android names are letters, digits, "_" and "."; anything else could not
+    // be told apart from the keys of plural and array items.
+    static bool IsPlainName(const QString &name)
+    {
+        return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+            return c == u'[' || c == u']' || c == u'{' || c == u'}' || c == u'=' || c.unicode() < 0x20;
+        });
+    }
+
+    void KeepRaw(const TXmlNode &node, const QString &rawComments)
+    {
+        const QString key = kRawPrefix + QStringLiteral("%1").arg(++m_rawCount, 5, 10, QChar(u'0'));
+        WriteMeta(m_doc, key, rawComments + node.RawXml());
+        m_order.append(key);
+    }
+
+    void Finish()
+    {
+        if (!m_hasInfo)
+            WriteMeta(m_doc, kInfoKey, QStringLiteral("none"));
+        // The file's own order wins when it is not the layout's: a save then
+        // keeps it instead of sorting the file by groups.
+        bool layoutOrder = m_rawCount == 0;
+        for (qsizetype i = 1; layoutOrder && i < m_units.size(); ++i) {
+            const QString &a = m_units[i - 1];
+            const QString &b = m_units[i];
+            const int byGroup = CompareStrings(GroupOf(a), GroupOf(b), false);
+            layoutOrder = byGroup < 0 || (byGroup == 0 && CompareStrings(a, b, false) <= 0);
+        }
+        if (!layoutOrder)
+            WriteMeta(m_doc, kOrderKey, m_order.join(u'\t'));
+        if (m_hasInfo && !AndroidResources::HasMeta(m_doc)) {
+            // The product's own files (with their information, and nothing
+            // the layout does not express): the launcher name and the about
+            // texts come from the app build. Other apps' files keep them.
+            for (const QString &key : kNeverImportedKeys)
+                m_doc.DeleteKey(kGeneralSection, key);
+        }
+    }
+
+    TBRKIniFile &m_doc;
+    const TXmlDocument &m_xml;
+    TAndroidImportResult &m_result;
+    QStringList m_order;
+    QStringList m_units;
+    QSet<QString> m_resources;
+    int m_rawCount = 0;
+    bool m_hasInfo = false;
+    bool m_notes = false;
+};
+
+void FillDocument(TBRKIniFile &doc, const TXmlDocument &xml, const QString &fileName,
+                  TAndroidImportResult &result)
+{
     doc.BeginUpdate();
     try {
-        for (const TXmlElement &child : resources.Children()) {
-            const QString name = child.Attribute(u"name", true);
-            const bool isInfo = StartsWith(name, kInfoPrefix, true);
-            const QString &section = isInfo ? kFileSection : kGeneralSection;
-            const QString key = isInfo ? name.mid(kInfoPrefix.size()) : name;
-            try {
-                doc.WriteString(section, key, UnescapeValue(child.Text()));
-            } catch (const EBRKInvalidName &error) {
-                result.RefusedEntries.append(error.Message());
-                continue;
-            }
-            // Like the .lng parser, the entry's line keeps the line it was read
-            // from, for reports that point into the file.
-            if (TBRKIniFileSection *target = doc.GetSection(section, false)) {
-                qsizetype index;
-                if (target->FindKey(key, index))
-                    target->SetObject(index, qintptr(xml.LineOf(child)));
-            }
-
-            ++result.EntryCount;
-            const QString kind = child.Name();
-            if (!XmlText::EqualsIgnoringAsciiCase(kind, u"string")) {
-                ++result.NonStringElementCount;
-                if (!result.NonStringElementKinds.contains(kind))
-                    result.NonStringElementKinds.append(kind);
-            }
-            if (child.HasMixedContent())
-                ++result.MarkupTextCount;
-        }
-        for (const QString &key : kNeverImportedKeys)
-            doc.DeleteKey(kGeneralSection, key);
+        TImporter(doc, xml, result).Run(fileName);
     } catch (...) {
         doc.EndUpdate();
         throw;
@@ -209,7 +555,7 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, const QString &fileNam
     out = {};
     TXmlDocument xml;
     out.FileRead = xml.LoadFromFile(fileName);
-    FillDocument(doc, xml, out);
+    FillDocument(doc, xml, fileName, out);
 }
 
 void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, TBRKStream &stream,
@@ -221,8 +567,258 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, TBRKStream &stream,
     TXmlDocument xml;
     xml.LoadFromStream(stream);
     out.FileRead = true;
-    FillDocument(doc, xml, out);
+    FillDocument(doc, xml, QString(), out);
 }
+
+// --- Export --------------------------------------------------------------------
+
+namespace {
+
+// One resource of the export: a string, or the items of a plural or array.
+struct TUnit {
+    QString Resource;
+    QString Group;
+    AndroidResources::TEntryKind Kind = AndroidResources::TEntryKind::String;
+    QString Name;
+    QString Product;
+    QString Value;                              // String
+    std::vector<std::pair<int, QString>> Items; // plural (quantity index) or array items
+};
+
+class TExporter {
+public:
+    explicit TExporter(TBRKIniFile &doc)
+        : m_doc(doc), m_hasMeta(doc.GetSection(AndroidResources::MetaSection, false))
+    {
+    }
+
+    void Build(QString &out)
+    {
+        CollectUnits();
+        QString body;
+        const QString order = m_hasMeta ? ReadMeta(m_doc, kOrderKey) : QString();
+        if (order.isEmpty())
+            WriteLayout(body);
+        else
+            WriteFileOrder(body, order.split(u'\t'));
+
+        out += QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
+        if (m_hasMeta)
+            out += ReadMeta(m_doc, kHeaderKey);
+        QString root = m_hasMeta ? ReadMeta(m_doc, kRootKey) : QString();
+        if (m_usesXliff && !root.contains(QStringLiteral("xmlns:xliff=")))
+            root += QStringLiteral(" xmlns:xliff=\"") + kXliffNamespace + u'"';
+        if (m_usesTools && !root.contains(QStringLiteral("xmlns:tools=")))
+            root += QStringLiteral(" xmlns:tools=\"") + kToolsNamespace + u'"';
+        out += QStringLiteral("<resources") + root + QStringLiteral(">\r\n");
+        out += body;
+        if (m_hasMeta)
+            out += ReadMeta(m_doc, kTrailerKey);
+    }
+
+private:
+    void CollectUnits()
+    {
+        TBRKStringList keyList;
+        m_doc.ReadKeys(kGeneralSection, keyList);
+        QHash<QString, qsizetype> byResource;
+        m_units.reserve(size_t(keyList.Count()));
+        for (qsizetype i = 0; i < keyList.Count(); ++i) {
+            const QString &key = keyList.Strings(i);
+            const AndroidResources::TEntryKey entry = AndroidResources::ParseKey(key);
+            const QString folded = entry.Resource.toCaseFolded();
+            auto it = byResource.constFind(folded);
+            TUnit *unit;
+            if (it == byResource.constEnd()) {
+                byResource.insert(folded, qsizetype(m_units.size()));
+                unit = &m_units.emplace_back();
+                unit->Resource = entry.Resource;
+                unit->Group = GroupOf(entry.Resource);
+                unit->Kind = entry.Kind;
+                unit->Name = entry.Name;
+                unit->Product = entry.Product;
+            } else {
+                unit = &m_units[size_t(*it)];
+            }
+            const QString value = m_doc.ReadString(kGeneralSection, key, QString());
+            if (entry.Kind == AndroidResources::TEntryKind::String) {
+                if (unit->Kind == AndroidResources::TEntryKind::String)
+                    unit->Value = value;
+            } else if (entry.Kind == unit->Kind) {
+                const int index = entry.Kind == AndroidResources::TEntryKind::PluralItem
+                                      ? int(AndroidResources::PluralQuantities().indexOf(entry.Quantity))
+                                      : entry.Index;
+                unit->Items.emplace_back(index, value);
+            }
+        }
+        for (TUnit &unit : m_units)
+            std::sort(unit.Items.begin(), unit.Items.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(m_units.begin(), m_units.end(), [](const TUnit &a, const TUnit &b) {
+            const int byGroup = CompareStrings(a.Group, b.Group, false);
+            if (byGroup != 0)
+                return byGroup < 0;
+            return CompareStrings(a.Resource, b.Resource, false) < 0;
+        });
+    }
+
+    static bool IsEmpty(const TUnit &unit)
+    {
+        if (unit.Kind == AndroidResources::TEntryKind::String)
+            return unit.Value.isEmpty();
+        return std::all_of(unit.Items.cbegin(), unit.Items.cend(),
+                           [](const auto &item) { return item.second.isEmpty(); });
+    }
+
+    bool WritesInfo()
+    {
+        if (!m_hasMeta || ReadMeta(m_doc, kInfoKey) != u"none")
+            return true;
+        for (const char16_t *key : {u"Name", u"Author", u"LangId"}) {
+            if (!m_doc.ReadString(kFileSection, QString::fromUtf16(key), QString()).isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+    void WriteInfoEntry(QString &out, const QString &key)
+    {
+        out += QStringLiteral("    <string name=\"") + EscapeName(kInfoPrefix + key) + QStringLiteral("\">") +
+               Encode(m_doc.ReadString(kFileSection, key, QString()), false) +
+               QStringLiteral("</string>\r\n");
+    }
+
+    void WriteInfo(QString &out)
+    {
+        out += QStringLiteral("    <!-- Localization Info -->\r\n");
+        for (const char16_t *key : {u"Name", u"Author", u"LangId"})
+            WriteInfoEntry(out, QString::fromUtf16(key));
+    }
+
+    void WriteLayout(QString &out)
+    {
+        if (WritesInfo())
+            WriteInfo(out);
+        for (size_t i = 0; i < m_units.size(); ++i) {
+            const TUnit &unit = m_units[i];
+            if (IsEmpty(unit))
+                continue;
+            // The comment belongs to the group's first key in sorted order, so a
+            // group whose first key is empty gets no comment of its own.
+            if (i == 0 || unit.Group != m_units[i - 1].Group)
+                out += QStringLiteral("\r\n    <!-- ") + CommentText(unit.Group) + QStringLiteral(" -->\r\n");
+            WriteUnit(out, unit);
+        }
+    }
+
+    void WriteFileOrder(QString &out, const QStringList &order)
+    {
+        QHash<QString, const TUnit *> byResource;
+        for (const TUnit &unit : m_units)
+            byResource.insert(unit.Resource.toCaseFolded(), &unit);
+        QSet<const TUnit *> written;
+        bool infoWritten = false;
+        const bool info = WritesInfo();
+        bool infoInOrder = false;
+        for (const QString &item : order)
+            infoInOrder = infoInOrder || item.startsWith(kInfoPrefix);
+        if (info && !infoInOrder) {
+            WriteInfo(out);
+            infoWritten = true;
+        }
+        for (const QString &item : order) {
+            if (item.isEmpty()) {
+                out += QStringLiteral("\r\n");
+            } else if (item.startsWith(kRawPrefix)) {
+                const QString raw = ReadMeta(m_doc, item);
+                if (!raw.isEmpty())
+                    out += QStringLiteral("    ") + raw + QStringLiteral("\r\n");
+            } else if (item.startsWith(kInfoPrefix)) {
+                if (info && !infoWritten)
+                    WriteInfoEntry(out, item.mid(kInfoPrefix.size()));
+            } else if (const TUnit *unit = byResource.value(item.toCaseFolded())) {
+                written.insert(unit);
+                if (!IsEmpty(*unit))
+                    WriteUnit(out, *unit);
+            }
+        }
+        for (const TUnit &unit : m_units) {
+            if (!written.contains(&unit) && !IsEmpty(unit))
+                WriteUnit(out, unit);
+        }
+    }
+
+    QString Encode(const QString &value, bool checkFormat, bool *needsUnformatted = nullptr)
+    {
+        AndroidText::TEncoded encoded = AndroidText::Encode(value);
+        m_usesXliff = m_usesXliff || encoded.UsesXliff;
+        if (checkFormat && needsUnformatted)
+            *needsUnformatted = !encoded.PositionalFormatOk;
+        return encoded.Xml;
+    }
+
+    void WriteUnit(QString &out, const TUnit &unit)
+    {
+        if (m_hasMeta) {
+            const QString note = ReadMeta(m_doc, kNotePrefix + unit.Resource);
+            if (!note.isEmpty())
+                out += QStringLiteral("    <!-- ") + CommentText(note) + QStringLiteral(" -->\r\n");
+        }
+        QString attributes = m_hasMeta ? ReadMeta(m_doc, kAttrPrefix + unit.Resource) : QString();
+        if (!unit.Product.isEmpty() && AndroidText::AttributeValue(attributes, u"product").isEmpty())
+            attributes += QStringLiteral(" product=\"") + EscapeName(unit.Product) + u'"';
+        m_usesTools = m_usesTools || attributes.contains(QStringLiteral(" tools:"));
+        const QString name = QStringLiteral(" name=\"") + EscapeName(unit.Name) + u'"';
+        switch (unit.Kind) {
+        case AndroidResources::TEntryKind::String: {
+            bool unformatted = false;
+            const QString xml = Encode(unit.Value, true, &unformatted);
+            // The resource compiler refuses several arguments without
+            // positions unless the string says it is no format; a template
+            // that compiled says so already, a new translation gets it here.
+            if (unformatted && AndroidText::AttributeValue(attributes, u"formatted").isEmpty() &&
+                AndroidText::AttributeValue(attributes, u"translatable") != u"false")
+                attributes += QStringLiteral(" formatted=\"false\"");
+            out += QStringLiteral("    <string") + name + attributes + u'>' + xml +
+                   QStringLiteral("</string>\r\n");
+            break;
+        }
+        case AndroidResources::TEntryKind::PluralItem:
+            out += QStringLiteral("    <plurals") + name + attributes + QStringLiteral(">\r\n");
+            for (const auto &[index, value] : unit.Items) {
+                if (value.isEmpty())
+                    continue;
+                out += QStringLiteral("        <item quantity=\"") +
+                       AndroidResources::PluralQuantities()[index] + QStringLiteral("\">") +
+                       Encode(value, false) + QStringLiteral("</item>\r\n");
+            }
+            out += QStringLiteral("    </plurals>\r\n");
+            break;
+        case AndroidResources::TEntryKind::ArrayItem: {
+            // Items are found by their place: one left empty stays in place.
+            out += QStringLiteral("    <string-array") + name + attributes + QStringLiteral(">\r\n");
+            int next = 0;
+            for (const auto &[index, value] : unit.Items) {
+                for (; next < index; ++next)
+                    out += QStringLiteral("        <item></item>\r\n");
+                out +=
+                    QStringLiteral("        <item>") + Encode(value, false) + QStringLiteral("</item>\r\n");
+                next = index + 1;
+            }
+            out += QStringLiteral("    </string-array>\r\n");
+            break;
+        }
+        }
+    }
+
+    TBRKIniFile &m_doc;
+    const bool m_hasMeta;
+    std::vector<TUnit> m_units;
+    bool m_usesXliff = false;
+    bool m_usesTools = false;
+};
+
+} // namespace
 
 void TLocalizationFormatAndroid::Export(TBRKIniFile &doc, const QString &fileName) const
 {
@@ -238,7 +834,7 @@ void TLocalizationFormatAndroid::Export(TBRKIniFile &doc, TBRKStream &stream) co
     static const QString kClosing = QStringLiteral("</resources>");
     QString text;
     try {
-        BuildBody(doc, text);
+        TExporter(doc).Build(text);
     } catch (...) {
         // The closing line goes out even when building the text failed, so
         // what was written is still a complete element; the failure follows.

@@ -1,24 +1,85 @@
 #pragma once
-// What an import of an Android string-resource file can tell its caller
-// beyond the document it fills. TLocalizationFormatAndroid (declared in
-// uLangEditorFormats.h) fills it through its Import overloads that take a
-// TAndroidImportResult*; the plain Import of the format interface stays silent.
+// Android string resources in the editor's document model.
 //
-// The editor uses it to tell the user what the text model cannot show:
-// - where reading stopped when the XML breaks part-way (the entries before the
-//   break are imported, everything after it is not, and a save would write
-//   only what was read);
-// - how many children of <resources> are not plain <string> elements. Plurals
-//   and string arrays hold their texts in <item> children, so they come in as
-//   empty values, and a save drops them; other kinds (<dimen>, <color>, ...)
-//   come in by their text and are saved back as <string>;
-// - how many strings held inline markup such as <b>: only the text after the
-//   last child element is imported.
+// An Android strings.xml is read into a TBRKIniFile (through
+// TLocalizationFormatAndroid, declared in uLangEditorFormats.h) and written
+// back from it. Everything Android gives meaning to lives in the document, so
+// that every copy, undo step and recovery file of the document carries it:
+//
+// Section "File": the localization information, the resources named
+//   "langInfo_" + key in the XML (Name, Author, LangId).
+//
+// Section "General": one line per text the translator sees (one table row):
+//   - <string name="N">                       key N
+//   - <plurals name="N"><item quantity="Q">   key N[Q]      e.g. songs[one], songs[few]
+//   - <string-array name="N"><item> number I  key N[II]     e.g. planets[00], planets[01]
+//     (the index from 0, at least two digits, so that items sort in order)
+//   - a resource with a product attribute other than "default" is named
+//     N{P} instead of N (title{tablet}, title{tablet}[one]); the resource key
+//     (N or N{P}) is what notes and attributes below are filed under.
+//   Android resource names never hold "[", "]", "{" or "}", so these keys
+//   cannot meet a real name.
+//
+//   The value is the text Android shows, in the editor's own escaping, which
+//   the translator reads and types:
+//   - inline markup is part of the value as tags: «Up to <xliff:g
+//     id="count">%d</xliff:g> <b>more</b>»; attribute values in double
+//     quotes with XML's &quot; &amp; &lt;;
+//   - "&lt;" is a literal "<" (so it never starts a tag), "&gt;" ">",
+//     "&amp;" "&"; "&#N;" and "&#xH;" the character; any other "&" is itself:
+//     «Tom & Jerry»;
+//   - the backslash escapes keep Android's meaning: \n line break, \t tab,
+//     \\ backslash, \uXXXX the character, \' \" \@ \? \# the character itself;
+//     a backslash before anything else is a backslash. Reading writes \\ for
+//     every backslash, \n and \t, \uXXXX for invisible characters (controls,
+//     format characters, spaces other than U+0020), and \@ or \? for a
+//     literal "@" or "?" at the start;
+//   - spaces are what Android shows: no quoting, no collapsing («Don't stop»,
+//     « Play » with its spaces);
+//   - a value that starts with "@" or "?" and reads as a resource reference
+//     («@string/app_name», «?attr/colorPrimary») is that reference.
+//   Writing turns this back into Android's form (quotes where spaces must
+//   stay, \' \" \&amp; &lt; escapes, "..." as &#8230;) so that Android shows
+//   the same text with the same spans.
+//
+// Section "#Android" (MetaSection): what the file holds beyond the texts,
+//   never shown as rows, never counted as keys of a template. Values are
+//   escaped with \\ \n \r so that they stay one line. Keys:
+//   - note:K     the comment(s) before resource K (K a resource key), joined
+//                by line breaks: the developer's note to the translator
+//   - attr:K     the attributes of resource K other than name, as XML
+//                attribute text: « translatable="false" tools:ignore="X"»
+//   - raw:N      a resource that holds no text for a translator (<dimen>,
+//                <color>, <integer-array>, <eat-comment/>, ...) or that
+//                cannot be taken apart safely, as its XML, with its comments;
+//                N numbers them in file order
+//   - header     the comments before <resources> (a licence header), as XML
+//   - root       the attributes of <resources> (namespace declarations)
+//   - trailer    the comments after the last resource, as XML
+//   - order      the file's order of resources: their keys (raw:N for raw
+//                ones) separated by tabs, an empty item for an empty line.
+//                Present only when the file was not in the editor's layout
+//                order; a save then keeps the file's order and adds no group
+//                comments, new resources come after it in layout order
+//   - info       "none" when the file held no langInfo_ strings: the save then
+//                writes the information block only when it holds something
+//   - folder     the name of the file's values-xx folder ("values-pt-rBR"),
+//                which tells the language when File/LangId does not
+//   A document without this section (one made in the editor, or read from a
+//   file that held only what the layout expresses) is written in exactly the
+//   layout: langInfo_ block, groups sorted with their comments.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+class TBRKIniFile;
+
+// What an import of an Android string-resource file can tell its caller
+// beyond the document it fills. TLocalizationFormatAndroid fills it through
+// its Import overloads that take a TAndroidImportResult*; the plain Import of
+// the format interface stays silent.
 struct TAndroidImportResult {
     bool FileRead = false;       // the file (or stream) could be read; false for a missing file
     bool ResourcesFound = false; // a "resources" element was found and the document was filled from it
@@ -27,12 +88,56 @@ struct TAndroidImportResult {
     qsizetype ErrorColumn = 0;   // 1-based column, in characters (when XmlError)
     QString ErrorDescription;    // the reader's English description of the error
 
-    qsizetype EntryCount = 0;            // children of <resources> written into the document
-    qsizetype NonStringElementCount = 0; // of them, elements not named "string" (plurals, string-array, ...)
-    QStringList NonStringElementKinds;   // their distinct element names, in order of first appearance
-    qsizetype MarkupTextCount = 0;       // elements whose text was split by inline child elements
+    qsizetype EntryCount = 0; // resources read (strings, plurals, arrays, kept raw)
+    // What a save will not give back as it was, or what the editor keeps but
+    // cannot show as an entry, one English sentence each ("A second resource
+    // named "title" ...; only the last one is kept").
+    QStringList Losses;
     // Messages of the resources whose names the document cannot hold (a name
     // with "=", a leading "[" or a line break); they are left out, the others
     // still come in.
     QStringList RefusedEntries;
 };
+
+namespace AndroidResources {
+
+// The section of the document that holds the file's notes and attributes.
+extern const QString MetaSection; // "#Android"
+bool IsMetaSection(QStringView section);
+// True when the document was read from an Android file that held more than
+// the layout expresses, or carries anything in MetaSection.
+bool HasMeta(TBRKIniFile &doc);
+
+enum class TEntryKind { String, PluralItem, ArrayItem };
+
+// A key of the "General" section taken apart.
+struct TEntryKey {
+    TEntryKind Kind = TEntryKind::String;
+    QString Resource; // the resource key: name, or name{product}
+    QString Name;     // the resource name as written in the XML
+    QString Product;  // empty without a product
+    QString Quantity; // PluralItem: zero, one, two, few, many, other
+    int Index = -1;   // ArrayItem: from 0
+};
+TEntryKey ParseKey(QStringView key);
+QString PluralItemKey(const QString &resource, const QString &quantity);
+QString ArrayItemKey(const QString &resource, int index);
+// The plural categories in their usual order.
+const QStringList &PluralQuantities();
+
+// The note of the resource a "General" key belongs to (a plural or array item
+// has the note of its resource); empty without one.
+QString Note(TBRKIniFile &doc, QStringView key);
+void SetNote(TBRKIniFile &doc, QStringView key, const QString &note);
+// An attribute of the resource a key belongs to; empty when absent.
+QString Attribute(TBRKIniFile &doc, QStringView key, QStringView attribute);
+// False when the resource is marked translatable="false".
+bool IsTranslatable(TBRKIniFile &doc, QStringView key);
+// The values-xx folder the document was read from; empty when not known.
+QString FolderOf(TBRKIniFile &doc);
+
+// The text of a value as Android shows it, without markup: what the editor's
+// escaping stands for (tags left out). For tests and the checks.
+QString ShownText(QStringView value);
+
+} // namespace AndroidResources

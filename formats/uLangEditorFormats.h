@@ -55,6 +55,9 @@ public:
     virtual void Export(TBRKIniFile &doc, const QString &fileName) const = 0;
     // File-dialog filter: "<description> (*<ext>;)|*<ext>;".
     QString GetFilter() const;
+    // Whether a saved file keeps the document's "VersionId" (false for the
+    // Android files, which have no place for it).
+    virtual bool KeepsVersion() const { return true; }
 
     virtual ~TLocalizationFormat() = default;
 
@@ -101,37 +104,39 @@ public:
     QString GetExt() const override;
     // True when Name or Author is empty or LangId reads as 0; no icon needed.
     bool IsInfoIncomplete(TBRKIniFile &doc) const override;
-    // Adds to the document (never clears it): every child of the first
-    // top-level "resources" element (ASCII case ignored), whatever its element
-    // name, by its "name" attribute and its text; "langInfo_" names (any case)
-    // go to "File" without the prefix. A multi-line text is trimmed line by
-    // line and joined; "\&", "\'" and "\"" are unescaped. "about_text",
-    // "changelog" and "app_name" are deleted from "General" afterwards. A
-    // missing file or one without "resources" changes nothing; XML that breaks
-    // part-way is imported up to the break. A resource whose name the
-    // document refuses (EBRKInvalidName) is left out; the overloads with a
-    // result list it. Raises and reports nothing. As the .lng parser does, each
-    // entry's line gets the line of its element in the file as its object value.
+    bool KeepsVersion() const override { return false; }
+    // Adds to the document (never clears it) what the first top-level
+    // "resources" element (ASCII case ignored) holds, mapped as described in
+    // uLangEditorFormats.Android.h: strings, plural and array items as texts
+    // in the editor's escaping, notes, attributes and other resources in the
+    // section AndroidResources::MetaSection. "about_text", "changelog" and
+    // "app_name" are deleted from "General" afterwards for a file that held
+    // only what the layout expresses (the product's own files). A missing file
+    // or one without "resources" changes nothing; XML that breaks part-way is
+    // imported up to the break. A resource whose name the document refuses
+    // (EBRKInvalidName) is left out; the overloads with a result list it.
+    // Raises and reports nothing. As the .lng parser does, each text's line
+    // gets the line of its element in the file as its object value.
     void Import(TBRKIniFile &doc, const QString &fileName) const override;
-    // As Import, and tells what the text model could not take over (result
-    // may be null): where reading stopped on broken XML, and how many
-    // plurals, string arrays and other non-string elements the file held
-    // (they come in by their text, usually empty; a save drops them or writes
-    // them as strings). See uLangEditorFormats.Android.h.
+    // As Import, and tells where reading stopped on broken XML and what a
+    // save would not give back (result may be null).
     void Import(TBRKIniFile &doc, const QString &fileName, TAndroidImportResult *result) const;
     // The same from the rest of an open stream.
     void Import(TBRKIniFile &doc, TBRKStream &stream, TAndroidImportResult *result) const;
     // UTF-8 without byte-order mark, CR LF line ends, none after the closing
     // "</resources>". The three "langInfo_" entries (Name, Author, LangId, also
-    // when empty), then the non-empty "General" values sorted by group (key
-    // part before the first "_", "Common" without one) and key, each group
-    // after an empty line and a "<!-- group -->" comment. Values escaped:
-    // "..." -> "&#8230;", then "\&", "\'", "\"" (an "&#" stays a reference),
-    // and "<", ">" as "&lt;", "&gt;"; a NUL is left out, so that a later import
-    // keeps every entry. Resource names are written as they are, except "&",
-    // "\"", "<" as references (and no NUL), and a "--" in a group's comment is
-    // spaced out ("- -"). Other "File" keys and other
-    // sections are not written. Safe save.
+    // when empty, unless the file read held none and they are still empty),
+    // then the non-empty resources sorted by group (key part before the first
+    // "_", "Common" without one) and key, each group after an empty line and a
+    // "<!-- group -->" comment; or, for a file read whose order was not that,
+    // in the file's order. Notes, attributes, plurals, arrays, other resources
+    // and the comments before and after come back as read. Texts are written
+    // so that Android shows them as the editor does: "..." -> "&#8230;", "&"
+    // -> "\&amp;", "\'", "\"", "&lt;", "&gt;", quotes where spaces must stay,
+    // markup as elements; a NUL is left out. Resource names are written as
+    // they are, except "&", "\"", "<" as references (and no NUL), and a "--"
+    // in a comment is spaced out ("- -"). Other "File" keys and other sections
+    // are not written. Safe save.
     void Export(TBRKIniFile &doc, const QString &fileName) const override;
     // Writes the XML text to an open stream; the file variant creates the file
     // and hands it over. "</resources>" is written even when building the

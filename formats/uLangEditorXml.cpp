@@ -520,3 +520,138 @@ TXmlElement TXmlDocument::FindElement(QStringView name, bool ignoreAsciiCase) co
     }
     return {};
 }
+
+// ---------------------------------------------------------------------------
+// TXmlNode
+
+namespace {
+
+TXmlNodeKind KindOf(pugi::xml_node node)
+{
+    switch (node.type()) {
+    case pugi::node_element:
+        return TXmlNodeKind::Element;
+    case pugi::node_pcdata:
+        return TXmlNodeKind::Text;
+    case pugi::node_cdata:
+        return TXmlNodeKind::CData;
+    case pugi::node_comment:
+        return TXmlNodeKind::Comment;
+    default:
+        return TXmlNodeKind::Other;
+    }
+}
+
+// Attribute values are held as written (references are not expanded on
+// parsing), so writing them back between double quotes gives the source;
+// a value that was in single quotes may hold a double quote, which is then
+// written as a reference.
+void AppendRawAttributes(QString &out, pugi::xml_node node, QStringView skip)
+{
+    for (pugi::xml_attribute attr : node.attributes()) {
+        const QString name = QString::fromUtf8(attr.name());
+        if (!skip.isEmpty() && name == skip)
+            continue;
+        QString value = QString::fromUtf8(attr.value());
+        value.replace(u'"', QStringLiteral("&quot;"));
+        out += u' ' + name + QStringLiteral("=\"") + value + u'"';
+    }
+}
+
+void AppendOpening(QString &out, pugi::xml_node node)
+{
+    switch (node.type()) {
+    case pugi::node_element:
+        out += u'<' + QString::fromUtf8(node.name());
+        AppendRawAttributes(out, node, {});
+        out += node.first_child() ? QStringLiteral(">") : QStringLiteral("/>");
+        break;
+    case pugi::node_pcdata:
+        out += QString::fromUtf8(node.value());
+        break;
+    case pugi::node_cdata:
+        out += QStringLiteral("<![CDATA[") + QString::fromUtf8(node.value()) + QStringLiteral("]]>");
+        break;
+    case pugi::node_comment:
+        out += QStringLiteral("<!--") + QString::fromUtf8(node.value()) + QStringLiteral("-->");
+        break;
+    case pugi::node_pi:
+        out += QStringLiteral("<?") + QString::fromUtf8(node.name()) + u' ' +
+               QString::fromUtf8(node.value()) + QStringLiteral("?>");
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+TXmlElement TXmlNode::Element() const
+{
+    return m_kind == TXmlNodeKind::Element ? TXmlElement(m_node) : TXmlElement();
+}
+
+QString TXmlNode::Value() const
+{
+    const pugi::xml_node node(m_node);
+    switch (m_kind) {
+    case TXmlNodeKind::Text:
+        return XmlText::ExpandReferences(QString::fromUtf8(node.value()));
+    case TXmlNodeKind::CData:
+    case TXmlNodeKind::Comment:
+        return QString::fromUtf8(node.value());
+    default:
+        return {};
+    }
+}
+
+QString TXmlNode::RawXml() const
+{
+    // Text is held as written, so this gives the source back (apart from the
+    // line ends the parser normalised and the quotes of attribute values).
+    QString out;
+    const pugi::xml_node root(m_node);
+    pugi::xml_node node = root;
+    for (;;) {
+        AppendOpening(out, node);
+        if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        // Close every element whose last child is done, up to the root.
+        while (node != root && !node.next_sibling()) {
+            node = node.parent();
+            out += QStringLiteral("</") + QString::fromUtf8(node.name()) + u'>';
+        }
+        if (node == root)
+            break;
+        node = node.next_sibling();
+    }
+    return out;
+}
+
+QList<TXmlNode> TXmlElement::Nodes() const
+{
+    QList<TXmlNode> result;
+    if (!m_node)
+        return result;
+    for (pugi::xml_node child : pugi::xml_node(m_node).children())
+        result.append(TXmlNode(child.internal_object(), KindOf(child)));
+    return result;
+}
+
+QString TXmlElement::RawAttributes(QStringView skip) const
+{
+    QString out;
+    if (m_node)
+        AppendRawAttributes(out, pugi::xml_node(m_node), skip);
+    return out;
+}
+
+QList<TXmlNode> TXmlDocument::Nodes() const
+{
+    QList<TXmlNode> result;
+    for (pugi::xml_node child : m_doc->children())
+        result.append(TXmlNode(child.internal_object(), KindOf(child)));
+    return result;
+}

@@ -70,6 +70,8 @@ struct TXmlReadError {
     QString Description;  // the parser's English description, e.g. "Start-end tags mismatch"
 };
 
+class TXmlNode;
+
 class TXmlElement {
 public:
     TXmlElement() = default;
@@ -90,9 +92,15 @@ public:
 
     QList<TXmlElement> Children() const; // child elements in document order
     bool HasChildElements() const;
+    // Every child node in document order: elements, text, CDATA, comments.
+    QList<TXmlNode> Nodes() const;
+    // The attributes as written in the file (" a=\"v\"", each after one
+    // space), the one named `skip` left out.
+    QString RawAttributes(QStringView skip = {}) const;
 
 private:
     friend class TXmlDocument;
+    friend class TXmlNode;
     explicit TXmlElement(pugi::xml_node_struct *node) : m_node(node) {}
     bool IsSpacePreserved() const;
 
@@ -114,6 +122,7 @@ public:
     void Clear();
 
     QList<TXmlElement> Elements() const; // top-level elements in document order
+    QList<TXmlNode> Nodes() const;       // top-level nodes, comments included
     // First top-level element with this name (exact, or ignoring ASCII case).
     TXmlElement FindElement(QStringView name, bool ignoreAsciiCase) const;
 
@@ -134,6 +143,29 @@ private:
     TXmlReadError m_error;
     int m_codePage = 0;
     std::vector<qsizetype> m_lineStarts; // offset in the parsed UTF-8 text of every line after the first
+};
+
+enum class TXmlNodeKind { Element, Text, CData, Comment, Other };
+
+// One child node of an element or of the document.
+class TXmlNode {
+public:
+    TXmlNodeKind Kind() const { return m_kind; }
+    // The element, for an Element node; a null element otherwise.
+    TXmlElement Element() const;
+    // Text: the character data with references resolved (as Text() does);
+    // CData and Comment: their content as written; elements: empty.
+    QString Value() const;
+    // The node as written in the file: an element with everything inside it,
+    // a comment with its markers. Walks without recursion.
+    QString RawXml() const;
+
+private:
+    friend class TXmlElement;
+    friend class TXmlDocument;
+    TXmlNode(pugi::xml_node_struct *node, TXmlNodeKind kind) : m_node(node), m_kind(kind) {}
+    pugi::xml_node_struct *m_node = nullptr;
+    TXmlNodeKind m_kind = TXmlNodeKind::Other;
 };
 
 // The building blocks of the reader, open for tests and for the format.

@@ -106,3 +106,41 @@ bool TOBLULangEditorConverter::Convert(TBRKIniFile &doc, const QString &productK
     doc.SetModified(wasModified || changed);
     return changed;
 }
+
+namespace {
+
+// Every line of the document but the version stamp.
+QString ContentWithoutVersion(TBRKIniFile &doc)
+{
+    QString text;
+    for (qsizetype s = 0; s < doc.SectionCount(); ++s) {
+        const TBRKIniFileSection *section = doc.Sections().Items(s);
+        const bool info = EqualsIgnoringCase(section->Name(), FileSection());
+        text += u'[' + section->Name() + QStringLiteral("]\n");
+        for (qsizetype i = 0; i < section->Count(); ++i) {
+            const QString &line = section->Strings(i);
+            if (info && EqualsIgnoringCase(TBRKIniFileSection::KeyOf(line), VersionIdKey()))
+                continue;
+            text += line + u'\n';
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+bool TOBLULangEditorConverter::Convert(TBRKIniFile &doc, const QString &productKey, qint32 targetVersion,
+                                       bool versionKept)
+{
+    if (versionKept)
+        return Convert(doc, productKey, targetVersion);
+    const bool wasModified = doc.Modified();
+    const QString before = ContentWithoutVersion(doc);
+    if (!Convert(doc, productKey, targetVersion))
+        return false;
+    if (ContentWithoutVersion(doc) != before) {
+        return true;
+    }
+    doc.SetModified(wasModified);
+    return false;
+}

@@ -70,6 +70,11 @@ public:
     // with the result, so a caller that cleared it after loading may test
     // either the flag or the result.
     static bool Convert(TBRKIniFile &doc, const QString &productKey, qint32 targetVersion);
+    // The same for a document whose file format keeps no version (versionKept
+    // false, the Android files): every reopen would find no version and the
+    // walk would stamp it again, so a walk that changed nothing but the stamp
+    // is no change: false, and the Modified flag stays as it was.
+    static bool Convert(TBRKIniFile &doc, const QString &productKey, qint32 targetVersion, bool versionKept);
 
     // The process-wide migration table, in its fixed order (the chain takes
     // the first row that matches). It is built on the first call, which is

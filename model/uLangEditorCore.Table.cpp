@@ -9,6 +9,9 @@
 
 #include "uLangEditorCore.h"
 
+#include "uLangEditorCore.AndroidChecks.h"
+#include "uLangEditorFormats.Android.h"
+
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Platform.Locales.h"
 #include "BRK.Utils.Strings.h"
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 // --- TLangEditorTableRow ------------------------------------------------------
 
@@ -388,6 +392,19 @@ public:
         }
     }
 
+    // A key the template stands for without holding it (a plural category
+    // of the localization's language): its default value, unless the
+    // template holds the key itself. `key` must outlive the merge.
+    void AddDefault(QStringView key, QStringView def)
+    {
+        const quint32 hash = m_hasher.Hash(key);
+        TMergedKey *found = Find(key, hash);
+        if (!found)
+            Add(key, hash).DefaultValue = def;
+        else if (found->DefaultValue.isEmpty())
+            found->DefaultValue = def;
+    }
+
     std::vector<TMergedKey> &Keys() { return m_keys; }
 
 private:
@@ -474,7 +491,7 @@ QStringList MergedSectionNames(TBRKIniFile &localization, TBRKIniFile &tmpl)
         const qsizetype count = doc.SectionCount();
         for (qsizetype i = 0; i < count; ++i) {
             const QString name = doc.SectionName(i);
-            if (EqualsIgnoringCase(name, u"File"))
+            if (EqualsIgnoringCase(name, u"File") || AndroidResources::IsMetaSection(name))
                 continue;
             const quint32 hash = NameHash(name, true);
             QList<qsizetype> &same = byHash[hash];
@@ -653,8 +670,86 @@ private:
     QString m_other;
 };
 
+// The language of an Android localization: its LangId, else its values-xx
+// folder.
+QString AndroidLocale(TBRKIniFile &localization)
+{
+    const int langId = localization.ReadInteger(QStringLiteral("File"), QStringLiteral("LangId"), 0);
+    TBRKLocaleInfo info;
+    if (langId > 0 && BRKFindLocale(quint32(langId), &info))
+        return info.Name;
+    return TAndroidResourceChecks::AndroidFolderLocale(AndroidResources::FolderOf(localization));
+}
+
+// The plural rows of an Android "General" section: every category the
+// language needs, the template's "other" text as default where the template
+// has no text of its own for it; a category the language does not use has no
+// default and so is unused. Without known categories the template's stand.
+void AddPluralCategories(TKeyMerger &merger, const QStringList &categories, std::deque<QString> &storage)
+{
+    if (categories.isEmpty())
+        return;
+    struct TPlural {
+        QString Resource;
+        QStringView Other;
+    };
+    QHash<QString, TPlural> plurals;
+    for (const TMergedKey &key : merger.Keys()) {
+        if (key.DefaultValue.isEmpty() || !key.Key.endsWith(u']'))
+            continue;
+        const AndroidResources::TEntryKey entry = AndroidResources::ParseKey(key.Key);
+        if (entry.Kind != AndroidResources::TEntryKind::PluralItem)
+            continue;
+        TPlural &plural = plurals[entry.Resource.toCaseFolded()];
+        if (plural.Resource.isEmpty())
+            plural.Resource = entry.Resource;
+        if (entry.Quantity == u"other" || plural.Other.isEmpty())
+            plural.Other = key.DefaultValue;
+    }
+    for (const TPlural &plural : std::as_const(plurals)) {
+        for (const QString &category : categories) {
+            storage.push_back(AndroidResources::PluralItemKey(plural.Resource, category));
+            merger.AddDefault(storage.back(), plural.Other);
+        }
+    }
+    for (TMergedKey &key : merger.Keys()) {
+        if (!key.Key.endsWith(u']'))
+            continue;
+        const AndroidResources::TEntryKey entry = AndroidResources::ParseKey(key.Key);
+        if (entry.Kind == AndroidResources::TEntryKind::PluralItem && !categories.contains(entry.Quantity))
+            key.DefaultValue = {};
+    }
+}
+
+// An Android entry that is no row: one the app keeps in one language only
+// (translatable="false") or a plural category the language does not use,
+// unless the translation holds it anyway.
+bool SkipsAndroidEntry(const TMergedKey &key, TBRKIniFile &tmpl)
+{
+    if (!key.TranslatedValue.isEmpty())
+        return false;
+    return (key.DefaultValue.isEmpty() && key.Key.endsWith(u']')) ||
+           !AndroidResources::IsTranslatable(tmpl, key.Key);
+}
+
+int ValidateKey(const TMergedKey &key, bool android)
+{
+    return android ? TLangEditorTableHelper::ValidateAndroid(key.TranslatedValue, key.DefaultValue)
+                   : TLangEditorTableHelper::Validate(key.TranslatedValue, key.DefaultValue);
+}
+
+// The Android part of a row: its rule and the developer's note.
+void SetAndroidRow(TLangEditorTableRow &row, TBRKIniFile &localization, TBRKIniFile &tmpl)
+{
+    row.AndroidResource = true;
+    row.Note = AndroidResources::Note(tmpl, row.Key);
+    if (row.Note.isEmpty())
+        row.Note = AndroidResources::Note(localization, row.Key);
+}
+
 // Walks the rows of both documents in table order, one section at a time:
-// the merged keys of the section and the order in which they are shown.
+// the merged keys of the section, the order in which they are shown and
+// whether they are Android texts (validated by the Android rule).
 template <class TVisitSection>
 void WalkSections(TBRKIniFile &localization, TBRKIniFile &tmpl, TLangEditorTable::TSortKeyCache &sortKeys,
                   TVisitSection &&visit)
@@ -669,6 +764,10 @@ void WalkSections(TBRKIniFile &localization, TBRKIniFile &tmpl, TLangEditorTable
             names += doc->Sections().Items(i)->Count();
     }
     const bool sortKeysValid = sortKeys.Prepare(names);
+    const bool android = tmpl.GetSection(AndroidResources::MetaSection, false) != nullptr ||
+                         localization.GetSection(AndroidResources::MetaSection, false) != nullptr;
+    const QStringList pluralCategories =
+        android ? TAndroidResourceChecks::PluralCategories(AndroidLocale(localization)) : QStringList();
     TKeyMerger merger;
     std::vector<qsizetype> order;
     for (const QString &section : std::as_const(sections)) {
@@ -678,6 +777,10 @@ void WalkSections(TBRKIniFile &localization, TBRKIniFile &tmpl, TLangEditorTable
                      (localSection ? localSection->Count() : 0));
         merger.AddLines(templateSection, true);
         merger.AddLines(localSection, false);
+        const bool androidTexts = android && EqualsIgnoringCase(section, u"General");
+        std::deque<QString> addedKeys; // the keys the merger views, until the visit is done
+        if (androidTexts)
+            AddPluralCategories(merger, pluralCategories, addedKeys);
         std::vector<TMergedKey> &keys = merger.Keys();
 
         order.resize(keys.size());
@@ -701,7 +804,13 @@ void WalkSections(TBRKIniFile &localization, TBRKIniFile &tmpl, TLangEditorTable
                 return CompareStrings(keys[size_t(a)].Key, keys[size_t(b)].Key, false) < 0;
             });
         }
-        visit(section, std::as_const(keys), std::as_const(order));
+        if (androidTexts) {
+            order.erase(
+                std::remove_if(order.begin(), order.end(),
+                               [&](qsizetype index) { return SkipsAndroidEntry(keys[size_t(index)], tmpl); }),
+                order.end());
+        }
+        visit(section, std::as_const(keys), std::as_const(order), androidTexts);
     }
 }
 
@@ -779,7 +888,7 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
         entries->AsciiPlain = UserLocaleUpperCasesAsciiPlainly();
         WalkSections(localization, tmpl, sortKeys,
                      [&](const QString &section, const std::vector<TMergedKey> &keys,
-                         const std::vector<qsizetype> &order) {
+                         const std::vector<qsizetype> &order, bool androidTexts) {
                          for (const qsizetype index : order) {
                              const TMergedKey &key = keys[size_t(index)];
                              TLangEditorTableRow &row = entries->Rows.emplace_back();
@@ -787,8 +896,10 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
                              row.DefaultValue = key.DefaultValue.toString();
                              row.TranslatedValue = key.TranslatedValue.toString();
                              row.Section = section;
-                             row.State = Validate(key.TranslatedValue, key.DefaultValue);
+                             row.State = ValidateKey(key, androidTexts);
                              row.ImageIndex = GlyphIndex(row.State);
+                             if (androidTexts)
+                                 SetAndroidRow(row, localization, tmpl);
                              row.Entry = qsizetype(entries->Rows.size()) - 1;
                              entries->FoldedIndex.push_back(-1);
                              entries->Fold(row.Entry);
@@ -811,12 +922,12 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
     std::vector<TLangEditorTableRow> rows;
     WalkSections(localization, tmpl, sortKeys,
                  [&](const QString &section, const std::vector<TMergedKey> &keys,
-                     const std::vector<qsizetype> &order) {
+                     const std::vector<qsizetype> &order, bool androidTexts) {
                      rows.clear();
                      rows.reserve(keys.size());
                      for (const qsizetype index : order) {
                          const TMergedKey &key = keys[size_t(index)];
-                         const int state = Validate(key.TranslatedValue, key.DefaultValue);
+                         const int state = ValidateKey(key, androidTexts);
                          if (state == vsValid && invalidOnly)
                              continue;
                          if (searching && !matches(key.Key) && !matches(key.TranslatedValue) &&
@@ -829,6 +940,8 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
                          row.Section = section;
                          row.State = state;
                          row.ImageIndex = GlyphIndex(state);
+                         if (androidTexts)
+                             SetAndroidRow(row, localization, tmpl);
                      }
                      table.AddGroup(section, std::move(rows));
                      rows = {};
@@ -910,7 +1023,7 @@ void TLangEditorTableHelper::ForEachEntry(TBRKIniFile &localization, TBRKIniFile
     TLangEditorTable::TSortKeyCache sortKeys;
     WalkSections(localization, tmpl, sortKeys,
                  [&](const QString &section, const std::vector<TMergedKey> &keys,
-                     const std::vector<qsizetype> &order) {
+                     const std::vector<qsizetype> &order, bool androidTexts) {
                      TLangEditorEntryView entry;
                      entry.Section = section;
                      for (const qsizetype index : order) {
@@ -918,7 +1031,7 @@ void TLangEditorTableHelper::ForEachEntry(TBRKIniFile &localization, TBRKIniFile
                          entry.Key = key.Key;
                          entry.DefaultValue = key.DefaultValue;
                          entry.TranslatedValue = key.TranslatedValue;
-                         entry.State = Validate(key.TranslatedValue, key.DefaultValue);
+                         entry.State = ValidateKey(key, androidTexts);
                          visit(entry);
                      }
                  });
@@ -926,7 +1039,8 @@ void TLangEditorTableHelper::ForEachEntry(TBRKIniFile &localization, TBRKIniFile
 
 void TLangEditorTableHelper::Revalidate(TLangEditorTableRow &row)
 {
-    row.State = Validate(row.TranslatedValue, row.DefaultValue);
+    row.State = row.AndroidResource ? ValidateAndroid(row.TranslatedValue, row.DefaultValue)
+                                    : Validate(row.TranslatedValue, row.DefaultValue);
     row.ImageIndex = GlyphIndex(row.State);
 }
 

@@ -7,6 +7,7 @@
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Platform.Locales.h"
 #include "BRK.Utils.FileSystem.h"
+#include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
 #include <QDir>
@@ -51,6 +52,10 @@ std::unique_ptr<TBRKStringList> TLangTemplateRepository::GetFileKeys(const QStri
     format->Import(doc, fileName);
     for (qsizetype i = 0; i < doc.SectionCount(); ++i) {
         const QString section = doc.SectionName(i);
+        // The notes and attributes of an Android file are no keys.
+        if (AndroidResources::IsMetaSection(section)) {
+            continue;
+        }
         const QString prefix = section + u'.';
         doc.EnumKeys(section, [&](const QString &key) {
             if (!key.isEmpty()) {

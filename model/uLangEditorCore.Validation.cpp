@@ -4,6 +4,8 @@
 // notes where its macros are.
 #include "uLangEditorCore.h"
 
+#include "uLangEditorCore.AndroidChecks.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -240,6 +242,29 @@ int TLangEditorTableHelper::Validate(QStringView translated, QStringView def)
         return vsNotTranslatedCompletely;
     }
     if (!SameMacros(translated, a, def, b)) {
+        return vsMacrosDiffer;
+    }
+    return vsValid;
+}
+
+int TLangEditorTableHelper::ValidateAndroid(QStringView translated, QStringView def)
+{
+    if (translated.isEmpty() && !def.isEmpty()) {
+        return vsNotTranslated;
+    }
+    if (def.isEmpty()) {
+        return vsUnused;
+    }
+    if (IsLink(translated)) {
+        return vsLink;
+    }
+    if (translated.count(u'|') != def.count(u'|')) {
+        return vsNotTranslatedCompletely;
+    }
+    // Java's formatter reads "%1$s" where the desktop rule sees no macro, so
+    // Android values are checked by its rules, and their markup with them.
+    if (!TAndroidResourceChecks::CompareJavaFormat(translated, def).IsOk() ||
+        !TAndroidResourceChecks::CompareMarkup(translated, def).IsOk()) {
         return vsMacrosDiffer;
     }
     return vsValid;

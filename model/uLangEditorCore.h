@@ -105,6 +105,11 @@ public:
     // "%5.2f", "%-5s" and "%1:s" hold no macro, "%d%%" holds d.
     // Allocates nothing; safe to call from any thread.
     static int Validate(QStringView translated, QStringView def);
+    // The rule for Android string resources: the first four rules as above,
+    // then, in place of the macro rule, vsMacrosDiffer when the translation's
+    // Java format arguments or its inline markup differ from the template's
+    // (TAndroidResourceChecks). Values in the editor's Android escaping.
+    static int ValidateAndroid(QStringView translated, QStringView def);
     // "Key is not translated", ...; the empty text for vsValid (and for a
     // number that is no state).
     static QString ErrorText(int state);
@@ -306,6 +311,16 @@ public:
 //   search, in table order, as views into the documents that are valid during
 //   the call only; nothing is copied, so a check of a large file costs no
 //   table.
+//   Android documents (either holds the section AndroidResources::MetaSection):
+//   that section gives no rows; the rows of "General" are validated with
+//   ValidateAndroid and carry the note; a template entry marked
+//   translatable="false" gives a row only when the localization has it; a
+//   plural gets a row for every plural category of the localization's language
+//   (TAndroidResourceChecks::PluralCategories of the language of its LangId,
+//   else of its values-xx folder),
+//   the template's "other" text as default for the categories the template
+//   lacks, and a category the language does not use is vsUnused. A language
+//   without known categories keeps the template's.
 // - Revalidate (row) recomputes State and ImageIndex from values 2 and 1.
 // - CountInvalid (table) counts the rows whose state is not vsValid.
 // - RemoveValidRows (table) removes every vsValid row, last to first.
@@ -327,6 +342,11 @@ struct TLangEditorTableRow {
     int ImageIndex = -1;     // GlyphIndex(State)
     int State = vsValid;     // TValidationState
     qsizetype Entry = -1;    // the row among the table's kept entries; -1 when it keeps none
+    // Android documents: the developer's note on the entry (its resource's
+    // comment, the template's first), shown as the row's hint and beside the
+    // edit box; validated by ValidateAndroid.
+    QString Note;
+    bool AndroidResource = false;
 
     // Values 0..3 as above; an empty string for any other index.
     const QString &Value(int index) const;

@@ -3,6 +3,8 @@
 // documents unless the table already holds every row.
 #include "uLangEditorProgress.h"
 
+#include "uLangEditorFormats.Android.h"
+
 #include "BRK.Classes.StringList.h"
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.Strings.h"
@@ -27,7 +29,7 @@ TLangEditorProgress CountProgress(TBRKIniFile &localization, TBRKIniFile &tmpl)
     QSet<QString> sections;
     for (qsizetype s = 0; s < tmpl.SectionCount(); ++s) {
         const QString section = tmpl.SectionName(s);
-        if (EqualsIgnoringCase(section, u"File"))
+        if (EqualsIgnoringCase(section, u"File") || AndroidResources::IsMetaSection(section))
             continue;
         const QString folded = section.toCaseFolded();
         if (sections.contains(folded))

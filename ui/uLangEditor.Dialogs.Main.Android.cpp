@@ -1,8 +1,8 @@
-// Reading the localization file into the window's document. Android
-// string-resource files can hold more than the editor's text model takes
-// over, and a file in an encoding that was not recognised reads as nothing;
-// the window says so when the file is opened, because a later save writes
-// only what was read and would otherwise drop the rest silently.
+// Reading the localization file into the window's document. What an Android
+// string-resource file holds that a save cannot give back (the rest of a file
+// whose XML breaks part-way, a resource named twice, ...), and a file in an
+// encoding that was not recognised (which reads as nothing), is told when the
+// file is opened, because the save would otherwise drop it silently.
 
 #include "uLangEditor.Dialogs.Main.h"
 
@@ -15,13 +15,6 @@
 #include <QStringList>
 
 namespace {
-
-// The singular and the plural are two texts of their own, so that each
-// reads as a whole sentence part in every translation.
-QString PluralText(qsizetype count, const char *one, const char *many)
-{
-    return QCoreApplication::translate("TOBLULangEditorForm", count == 1 ? one : many).arg(count);
-}
 
 // What the user must know about an Android file before editing it; empty when
 // it was read completely.
@@ -40,28 +33,9 @@ QStringList AndroidImportNotes(const TAndroidImportResult &result)
                                    "loaded; saving the file will not keep the rest of it.");
         notes.append(note);
     }
-    if (result.NonStringElementCount > 0) {
-        notes.append(
-            PluralText(result.NonStringElementCount,
-                       QT_TRANSLATE_NOOP("TOBLULangEditorForm",
-                                         "The file holds %1 resource that is not a plain string"),
-                       QT_TRANSLATE_NOOP("TOBLULangEditorForm",
-                                         "The file holds %1 resources that are not plain strings")) +
-            QCoreApplication::translate("TOBLULangEditorForm",
-                                        " (%1). The editor cannot show their items, and saving the file will "
-                                        "not keep them.")
-                .arg(result.NonStringElementKinds.join(QStringLiteral(", "))));
-    }
     if (!result.RefusedEntries.isEmpty())
         notes.append(RefusedEntriesText(result.RefusedEntries));
-    if (result.MarkupTextCount > 0) {
-        notes.append(
-            PluralText(result.MarkupTextCount, QT_TRANSLATE_NOOP("TOBLULangEditorForm", "%1 string holds"),
-                       QT_TRANSLATE_NOOP("TOBLULangEditorForm", "%1 strings hold")) +
-            QCoreApplication::translate("TOBLULangEditorForm",
-                                        " formatting markup such as <b>. Only the text after the last markup "
-                                        "element has been loaded; saving the file will not keep the rest."));
-    }
+    notes.append(result.Losses);
     return notes;
 }
 

@@ -343,7 +343,7 @@ void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizat
     m_localization.SetModified(false);
 
     TOBLULangEditorConverter::Convert(m_localization, TLangTemplateRepository::ProductKey(m_templateName),
-                                      m_template.VersionId());
+                                      m_template.VersionId(), format->KeepsVersion());
     if (m_localization.Modified()) {
         BRKUserDialogs().MessageBox(this, windowTitle(),
                                     tr("Your localization has been updated to v%1")

@@ -164,18 +164,26 @@ TEST_P(AndroidEscaping, RoundTripsThroughExportAndImport)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AndroidEscaping,
-    ::testing::Values(EscapeCase{u"Loading...", u"Loading&#8230;", u"Loading\u2026"},
-                      EscapeCase{u"Tom & Jerry", u"Tom \\& Jerry", u"Tom & Jerry"},
-                      EscapeCase{u"Don't", u"Don\\'t", u"Don't"},
-                      EscapeCase{u"Say \"hi\"", u"Say \\\"hi\\\"", u"Say \"hi\""},
-                      EscapeCase{u"&#169; 2024", u"&#169; 2024", u"\u00A9 2024"},
-                      EscapeCase{u"Wait....", u"Wait&#8230;.", u"Wait\u2026."},
-                      EscapeCase{u"   ", u"   ", u""}, EscapeCase{u" Play ", u" Play ", u"Play"},
-                      EscapeCase{u"a < b > c", u"a &lt; b &gt; c", u"a < b > c"},
-                      EscapeCase{u"<b>bold</b>", u"&lt;b&gt;bold&lt;/b&gt;", u"<b>bold</b>"},
-                      EscapeCase{u"x]]>y", u"x]]&gt;y", u"x]]>y"},
-                      EscapeCase{u"One\\nTwo", u"One\\nTwo", u"One\\nTwo"},
-                      EscapeCase{u"Привет €", u"Привет €", u"Привет €"}));
+    ::testing::Values(
+        EscapeCase{u"Loading...", u"Loading&#8230;", u"Loading\u2026"},
+        EscapeCase{u"Tom & Jerry", u"Tom \\&amp; Jerry", u"Tom & Jerry"},
+        EscapeCase{u"Don't", u"Don\\'t", u"Don't"},
+        EscapeCase{u"Say \"hi\"", u"Say \\\"hi\\\"", u"Say \"hi\""},
+        EscapeCase{u"&#169; 2024", u"\u00A9 2024", u"\u00A9 2024"},
+        EscapeCase{u"Wait....", u"Wait&#8230;.", u"Wait\u2026."},
+        // spaces Android would collapse or trim stay inside quotes
+        EscapeCase{u"   ", u"\"   \"", u"   "}, EscapeCase{u" Play ", u"\" Play \"", u" Play "},
+        EscapeCase{u"a  b", u"\"a  b\"", u"a  b"},
+        // a "<" that starts no tag is text; the editor shows it as &lt;
+        EscapeCase{u"a < b > c", u"a &lt; b &gt; c", u"a &lt; b > c"},
+        EscapeCase{u"a &lt;b&gt; c", u"a &lt;b&gt; c", u"a &lt;b> c"},
+        EscapeCase{u"<b>bold</b> and <i>it", u"<b>bold</b> and &lt;i&gt;it", u"<b>bold</b> and &lt;i>it"},
+        EscapeCase{u"Up to <xliff:g id=\"n\">%d</xliff:g> more", u"Up to <xliff:g id=\"n\">%d</xliff:g> more",
+                   u"Up to <xliff:g id=\"n\">%d</xliff:g> more"},
+        EscapeCase{u"x]]>y", u"x]]&gt;y", u"x]]>y"}, EscapeCase{u"One\\nTwo", u"One\\nTwo", u"One\\nTwo"},
+        EscapeCase{u"C:\\path", u"C:\\\\path", u"C:\\\\path"}, EscapeCase{u"@home", u"\\@home", u"\\@home"},
+        EscapeCase{u"@string/app_title", u"@string/app_title", u"@string/app_title"},
+        EscapeCase{u"Привет €", u"Привет €", u"Привет €"}));
 
 TEST(AndroidFormat, ImportMapsNamesAndJoinsLines)
 {
@@ -197,18 +205,23 @@ TEST(AndroidFormat, ImportMapsNamesAndJoinsLines)
               QStringLiteral("Deutsch"));
     EXPECT_EQ(doc.ReadString(QStringLiteral("File"), QStringLiteral("Author"), QString()),
               QStringLiteral("A. Zivu"));
-    EXPECT_EQ(General(doc, QStringLiteral("Multi_Line")), QStringLiteral("HelloWorld"));
-    EXPECT_EQ(General(doc, QStringLiteral("spaced")), QStringLiteral("Hellobig   World"));
-    EXPECT_EQ(General(doc, QStringLiteral("other_kind")), QStringLiteral("12dp"));
+    // as Android reads it: a run of white space is one space, the ends are trimmed
+    EXPECT_EQ(General(doc, QStringLiteral("Multi_Line")), QStringLiteral("Hello World"));
+    EXPECT_EQ(General(doc, QStringLiteral("spaced")), QStringLiteral("Hello big World"));
+    // no text for a translator: kept as it is, not shown
+    EXPECT_EQ(General(doc, QStringLiteral("other_kind")), QStringLiteral("<missing>"));
     EXPECT_EQ(General(doc, QStringLiteral("escaped")), QStringLiteral("& ' \" \\n"));
     EXPECT_EQ(General(doc, QStringLiteral("empty")), QString());
     EXPECT_EQ(General(doc, QStringLiteral("kept")), QStringLiteral("before")); // not cleared
-    // an element without a name goes under the empty key
+    // an element without a name is kept as it is, not shown
     const TBRKIniFileSection *general = doc.GetSection(QStringLiteral("General"), false);
     ASSERT_NE(general, nullptr);
-    EXPECT_GE(general->IndexOf(QStringLiteral("=no name")), 0);
-    EXPECT_EQ(result.NonStringElementCount, 1);
-    EXPECT_EQ(result.NonStringElementKinds, QStringList{QStringLiteral("dimen")});
+    EXPECT_LT(general->IndexOf(QStringLiteral("=no name")), 0);
+    EXPECT_TRUE(result.Losses.isEmpty()) << result.Losses.join(u'\n').toStdString();
+    const QString saved = QString::fromUtf8(ExportBytes(doc));
+    EXPECT_TRUE(saved.contains(QStringLiteral("<string>no name</string>"))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("<dimen name=\"other_kind\">12dp</dimen>")))
+        << saved.toStdString();
 }
 
 // Each entry keeps the line of its start tag, counted with CR LF, CR and LF
@@ -241,7 +254,8 @@ TEST(AndroidFormat, ImportDropsTheAppOwnKeys)
 {
     TBRKIniFile doc;
     doc.WriteString(QStringLiteral("General"), QStringLiteral("changelog"), QStringLiteral("old"));
-    ImportBytes(doc, Resources("<string name=\"about_text\">a</string><string name=\"App_Name\">b</string>"
+    ImportBytes(doc, Resources("<string name=\"langInfo_Name\">Deutsch</string>"
+                               "<string name=\"about_text\">a</string><string name=\"App_Name\">b</string>"
                                "<string name=\"stays\">c</string>"));
     for (const char *key : {"about_text", "changelog", "app_name"})
         EXPECT_EQ(General(doc, QString::fromLatin1(key)), QStringLiteral("<missing>")) << key;
@@ -370,8 +384,11 @@ TEST(AndroidFormat, RealWorldFilesKeepEveryStringValue)
           {"player_play", u"Abspielen"},
           {"player_stop", u"Anhalten"},
           {"settings_title", u"Einstellungen"},
-          {"player_tracks", u""},
-          {"player_repeat_modes", u""}},
+          {"player_tracks[one]", u"%d Titel"},
+          {"player_tracks[other]", u"%d Titel"},
+          {"player_repeat_modes[00]", u"Aus"},
+          {"player_repeat_modes[02]", u"Einen"},
+          {"player_speeds", u"<missing>"}},
          3,
          0},
         {"tools-namespace-and-flags.xml",
@@ -385,14 +402,15 @@ TEST(AndroidFormat, RealWorldFilesKeepEveryStringValue)
         {"cdata-comments-and-escapes.xml",
          {{"dialog_delete", u"Möchten Sie '%1$s' wirklich löschen?"},
           {"dialog_quote", u"Er sagte \"Hallo\""},
-          {"dialog_rich", u"<b>Achtung:</b> Datei <i>%s</i> fehlt"},
+          // CDATA is text: its "<" are no tags
+          {"dialog_rich", u"&lt;b>Achtung:&lt;/b> Datei &lt;i>%s&lt;/i> fehlt"},
           {"dialog_newline", u"Zeile eins\\nZeile zwei"},
           {"dialog_at", u"\\@Benutzer"},
           {"dialog_ellipsis", u"Lade\u2026"},
           {"dialog_entity", u"Tom & Jerry"},
-          {"dialog_long", u"Dieser Text stehtauf mehreren Zeilen"},
+          {"dialog_long", u"Dieser Text steht auf mehreren Zeilen"},
           {"dialog_empty", u""},
-          {"dialog_markup", u"jetzt"}},
+          {"dialog_markup", u"Drücken Sie <b>Start</b> jetzt"}},
          0,
          1},
     };
@@ -402,8 +420,7 @@ TEST(AndroidFormat, RealWorldFilesKeepEveryStringValue)
         TAndroidImportResult result;
         Android()->Import(doc, path, &result);
         EXPECT_FALSE(result.XmlError) << c.File << ": " << result.ErrorDescription.toStdString();
-        EXPECT_EQ(result.NonStringElementCount, c.NonStringElements) << c.File;
-        EXPECT_EQ(result.MarkupTextCount, c.MarkupTexts) << c.File;
+        EXPECT_TRUE(result.Losses.isEmpty()) << c.File << ": " << result.Losses.join(u'\n').toStdString();
         for (const auto &[key, value] : c.Strings) {
             QString keyText = QString::fromLatin1(key);
             QString section = QStringLiteral("General");
@@ -415,8 +432,6 @@ TEST(AndroidFormat, RealWorldFilesKeepEveryStringValue)
                       QString::fromUtf16(value))
                 << c.File << ": " << key;
         }
-        for (const char *dropped : {"app_name", "about_text", "changelog"})
-            EXPECT_EQ(General(doc, QString::fromLatin1(dropped)), QStringLiteral("<missing>")) << dropped;
 
         // saving and opening again keeps every non-empty string
         TBRKIniFile again;
@@ -431,18 +446,6 @@ TEST(AndroidFormat, RealWorldFilesKeepEveryStringValue)
             }
         }
     }
-}
-
-TEST(AndroidFormat, PluralsAndArraysAreCountedByKind)
-{
-    TBRKIniFile doc;
-    TAndroidImportResult result;
-    Android()->Import(doc, TestSupport::Fixture(QStringLiteral("android/plurals-and-string-arrays.xml")),
-                      &result);
-    EXPECT_EQ(result.NonStringElementKinds,
-              (QStringList{QStringLiteral("plurals"), QStringLiteral("string-array"),
-                           QStringLiteral("integer-array")}));
-    EXPECT_EQ(result.EntryCount, 9);
 }
 
 } // namespace

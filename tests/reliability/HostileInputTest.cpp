@@ -141,8 +141,8 @@ TEST(HostileXml, DeepNestingIsReadWithoutExhaustingTheStack)
     EXPECT_FALSE(result.XmlError);
     EXPECT_EQ(doc.ReadString(u"General", u"before", {}), u"kept");
     EXPECT_EQ(doc.ReadString(u"General", u"after", {}), u"also kept");
-    // The nested element has no name: it lands under the empty key.
-    EXPECT_TRUE(doc.ExistsKey(u"General", u""));
+    // The nested element is no text for a translator: it is kept as it is.
+    EXPECT_TRUE(doc.ExistsKey(AndroidResources::MetaSection, u"raw:00001"));
 }
 
 TEST(HostileXml, UnclosedDeepNestingStopsWithAnError)
@@ -229,7 +229,7 @@ TEST(HostileXml, ExportOfOddNamesAndValuesReadsBackWhole)
         {QStringLiteral("nul_value"), QStringLiteral("before") + QChar(u'\0') + QStringLiteral("after"),
          QStringLiteral("beforeafter")},
         {QStringLiteral("backslash_nul"), QStringLiteral("a\\") + QChar(u'\0') + QStringLiteral("&b"),
-         QStringLiteral("a\\&b")},
+         QStringLiteral("a\\\\&b")}, // a backslash before "&" is a backslash
         {QStringLiteral("quote\"name"), QStringLiteral("q"), QStringLiteral("q")},
         {QStringLiteral("less<than"), QStringLiteral("l"), QStringLiteral("l")},
         {QStringLiteral("amp&amp;name"), QStringLiteral("a"), QStringLiteral("a")},

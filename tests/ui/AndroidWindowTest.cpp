@@ -132,16 +132,15 @@ TEST(AndroidWindow, OpensValidatesSavesAndSavesAsWithTheAndroidTemplate)
     // The Android file has no place for the build it was made for.
     EXPECT_FALSE(saved.contains("VersionId"));
 
-    // Reopened, the same rows come back. The build is missing from the file,
-    // so the window stamps it with the template's again and reports that;
-    // no upgrade step of the product touches the Android sections.
+    // Reopened, the same rows come back. The file has no place for the build,
+    // so stamping it again is no upgrade: no notice, nothing to save.
     f.Dialogs.OpenAnswers.push_back(path);
     f.Form->acOpen->trigger();
-    ASSERT_EQ(f.Dialogs.Messages.size(), 1u);
-    EXPECT_EQ(f.Dialogs.Messages[0].Text, QStringLiteral("Your localization has been updated to v6.00"));
+    EXPECT_TRUE(f.Dialogs.Messages.empty());
+    EXPECT_FALSE(f.Form->Modified());
     EXPECT_EQ(f.RowStates(), rows);
     EXPECT_EQ(Value(*f.Form, "app_title"), QString::fromUtf8("OBLU f\u00FCr Android"));
-    EXPECT_EQ(f.Form->Localization().SectionCount(), 2);
+    EXPECT_TRUE(f.Form->Localization().ExistsSection(u"General"));
 
     // Save as offers the Android filter and the language's default name.
     const QString copy = f.Files.File(QStringLiteral("copy.xml"));
@@ -191,7 +190,7 @@ TEST(AndroidWindow, BrokenXmlKeepsWhatWasReadAndSaysWhereReadingStopped)
     EXPECT_TRUE(f.RowStates().contains(QStringLiteral("General/play_pause=1")));
 }
 
-TEST(AndroidWindow, NonStringResourcesAreReportedOnceAndCleanFilesNotAtAll)
+TEST(AndroidWindow, PluralsAndArraysAreRowsAndWhatCannotBeKeptIsReportedOnce)
 {
     TAndroidFixture f;
     const QByteArray withPlurals = Crlf("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -204,21 +203,18 @@ TEST(AndroidWindow, NonStringResourcesAreReportedOnceAndCleanFilesNotAtAll)
                                         "    <string-array name=\"settings_themes\">\n"
                                         "        <item>Hell</item>\n"
                                         "    </string-array>\n"
-                                        "    <plurals name=\"playlist_albums\">\n"
-                                        "        <item quantity=\"other\">%d Alben</item>\n"
-                                        "    </plurals>\n"
                                         "    <string name=\"OK\">OK</string>\n"
+                                        "    <string name=\"ok\">ok</string>\n"
                                         "</resources>");
     f.Open(QStringLiteral("plurals.xml"), withPlurals);
 
     auto warnings = f.Warnings();
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_TRUE(warnings[0].Text.contains(
-        QStringLiteral("The file holds 3 resources that are not plain strings (plurals, string-array)")))
+    EXPECT_TRUE(warnings[0].Text.contains(QStringLiteral("A second resource named \"ok\"")))
         << warnings[0].Text.toStdString();
-    EXPECT_TRUE(warnings[0].Text.contains(QStringLiteral("saving the file will not keep them")));
     EXPECT_FALSE(warnings[0].Text.contains(QStringLiteral("line ")));
-    EXPECT_EQ(Value(*f.Form, "OK"), QStringLiteral("OK"));
+    EXPECT_EQ(Value(*f.Form, "playlist_tracks[one]"), QStringLiteral("%d Titel"));
+    EXPECT_EQ(Value(*f.Form, "settings_themes[00]"), QStringLiteral("Hell"));
 
     // A file of plain strings only opens without a word.
     f.Dialogs.Messages.clear();

@@ -1,0 +1,779 @@
+#include "uLangEditorFormats.AndroidText.h"
+
+#include "uLangEditorXml.h"
+
+#include <vector>
+
+namespace {
+
+bool IsXmlSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// Characters a translator could not see or tell apart in the editor; they are
+// shown and written as \uXXXX.
+bool IsInvisible(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u <= 0xA0))
+        return true;
+    switch (c.category()) {
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    case QChar::Separator_Space:
+        return u != u' ';
+    default:
+        return false;
+    }
+}
+
+QString UnicodeEscape(QChar c)
+{
+    return QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
+}
+
+// Length of a reference of the editor's escaping at text[pos] ("&lt;",
+// "&gt;", "&amp;", "&quot;", "&apos;", "&#N;", "&#xH;"), 0 when there is none;
+// the character it stands for in `c`.
+qsizetype ReferenceAt(QStringView text, qsizetype pos, QString &c)
+{
+    if (pos >= text.size() || text[pos] != u'&')
+        return 0;
+    const qsizetype semicolon = text.indexOf(u';', pos + 1);
+    if (semicolon < 0 || semicolon - pos > 12)
+        return 0;
+    const QStringView name = text.sliced(pos + 1, semicolon - pos - 1);
+    if (name.isEmpty())
+        return 0;
+    if (name[0] == u'#') {
+        const QString expanded = XmlText::ExpandReferences(text.sliced(pos, semicolon - pos + 1));
+        if (expanded.startsWith(u'&'))
+            return 0;
+        c = expanded;
+        return semicolon - pos + 1;
+    }
+    static const std::pair<const char16_t *, char16_t> kNamed[] = {
+        {u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}, {u"quot", u'"'}, {u"apos", u'\''}};
+    for (const auto &[entity, character] : kNamed) {
+        if (name == QStringView(entity)) {
+            c = QChar(character);
+            return semicolon - pos + 1;
+        }
+    }
+    return 0;
+}
+
+QString XmlAttributeEscape(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        if (c == u'&')
+            out += QStringLiteral("&amp;");
+        else if (c == u'<')
+            out += QStringLiteral("&lt;");
+        else if (c == u'"')
+            out += QStringLiteral("&quot;");
+        else if (c == u'\n')
+            out += QStringLiteral("&#10;");
+        else if (c == u'\t')
+            out += QStringLiteral("&#9;");
+        else if (c.unicode() != 0)
+            out += c;
+    }
+    return out;
+}
+
+// --- Decode ------------------------------------------------------------------
+
+enum : quint8 { kChar = 0, kCollapsible = 1, kTag = 2 };
+
+class TDecoder {
+public:
+    // One run of text between tags, read as the resource compiler reads it.
+    void Flush()
+    {
+        if (m_run.isEmpty())
+            return;
+        QString meaning;
+        std::vector<bool> collapsible;
+        meaning.reserve(m_run.size());
+        bool quoted = false;
+        bool lastSpace = false;
+        for (qsizetype i = 0; i < m_run.size(); ++i) {
+            const QChar c = m_run[i];
+            if (!quoted && IsXmlSpace(c)) {
+                if (!lastSpace) {
+                    meaning += u' ';
+                    collapsible.push_back(true);
+                    lastSpace = true;
+                }
+                continue;
+            }
+            lastSpace = false;
+            if (c == u'\\') {
+                if (i + 1 >= m_run.size())
+                    break;
+                const QChar next = m_run[++i];
+                if (next == u'n') {
+                    meaning += u'\n';
+                } else if (next == u't') {
+                    meaning += u'\t';
+                } else if (next == u'u') {
+                    int code = 0;
+                    int digits = 0;
+                    while (digits < 4 && i + 1 < m_run.size() && HexDigit(m_run[i + 1]) >= 0) {
+                        code = code * 16 + HexDigit(m_run[++i]);
+                        ++digits;
+                    }
+                    meaning += QChar(char16_t(code));
+                } else {
+                    meaning += next;
+                }
+                collapsible.push_back(false);
+            } else if (c == u'"') {
+                quoted = !quoted;
+            } else {
+                meaning += c;
+                collapsible.push_back(false);
+            }
+        }
+        m_run.clear();
+        AppendMeaning(meaning, collapsible);
+    }
+
+    void AppendTag(const QString &tag)
+    {
+        m_out += tag;
+        m_kinds.insert(m_kinds.end(), size_t(tag.size()), kTag);
+    }
+
+    QString Finish(bool trim)
+    {
+        Flush();
+        if (trim) {
+            // Collapsible spaces at both ends go, tags between them stay.
+            std::vector<bool> drop(m_kinds.size(), false);
+            for (size_t i = 0; i < m_kinds.size() && m_kinds[i] != kChar; ++i)
+                drop[i] = m_kinds[i] == kCollapsible;
+            for (size_t i = m_kinds.size(); i > 0 && m_kinds[i - 1] != kChar; --i)
+                drop[i - 1] = m_kinds[i - 1] == kCollapsible;
+            QString kept;
+            kept.reserve(m_out.size());
+            for (qsizetype i = 0; i < m_out.size(); ++i) {
+                if (!drop[size_t(i)])
+                    kept += m_out[i];
+            }
+            m_out = kept;
+        }
+        // A literal "@" or "?" at the start would read as a reference.
+        if (!m_out.isEmpty() && (m_out[0] == u'@' || m_out[0] == u'?'))
+            m_out.prepend(u'\\');
+        return m_out;
+    }
+
+    QString &Run() { return m_run; }
+
+private:
+    void AppendMeaning(const QString &meaning, const std::vector<bool> &collapsible)
+    {
+        for (qsizetype i = 0; i < meaning.size(); ++i) {
+            const QChar c = meaning[i];
+            QString ignored;
+            const qsizetype before = m_out.size();
+            switch (c.unicode()) {
+            case u'\\':
+                m_out += QStringLiteral("\\\\");
+                break;
+            case u'\n':
+                m_out += QStringLiteral("\\n");
+                break;
+            case u'\t':
+                m_out += QStringLiteral("\\t");
+                break;
+            case u'<':
+                m_out += QStringLiteral("&lt;");
+                break;
+            case u'&':
+                m_out += ReferenceAt(meaning, i, ignored) > 0 ? QStringLiteral("&amp;") : QStringLiteral("&");
+                break;
+            default:
+                if (IsInvisible(c) && c != u' ')
+                    m_out += UnicodeEscape(c);
+                else
+                    m_out += c;
+            }
+            m_kinds.insert(m_kinds.end(), size_t(m_out.size() - before),
+                           collapsible[size_t(i)] ? kCollapsible : kChar);
+        }
+    }
+
+    QString m_run;
+    QString m_out;
+    std::vector<quint8> m_kinds;
+};
+
+QString StartTag(const TXmlElement &element, bool empty)
+{
+    QString tag = u'<' + element.Name();
+    for (const TXmlAttribute &attr : element.Attributes())
+        tag += u' ' + attr.Name + QStringLiteral("=\"") + XmlAttributeEscape(attr.Value) + u'"';
+    tag += empty ? QStringLiteral("/>") : QStringLiteral(">");
+    return tag;
+}
+
+// Text that reads the same in Android and in the editor: one run, nothing
+// to unescape, collapse or trim.
+bool IsPlain(const QString &text)
+{
+    if (text.isEmpty())
+        return true;
+    if (IsXmlSpace(text.front()) || IsXmlSpace(text.back()) || text.front() == u'@' || text.front() == u'?')
+        return false;
+    QChar previous;
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+        case u'"':
+        case u'<':
+        case u'&':
+        case u'\t':
+        case u'\n':
+        case u'\r':
+            return false;
+        case u' ':
+            if (previous == u' ')
+                return false;
+            break;
+        default:
+            if (c.unicode() >= 0x7F && IsInvisible(c))
+                return false;
+        }
+        previous = c;
+    }
+    return true;
+}
+
+// --- Encode ------------------------------------------------------------------
+
+struct TPiece {
+    bool IsTag = false;
+    bool Closing = false;
+    bool SelfClosing = false;
+    bool Matched = false;
+    QString Name;   // tags
+    QString Text;   // text: what it shows; tags: the tag as written out
+    QString Source; // tags: the characters of the value
+};
+
+bool IsNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_' || c == u':';
+}
+
+bool IsNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u':' || c == u'-' || c == u'.';
+}
+
+// Reads a tag at value[pos] == '<'; its length, 0 when there is none.
+qsizetype ParseTag(QStringView value, qsizetype pos, TPiece &tag)
+{
+    qsizetype i = pos + 1;
+    const qsizetype n = value.size();
+    auto skipSpaces = [&] {
+        while (i < n && IsXmlSpace(value[i]))
+            ++i;
+    };
+    tag = {};
+    tag.IsTag = true;
+    if (i < n && value[i] == u'/') {
+        tag.Closing = true;
+        ++i;
+    }
+    if (i >= n || !IsNameStart(value[i]))
+        return 0;
+    const qsizetype nameStart = i;
+    while (i < n && IsNameChar(value[i]))
+        ++i;
+    tag.Name = value.sliced(nameStart, i - nameStart).toString();
+    QString out = (tag.Closing ? QStringLiteral("</") : QStringLiteral("<")) + tag.Name;
+    for (;;) {
+        const qsizetype beforeSpace = i;
+        skipSpaces();
+        if (i >= n)
+            return 0;
+        if (value[i] == u'>') {
+            ++i;
+            break;
+        }
+        if (!tag.Closing && value[i] == u'/' && i + 1 < n && value[i + 1] == u'>') {
+            tag.SelfClosing = true;
+            i += 2;
+            break;
+        }
+        if (tag.Closing || i == beforeSpace || !IsNameStart(value[i]))
+            return 0;
+        const qsizetype attrStart = i;
+        while (i < n && IsNameChar(value[i]))
+            ++i;
+        const QString attrName = value.sliced(attrStart, i - attrStart).toString();
+        skipSpaces();
+        if (i >= n || value[i] != u'=')
+            return 0;
+        ++i;
+        skipSpaces();
+        if (i >= n || (value[i] != u'"' && value[i] != u'\''))
+            return 0;
+        const QChar quote = value[i++];
+        const qsizetype close = value.indexOf(quote, i);
+        if (close < 0)
+            return 0;
+        const QString attrValue = XmlText::ExpandReferences(value.sliced(i, close - i));
+        i = close + 1;
+        out += u' ' + attrName + QStringLiteral("=\"") + XmlAttributeEscape(attrValue) + u'"';
+    }
+    out += tag.SelfClosing ? QStringLiteral("/>") : QStringLiteral(">");
+    tag.Text = out;
+    tag.Source = value.sliced(pos, i - pos).toString();
+    return i - pos;
+}
+
+// The value as text pieces (what they show) and tags; tags that do not pair
+// up are text.
+std::vector<TPiece> Parse(QStringView value)
+{
+    std::vector<TPiece> pieces;
+    QString text;
+    auto flushText = [&] {
+        if (text.isEmpty())
+            return;
+        TPiece piece;
+        piece.Text = text;
+        pieces.push_back(std::move(piece));
+        text.clear();
+    };
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = value[i];
+        if (c == u'<') {
+            TPiece tag;
+            const qsizetype length = ParseTag(value, i, tag);
+            if (length > 0) {
+                flushText();
+                pieces.push_back(std::move(tag));
+                i += length - 1;
+                continue;
+            }
+            text += c;
+        } else if (c == u'&') {
+            QString character;
+            const qsizetype length = ReferenceAt(value, i, character);
+            if (length > 0) {
+                text += character;
+                i += length - 1;
+            } else {
+                text += c;
+            }
+        } else if (c == u'\\' && i + 1 < n) {
+            const QChar next = value[i + 1];
+            switch (next.unicode()) {
+            case u'n':
+                text += u'\n';
+                ++i;
+                break;
+            case u't':
+                text += u'\t';
+                ++i;
+                break;
+            case u'\\':
+            case u'\'':
+            case u'"':
+            case u'@':
+            case u'?':
+            case u'#':
+                text += next;
+                ++i;
+                break;
+            case u'u': {
+                int code = 0;
+                qsizetype digits = 0;
+                while (digits < 4 && i + 2 + digits < n && HexDigit(value[i + 2 + digits]) >= 0) {
+                    code = code * 16 + HexDigit(value[i + 2 + digits]);
+                    ++digits;
+                }
+                if (digits == 4) {
+                    text += QChar(char16_t(code));
+                    i += 5;
+                } else {
+                    text += c;
+                }
+                break;
+            }
+            default:
+                text += c;
+            }
+        } else if (c == u'\r') {
+            // A line break typed into the editor is one line break.
+        } else {
+            text += c;
+        }
+    }
+    flushText();
+
+    // Pair start and end tags; what does not pair up is text.
+    std::vector<size_t> open;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        TPiece &piece = pieces[i];
+        if (!piece.IsTag)
+            continue;
+        if (piece.SelfClosing) {
+            piece.Matched = true;
+        } else if (!piece.Closing) {
+            open.push_back(i);
+        } else if (!open.empty() && pieces[open.back()].Name == piece.Name) {
+            piece.Matched = true;
+            pieces[open.back()].Matched = true;
+            open.pop_back();
+        }
+    }
+    std::vector<TPiece> result;
+    result.reserve(pieces.size());
+    for (TPiece &piece : pieces) {
+        if (piece.IsTag && !piece.Matched) {
+            piece.IsTag = false;
+            piece.Text = piece.Source;
+        }
+        if (!piece.IsTag && !result.empty() && !result.back().IsTag)
+            result.back().Text += piece.Text;
+        else
+            result.push_back(std::move(piece));
+    }
+    return result;
+}
+
+bool IsNameText(QStringView text, bool allowDot)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (!(c.isLetterOrNumber() || c == u'_' || (allowDot && (c == u'.' || c == u'-'))))
+            return false;
+    }
+    return true;
+}
+
+// "@[+][package:]type/name", "@null", "@empty", "?[package:][type/]name".
+bool IsReference(QStringView value)
+{
+    if (value.size() < 2 || (value[0] != u'@' && value[0] != u'?'))
+        return false;
+    QStringView rest = value.sliced(1);
+    if (value[0] == u'@') {
+        if (rest == u"null" || rest == u"empty")
+            return true;
+        if (rest.startsWith(u'+'))
+            rest = rest.sliced(1);
+    }
+    const qsizetype colon = rest.indexOf(u':');
+    if (colon >= 0) {
+        if (!IsNameText(rest.left(colon), true))
+            return false;
+        rest = rest.sliced(colon + 1);
+    }
+    const qsizetype slash = rest.indexOf(u'/');
+    if (slash < 0)
+        return value[0] == u'?' && IsNameText(rest, true);
+    return IsNameText(rest.left(slash), false) && IsNameText(rest.sliced(slash + 1), true);
+}
+
+// The resource compiler's check of a formatted string: several arguments
+// where any has no position cannot be reordered by a translation.
+bool PositionalFormatOk(QStringView text)
+{
+    qsizetype args = 0;
+    bool nonPositional = false;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != u'%' || i + 1 >= n)
+            continue;
+        ++i;
+        if (text[i] == u'%' || text[i] == u'n')
+            continue;
+        ++args;
+        qsizetype digits = 0;
+        while (i + digits < n && text[i + digits].isDigit() && text[i + digits].unicode() < 0x80)
+            ++digits;
+        if (digits > 0) {
+            i += digits;
+            if (i < n && text[i] != u'$')
+                nonPositional = true;
+        } else if (text[i] == u'<') {
+            nonPositional = true;
+            ++i;
+            if (i < n && text[i] == u'$')
+                ++i;
+        } else {
+            nonPositional = true;
+        }
+        while (i < n && QStringView(u"-#+ ,(0123456789").contains(text[i]))
+            ++i;
+        // Time.format() patterns are no Java formats.
+        if (i < n && QStringView(u"DFKMWZkmwyz").contains(text[i]))
+            return true;
+        --i;
+    }
+    return !(args > 1 && nonPositional);
+}
+
+void AppendSegment(QString &out, const QString &text, bool quote, bool escapeStart)
+{
+    if (quote)
+        out += u'"';
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+        case u'.':
+            if (i + 2 < n && text[i + 1] == u'.' && text[i + 2] == u'.') {
+                out += QStringLiteral("&#8230;");
+                i += 2;
+            } else {
+                out += c;
+            }
+            break;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        case u'\'':
+            out += QStringLiteral("\\'");
+            break;
+        case u'"':
+            out += QStringLiteral("\\\"");
+            break;
+        case u'&':
+            out += QStringLiteral("\\&amp;");
+            break;
+        case u'<':
+            out += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            out += QStringLiteral("&gt;");
+            break;
+        case u'@':
+        case u'?':
+            if (i == 0 && escapeStart)
+                out += u'\\';
+            out += c;
+            break;
+        case 0:
+            // XML cannot hold a NUL; it would end the text for the reader.
+            break;
+        default:
+            if (c.isSurrogate()) {
+                if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+                    out += c;
+                    out += text[++i];
+                }
+            } else if (IsInvisible(c)) {
+                out += UnicodeEscape(c);
+            } else {
+                out += c;
+            }
+        }
+    }
+    if (quote)
+        out += u'"';
+}
+
+} // namespace
+
+namespace AndroidText {
+
+QString Decode(const TXmlElement &element)
+{
+    const QList<TXmlNode> nodes = element.Nodes();
+    if (!element.HasChildElements()) {
+        if (nodes.size() == 1 && nodes[0].Kind() == TXmlNodeKind::Text) {
+            QString text = nodes[0].Value();
+            if (IsPlain(text))
+                return text;
+        }
+        QString raw;
+        for (const TXmlNode &node : nodes) {
+            if (node.Kind() == TXmlNodeKind::Text || node.Kind() == TXmlNodeKind::CData)
+                raw += node.Value();
+        }
+        qsizetype start = 0;
+        while (start < raw.size() && IsXmlSpace(raw[start]))
+            ++start;
+        if (start < raw.size() && (raw[start] == u'@' || raw[start] == u'?')) {
+            qsizetype end = raw.size();
+            while (end > start && IsXmlSpace(raw[end - 1]))
+                --end;
+            return raw.mid(start, end - start);
+        }
+    }
+
+    // Elements nest; the walk keeps its own stack.
+    struct TFrame {
+        QList<TXmlNode> Nodes;
+        qsizetype Next = 0;
+        QString Name;
+    };
+    TDecoder decoder;
+    bool styled = false;
+    std::vector<TFrame> stack;
+    stack.push_back({nodes, 0, {}});
+    while (!stack.empty()) {
+        if (stack.back().Next >= stack.back().Nodes.size()) {
+            if (stack.size() > 1) {
+                decoder.Flush();
+                decoder.AppendTag(QStringLiteral("</") + stack.back().Name + u'>');
+            }
+            stack.pop_back();
+            continue;
+        }
+        const TXmlNode node = stack.back().Nodes[stack.back().Next++];
+        switch (node.Kind()) {
+        case TXmlNodeKind::Text:
+        case TXmlNodeKind::CData:
+            decoder.Run() += node.Value();
+            break;
+        case TXmlNodeKind::Element: {
+            decoder.Flush();
+            const TXmlElement child = node.Element();
+            const QString name = child.Name();
+            // xliff:g marks a part not to translate; it is no style.
+            if (name != u"xliff:g")
+                styled = true;
+            QList<TXmlNode> childNodes = child.Nodes();
+            decoder.AppendTag(StartTag(child, childNodes.isEmpty()));
+            if (!childNodes.isEmpty())
+                stack.push_back({std::move(childNodes), 0, name});
+            break;
+        }
+        default:
+            // Comments and processing instructions show nothing and do not
+            // end the run.
+            break;
+        }
+    }
+    return decoder.Finish(!styled);
+}
+
+TEncoded Encode(QStringView input)
+{
+    TEncoded encoded;
+    // XML cannot hold a NUL; it is left out before anything is read.
+    QString withoutNul;
+    if (input.contains(QChar(u'\0'))) {
+        withoutNul = input.toString();
+        withoutNul.remove(QChar(u'\0'));
+        input = withoutNul;
+    }
+    const QStringView value = input;
+    if (IsReference(value)) {
+        encoded.Xml = value.toString();
+        return encoded;
+    }
+    const std::vector<TPiece> pieces = Parse(value);
+    bool styled = false;
+    qsizetype firstText = -1;
+    qsizetype lastText = -1;
+    QString shown;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const TPiece &piece = pieces[i];
+        if (piece.IsTag) {
+            if (piece.Name == u"xliff:g")
+                encoded.UsesXliff = true;
+            else
+                styled = true;
+            if (piece.Name.startsWith(QStringLiteral("xliff:")))
+                encoded.UsesXliff = true;
+            continue;
+        }
+        shown += piece.Text;
+        if (!piece.Text.isEmpty()) {
+            if (firstText < 0)
+                firstText = qsizetype(i);
+            lastText = qsizetype(i);
+        }
+    }
+    encoded.PositionalFormatOk = PositionalFormatOk(shown);
+    QString &out = encoded.Xml;
+    out.reserve(value.size() + 8);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const TPiece &piece = pieces[i];
+        if (piece.IsTag) {
+            out += piece.Text;
+            continue;
+        }
+        const QString &text = piece.Text;
+        // Spaces Android would collapse or, without markup, trim at the ends
+        // stay only inside quotes.
+        bool quote = text.contains(QStringLiteral("  "));
+        if (!styled) {
+            quote = quote || (qsizetype(i) == firstText && text.startsWith(u' ')) ||
+                    (qsizetype(i) == lastText && text.endsWith(u' '));
+        }
+        AppendSegment(out, text, quote, qsizetype(i) == firstText && i == 0 && !quote);
+    }
+    return encoded;
+}
+
+QString ShownText(QStringView value)
+{
+    if (IsReference(value))
+        return value.toString();
+    QString shown;
+    for (const TPiece &piece : Parse(value)) {
+        if (!piece.IsTag)
+            shown += piece.Text;
+    }
+    return shown;
+}
+
+QString AttributeValue(QStringView attributes, QStringView name)
+{
+    qsizetype pos = 0;
+    while (pos < attributes.size()) {
+        const qsizetype at = attributes.indexOf(name, pos);
+        if (at < 0)
+            return {};
+        const qsizetype afterName = at + name.size();
+        const bool startsName = at == 0 || IsXmlSpace(attributes[at - 1]);
+        if (startsName && afterName + 1 < attributes.size() && attributes[afterName] == u'=' &&
+            attributes[afterName + 1] == u'"') {
+            const qsizetype close = attributes.indexOf(u'"', afterName + 2);
+            if (close < 0)
+                return {};
+            return XmlText::ExpandReferences(attributes.sliced(afterName + 2, close - afterName - 2));
+        }
+        pos = afterName;
+    }
+    return {};
+}
+
+} // namespace AndroidText

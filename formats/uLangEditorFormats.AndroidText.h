@@ -1,0 +1,45 @@
+#pragma once
+// The texts of Android string resources: from the XML of a <string> or
+// <item> element to the editor's value and back, by the rules of Android's
+// resource compiler (see uLangEditorFormats.Android.h for the editor's
+// escaping). Used by the Android format only.
+//
+// How the resource compiler reads an element's text, which Decode follows:
+// - the text between tags is read run by run; a run's white space (space,
+//   tab, line breaks) outside double quotes becomes one space; a double quote
+//   that is not escaped starts or ends a quoted part, which keeps its white
+//   space and shows no quotes; the quoting ends with the run;
+// - \n \t \uXXXX stand for their characters, a backslash before any other
+//   character for that character (\' \" \@ \? \\ \&);
+// - a text without markup other than xliff:g loses the white space at both
+//   of its ends (outside quotes); one with markup keeps it;
+// - a text that starts with "@" or "?" (spaces before it aside) is a resource
+//   reference, not a text;
+// - comments inside the text are left out and do not end a run.
+
+#include <QString>
+#include <QStringView>
+
+class TXmlElement;
+
+namespace AndroidText {
+
+// The editor's value of the element's content.
+QString Decode(const TXmlElement &element);
+
+struct TEncoded {
+    QString Xml;                    // the element content to write
+    bool UsesXliff = false;         // holds xliff: tags (the namespace must be declared)
+    bool PositionalFormatOk = true; // false: several arguments without positions
+};
+// The element content for an editor value: Android shows Decode's text again.
+TEncoded Encode(QStringView value);
+
+// What the value shows, without its tags.
+QString ShownText(QStringView value);
+
+// The value of one attribute in attribute text « a="1" b="2"» (references
+// resolved); empty when absent.
+QString AttributeValue(QStringView attributes, QStringView name);
+
+} // namespace AndroidText
