@@ -32,6 +32,7 @@ const QString kInfoPrefix = QStringLiteral("langInfo_");
 const QString kNotePrefix = QStringLiteral("note:");
 const QString kAttrPrefix = QStringLiteral("attr:");
 const QString kRawPrefix = QStringLiteral("raw:");
+const QString kEmptyPrefix = QStringLiteral("empty:");
 const QString kFormatKey = QStringLiteral("format");
 const QString kFolderKey = QStringLiteral("folder");
 const QString kHeaderKey = QStringLiteral("header");
@@ -446,7 +447,11 @@ private:
             WriteMeta(m_doc, kAttrPrefix + resource, attributes);
 
         if (isString) {
-            WriteText(kGeneralSection, resource, element);
+            // An empty string is a resource of its own (Android shows nothing
+            // rather than the default language's text): kept while empty.
+            if (WriteText(kGeneralSection, resource, element) &&
+                m_doc.ReadString(kGeneralSection, resource, QString()).isEmpty())
+                WriteMeta(m_doc, kEmptyPrefix + resource, QString());
         } else {
             int index = 0;
             for (const TXmlElement &item : element.Children()) {
@@ -662,10 +667,13 @@ private:
         });
     }
 
-    static bool IsEmpty(const TUnit &unit)
+    // Empty values are not translated yet and are not written; an empty
+    // string the file held is written as it was.
+    bool IsEmpty(const TUnit &unit)
     {
         if (unit.Kind == AndroidResources::TEntryKind::String)
-            return unit.Value.isEmpty();
+            return unit.Value.isEmpty() && !(m_hasMeta && m_doc.ExistsKey(AndroidResources::MetaSection,
+                                                                          kEmptyPrefix + unit.Resource));
         return std::all_of(unit.Items.cbegin(), unit.Items.cend(),
                            [](const auto &item) { return item.second.isEmpty(); });
     }
