@@ -451,7 +451,7 @@ private:
             // rather than the default language's text): kept while empty.
             if (WriteText(kGeneralSection, resource, element) &&
                 m_doc.ReadString(kGeneralSection, resource, QString()).isEmpty())
-                WriteMeta(m_doc, kEmptyPrefix + resource, QString());
+                m_empty.append(resource);
         } else {
             int index = 0;
             for (const TXmlElement &item : element.Children()) {
@@ -515,9 +515,13 @@ private:
         if (m_hasInfo && !AndroidResources::HasMeta(m_doc)) {
             // The product's own files (with their information, and nothing
             // the layout does not express): the launcher name and the about
-            // texts come from the app build. Other apps' files keep them.
+            // texts come from the app build, and an empty value is one not
+            // translated yet. Other apps' files keep them.
             for (const QString &key : kNeverImportedKeys)
                 m_doc.DeleteKey(kGeneralSection, key);
+        } else {
+            for (const QString &resource : std::as_const(m_empty))
+                WriteMeta(m_doc, kEmptyPrefix + resource, QString());
         }
     }
 
@@ -526,6 +530,7 @@ private:
     TAndroidImportResult &m_result;
     QStringList m_order;
     QStringList m_units;
+    QStringList m_empty; // strings the file held empty
     QSet<QString> m_resources;
     int m_rawCount = 0;
     bool m_hasInfo = false;

@@ -49,7 +49,8 @@
 //                by line breaks: the developer's note to the translator
 //   - attr:K     the attributes of resource K other than name, as XML
 //                attribute text: « translatable="false" tools:ignore="X"»
-//   - empty:K    string K was empty in the file; written back while it is
+//   - empty:K    string K was empty in another app's file (Android then shows
+//                nothing, not the default language); written back while empty
 //   - raw:N      a resource that holds no text for a translator (<dimen>,
 //                <color>, <integer-array>, <eat-comment/>, ...) or that
 //                cannot be taken apart safely, as its XML, with its comments;
