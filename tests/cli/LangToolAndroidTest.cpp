@@ -1,0 +1,80 @@
+// oblu-lang-tool tells about an Android file what the window tells: where
+// broken XML stopped the reading and what a save cannot keep, on standard
+// error, for check, upgrade and import; and it keeps plurals, notes and
+// attributes through an upgrade.
+#include "LangToolTestSupport.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using TestSupport::ReadBytes;
+using TestSupport::TempDir;
+using TestSupport::WriteBytes;
+
+namespace {
+
+const QByteArray kBroken = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                           "<resources>\n"
+                           "    <string name=\"langInfo_Name\">Deutsch</string>\n"
+                           "    <string name=\"Common_OK\">Okay</b></string>\n"
+                           "    <string name=\"Common_lost\">never read</string>\n"
+                           "</resources>\n";
+
+TEST(LangToolAndroid, BrokenXmlIsReportedWithLineAndColumnByEveryCommandThatReadsIt)
+{
+    TempDir dir;
+    const QString file = dir.File(QStringLiteral("strings.xml"));
+    WriteBytes(file, kBroken);
+    WriteBytes(dir.File(QStringLiteral("values.txt")), "Common\\OK=Gut\r\n");
+    const QString tmpl = CliData() + QStringLiteral("/Plugin-Nimbo-English.xml");
+    const QString out = dir.File(QStringLiteral("out.xml"));
+    const QList<QStringList> commands = {
+        {QStringLiteral("check"), file, QStringLiteral("--template"), tmpl},
+        {QStringLiteral("upgrade"), file, QStringLiteral("--template"), tmpl, QStringLiteral("-o"), out},
+        {QStringLiteral("import"), file, QStringLiteral("--from"), dir.File(QStringLiteral("values.txt")),
+         QStringLiteral("-o"), out},
+        {QStringLiteral("import-values"), file, QStringLiteral("--from"),
+         dir.File(QStringLiteral("values.txt")), QStringLiteral("-o"), out},
+    };
+    for (const QStringList &arguments : commands) {
+        const TToolRun run = RunTool(arguments);
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("line 4, column ")) &&
+                    run.Err.contains(QStringLiteral("XML")))
+            << arguments.first().toStdString() << ": " << run.Err.toStdString();
+    }
+}
+
+TEST(LangToolAndroid, UpgradeKeepsPluralsNotesAndAttributesAndSaysWhatItCannotKeep)
+{
+    TempDir dir;
+    const QString file = dir.File(QStringLiteral("strings.xml"));
+    WriteBytes(file, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                     "<resources xmlns:tools=\"http://schemas.android.com/tools\">\n"
+                     "    <!-- The button that closes a dialog. -->\n"
+                     "    <string name=\"Common_OK\" tools:ignore=\"Typos\">Okay</string>\n"
+                     "    <plurals name=\"Common_files\">\n"
+                     "        <item quantity=\"one\">%d Datei</item>\n"
+                     "        <item quantity=\"other\">%d Dateien</item>\n"
+                     "    </plurals>\n"
+                     "    <string name=\"Common_twice\">eins</string>\n"
+                     "    <string name=\"Common_twice\">zwei</string>\n"
+                     "</resources>\n");
+    const QString out = dir.File(QStringLiteral("out.xml"));
+    const TToolRun run =
+        RunTool({QStringLiteral("upgrade"), file, QStringLiteral("--template"),
+                 CliData() + QStringLiteral("/Plugin-Nimbo-English.xml"), QStringLiteral("-o"), out});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("A second resource named \"Common_twice\"")))
+        << run.Err.toStdString();
+    // The file has no place for a version: no upgrade to report.
+    EXPECT_FALSE(run.Out.contains(QStringLiteral("updated"))) << run.Out.toStdString();
+    const QByteArray saved = ReadBytes(out);
+    for (const char *part : {"<resources xmlns:tools=",
+                             "    <!-- The button that closes a dialog. -->\r\n"
+                             "    <string name=\"Common_OK\" tools:ignore=\"Typos\">Okay</string>\r\n",
+                             "        <item quantity=\"one\">%d Datei</item>\r\n"})
+        EXPECT_TRUE(saved.contains(part)) << part << "\n" << saved.toStdString();
+}
+
+} // namespace
