@@ -3,27 +3,41 @@
 # jobs, on the same content in each tool's own format:
 #   check    oblu-lang-tool check X.lng --template T   vs  msgfmt --check-format X.po
 #   upgrade  oblu-lang-tool upgrade X.lng -o Y.lng     vs  lconvert -i X.ts -o Y.ts
-# for 10,000 and 200,000 entries, with hyperfine (wall-clock, several runs)
-# and /usr/bin/time -v (peak memory). Goals at 200,000 entries on two cores:
-# check and upgrade each under 0.2 of the peer's time, peak memory under 150 MB.
+#   floor    the upgrade                              vs  iconv UTF-8 -> UTF-16LE of
+#                                                         the same entries (no parsing:
+#                                                         the least a rewrite can cost)
+# for 10,000, 200,000 and 1,000,000 entries (SIZES), with hyperfine
+# (wall-clock, several runs) and /usr/bin/time -v (peak memory of every row).
+# Then the window (bench_ui_window, offscreen): the first paint of the table
+# after opening a file with its template, and one search keystroke until the
+# table is repainted, with the peak memory of the open. Goals on two cores:
+# check and upgrade at most 0.1 of the peer's time, check's peak memory at most
+# 0.75 of msgfmt's, the upgrade at most 2.5 times the iconv floor; window
+# first paint 100,000 <= 200 ms and 1,000,000 <= 1.5 s, a keystroke
+# 5,000 <= 16 ms, 100,000 <= 50 ms, 1,000,000 <= 500 ms.
 #
 # Run by hand, not in CI (it installs packages and takes a few minutes):
 #   bench/peers.sh            # builds build-release/ first
 #   TOOL=path/to/oblu-lang-tool bench/peers.sh
 # CORES=0,1 (the default) pins every program to those two cores; CORES= runs
-# unpinned. RUNS sets the hyperfine runs (default 10).
+# unpinned. RUNS sets the hyperfine runs (default 10). WINDOW=0 leaves the
+# window out (it needs the Qt widgets; BENCH_UI=path/to/bench_ui_window
+# uses a built one).
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 WORK=${WORK:-$ROOT/build-release/peers}
 RUNS=${RUNS:-10}
 CORES=${CORES-0,1}
+SIZES=${SIZES:-10000 200000 1000000}
+WINDOW=${WINDOW:-1}
 
 # The peers come from Debian; they are needed for this script only.
 need=""
 command -v msgfmt >/dev/null 2>&1 || need="$need gettext"
 [ -x /usr/lib/qt6/bin/lconvert ] || command -v lconvert >/dev/null 2>&1 || need="$need qt6-l10n-tools"
 command -v hyperfine >/dev/null 2>&1 || need="$need hyperfine"
+command -v iconv >/dev/null 2>&1 || need="$need libc-bin"
 [ -x /usr/bin/time ] || need="$need time"
 if [ -n "$need" ]; then
     SUDO=""
@@ -35,11 +49,19 @@ fi
 LCONVERT=/usr/lib/qt6/bin/lconvert
 [ -x "$LCONVERT" ] || LCONVERT=$(command -v lconvert)
 
-if [ -z "${TOOL:-}" ]; then
+if [ -z "${TOOL:-}" ] || { [ "$WINDOW" = 1 ] && [ -z "${BENCH_UI:-}" ]; }; then
+    ui=OFF
+    targets=oblu-lang-tool
+    if [ "$WINDOW" = 1 ]; then
+        ui=ON
+        targets="$targets bench_ui_window"
+    fi
     cmake -S "$ROOT" -B "$ROOT/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DOBLU_BUILD_UI=OFF -DOBLU_BUILD_TESTS=OFF -DOBLU_BUILD_BENCH=OFF >/dev/null
-    cmake --build "$ROOT/build-release" --target oblu-lang-tool
-    TOOL=$ROOT/build-release/bin/oblu-lang-tool
+        -DOBLU_BUILD_UI=$ui -DOBLU_BUILD_TESTS=OFF -DOBLU_BUILD_BENCH=$ui >/dev/null
+    # shellcheck disable=SC2086
+    cmake --build "$ROOT/build-release" --target $targets
+    TOOL=${TOOL:-$ROOT/build-release/bin/oblu-lang-tool}
+    BENCH_UI=${BENCH_UI:-$ROOT/build-release/bin/bench_ui_window}
 fi
 
 PIN=""
@@ -145,11 +167,51 @@ mean_s() { # hyperfine json, command index
     python3 -c 'import json,sys; print("%.4f" % json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]["mean"])' "$1" "$2"
 }
 
+ratio() { python3 -c 'import sys; print("%.3f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$1" "$2"; }
+
+# The upgrade against the least any rewrite of the entries costs: iconv turning
+# the same text from UTF-8 into UTF-16 LE, without parsing it. Arguments: the
+# entries, the folder, the upgrade's mean time and peak memory.
+floor_row() {
+    iconv -f UTF-16LE -t UTF-8 "$2/bench.lng" >"$2/bench.utf8.txt"
+    floor_cmd="$PIN iconv -f UTF-8 -t UTF-16LE -o $2/floor.txt $2/bench.utf8.txt"
+    hyperfine -N -i --warmup 1 --runs "$RUNS" --export-json "$2/floor.json" --output=null "$floor_cmd" >/dev/null
+    fl=$(mean_s "$2/floor.json" 0)
+    # shellcheck disable=SC2086
+    mfl=$(peak_mb $floor_cmd)
+    printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$1" floor "$3" "$fl" "$(ratio "$3" "$fl")" "$4" "$mfl" | tee -a "$report"
+}
+
+# The window's figures from bench_ui_window (offscreen), in milliseconds: the
+# first paint after opening a file with its template and the mean search
+# keystroke until repainted, with the peak memory of an open and first paint.
+window_rows() {
+    [ "$WINDOW" = 1 ] || return 0
+    printf '\n%-8s %-22s %12s %12s\n' entries window "oblu (ms)" "oblu (MB)" | tee -a "$report"
+    for n in 5000 100000 1000000; do
+        json="$WORK/window-$n.json"
+        $PIN "$BENCH_UI" --benchmark_filter="/$n/" --benchmark_out_format=json --benchmark_out="$json" \
+            >/dev/null 2>&1
+        # shellcheck disable=SC2086
+        mw=$(peak_mb $PIN "$BENCH_UI" --benchmark_filter="FirstPaint/$n/")
+        python3 - "$json" "$n" "$mw" <<'PY' | tee -a "$report"
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+def mean(prefix):
+    times = [r["real_time"] for r in runs if r["name"].startswith(prefix)]
+    return "%.1f" % (sum(times) / len(times)) if times else "-"
+n = sys.argv[2]
+print("%-8s %-22s %12s %12s" % (n, "first paint", mean("BM_WindowFirstPaint/%s/" % n), sys.argv[3]))
+print("%-8s %-22s %12s %12s" % (n, "search keystroke", mean("BM_WindowSearchKeystroke/%s/" % n), "-"))
+PY
+    done
+}
+
 report="$WORK/report.txt"
 : >"$report"
 printf '%-8s %-8s %12s %12s %8s %12s %12s\n' entries job "oblu (s)" "peer (s)" ratio "oblu (MB)" "peer (MB)" | tee -a "$report"
 
-for n in 10000 200000; do
+for n in $SIZES; do
     dir="$WORK/$n"
     rm -rf "$dir"
     generate "$n" "$dir"
@@ -175,11 +237,13 @@ for n in 10000 200000; do
     mco=$(peak_mb $check_oblu); mcp=$(peak_mb $check_peer); mcf=$(peak_mb $fit_oblu)
     # shellcheck disable=SC2086
     muo=$(peak_mb $upgrade_oblu); mup=$(peak_mb $upgrade_peer)
-    ratio() { python3 -c 'import sys; print("%.3f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$1" "$2"; }
     printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" check "$co" "$cp_" "$(ratio "$co" "$cp_")" "$mco" "$mcp" | tee -a "$report"
     printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" "check*" "$cf" "$cp_" "$(ratio "$cf" "$cp_")" "$mcf" "$mcp" | tee -a "$report"
     printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" upgrade "$uo" "$up" "$(ratio "$uo" "$up")" "$muo" "$mup" | tee -a "$report"
+    floor_row "$n" "$dir" "$uo" "$muo"
 done
+window_rows
 echo "check*: the template found by the fit test over the data folder (no --template)." | tee -a "$report"
-echo "Goals at 200000 entries: ratio < 0.2 for check and upgrade, peak memory < 150 MB." | tee -a "$report"
+echo "floor: the upgrade against iconv of the same entries (UTF-8 -> UTF-16LE), goal ratio <= 2.5." | tee -a "$report"
+echo "Goals: ratio <= 0.1 for check and upgrade, check's memory <= 0.75 of msgfmt's; window as in the header." | tee -a "$report"
 echo "Report: $report"
