@@ -52,18 +52,6 @@ private:
     std::unordered_map<QString, std::unique_ptr<TLangIniFile>> m_docs;
 };
 
-// The line of an entry in the file as read: loading keeps it with every
-// line of the document, and the migration keeps it with the lines it renames
-// or moves. 0 for an entry the localization lacks.
-qsizetype LineOf(TLangIniFile &localization, QStringView sectionName, QStringView key)
-{
-    TBRKIniFileSection *section = localization.GetSection(sectionName, false);
-    qsizetype index = -1;
-    if (!section || !section->FindKey(key, index))
-        return 0;
-    return qsizetype(section->Objects(index));
-}
-
 // `last`: the last file of the run, whose documents may be kept until exit.
 void CheckOneFile(const TContext &context, TFileReport &report, const QString &argument,
                   const TTemplateRef *givenTemplate, const QStringList &dataFolders, TTemplateCache &cache,
@@ -113,8 +101,11 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
             ++report.Errors;
         if (section != entry.Section)
             section = entry.Section.toString();
+        // The line of the entry in the file as read: loading keeps it as the
+        // object of every line, and the migration keeps it with the lines it
+        // renames or moves; 0 for an entry the localization lacks.
         report.Findings.push_back(
-            {section, entry.Key.toString(), entry.State, LineOf(*localization, entry.Section, entry.Key)});
+            {section, entry.Key.toString(), entry.State, qsizetype(entry.TranslatedObject)});
     });
     if (report.Errors > 0)
         report.ExitCode = ecCheckFailed;

@@ -298,8 +298,9 @@ struct TMergedKey {
     QStringView DefaultValue;
     QStringView TranslatedValue;
     bool HasTranslated = false;
-    qsizetype NextSameHash = -1; // chain of keys whose hashes collide
-    qsizetype SortKey = 0;       // offset and length of the collation key
+    qintptr TranslatedObject = 0; // the object of the localization's line
+    qsizetype NextSameHash = -1;  // chain of keys whose hashes collide
+    qsizetype SortKey = 0;        // offset and length of the collation key
     qsizetype SortKeyLength = 0;
 };
 
@@ -385,9 +386,11 @@ public:
                 TMergedKey &added = Add(key, hash);
                 added.TranslatedValue = value;
                 added.HasTranslated = true;
+                added.TranslatedObject = section->Objects(i);
             } else if (!found->HasTranslated) {
                 found->TranslatedValue = value;
                 found->HasTranslated = true;
+                found->TranslatedObject = section->Objects(i);
             }
         }
     }
@@ -886,6 +889,16 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
     if (table.KeepsEntries()) {
         auto entries = std::make_unique<TLangEditorTable::TEntries>();
         entries->AsciiPlain = UserLocaleUpperCasesAsciiPlainly();
+        // At least as many rows as either document has lines, most often
+        // about that many: growing the rows would move them all again.
+        qsizetype lines[2] = {0, 0};
+        for (int d = 0; d < 2; ++d) {
+            TBRKIniFile &doc = d == 0 ? tmpl : localization;
+            for (qsizetype i = 0; i < doc.SectionCount(); ++i)
+                lines[d] += doc.Sections().Items(i)->Count();
+        }
+        entries->Rows.reserve(size_t(std::max(lines[0], lines[1])));
+        entries->FoldedIndex.reserve(entries->Rows.capacity());
         WalkSections(localization, tmpl, sortKeys,
                      [&](const QString &section, const std::vector<TMergedKey> &keys,
                          const std::vector<qsizetype> &order, bool androidTexts) {
@@ -1031,6 +1044,7 @@ void TLangEditorTableHelper::ForEachEntry(TBRKIniFile &localization, TBRKIniFile
                          entry.Key = key.Key;
                          entry.DefaultValue = key.DefaultValue;
                          entry.TranslatedValue = key.TranslatedValue;
+                         entry.TranslatedObject = key.TranslatedObject;
                          entry.State = ValidateKey(key, androidTexts);
                          visit(entry);
                      }

@@ -358,6 +358,7 @@ struct TLangEditorEntryView {
     QStringView Key;
     QStringView DefaultValue;
     QStringView TranslatedValue;
+    qintptr TranslatedObject = 0; // the object of the localization's line; 0 without one
     int State = vsValid;
 };
 
