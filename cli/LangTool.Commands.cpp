@@ -3,6 +3,7 @@
 // "import-values" (no template, as the window's imports do).
 #include "LangTool.Internal.h"
 
+#include "uLangEditorCore.Memory.h"
 #include "uLangEditorFormats.h"
 
 namespace LangTool {
@@ -210,6 +211,33 @@ int RunImport(const TContext &context, const TCommandLine &line)
     if (!output.IsStandardOutput()) {
         context.Out << QStringLiteral("%1: merged %2 (%3), saved to %4\n")
                            .arg(DisplayName(file), DisplayName(input), merged, output.Name());
+    }
+    return ecSuccess;
+}
+
+int RunFill(const TContext &context, const TCommandLine &line)
+{
+    const QString command = QStringLiteral("fill");
+    TOpened opened = OpenWithTemplate(command, context, line);
+    if (MemoryLanguageOf(*opened.Localization) == 0)
+        RaiseUsage(
+            QStringLiteral("%1: %2 has no LangId, the memory cannot be searched").arg(command, opened.File));
+    TOutputFile output(context, OutputArgument(line, line.Positional.first()));
+    RequireEntriesToWriteBack(opened.Path, output.Path(), opened.NoEntries);
+    const QString database =
+        line.Has(kMemoryOption.Name) ? line.Value(kMemoryOption.Name) : TLangEditorMemory::DefaultFile();
+    TLangEditorMemory memory(database);
+    if (!memory.IsOpen())
+        throw EBRKFileError(database, QStringLiteral("It cannot be opened as a translation memory."));
+    const qsizetype filled = FillFromMemory(memory, *opened.Localization, *opened.TemplateDoc);
+    opened.Format->Export(*opened.Localization, output.Path());
+    output.Finish();
+    opened.Dispose(context);
+    if (!output.IsStandardOutput()) {
+        context.Out << QStringLiteral("%1: filled from the translation memory: %2, saved to %3\n")
+                           .arg(opened.File)
+                           .arg(filled)
+                           .arg(output.Name());
     }
     return ecSuccess;
 }

@@ -174,6 +174,9 @@ int RunUpgrade(const TContext &context, const TCommandLine &line);
 int RunExportErrors(const TContext &context, const TCommandLine &line);
 int RunImport(const TContext &context, const TCommandLine &line);
 int RunImportValues(const TContext &context, const TCommandLine &line);
+// The translation memory's database: --memory, else the editor's own.
+inline const TOptionRule kMemoryOption{QStringLiteral("--memory"), {}, true};
+int RunFill(const TContext &context, const TCommandLine &line);
 
 // Help texts (LangTool.cpp): the overview, and one command's usage (empty
 // for an unknown command).

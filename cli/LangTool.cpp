@@ -75,6 +75,16 @@ const QList<TCommand> &Commands()
          u"import-values FILE --from IN [-o OUT]\n"
          u"  Writes the Section\\Key=value lines of IN into FILE, as the editor's\n"
          u"  Tools import does, and saves FILE in its format to OUT or over FILE.\n"},
+        {u"fill",
+         {kTemplateOption, kDataOption, kOutputOption, kMemoryOption},
+         RunFill,
+         u"fill FILE --template T [--data DIR] [--memory DB] [-o OUT]\n"
+         u"  Fills every entry that is not translated with the translation the\n"
+         u"  translation memory holds for exactly the same template text (the most\n"
+         u"  used one, when it validates), as the editor's Fill from memory does, and\n"
+         u"  saves FILE in its format to OUT or over FILE. The memory is DB, else the\n"
+         u"  editor's own (memory.sqlite in the user's data folder); the language is\n"
+         u"  FILE's LangId. No version id is stamped.\n"},
         {u"templates",
          {kDataOption},
          RunTemplates,

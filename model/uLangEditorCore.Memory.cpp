@@ -442,6 +442,28 @@ qsizetype TLangEditorMemory::UnitCount(int langId)
     return IsOpen() && query.exec() && query.next() ? query.value(0).toLongLong() : 0;
 }
 
+qsizetype FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &localization, TBRKIniFile &tmpl)
+{
+    const int langId = MemoryLanguageOf(localization);
+    if (langId == 0)
+        return 0;
+    TLangEditorTable table;
+    TLangEditorTableHelper::Populate(table, localization, QString(), true, tmpl);
+    qsizetype filled = 0;
+    for (TLangEditorRowPos pos = table.First(); pos.IsValid(); pos = table.Next(pos)) {
+        const TLangEditorTableRow &row = table.Row(pos);
+        if (row.State != vsNotTranslated)
+            continue;
+        const std::vector<TLangEditorMemoryMatch> exact = memory.Exact(langId, row.DefaultValue);
+        if (exact.empty() ||
+            TLangEditorTableHelper::Validate(exact.front().Target, row.DefaultValue) != vsValid)
+            continue;
+        localization.WriteString(row.Section, row.Key, exact.front().Target);
+        ++filled;
+    }
+    return filled;
+}
+
 // --- TLangEditorMemoryService --------------------------------------------------------
 
 TLangEditorMemoryService::TLangEditorMemoryService(const QString &databaseFile)

@@ -103,6 +103,11 @@ private:
     std::unique_ptr<TImpl> m_impl;
 };
 
+// Fills every untranslated entry (translation empty, template text not) that
+// has an exact match with its most used translation, when that translation
+// validates against the template text. Returns the number of entries filled.
+qsizetype FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &localization, TBRKIniFile &tmpl);
+
 // A memory on a worker thread of its own. Tasks run in order, lookups ahead
 // of waiting feeds; destroying the service finishes the running task and
 // drops the rest.

@@ -184,35 +184,12 @@ void TOBLULangEditorForm::TakeSuggestion(int index)
 
 void TOBLULangEditorForm::acFillFromMemoryExecute()
 {
-    const int langId = MemoryLanguageOf(m_localization);
-    if (langId == 0)
-        return;
-    struct TEntry {
-        QString Section, Key, Source, Target;
-    };
-    std::vector<TEntry> entries;
-    TLangEditorTable all;
-    TLangEditorTableHelper::Populate(all, m_localization, QString(), false, m_template);
-    for (TLangEditorRowPos pos = all.First(); pos.IsValid(); pos = all.Next(pos)) {
-        const TLangEditorTableRow &row = all.Row(pos);
-        if (row.State == vsNotTranslated)
-            entries.push_back({row.Section, row.Key, row.DefaultValue, {}});
-    }
-    Memory().Run([&](TLangEditorMemory &memory) {
-        for (TEntry &entry : entries) {
-            const auto exact = memory.Exact(langId, entry.Source);
-            if (!exact.empty())
-                entry.Target = exact.front().Target;
-        }
-    });
     TLangEditorUndoStep undoStep(*this, tr("Fill from memory"));
+    // The window waits for the memory (ahead of queued feeds) while the
+    // worker writes the document.
     qsizetype filled = 0;
-    for (const TEntry &entry : entries) {
-        if (entry.Target.isEmpty() || TLangEditorTableHelper::Validate(entry.Target, entry.Source) != vsValid)
-            continue;
-        m_localization.WriteString(entry.Section, entry.Key, entry.Target);
-        ++filled;
-    }
+    Memory().Run(
+        [&](TLangEditorMemory &memory) { filled = FillFromMemory(memory, m_localization, m_template); });
     if (filled > 0) {
         SetModified(true);
         RefreshTable();

@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "uLangEditorConverter.h"
+#include "uLangEditorCore.Memory.h"
 #include "uLangEditorCore.h"
 #include "uLangEditorFormats.h"
 
@@ -193,6 +194,32 @@ TEST(LangToolImport, MergesTextOrCsvAndSavesInTheFilesFormat)
         EXPECT_TRUE(doc->ExistsSection(QStringLiteral("Nimbo.frmSettings")))
             << "no migration without a template";
     }
+}
+
+TEST(LangToolFill, FillsUntranslatedEntriesFromTheGivenMemory)
+{
+    const Workspace ws;
+    {
+        TLangEditorMemory memory(ws.File(QStringLiteral("memory.sqlite")));
+        memory.StoreFile(
+            1031, QStringLiteral("earlier.lng"),
+            {{QStringLiteral("OK"), QStringLiteral("Okay"), QStringLiteral("earlier.lng"),
+              QStringLiteral("Common\\OK")},
+             {QStringLiteral("Found %d files in %s"), QStringLiteral("%d Dateien in %s gefunden"),
+              QStringLiteral("earlier.lng"), QStringLiteral("frmSettings\\Found")}});
+    }
+    const TToolRun run = ws.Run({QStringLiteral("fill"), kOld, QStringLiteral("--template"), TemplatePath(),
+                                 QStringLiteral("--memory"), QStringLiteral("memory.sqlite"),
+                                 QStringLiteral("-o"), QStringLiteral("out.lng")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out,
+              QStringLiteral(
+                  "nimbo-old-with-errors.lng: filled from the translation memory: 1, saved to out.lng\n"));
+    const auto doc = ReadLng(ws.File(QStringLiteral("out.lng")));
+    EXPECT_EQ(doc->ReadString(QStringLiteral("Common"), QStringLiteral("OK"), {}), QStringLiteral("Okay"));
+    EXPECT_EQ(doc->ReadString(QStringLiteral("frmSettings"), QStringLiteral("Found"), {}),
+              QStringLiteral("%s Dateien in %d gefunden"))
+        << "a translated entry stays, even with other macros";
 }
 
 TEST(LangToolImportValues, WritesNameValueLinesAndRewritesTheFile)
