@@ -35,8 +35,8 @@ public:
 };
 
 // A section or key name that the document cannot store so that it reads back
-// the same (a line break, a key holding "=" or starting with "[", a section
-// name holding "]"). The message names the entry; Section() and Key() give it
+// the same (a line break, a key holding "=" or starting with "["). The message
+// names the entry; Section() and Key() give it
 // (Key() is empty when the section name itself was refused).
 class EBRKInvalidName : public EBRKError {
 public:

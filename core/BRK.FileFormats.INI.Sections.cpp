@@ -240,12 +240,11 @@ bool TBRKIniFileSection::DeleteKey(QStringView key)
 
 QString TBRKIniFileSection::NameProblem(QStringView name)
 {
+    // A "]" is no problem: the header loses its last character whatever it
+    // is, so "[a]b]" reads back as "a]b" (and the loader makes such names from
+    // a header with a trailing blank, which undo and merge must recreate).
     if (HasLineBreak(name))
         return QStringLiteral("a section name cannot hold a line break");
-    // The header reads back whatever its last character is, but other readers
-    // of these files end the name at the first "]".
-    if (name.contains(u']'))
-        return QStringLiteral("a section name cannot hold \"]\"");
     return {};
 }
 

@@ -18,8 +18,8 @@
 //   only where it can (WriteString, GetSection with create, RenameSection,
 //   MoveKey), so every caller gets the same rules. Line breaks in a value are
 //   stored as backslash n; a key with a line break, "=" or a leading "[", or a
-//   new section name with a line break or "]", raises EBRKInvalidName naming
-//   the entry and changes nothing. Loading takes every header as it is.
+//   new section name with a line break, raises EBRKInvalidName naming the
+//   entry and changes nothing. Loading takes every header as it is.
 // - Lookups are amortised constant time per call, also in sections of
 //   hundreds of thousands of lines: each section keeps a hash index of its
 //   keys (rebuilt lazily after changes), the document one of its section
@@ -128,8 +128,8 @@ public:
     // Why a key cannot be written so that it reads back as the same key (a
     // line break, "=", a leading "["); empty when it can.
     static QString KeyProblem(QStringView key);
-    // Why a new section cannot be given this name (a line break, "]"); empty
-    // when it can.
+    // Why a new section cannot be given this name (a line break); empty when
+    // it can. A "]" reads back ("[a]b]" is a]b).
     static QString NameProblem(QStringView name);
     // Every line break (CR LF, CR, LF, U+2028 with a CR and/or LF after it,
     // each counted as the loader counts it) replaced by backslash n.

@@ -175,7 +175,7 @@ public:
     // document was cleared: import into a scratch document when the content
     // must survive that.
     // An entry whose name the document refuses (EBRKInvalidName: a key with
-    // "=" or a leading "[", a line break in a name, "]" in a section name) is
+    // "=" or a leading "[", a line break in a name) is
     // left out and the others still come in; this form forgets the refusals,
     // the one below lists their messages. Line breaks in values are stored as
     // backslash n.

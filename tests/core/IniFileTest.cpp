@@ -251,7 +251,6 @@ TEST(IniFileKeys, NamesThatCannotReadBackAreRefusedNamingTheEntry)
         {u"Common", u"a\nb", u"Common\\a\\nb"},
         {u"Common", u"a\u2028b", u"Common\\a\\u2028b"},
         {u"", u"=x", u"\"=x\""},
-        {u"A]B", u"k", u"[A]B]"},
         {u"A\r\n[B", u"k", u"[A\\r\\n[B]"},
     };
     for (const Case &c : cases) {
@@ -279,7 +278,14 @@ TEST(IniFileKeys, NamesThatCannotReadBackAreRefusedNamingTheEntry)
     doc.LoadFromText(u"[File] \r\nName=x\r\n");
     doc.WriteString(u"File]", u"Author", u"me"_qs);
     EXPECT_EQ(Dump(doc), u"[File]]Name=x|Author=me");
-    EXPECT_THROW(doc.RenameSection(u"File]", u"a]"_qs), EBRKInvalidName);
+    EXPECT_THROW(doc.RenameSection(u"File]", u"a\nb"_qs), EBRKInvalidName);
+    // A "]" reads back: the header loses its last character whatever it is.
+    doc.WriteString(u"A]B", u"k", u"v"_qs);
+    TBRKMemoryStream saved(Saved(doc));
+    TBRKIniFile reloaded;
+    reloaded.LoadFromStream(saved);
+    EXPECT_TRUE(reloaded.Equals(doc));
+    EXPECT_TRUE(reloaded.ExistsKey(u"A]B", u"k"));
 }
 
 TEST(IniFileKeys, RefusedMoveKeepsTheKey)
@@ -287,7 +293,7 @@ TEST(IniFileKeys, RefusedMoveKeepsTheKey)
     TBRKIniFile doc;
     doc.LoadFromText(u"[A]\r\nx=1\r\n");
     EXPECT_THROW(doc.MoveKey(u"A", u"x", u"B", u"y=z"), EBRKInvalidName);
-    EXPECT_THROW(doc.MoveKey(u"A", u"x", u"B]", u"y"), EBRKInvalidName);
+    EXPECT_THROW(doc.MoveKey(u"A", u"x", u"B\r", u"y"), EBRKInvalidName);
     EXPECT_EQ(Dump(doc), u"[A]x=1");
 }
 
