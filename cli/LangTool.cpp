@@ -37,10 +37,11 @@ const QList<TCommand> &Commands()
          u"  file read, and \"FILE: N entries, E errors, W warnings\". --format json\n"
          u"  (short: --json) prints one JSON document instead (see the README),\n"
          u"  --format sarif a SARIF 2.1.0 log for code review tools.\n"
-         u"  The template is T, or the template of DIR (default: Data/ beside the\n"
-         u"  program) that fits best: the highest matches minus mismatches, then the\n"
-         u"  first name. Exit 1 when an entry is in an error state or no template fits;\n"
-         u"  warnings (unused keys) alone exit 0.\n"},
+         u"  The template is T, or the template of DIR (default: the template\n"
+         u"  folders, below) that fits best: the highest matches minus mismatches,\n"
+         u"  then the first name; when none fits closely, the nearest one of the\n"
+         u"  file's format, with a warning. Exit 1 when an entry is in an error state\n"
+         u"  or no template fits at all; warnings (unused keys) alone exit 0.\n"},
         {u"upgrade",
          {kTemplateOption, kDataOption, kOutputOption},
          RunUpgrade,
@@ -89,10 +90,10 @@ const QList<TCommand> &Commands()
          {kDataOption},
          RunTemplates,
          u"templates [FILE] [--data DIR]\n"
-         u"  Lists the templates of DIR (default: Data/ beside the program) as\n"
+         u"  Lists the templates of DIR (default: the template folders) as\n"
          u"  \"name<TAB>format\"; with FILE only those that fit it, best first, as\n"
          u"  \"name<TAB>format<TAB>score\" (matches minus mismatches); exit 1 when\n"
-         u"  none fits.\n"},
+         u"  none fits (the templates of its format are then listed, nearest first).\n"},
     };
     return commands;
 }
@@ -228,6 +229,10 @@ QString HelpText()
                            "                 (e.g. 1252) instead of the locale's\n"
                            "An input FILE \"-\" is standard input (a .lng or .xml by its content), an\n"
                            "output \"-o -\" standard output.\n"
+                           "Template folders, a name in several taken from the first:\n"
+                           "$XDG_DATA_HOME/oblu-lang-editor/Data (default ~/.local/share/...), the\n"
+                           "program's (Data/ beside it, or ../share/oblu-lang-editor/Data), and\n"
+                           "oblu-lang-editor/Data below every folder of $XDG_DATA_DIRS.\n"
                            "Exit status: 0 success, 1 check found errors or no template fits, 2 bad\n"
                            "usage, a file that cannot be read or written, or a failed write to\n"
                            "standard output or standard error.\n");

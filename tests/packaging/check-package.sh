@@ -7,9 +7,14 @@
 #  2. `cpack -G DEB`: the package's control data (name, version, declared
 #     run-time dependencies) and, unpacked into a clean folder, the same
 #     files and the same template listing, and the installed editor starts;
-#  3. the menu entry passes desktop-file-validate and the AppStream metainfo
-#     passes appstreamcli validate (alone and with the package's tree, which
-#     finds the menu entry it launches), naming the package's version.
+#  3. the menu entry passes desktop-file-validate, passes the file it opens
+#     and declares the MIME type of .lng files that the installed
+#     shared-mime-info package file defines; the AppStream metainfo passes
+#     appstreamcli validate (alone and with the package's tree, which finds
+#     the menu entry it launches), naming the package's version and licence;
+#  4. the manual pages, the copyright file (MIT, as LICENSE) and the
+#     changelog are installed compressed as Debian asks, and lintian, when
+#     installed, reports no error and no warning on the package.
 # Usage: check-package.sh BUILD_DIR SOURCE_DIR VERSION HAS_EDITOR HAS_TOOL
 set -eu
 
@@ -52,7 +57,12 @@ check_tree() {
     label=$2
     expected="share/applications/oblu-lang-editor.desktop
 share/metainfo/$app_id.metainfo.xml
-share/icons/hicolor/scalable/apps/oblu-lang-editor.svg"
+share/icons/hicolor/scalable/apps/oblu-lang-editor.svg
+share/mime/packages/oblu-lang-editor.xml
+share/man/man1/oblu-lang-editor.1.gz
+share/man/man1/oblu-lang-tool.1.gz
+share/doc/oblu-lang-editor/copyright
+share/doc/oblu-lang-editor/changelog.gz"
     for size in 16 22 24 32 48 64 128 256; do
         expected="$expected
 share/icons/hicolor/${size}x${size}/apps/oblu-lang-editor.png"
@@ -75,6 +85,33 @@ bin/oblu-lang-tool"
             fail "$label: bin/$program is not executable"
         fi
     done
+    # Compressed with gzip -9 -n (no name, no time stamp) and readable by
+    # man without a warning, as lintian reads them.
+    for page in oblu-lang-editor oblu-lang-tool; do
+        gz="$root/share/man/man1/$page.1.gz"
+        [ -f "$gz" ] || continue
+        if ! gzip -t "$gz" 2>/dev/null; then
+            fail "$label: $page.1.gz is not gzip data"
+        elif command -v man >/dev/null 2>&1; then
+            warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$gz" 2>&1 >/dev/null)
+            [ -z "$warnings" ] || fail "$label: $page(1) has warnings: $warnings"
+            gzip -dc "$gz" | grep -q "^\.TH $(echo "$page" | tr a-z A-Z) 1" ||
+                fail "$label: $page.1.gz is not the manual page of $page"
+        fi
+    done
+    changelog="$root/share/doc/oblu-lang-editor/changelog.gz"
+    if [ -f "$changelog" ] && ! gzip -dc "$changelog" | head -n 1 | grep -Fq "oblu-lang-editor ($version)"; then
+        fail "$label: the changelog's first entry is not version $version"
+    fi
+    copyright="$root/share/doc/oblu-lang-editor/copyright"
+    if [ -f "$copyright" ]; then
+        grep -q '^License: Expat$' "$copyright" || fail "$label: the copyright file names no Expat (MIT) licence"
+        # The licence text is the one of LICENSE, paragraph for paragraph.
+        licence=$(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE" | tr -s ' \n' ' ')
+        stated=$(sed -n '/^ Permission is hereby granted/,$p' "$copyright" | sed 's/^ \.\{0,1\}//' | tr -s ' \n' ' ')
+        [ "$licence" = "$stated" ] || fail "$label: the copyright file's licence text differs from LICENSE"
+    fi
+
     # The installed layout relies on the share folder, not on a copy beside
     # the programs.
     if [ -e "$root/bin/Data" ]; then
@@ -172,14 +209,36 @@ else
     check_runs "$work/root/usr" "package"
 
     # 3. What the desktop reads.
-    desktop-file-validate "$work/root/usr/share/applications/oblu-lang-editor.desktop" ||
-        fail "desktop-file-validate"
+    entry="$work/root/usr/share/applications/oblu-lang-editor.desktop"
+    desktop-file-validate "$entry" || fail "desktop-file-validate"
+    grep -qx 'Exec=oblu-lang-editor %f' "$entry" || fail "the menu entry does not pass the file: $(grep '^Exec=' "$entry")"
+    # The entry's MIME type is the one the package defines for *.lng, as the
+    # desktop's database built from the package file has it.
+    mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$work/root/usr/share/mime/packages/oblu-lang-editor.xml")
+    grep -qx "MimeType=$mime_type;" "$entry" || fail "the menu entry does not declare $mime_type"
+    if command -v update-mime-database >/dev/null 2>&1; then
+        mkdir -p "$work/mime/packages"
+        cp "$work/root/usr/share/mime/packages/oblu-lang-editor.xml" "$work/mime/packages/"
+        update-mime-database "$work/mime" >"$work/mime.log" 2>&1 || fail "update-mime-database: $(cat "$work/mime.log")"
+        grep -q ":$mime_type:\*\.lng" "$work/mime/globs2" 2>/dev/null || fail "*.lng is not $mime_type in the MIME database"
+    fi
     metainfo="$work/root/usr/share/metainfo/$app_id.metainfo.xml"
     appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
     # The tree check also follows the metainfo's launchable to the menu entry.
     appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli validate-tree"
     grep -q "<release version=\"$version\"" "$metainfo" ||
         fail "the metainfo has no release entry for $version"
+    grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo names no project licence MIT"
+
+    # 4. Debian's own checks, where lintian is installed (setup.sh installs it).
+    if command -v lintian >/dev/null 2>&1; then
+        if ! lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+            fail "lintian reports errors or warnings:
+$(grep -v 'root privileges' "$work/lintian.log")"
+        fi
+    else
+        echo "check-package: lintian not installed, its checks are skipped"
+    fi
 fi
 
 if [ "$failures" -ne 0 ]; then
