@@ -373,30 +373,6 @@
         <translation>, wo das XML fehlerhaft ist. Nur die Einträge vor dieser Stelle wurden geladen; beim Speichern geht der Rest der Datei verloren.</translation>
     </message>
     <message>
-        <source>The file holds %1 resource that is not a plain string</source>
-        <translation>Die Datei enthält %1 Ressource, die kein einfacher Text ist</translation>
-    </message>
-    <message>
-        <source>The file holds %1 resources that are not plain strings</source>
-        <translation>Die Datei enthält %1 Ressourcen, die keine einfachen Texte sind</translation>
-    </message>
-    <message>
-        <source> (%1). The editor cannot show their items, and saving the file will not keep them.</source>
-        <translation> (%1). Der Editor kann ihre Einträge nicht anzeigen, und beim Speichern gehen sie verloren.</translation>
-    </message>
-    <message>
-        <source>%1 string holds</source>
-        <translation>%1 Text enthält</translation>
-    </message>
-    <message>
-        <source>%1 strings hold</source>
-        <translation>%1 Texte enthalten</translation>
-    </message>
-    <message>
-        <source> formatting markup such as &lt;b&gt;. Only the text after the last markup element has been loaded; saving the file will not keep the rest.</source>
-        <translation> Formatierungen wie &lt;b&gt;. Nur der Text nach dem letzten Formatierungselement wurde geladen; beim Speichern geht der Rest verloren.</translation>
-    </message>
-    <message>
         <source>Not everything in &quot;%1&quot; could be loaded.
 
 </source>
