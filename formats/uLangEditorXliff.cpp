@@ -180,7 +180,9 @@ void TXliffFormat::Write(const TXliffFile &file, TBRKStream &stream)
             target.text() = XmlText(unit.Target).c_str();
         }
         for (const QString &note : unit.Notes) {
-            node.append_child("note").text() = XmlText(note).c_str();
+            pugi::xml_node noteNode = node.append_child("note");
+            noteNode.append_attribute("from") = "developer";
+            noteNode.text() = XmlText(note).c_str();
         }
     }
     TStreamWriter writer(stream);

@@ -41,7 +41,8 @@ public:
     // UTF-8 XLIFF 1.2 with one <file> (datatype "plaintext") holding one
     // <trans-unit xml:space="preserve"> per unit: id, resname (when not
     // empty), approved="yes" (when Approved), <source>, <target state="..."> (when HasTarget; the state
-    // attribute when not empty), one <note> per note. Text is written as it
+    // attribute when not empty), one <note from="developer"> per note (notes
+    // come from the app's developers). Text is written as it
     // is, line breaks included; characters XML 1.0 cannot carry (controls
     // other than tab and line breaks, lone surrogates) are left out. Safe save:
     // a file that cannot be created raises EBRKFileError before anything is

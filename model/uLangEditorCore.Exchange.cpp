@@ -8,6 +8,7 @@
 #include "BRK.Platform.Locales.h"
 #include "BRK.Utils.FileSystem.h"
 #include "BRK.Utils.Strings.h"
+#include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 #include "uLangEditorXliff.h"
 
@@ -139,6 +140,8 @@ qsizetype ExportXliffRows(const TForEachRow &forEachRow, TXliffSelection selecti
         unit.State = XliffState(row.State);
         // Tools take a translation that is not approved for a draft.
         unit.Approved = unit.HasTarget && row.State == vsValid;
+        if (!row.Note.isEmpty())
+            unit.Notes.append(row.Note);
         file.Units.append(unit);
     });
     if (!file.Units.isEmpty())
@@ -158,24 +161,68 @@ QString LanguageTagOf(TBRKIniFile &doc)
     return U_SUCCESS(status) ? QString::fromLatin1(tag) : QString();
 }
 
-// The template's section and key a unit's name stands for, in the template's
-// spelling; false when it names no entry of the template.
-bool FindTemplateEntry(TBRKIniFile &templateDoc, const QString &name, QString &section, QString &key)
-{
-    for (qsizetype at = name.indexOf(u'\\'); at >= 0; at = name.indexOf(u'\\', at + 1)) {
-        const QStringView sectionName = QStringView(name).left(at);
-        if (TBRKIniFileSection::SameName(sectionName, u"File"))
-            continue;
-        TBRKIniFileSection *found = templateDoc.GetSection(sectionName, false);
-        qsizetype index = -1;
-        if (found && found->FindKey(QStringView(name).sliced(at + 1), index)) {
+// The entries of the template a unit may name, in the template's spelling.
+// Not the information section, nor an Android file's hidden section, nor an
+// entry the app keeps in one language; but every plural category of a plural
+// the template has, since a language may need categories the template's
+// language does not (the table shows them, the file keeps them).
+class TTemplateEntries {
+public:
+    explicit TTemplateEntries(TBRKIniFile &templateDoc)
+        : m_doc(templateDoc), m_android(AndroidResources::HasMeta(templateDoc))
+    {
+    }
+
+    // "a\b\c" is tried as section "a", key "b\c" and as section "a\b", key "c".
+    bool Find(const QString &name, QString &section, QString &key)
+    {
+        for (qsizetype at = name.indexOf(u'\\'); at >= 0; at = name.indexOf(u'\\', at + 1)) {
+            const QStringView sectionName = QStringView(name).left(at);
+            if (TBRKIniFileSection::SameName(sectionName, u"File") ||
+                AndroidResources::IsMetaSection(sectionName))
+                continue;
+            TBRKIniFileSection *found = m_doc.GetSection(sectionName, false);
+            if (!found)
+                continue;
+            const QStringView keyName = QStringView(name).sliced(at + 1);
+            qsizetype index = -1;
+            if (found->FindKey(keyName, index))
+                key = TBRKIniFileSection::KeyOf(found->Strings(index)).toString();
+            else if (!FindPluralItem(*found, keyName, key))
+                continue;
+            if (m_android && !AndroidResources::IsTranslatable(m_doc, key))
+                return false;
             section = found->Name();
-            key = TBRKIniFileSection::KeyOf(found->Strings(index)).toString();
             return true;
         }
+        return false;
     }
-    return false;
-}
+
+private:
+    bool FindPluralItem(TBRKIniFileSection &section, QStringView keyName, QString &key)
+    {
+        if (!m_android)
+            return false;
+        const AndroidResources::TEntryKey parsed = AndroidResources::ParseKey(keyName);
+        if (parsed.Kind != AndroidResources::TEntryKind::PluralItem ||
+            !AndroidResources::PluralQuantities().contains(parsed.Quantity))
+            return false;
+        // A plural of the template has at least one of the categories.
+        for (const QString &quantity : AndroidResources::PluralQuantities()) {
+            qsizetype index = -1;
+            if (section.FindKey(AndroidResources::PluralItemKey(parsed.Resource, quantity), index)) {
+                const QString resource =
+                    AndroidResources::ParseKey(TBRKIniFileSection::KeyOf(section.Strings(index))).Resource;
+                key = AndroidResources::PluralItemKey(resource, parsed.Quantity);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TBRKIniFile &m_doc;
+    const bool m_android;
+};
 
 bool IsUntranslated(const TXliffUnit &unit)
 {
@@ -364,6 +411,7 @@ TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateD
     const TXliffFile file = TXliffFormat::Read(fileName);
     TXliffImportResult result;
     TBRKIniFile imported;
+    TTemplateEntries entries(templateDoc);
     for (const TXliffUnit &unit : file.Units) {
         if (IsUntranslated(unit)) {
             ++result.Untranslated;
@@ -373,9 +421,8 @@ TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateD
         QString key;
         QStringList names{unit.ResName, unit.Id};
         names += unit.Locations;
-        const bool found = std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
-            return FindTemplateEntry(templateDoc, name, section, key);
-        });
+        const bool found = std::any_of(names.cbegin(), names.cend(),
+                                       [&](const QString &name) { return entries.Find(name, section, key); });
         if (!found) {
             ++result.NotInTemplate;
             continue;

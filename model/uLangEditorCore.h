@@ -556,8 +556,9 @@ QString SaveNameForFilter(const QString &fileName, const QString &filter, qsizet
 // "Section\Key", source the template's text, target the localization's (none
 // when it is empty), the target's state from the row's validation state
 // (valid "translated", not translated "needs-translation", any other error
-// "needs-review-translation"; a valid translation is also approved). A "\n"
-// of a value is a line break in the file.
+// "needs-review-translation"; a valid translation is also approved), the
+// row's note (an Android developer's comment) as a note. A "\n" of a value
+// is a line break in the file.
 enum class TXliffSelection {
     EntriesToTranslate, // the rows the error export writes (states 1 and 2)
     AllEntries,         // every row whose template value is not empty
@@ -587,7 +588,10 @@ struct TXliffImportResult {
 };
 // Merges the translations of an XLIFF 1.x file into the localization, as the
 // text imports merge (overwriting), but only for entries of the template
-// (section "File" excepted), spelled as the template spells them. A unit names
+// (section "File" excepted), spelled as the template spells them. Of an
+// Android template: not its hidden section nor an entry marked
+// translatable="false" (counted as not in the template), but every plural
+// category of a plural it has (the localization's language may need more). A unit names
 // its entry by resname, else by id, else by a location context (what
 // converters from gettext files keep of "#:" lines), whichever first names an
 // entry of the template; "a\b\c" is tried as section "a", key "b\c" and as

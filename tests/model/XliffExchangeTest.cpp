@@ -6,7 +6,11 @@
 #include "BRK.Exceptions.h"
 #include "BRK.FileFormats.INI.h"
 #include "TestSupport.h"
+#include "uLangEditorFormats.Android.h"
+#include "uLangEditorFormats.h"
 #include "uLangEditorXliff.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QProcess>
@@ -230,6 +234,66 @@ TEST_F(XliffImport, BrokenFilesChangeNothingAndSayWhere)
     }
     EXPECT_THROW(ImportXliff(Localization, Template, Dir.File(QStringLiteral("missing.xlf"))), EBRKFileError);
     EXPECT_EQ(Value(u"Common", u"OK"), u"Okay");
+}
+
+// Android: the developers' comments become notes, a plural has the categories
+// of the translation's language, and neither an entry kept in one language nor
+// the file's hidden notes can be written through an import.
+TEST(XliffAndroid, NotesPluralCategoriesAndEntriesKeptInOneLanguage)
+{
+    TestSupport::TempDir dir;
+    const QString templateFile = dir.File(QStringLiteral("values/strings.xml"));
+    const QString localizationFile = dir.File(QStringLiteral("values-ru/strings.xml"));
+    QDir().mkpath(dir.File(QStringLiteral("values")));
+    QDir().mkpath(dir.File(QStringLiteral("values-ru")));
+    TestSupport::WriteBytes(templateFile, "<resources>\n"
+                                          "  <string name=\"langInfo_LangId\">1033</string>\n"
+                                          "  <!-- The button that starts the scan -->\n"
+                                          "  <string name=\"start\">Start</string>\n"
+                                          "  <string name=\"brand\" translatable=\"false\">Nimbo</string>\n"
+                                          "  <plurals name=\"files\">\n"
+                                          "    <item quantity=\"one\">%d file</item>\n"
+                                          "    <item quantity=\"other\">%d files</item>\n"
+                                          "  </plurals>\n"
+                                          "</resources>\n");
+    TestSupport::WriteBytes(localizationFile, "<resources>\n"
+                                              "  <string name=\"langInfo_LangId\">1049</string>\n"
+                                              "</resources>\n");
+    const TLocalizationFormat *android = TLocalizationFormatAndroid::Instance();
+    TLangIniFile templateDoc;
+    android->Import(templateDoc, templateFile);
+    TLangIniFile localization;
+    android->Import(localization, localizationFile);
+
+    TLangEditorTable table;
+    TLangEditorTableHelper::Populate(table, localization, QString(), false, templateDoc);
+    const QString exported = dir.File(QStringLiteral("ru.xlf"));
+    ExportXliff(table, TXliffSelection::AllEntries,
+                XliffExportInfo(localizationFile, localization, templateDoc), exported);
+    QStringList units;
+    for (const TXliffUnit &unit : TXliffFormat::Read(exported).Units)
+        units.append(unit.ResName + u'|' + unit.Source + u'|' + unit.Notes.join(u'/'));
+    EXPECT_EQ(units, (QStringList{"General\\files[few]|%d files|", "General\\files[many]|%d files|",
+                                  "General\\files[one]|%d file|", "General\\files[other]|%d files|",
+                                  "General\\start|Start|The button that starts the scan"}));
+
+    const QString translated = dir.File(QStringLiteral("translated.xlf"));
+    TestSupport::WriteBytes(translated,
+                            "<xliff version='1.2'><file source-language='en'><body>"
+                            "<trans-unit id='1' resname='General\\files[few]'><source>%d files</source>"
+                            "<target>%d \xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb\xd0\xb0</target></trans-unit>"
+                            "<trans-unit id='2' resname='General\\brand'><source>Nimbo</source>"
+                            "<target>Nimbus</target></trans-unit>"
+                            "<trans-unit id='3' resname='#Android\\note:start'><source>x</source>"
+                            "<target>injected</target></trans-unit>"
+                            "</body></file></xliff>");
+    const TXliffImportResult result = ImportXliff(localization, templateDoc, translated);
+    EXPECT_EQ(result.Imported, 1);
+    EXPECT_EQ(result.NotInTemplate, 2);
+    EXPECT_EQ(localization.ReadString(u"General", u"files[few]", {}),
+              QStringLiteral("%d \u0444\u0430\u0439\u043b\u0430"));
+    EXPECT_FALSE(localization.ExistsKey(u"General", u"brand"));
+    EXPECT_TRUE(AndroidResources::Note(localization, u"start").isEmpty());
 }
 
 // ---- A real peer: the translate toolkit ------------------------------------
