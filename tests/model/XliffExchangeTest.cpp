@@ -34,8 +34,14 @@ TLangEditorTableRow Row(const char16_t *section, const char16_t *key, const char
     return row;
 }
 
+TLangEditorTableRow WithNote(TLangEditorTableRow row, const char16_t *note)
+{
+    row.Note = QString::fromUtf16(note);
+    return row;
+}
+
 const std::vector<TLangEditorTableRow> kRows = {
-    Row(u"Common", u"OK", u"OK", u"Okay", vsValid),
+    WithNote(Row(u"Common", u"OK", u"OK", u"Okay", vsValid), u"The button that confirms"),
     Row(u"Common", u"Cancel", u"Cancel", u"", vsNotTranslated),
     Row(u"Main", u"Choice", u"Yes|No", u"Ja", vsNotTranslatedCompletely),
     Row(u"Main", u"Count", u"%d files\\nin %s", u"%s Dateien\\nin %d", vsMacrosDiffer),
@@ -337,14 +343,14 @@ TEST(XliffPeer, TranslateToolkitReadsTheExport)
         "store = factory.getobject(sys.argv[1])\n"
         "for unit in store.units:\n"
         "    print(repr((unit.getid().split('\\x04')[-1], unit.xmlelement.get('resname'), unit.source,"
-        " unit.target or '', unit.istranslated())))\n");
+        " unit.target or '', unit.istranslated(), unit.getnotes('developer'))))\n");
     const QString out = RunPython({QStringLiteral("-c"), script, file});
-    EXPECT_EQ(
-        out.split(u'\n', Qt::SkipEmptyParts),
-        (QStringList{"('Common\\\\OK', 'Common\\\\OK', 'OK', 'Okay', True)",
-                     "('Common\\\\Cancel', 'Common\\\\Cancel', 'Cancel', '', False)",
-                     "('Main\\\\Choice', 'Main\\\\Choice', 'Yes|No', 'Ja', False)",
-                     "('Main\\\\Count', 'Main\\\\Count', '%d files\\nin %s', '%s Dateien\\nin %d', False)"}))
+    EXPECT_EQ(out.split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{
+                  "('Common\\\\OK', 'Common\\\\OK', 'OK', 'Okay', True, 'The button that confirms')",
+                  "('Common\\\\Cancel', 'Common\\\\Cancel', 'Cancel', '', False, '')",
+                  "('Main\\\\Choice', 'Main\\\\Choice', 'Yes|No', 'Ja', False, '')",
+                  "('Main\\\\Count', 'Main\\\\Count', '%d files\\nin %s', '%s Dateien\\nin %d', False, '')"}))
         << out.toStdString();
 }
 
