@@ -126,11 +126,6 @@ private:
 
 } // namespace
 
-QString TXliffFormat::Ext()
-{
-    return QStringLiteral(".xlf");
-}
-
 QString TXliffFormat::OpenFilter()
 {
     return QCoreApplication::translate("TXliffFormat", "XLIFF") +

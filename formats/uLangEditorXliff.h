@@ -33,20 +33,18 @@ struct TXliffFile {
 
 class TXliffFormat {
 public:
-    // ".xlf"
-    static QString Ext();
     // "XLIFF (*.xlf;*.xliff;)|*.xlf;*.xliff;": the files the import accepts.
     static QString OpenFilter();
 
     // UTF-8 XLIFF 1.2 with one <file> (datatype "plaintext") holding one
     // <trans-unit xml:space="preserve"> per unit: id, resname (when not
-    // empty), approved="yes" (when Approved), <source>, <target state="..."> (when HasTarget; the state
-    // attribute when not empty), one <note from="developer"> per note (notes
-    // come from the app's developers). Text is written as it
-    // is, line breaks included; characters XML 1.0 cannot carry (controls
-    // other than tab and line breaks, lone surrogates) are left out. Safe save:
-    // a file that cannot be created raises EBRKFileError before anything is
-    // written.
+    // empty), approved="yes" (when Approved), <source>, <target> (when
+    // HasTarget; its state attribute when not empty), one <note
+    // from="developer"> per note (notes come from the app's developers). Text
+    // is written as it is, line breaks included; characters XML 1.0 cannot
+    // carry (controls other than tab and line breaks, lone surrogates) are
+    // left out. Safe save: a file that cannot be created raises EBRKFileError
+    // before anything is written; the stream variant writes to an open stream.
     static void Write(const TXliffFile &file, const QString &fileName);
     static void Write(const TXliffFile &file, TBRKStream &stream);
 
