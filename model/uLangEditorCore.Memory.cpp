@@ -528,38 +528,34 @@ void TLangEditorMemoryService::Feed(int langId, const QString &file, std::vector
 
 void TLangEditorMemoryService::FeedFolder(const QString &folder)
 {
-    Post(
-        [this, folder](TLangEditorMemory &) {
-            const QDir dir(folder);
-            for (const QFileInfo &info : dir.entryInfoList(QDir::Files, QDir::Name)) {
-                const QString fileName = info.absoluteFilePath();
-                const TLocalizationFormat *format = TLocalizationFormats::GetFormat(fileName);
-                const QString product = TLangTemplateRepository::ProductKey(fileName);
-                if (!format || product.isEmpty())
-                    continue;
-                const QString templateName =
-                    dir.filePath(product + QStringLiteral("-English.") + info.suffix());
-                if (QFileInfo(templateName).absoluteFilePath() == fileName ||
-                    !QFileInfo::exists(templateName))
-                    continue;
-                // One task per file, so lookups need not wait for the folder.
-                Post(
-                    [fileName, templateName, format](TLangEditorMemory &memory) {
-                        TLangIniFile localization, tmpl;
-                        format->Import(localization, fileName);
-                        format->Import(tmpl, templateName);
-                        const int langId = MemoryLanguageOf(localization);
-                        if (langId != 0)
-                            memory.StoreFile(langId, fileName, MemoryUnitsOf(localization, tmpl, fileName));
-                    },
-                    false);
-            }
-        },
-        false);
+    // Listing the folder is quick; reading the files is not. One task per
+    // file, so a lookup need not wait for the whole folder.
+    const QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        const QString fileName = info.absoluteFilePath();
+        const TLocalizationFormat *format = TLocalizationFormats::GetFormat(fileName);
+        const QString product = TLangTemplateRepository::ProductKey(fileName);
+        if (!format || product.isEmpty())
+            continue;
+        const QString templateName = dir.filePath(product + QStringLiteral("-English.") + info.suffix());
+        if (QFileInfo(templateName).absoluteFilePath() == fileName || !QFileInfo::exists(templateName))
+            continue;
+        Post(
+            [fileName, templateName, format](TLangEditorMemory &memory) {
+                TLangIniFile localization, tmpl;
+                format->Import(localization, fileName);
+                format->Import(tmpl, templateName);
+                const int langId = MemoryLanguageOf(localization);
+                if (langId != 0)
+                    memory.StoreFile(langId, fileName, MemoryUnitsOf(localization, tmpl, fileName));
+            },
+            false);
+    }
 }
 
 void TLangEditorMemoryService::Lookup(int langId, const QString &source, QObject *context,
-                                      std::function<void(std::vector<TLangEditorMemoryMatch>)> done)
+                                      std::function<void(std::vector<TLangEditorMemoryMatch>)> done,
+                                      bool afterFeeds)
 {
     QPointer<QObject> target(context);
     Post(
@@ -575,7 +571,7 @@ void TLangEditorMemoryService::Lookup(int langId, const QString &source, QObject
                 },
                 Qt::QueuedConnection);
         },
-        true);
+        !afterFeeds);
 }
 
 void TLangEditorMemoryService::Run(const std::function<void(TLangEditorMemory &)> &task)

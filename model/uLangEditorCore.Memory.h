@@ -121,12 +121,14 @@ public:
     // Stores the units of one file (queued).
     void Feed(int langId, const QString &file, std::vector<TLangEditorMemoryUnit> units);
     // Reads every localization of a data folder against the template of its
-    // product ("<product>-English.<ext>") and stores it (queued).
+    // product ("<product>-English.<ext>") and stores it (queued, one task per
+    // file; the folder is listed at once).
     void FeedFolder(const QString &folder);
-    // Looks the text up; `done` runs in the thread of `context` unless the
+    // Looks the text up, ahead of the queued feeds or, with afterFeeds, once
+    // they are stored; `done` runs in the thread of `context` unless the
     // context is gone by then.
     void Lookup(int langId, const QString &source, QObject *context,
-                std::function<void(std::vector<TLangEditorMemoryMatch>)> done);
+                std::function<void(std::vector<TLangEditorMemoryMatch>)> done, bool afterFeeds = false);
     // Runs a task on the memory ahead of the queued feeds and waits for it.
     void Run(const std::function<void(TLangEditorMemory &)> &task);
     // Waits until every queued task has run.

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,9 +133,10 @@ void TOBLULangEditorForm::FeedMemory()
     Memory().Feed(langId, m_fileName,
                   TableFiltered() ? MemoryUnitsOf(m_localization, m_template, m_fileName)
                                   : MemoryUnitsOf(m_table, m_fileName));
+    RequestSuggestions(true);
 }
 
-void TOBLULangEditorForm::RequestSuggestions()
+void TOBLULangEditorForm::RequestSuggestions(bool afterFeeds)
 {
     const quint64 serial = ++m_lookupSerial;
     const TLangEditorRowPos pos = FocusedRow();
@@ -143,24 +145,40 @@ void TOBLULangEditorForm::RequestSuggestions()
         ShowSuggestions({});
         return;
     }
-    Memory().Lookup(langId, m_table.Row(pos).DefaultValue, this,
-                    [this, serial](std::vector<TLangEditorMemoryMatch> matches) {
-                        if (serial == m_lookupSerial)
-                            ShowSuggestions(std::move(matches));
-                    });
+    Memory().Lookup(
+        langId, m_table.Row(pos).DefaultValue, this,
+        [this, serial](std::vector<TLangEditorMemoryMatch> matches) {
+            if (serial == m_lookupSerial)
+                ShowSuggestions(std::move(matches));
+        },
+        afterFeeds);
 }
 
 void TOBLULangEditorForm::ShowSuggestions(std::vector<TLangEditorMemoryMatch> matches)
 {
     m_suggestions = std::move(matches);
     lvSuggestions->clear();
+    if (m_suggestions.empty() && m_table.IsValidPos(FocusedRow())) {
+        auto *none = new QListWidgetItem(tr("No suggestions from the translation memory"), lvSuggestions);
+        none->setFlags(Qt::NoItemFlags);
+    }
     for (size_t i = 0; i < m_suggestions.size(); ++i) {
         const TLangEditorMemoryMatch &match = m_suggestions[i];
-        QString text = QStringLiteral("%1\t%2%\t%3").arg(i + 1).arg(match.Similarity).arg(match.Target);
-        if (match.Similarity < 100)
-            text += QStringLiteral("\t\u2190 ") + match.Source;
-        else if (!match.Places.isEmpty())
-            text += QStringLiteral("\t") + tr("used in %1").arg(match.Places.join(QStringLiteral(", ")));
+        // "Ctrl+1   100 %   Übernehmen   — used in OBLU-German.lng: Common\Apply"; the
+        // places in full as the tooltip.
+        QString text =
+            QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + int(i) + 1)).toString(QKeySequence::NativeText);
+        if (i >= kShortcutSuggestions)
+            text.clear();
+        text = text.leftJustified(8) + QStringLiteral("%1 %   ").arg(match.Similarity, 3) + match.Target;
+        if (match.Similarity < 100) {
+            text += QStringLiteral("   \u2190 ") + match.Source;
+        } else if (!match.Places.isEmpty()) {
+            QStringList places;
+            for (const QString &place : match.Places)
+                places << QFileInfo(place).fileName();
+            text += QStringLiteral("   \u2014 ") + tr("used in %1").arg(places.join(QStringLiteral(", ")));
+        }
         auto *item = new QListWidgetItem(text, lvSuggestions);
         item->setToolTip(match.Places.join(u'\n'));
     }

@@ -153,6 +153,7 @@ void TOBLULangEditorForm::StartUp()
     RunCommand([this] { LoadSettings(); });
     pnlWarning->setVisible(true);
     Memory().FeedFolder(TLangTemplateRepository::DataFolder());
+    RequestSuggestions(true);
 }
 
 void TOBLULangEditorForm::closeEvent(QCloseEvent *event)

@@ -248,7 +248,9 @@ public:
     //   offer suggestions and "Add to dictionary". A language without a
     //   dictionary is named once in the status bar.
     TLangEditorMemoryService &Memory();
-    void RequestSuggestions();
+    // Asks for the focused row's suggestions, ahead of the queued feeds or
+    // after them (a document or folder just fed).
+    void RequestSuggestions(bool afterFeeds = false);
     const std::vector<TLangEditorMemoryMatch> &Suggestions() const { return m_suggestions; }
     void TakeSuggestion(int index);
     void acFillFromMemoryExecute();

@@ -560,6 +560,10 @@ Möchten Sie sie wiederherstellen?</translation>
         <source>filled from the translation memory: %1</source>
         <translation>aus dem Übersetzungsspeicher gefüllt: %1</translation>
     </message>
+    <message>
+        <source>No suggestions from the translation memory</source>
+        <translation>Keine Vorschläge aus dem Übersetzungsspeicher</translation>
+    </message>
 </context>
 <context>
     <name>TOBLULangEditorInfoForm</name>
