@@ -38,6 +38,7 @@ command -v msgfmt >/dev/null 2>&1 || need="$need gettext"
 [ -x /usr/lib/qt6/bin/lconvert ] || command -v lconvert >/dev/null 2>&1 || need="$need qt6-l10n-tools"
 command -v hyperfine >/dev/null 2>&1 || need="$need hyperfine"
 command -v iconv >/dev/null 2>&1 || need="$need libc-bin"
+/usr/bin/python3 -c 'import lxml' 2>/dev/null || need="$need python3-lxml" # the Android row
 [ -x /usr/bin/time ] || need="$need time"
 if [ -n "$need" ]; then
     SUDO=""
@@ -243,6 +244,64 @@ for n in $SIZES; do
     floor_row "$n" "$dir" "$uo" "$muo"
 done
 window_rows
+# --- Android open + save ----------------------------------------------------
+# oblu-lang-tool upgrade of a values-de/strings.xml of 50,000 resources against
+# its values/ template (open both, save the translation) vs python3 lxml
+# parsing and writing the same translation. Mostly plain strings, every 10th
+# in Android quoting, every 20th with markup and an xliff:g placeholder, every
+# 100th a plural, every 50th with a developer's note. Goal: oblu under lxml.
+android_open_save() {
+    dir="$WORK/android"
+    rm -rf "$dir"
+    mkdir -p "$dir/values" "$dir/values-de"
+    python3 - "$dir" <<'PY'
+import sys, os
+folder = sys.argv[1]
+def write(path, word):
+    out = ['<?xml version="1.0" encoding="utf-8"?>',
+           '<resources xmlns:xliff="urn:oasis:names:tc:xliff:document:1.2">']
+    for i in range(50000):
+        name = 'group%03d_text_%05d' % (i // 500, i)
+        if i % 50 == 0:
+            out.append('    <!-- Note for entry %d: shown in the player. -->' % i)
+        if i % 100 == 1:
+            out.append('    <plurals name="%s"><item quantity="one">%%d %s</item>'
+                       '<item quantity="other">%%d %ss</item></plurals>' % (name, word, word))
+        elif i % 20 == 2:
+            out.append('    <string name="%s">Fetch <xliff:g id="n">%%1$d</xliff:g> <b>%s</b> \\&amp; more</string>'
+                       % (name, word))
+        elif i % 10 == 3:
+            out.append('    <string name="%s">"Don\'t stop" %s %d</string>' % (name, word, i))
+        else:
+            out.append('    <string name="%s">%s of entry %d in the player window</string>' % (name, word, i))
+    out.append('</resources>')
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write('\n'.join(out) + '\n')
+write(os.path.join(folder, 'values', 'Bench-English.xml'), 'Text')
+write(os.path.join(folder, 'values-de', 'strings.xml'), 'Texte')
+PY
+    cat >"$dir/lxml_open_save.py" <<'PY'
+import sys
+from lxml import etree
+etree.parse(sys.argv[1]).write(sys.argv[2], encoding='utf-8', xml_declaration=True)
+PY
+    /usr/bin/python3 -c 'import lxml' 2>/dev/null || { echo "android: python3-lxml missing, skipped" | tee -a "$report"; return; }
+    cd "$dir"
+    a_oblu="$PIN $TOOL upgrade values-de/strings.xml --template values/Bench-English.xml -o out.xml"
+    a_peer="$PIN /usr/bin/python3 lxml_open_save.py values-de/strings.xml out-lxml.xml"
+    hyperfine -N -i --warmup 1 --runs "$RUNS" --export-json "$dir/android.json" \
+        --output=null "$a_oblu" "$a_peer" >/dev/null
+    ao=$(mean_s "$dir/android.json" 0); ap=$(mean_s "$dir/android.json" 1)
+    printf '\n%-8s %-8s %12s %12s %8s %12s %12s\n' entries job "oblu (s)" "lxml (s)" ratio "oblu (MB)" "lxml (MB)" | tee -a "$report"
+    # shellcheck disable=SC2086
+    mao=$(peak_mb $a_oblu); map=$(peak_mb $a_peer)
+    printf '%-8s %-8s %12s %12s %8s %12s %12s\n' 50000 android "$ao" "$ap" \
+        "$(python3 -c 'import sys; print("%.3f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$ao" "$ap")" \
+        "$mao" "$map" | tee -a "$report"
+    echo "android: open + save of strings.xml (with its template) against lxml parse + write; goal ratio < 1." | tee -a "$report"
+}
+android_open_save
+# --- end of Android open + save -----------------------------------------------
 echo "check*: the template found by the fit test over the data folder (no --template)." | tee -a "$report"
 echo "floor: the upgrade against iconv of the same entries (UTF-8 -> UTF-16LE), goal ratio <= 2.5." | tee -a "$report"
 echo "Goals: ratio <= 0.1 for check and upgrade, check's memory <= 0.75 of msgfmt's; window as in the header." | tee -a "$report"

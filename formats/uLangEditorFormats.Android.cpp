@@ -50,10 +50,11 @@ const QString kNeverImportedKeys[] = {QStringLiteral("about_text"), QStringLiter
                                       QStringLiteral("app_name")};
 
 // The export groups strings by the part of the key before the first "_".
-QString GroupOf(const QString &key)
+QStringView GroupOf(QStringView key)
 {
+    static const QString common = QStringLiteral("Common");
     const qsizetype underscore = key.indexOf(u'_');
-    return underscore < 0 ? QStringLiteral("Common") : key.left(underscore);
+    return underscore < 0 ? QStringView(common) : key.left(underscore);
 }
 
 // Meta values stay one line of the document.
@@ -123,6 +124,8 @@ void WriteMeta(TBRKIniFile &doc, const QString &key, const QString &value)
 // after it.
 QString EscapeName(QString name)
 {
+    if (!name.contains(u'&') && !name.contains(u'"') && !name.contains(u'<') && !name.contains(QChar(u'\0')))
+        return name;
     name.replace(QStringLiteral("&"), QStringLiteral("&amp;"));
     name.replace(QStringLiteral("\""), QStringLiteral("&quot;"));
     name.replace(QStringLiteral("<"), QStringLiteral("&lt;"));
@@ -329,20 +332,30 @@ private:
 
     // Writes a text; like the .lng parser, its line keeps the line of the
     // element it was read from, for reports that point into the file. False
-    // when the document refuses the name.
-    bool WriteText(const QString &section, const QString &key, const TXmlElement &element)
+    // when the document refuses the name; `replaced` tells whether the key was
+    // there already (a resource named twice), `empty` whether the text is.
+    bool WriteText(const QString &section, const QString &key, const TXmlElement &element,
+                   bool *replaced = nullptr, bool *empty = nullptr)
     {
+        const QString value = AndroidText::Decode(element);
+        const TBRKIniFileSection *existing = m_doc.GetSection(section, false);
+        const qsizetype before = existing ? existing->Count() : 0;
         try {
-            m_doc.WriteString(section, key, AndroidText::Decode(element));
+            m_doc.WriteString(section, key, value);
         } catch (const EBRKInvalidName &error) {
             m_result.RefusedEntries.append(error.Message());
             return false;
         }
-        if (TBRKIniFileSection *target = m_doc.GetSection(section, false)) {
-            qsizetype index;
-            if (target->FindKey(key, index))
-                target->SetObject(index, qintptr(m_xml.LineOf(element)));
-        }
+        TBRKIniFileSection *target = m_doc.GetSection(section, false);
+        const bool added = target->Count() > before;
+        if (replaced)
+            *replaced = !added;
+        if (empty)
+            *empty = value.isEmpty();
+        // A new key is the section's last line.
+        qsizetype index = target->Count() - 1;
+        if (added || target->FindKey(key, index))
+            target->SetObject(index, qintptr(m_xml.LineOf(element)));
         return true;
     }
 
@@ -425,15 +438,6 @@ private:
         const QString product = element.Attribute(u"product");
         if (!product.isEmpty() && product != u"default")
             resource += u'{' + product + u'}';
-        const QString folded = resource.toCaseFolded();
-        if (m_resources.contains(folded)) {
-            Lose(QStringLiteral(
-                     "A second resource named \"%1\" (names are told apart ignoring case); only the last "
-                     "one is kept.")
-                     .arg(resource));
-        }
-        m_resources.insert(folded);
-
         // The layout's group label before the first string of a group is no
         // note: the save writes it again where it belongs.
         if (!comments.isEmpty() && comments.first() == GroupOf(resource))
@@ -446,11 +450,12 @@ private:
         if (!attributes.isEmpty())
             WriteMeta(m_doc, kAttrPrefix + resource, attributes);
 
+        bool replaced = false;
         if (isString) {
             // An empty string is a resource of its own (Android shows nothing
             // rather than the default language's text): kept while empty.
-            if (WriteText(kGeneralSection, resource, element) &&
-                m_doc.ReadString(kGeneralSection, resource, QString()).isEmpty())
+            bool empty = false;
+            if (WriteText(kGeneralSection, resource, element, &replaced, &empty) && empty)
                 m_empty.append(resource);
         } else {
             int index = 0;
@@ -474,8 +479,16 @@ private:
                 }
                 if (!item.RawAttributes(u"quantity").isEmpty())
                     Lose(QStringLiteral("The attributes of an item of \"%1\" are not kept.").arg(resource));
-                WriteText(kGeneralSection, key, item);
+                bool itemReplaced = false;
+                WriteText(kGeneralSection, key, item, &itemReplaced);
+                replaced = replaced || itemReplaced;
             }
+        }
+        if (replaced) {
+            Lose(QStringLiteral(
+                     "A second resource named \"%1\" (names are told apart ignoring case); only the last "
+                     "one is kept.")
+                     .arg(resource));
         }
         m_order.append(resource);
         m_units.append(resource);
@@ -507,7 +520,9 @@ private:
         for (qsizetype i = 1; layoutOrder && i < m_units.size(); ++i) {
             const QString &a = m_units[i - 1];
             const QString &b = m_units[i];
-            const int byGroup = CompareStrings(GroupOf(a), GroupOf(b), false);
+            const QStringView groupA = GroupOf(a);
+            const QStringView groupB = GroupOf(b);
+            const int byGroup = groupA == groupB ? 0 : CompareStrings(groupA, groupB, false);
             layoutOrder = byGroup < 0 || (byGroup == 0 && CompareStrings(a, b, false) <= 0);
         }
         if (!layoutOrder)
@@ -531,7 +546,6 @@ private:
     QStringList m_order;
     QStringList m_units;
     QStringList m_empty; // strings the file held empty
-    QSet<QString> m_resources;
     int m_rawCount = 0;
     bool m_hasInfo = false;
     bool m_notes = false;
@@ -604,6 +618,7 @@ public:
 
     void Build(QString &out)
     {
+        IndexMeta();
         CollectUnits();
         QString body;
         const QString order = m_hasMeta ? ReadMeta(m_doc, kOrderKey) : QString();
@@ -627,49 +642,95 @@ public:
     }
 
 private:
+    // The notes and attributes by resource key, read once: a save looks up
+    // every resource.
+    void IndexMeta()
+    {
+        const TBRKIniFileSection *meta = m_doc.GetSection(AndroidResources::MetaSection, false);
+        if (!meta)
+            return;
+        for (qsizetype i = 0; i < meta->Count(); ++i) {
+            const QString &line = meta->Strings(i);
+            const QStringView key = TBRKIniFileSection::KeyOf(line);
+            const QStringView value = QStringView(line).sliced(key.size() + 1);
+            if (key.startsWith(kNotePrefix))
+                m_notes.insert(key.sliced(kNotePrefix.size()).toString(), UnescapeMeta(value));
+            else if (key.startsWith(kAttrPrefix))
+                m_attributes.insert(key.sliced(kAttrPrefix.size()).toString(), UnescapeMeta(value));
+        }
+    }
+
+    // The resources of "General" in layout order: by group, then by key. The
+    // lines are read directly; of a key written twice the first line counts,
+    // as ReadString reads it.
     void CollectUnits()
     {
-        TBRKStringList keyList;
-        m_doc.ReadKeys(kGeneralSection, keyList);
+        const TBRKIniFileSection *general = m_doc.GetSection(kGeneralSection, false);
+        const qsizetype count = general ? general->Count() : 0;
         QHash<QString, qsizetype> byResource;
-        m_units.reserve(size_t(keyList.Count()));
-        for (qsizetype i = 0; i < keyList.Count(); ++i) {
-            const QString &key = keyList.Strings(i);
+        QSet<QString> seenItems;
+        m_units.reserve(size_t(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString &line = general->Strings(i);
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq <= 0)
+                continue;
+            const QStringView key = QStringView(line).left(eq);
+            const QString value = line.mid(eq + 1);
+            if (!key.endsWith(u']') && !key.endsWith(u'}')) {
+                // A plain string, the usual case.
+                const QString resource = key.toString();
+                if (byResource.contains(resource))
+                    continue;
+                byResource.insert(resource, qsizetype(m_units.size()));
+                TUnit &unit = m_units.emplace_back();
+                unit.Resource = resource;
+                unit.Name = resource;
+                unit.Group = GroupOf(resource).toString();
+                unit.Value = value;
+                continue;
+            }
             const AndroidResources::TEntryKey entry = AndroidResources::ParseKey(key);
-            const QString folded = entry.Resource.toCaseFolded();
-            auto it = byResource.constFind(folded);
+            auto it = byResource.constFind(entry.Resource);
             TUnit *unit;
             if (it == byResource.constEnd()) {
-                byResource.insert(folded, qsizetype(m_units.size()));
+                byResource.insert(entry.Resource, qsizetype(m_units.size()));
                 unit = &m_units.emplace_back();
                 unit->Resource = entry.Resource;
-                unit->Group = GroupOf(entry.Resource);
+                unit->Group = GroupOf(entry.Resource).toString();
                 unit->Kind = entry.Kind;
                 unit->Name = entry.Name;
                 unit->Product = entry.Product;
+                if (entry.Kind == AndroidResources::TEntryKind::String) {
+                    unit->Value = value;
+                    continue;
+                }
             } else {
                 unit = &m_units[size_t(*it)];
             }
-            const QString value = m_doc.ReadString(kGeneralSection, key, QString());
-            if (entry.Kind == AndroidResources::TEntryKind::String) {
-                if (unit->Kind == AndroidResources::TEntryKind::String)
-                    unit->Value = value;
-            } else if (entry.Kind == unit->Kind) {
-                const int index = entry.Kind == AndroidResources::TEntryKind::PluralItem
-                                      ? int(AndroidResources::PluralQuantities().indexOf(entry.Quantity))
-                                      : entry.Index;
-                unit->Items.emplace_back(index, value);
-            }
+            if (entry.Kind == AndroidResources::TEntryKind::String || entry.Kind != unit->Kind)
+                continue;
+            const QString folded = key.toString().toCaseFolded();
+            if (seenItems.contains(folded))
+                continue;
+            seenItems.insert(folded);
+            const int index = entry.Kind == AndroidResources::TEntryKind::PluralItem
+                                  ? int(AndroidResources::PluralQuantities().indexOf(entry.Quantity))
+                                  : entry.Index;
+            unit->Items.emplace_back(index, value);
         }
         for (TUnit &unit : m_units)
             std::sort(unit.Items.begin(), unit.Items.end(),
                       [](const auto &a, const auto &b) { return a.first < b.first; });
-        std::stable_sort(m_units.begin(), m_units.end(), [](const TUnit &a, const TUnit &b) {
-            const int byGroup = CompareStrings(a.Group, b.Group, false);
+        const auto layoutOrder = [](const TUnit &a, const TUnit &b) {
+            const int byGroup = a.Group == b.Group ? 0 : CompareStrings(a.Group, b.Group, false);
             if (byGroup != 0)
                 return byGroup < 0;
             return CompareStrings(a.Resource, b.Resource, false) < 0;
-        });
+        };
+        // A file this editor wrote is in order already.
+        if (!std::is_sorted(m_units.begin(), m_units.end(), layoutOrder))
+            std::stable_sort(m_units.begin(), m_units.end(), layoutOrder);
     }
 
     // Empty values are not translated yet and are not written; an empty
@@ -772,16 +833,16 @@ private:
 
     void WriteUnit(QString &out, const TUnit &unit)
     {
-        if (m_hasMeta) {
-            const QString note = ReadMeta(m_doc, kNotePrefix + unit.Resource);
-            if (!note.isEmpty())
-                out += QStringLiteral("    <!-- ") + CommentText(note) + QStringLiteral(" -->\r\n");
-        }
-        QString attributes = m_hasMeta ? ReadMeta(m_doc, kAttrPrefix + unit.Resource) : QString();
+        const QString note = m_notes.value(unit.Resource);
+        if (!note.isEmpty())
+            out += QStringLiteral("    <!-- ") + CommentText(note) + QStringLiteral(" -->\r\n");
+        QString attributes = m_attributes.value(unit.Resource);
         if (!unit.Product.isEmpty() && AndroidText::AttributeValue(attributes, u"product").isEmpty())
             attributes += QStringLiteral(" product=\"") + EscapeName(unit.Product) + u'"';
         m_usesTools = m_usesTools || attributes.contains(QStringLiteral(" tools:"));
-        const QString name = QStringLiteral(" name=\"") + EscapeName(unit.Name) + u'"';
+        QString name = QStringLiteral(" name=\"");
+        name += EscapeName(unit.Name);
+        name += u'"';
         switch (unit.Kind) {
         case AndroidResources::TEntryKind::String: {
             bool unformatted = false;
@@ -792,8 +853,12 @@ private:
             if (unformatted && AndroidText::AttributeValue(attributes, u"formatted").isEmpty() &&
                 AndroidText::AttributeValue(attributes, u"translatable") != u"false")
                 attributes += QStringLiteral(" formatted=\"false\"");
-            out += QStringLiteral("    <string") + name + attributes + u'>' + xml +
-                   QStringLiteral("</string>\r\n");
+            out += QStringLiteral("    <string");
+            out += name;
+            out += attributes;
+            out += u'>';
+            out += xml;
+            out += QStringLiteral("</string>\r\n");
             break;
         }
         case AndroidResources::TEntryKind::PluralItem:
@@ -827,6 +892,8 @@ private:
     TBRKIniFile &m_doc;
     const bool m_hasMeta;
     std::vector<TUnit> m_units;
+    QHash<QString, QString> m_notes;
+    QHash<QString, QString> m_attributes;
     bool m_usesXliff = false;
     bool m_usesTools = false;
 };

@@ -683,9 +683,56 @@ QString Decode(const TXmlElement &element)
     return decoder.Finish(!styled);
 }
 
+// A value Android reads as it is once "'", "\"" and ">" are escaped: no
+// markup, reference, escape, entity, ellipsis, invisible character or
+// spaces that would be collapsed or trimmed. Most values are like this.
+static bool EncodesPlainly(QStringView value)
+{
+    if (value.isEmpty() || value.front() == u' ' || value.back() == u' ' || value.front() == u'@' ||
+        value.front() == u'?')
+        return false;
+    QChar previous;
+    for (QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\':
+        case u'<':
+        case u'&':
+        case u'\r':
+        case u'\n':
+            return false;
+        case u' ':
+        case u'.':
+            if (previous == c)
+                return false;
+            break;
+        default:
+            if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && (IsInvisible(c) || c.isSurrogate())))
+                return false;
+        }
+        previous = c;
+    }
+    return true;
+}
+
 TEncoded Encode(QStringView input)
 {
     TEncoded encoded;
+    if (EncodesPlainly(input)) {
+        QString &out = encoded.Xml;
+        out.reserve(input.size() + 8);
+        for (QChar c : input) {
+            if (c == u'\'')
+                out += QStringLiteral("\\'");
+            else if (c == u'"')
+                out += QStringLiteral("\\\"");
+            else if (c == u'>')
+                out += QStringLiteral("&gt;");
+            else
+                out += c;
+        }
+        encoded.PositionalFormatOk = !input.contains(u'%') || PositionalFormatOk(input);
+        return encoded;
+    }
     // XML cannot hold a NUL; it is left out before anything is read.
     QString withoutNul;
     if (input.contains(QChar(u'\0'))) {
