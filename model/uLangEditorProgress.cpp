@@ -10,6 +10,7 @@
 #include "BRK.Utils.Strings.h"
 #include "uLangEditorCore.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QSet>
 
@@ -71,10 +72,9 @@ TLangEditorProgress CountProgress(const TLangEditorTable &table)
     return progress;
 }
 
-QString ProgressText(const TLangEditorProgress &progress)
+QString ProgressText(const TLangEditorProgress &progress, const QLocale &numbers)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return QStringLiteral("%1 of %2 entries translated (%3%)")
-        .arg(english.toString(qlonglong(progress.Translated)), english.toString(qlonglong(progress.Total)))
+    return QCoreApplication::translate("TLangEditorProgress", "%1 of %2 entries translated (%3%)")
+        .arg(numbers.toString(qlonglong(progress.Translated)), numbers.toString(qlonglong(progress.Total)))
         .arg(progress.Percent());
 }

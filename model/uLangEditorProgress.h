@@ -13,6 +13,7 @@
 //   table's rows (the same figures when the table holds every row).
 // - Percent() rounds down, so 100% means complete; 0 entries give 100%.
 
+#include <QLocale>
 #include <QString>
 
 class TBRKIniFile;
@@ -27,6 +28,8 @@ struct TLangEditorProgress {
 
 TLangEditorProgress CountProgress(TBRKIniFile &localization, TBRKIniFile &tmpl);
 TLangEditorProgress CountProgress(const TLangEditorTable &table);
-// "1,234 of 1,500 entries translated (82%)", numbers with English thousands
-// separators.
-QString ProgressText(const TLangEditorProgress &progress);
+// "1,234 of 1,500 entries translated (82%)" in the user's language (Qt's
+// translation), the numbers grouped as the locale \a numbers groups them
+// (the window passes the user's locale).
+QString ProgressText(const TLangEditorProgress &progress,
+                     const QLocale &numbers = QLocale(QLocale::English, QLocale::UnitedStates));

@@ -175,7 +175,7 @@ void TOBLULangEditorForm::UpdateProgress()
     // Counted once per fill from the documents and kept current per edit by
     // the table, whatever a search or the invalid-only view shows.
     const TLangEditorProgress progress = m_table.Progress();
-    lbProgress->setText(ProgressText(progress));
+    lbProgress->setText(ProgressText(progress, locale()));
     lbProgress->setVisible(progress.Total > 0);
 }
 

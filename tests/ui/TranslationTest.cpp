@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QTreeWidget>
@@ -38,7 +39,7 @@ struct TText {
 };
 
 // A text of every kind the window shows: menus, actions, the table's
-// headers, the validation line, the dialogs, the format captions, the code
+// headers, the validation and progress lines, the dialogs, the format captions, the code
 // page list below the window, and Qt's own buttons.
 std::vector<TText> WindowTexts(TFormFixture &f)
 {
@@ -59,6 +60,7 @@ std::vector<TText> WindowTexts(TFormFixture &f)
         {"Key column", table->headerData(0, Qt::Horizontal).toString()},
         {"Translated column", table->headerData(2, Qt::Horizontal).toString()},
         {"Validation line", form.lbValidationWarning->Caption()},
+        {"Progress line", form.lbProgress->text()},
         {"Template dialog", templates.windowTitle()},
         {"Format caption", templates.tlLangs->topLevelItem(0)->text(0)},
         {"Information group", info.gbLocalization->title()},
@@ -92,6 +94,7 @@ TEST(Translation, EnglishWindowShowsTheTextsOfTheSources)
                     QStringLiteral("Key"),
                     QStringLiteral("Translated Value"),
                     QStringLiteral("The localization contains 6 non-translated or deprecated entries"),
+                    QStringLiteral("3 of 6 entries translated (50%)"),
                     QStringLiteral("Language Template"),
                     QStringLiteral("OBLU for Windows Localizations"),
                     QStringLiteral("Localization"),
@@ -116,6 +119,7 @@ TEST(Translation, GermanWindowShowsGermanTextsAndQtsOwn)
                     QStringLiteral("Schlüssel"),
                     QStringLiteral("Übersetzter Wert"),
                     QStringLiteral("Die Lokalisierung enthält 6 nicht übersetzte oder veraltete Einträge"),
+                    QStringLiteral("3 von 6 Einträgen übersetzt (50 %)"),
                     QStringLiteral("Sprachvorlage"),
                     QStringLiteral("OBLU-für-Windows-Lokalisierungen"),
                     QStringLiteral("Lokalisierung"),

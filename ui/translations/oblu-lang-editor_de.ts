@@ -95,6 +95,13 @@
     </message>
 </context>
 <context>
+    <name>TLangEditorProgress</name>
+    <message>
+        <source>%1 of %2 entries translated (%3%)</source>
+        <translation>%1 von %2 Einträgen übersetzt (%3 %)</translation>
+    </message>
+</context>
+<context>
     <name>TLangEditorRecovery</name>
     <message>
         <source>The folder cannot be created.</source>
