@@ -38,9 +38,10 @@
 //   Sections without lines are not written.
 // - SaveToFile is a safe save: the bytes go to a temporary file beside the
 //   target, which replaces the target only when complete (a read-only or hidden
-//   target is replaced too and keeps its permissions). A failed save leaves the
-//   old file byte for byte; false when the file cannot be created, write errors
-//   (EBRKStreamError) propagate.
+//   target is replaced too and keeps its permissions; a shared, hard-linked
+//   or unreplaceable target is written in place, see TBRKFileStream). A
+//   failed save leaves the old file byte for byte; false when the file cannot
+//   be created, write errors (EBRKStreamError) propagate.
 // - Modified(): set by every Write*, SetSectionText, Clear, LoadFromText and
 //   LoadFromStream (also when nothing really changed); by DeleteKey and
 //   DeleteSection only when something was removed, MoveKey/RenameKey only when

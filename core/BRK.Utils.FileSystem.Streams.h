@@ -4,6 +4,9 @@
 // the target with it (flush + atomic rename). A stream destroyed without
 // Commit() - after an error or an exception - removes the temporary file and
 // leaves the target as it was. Every writer calls Commit() after its last byte.
+// A file that cannot be replaced that way (a folder the user cannot write, a
+// shared or hard-linked file) is written in place at Commit(), with a kept
+// copy of its previous content (see TBRKFileStream).
 // Included at the end of BRK.Utils.FileSystem.h; compiles on its own.
 
 #include "BRK.Utils.Stream.h"
