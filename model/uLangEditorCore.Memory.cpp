@@ -285,7 +285,9 @@ struct TLangEditorMemory::TImpl {
         TFuzzyIndex &index = Indexes[langId];
         QSqlQuery query(Db);
         query.setForwardOnly(true);
-        query.prepare(QStringLiteral("SELECT DISTINCT source FROM units WHERE lang = ?"));
+        // Duplicates are dropped by Add; DISTINCT would make SQLite sort every
+        // text in a temporary file first.
+        query.prepare(QStringLiteral("SELECT source FROM units WHERE lang = ?"));
         query.addBindValue(langId);
         if (query.exec())
             while (query.next())
@@ -304,6 +306,10 @@ TLangEditorMemory::TLangEditorMemory(const QString &databaseFile) : m_impl(std::
     // Write-ahead logging lets another connection read while this one feeds.
     m_impl->Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     m_impl->Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Reading a large memory (the fuzzy index reads every text once) through
+    // the page cache alone would copy every page through the kernel.
+    m_impl->Exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
+    m_impl->Exec(QStringLiteral("PRAGMA cache_size=-32768"));
     m_impl->Exec(
         QStringLiteral("CREATE TABLE IF NOT EXISTS units (lang INTEGER NOT NULL, hash INTEGER NOT NULL, "
                        "source TEXT NOT NULL, target TEXT NOT NULL, file TEXT NOT NULL, "

@@ -4,6 +4,8 @@
 
 #include "BRK.UI.ValidationLabel.h"
 
+#include "uLangEditor.MacroHighlighter.h"
+#include "uLangEditor.SpellHighlighter.h"
 #include "uLangEditor.Table.h"
 #include "uLangEditor.Undo.h"
 
@@ -13,8 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -205,4 +211,56 @@ TEST(SpellingStatus, ALanguageWithoutDictionaryIsNamedOnceAndEditorsGetSpelling)
     f.OpenWith(QStringLiteral("Francais2.lng"), french, QStringLiteral("OBLU-English.lng"));
     EXPECT_TRUE(f.Form->statusBar()->currentMessage().isEmpty()) << "said once";
     TLangEditorSpeller::SetDictionaryFolderForTesting(QString());
+}
+
+TEST(SpellingMenu, SuggestionsAndAddToDictionaryForTheWordUnderTheCursorOnly)
+{
+    TestSupport::TempDir dictionaries, userData;
+    TestSupport::WriteBytes(dictionaries.File(QStringLiteral("de_DE.aff")), "SET UTF-8\nTRY elnrtW\n");
+    TestSupport::WriteBytes(dictionaries.File(QStringLiteral("de_DE.dic")), "2\nHallo\nWelt\n");
+    TLangEditorSpeller::SetDictionaryFolderForTesting(dictionaries.Path());
+    SetLangEditorUserDataFolderForTesting(userData.Path());
+    auto speller = TLangEditorSpeller::Create(kGerman);
+    ASSERT_NE(speller, nullptr);
+
+    const QString text = QStringLiteral("Hallo %s Wlt");
+    QMenu menu;
+    menu.addAction(QStringLiteral("Copy"));
+    AddSpellingActions(
+        menu, *speller, text, 2, [](qsizetype, qsizetype, const QString &) {}, [] {});
+    EXPECT_EQ(menu.actions().size(), 1) << "a correct word adds nothing";
+
+    QString replaced;
+    bool added = false;
+    AddSpellingActions(
+        menu, *speller, text, 10,
+        [&](qsizetype start, qsizetype length, const QString &suggestion) {
+            replaced = QString(text).replace(start, length, suggestion);
+        },
+        [&] { added = true; });
+    QStringList captions;
+    for (QAction *action : menu.actions())
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    ASSERT_EQ(captions, (QStringList{QStringLiteral("Welt"), QStringLiteral("Add to dictionary"),
+                                     QStringLiteral("-"), QStringLiteral("Copy")}));
+    menu.actions()[0]->trigger();
+    EXPECT_EQ(replaced, QStringLiteral("Hallo %s Welt"));
+    menu.actions()[1]->trigger();
+    EXPECT_TRUE(added);
+    EXPECT_TRUE(speller->IsCorrect(QStringLiteral("Wlt")));
+
+    // The edit box underlines through its macro highlighter.
+    QTextDocument document(QStringLiteral("Hallo Wlt Wetl %d"));
+    TLangEditorMacroHighlighter highlighter(&document);
+    highlighter.SetSpeller([&] { return speller.get(); });
+    highlighter.rehighlight();
+    const QList<QTextLayout::FormatRange> formats = document.firstBlock().layout()->formats();
+    const bool underlined =
+        std::any_of(formats.begin(), formats.end(), [](const QTextLayout::FormatRange &range) {
+            return range.start == 10 && range.length == 4 &&
+                   range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline;
+        });
+    EXPECT_TRUE(underlined);
+    TLangEditorSpeller::SetDictionaryFolderForTesting(QString());
+    SetLangEditorUserDataFolderForTesting(QString());
 }
