@@ -1,17 +1,14 @@
 // The fit test of the template repository over a given folder: which
-// templates a folder holds, and how well each fits a localization. Enum runs
-// it over the data folder; the command-line tool runs it over the folder it is
-// told and picks the best candidate itself.
+// templates a folder holds, and how a template's keys score against a
+// localization's. Offer (uLangEditorCore.Templates.Offer.cpp) runs both over
+// the data folders.
 #include "uLangEditorCore.h"
 
 #include "BRK.Classes.StringList.h"
 #include "BRK.Utils.FileSystem.h"
 #include "uLangEditorFormats.h"
 
-#include <QList>
 #include <QSet>
-
-#include <utility>
 
 void TLangTemplateRepository::EnumFolder(const QString &folder, const TEnumProc &proc)
 {
@@ -27,32 +24,6 @@ void TLangTemplateRepository::EnumFolder(const QString &folder, const TEnumProc 
             proc(info.Name, format);
         }
     } while (FindNextEntry(info));
-}
-
-void TLangTemplateRepository::EnumScores(const QString &folder, const QString &localizationFileName,
-                                         const TScoreProc &proc)
-{
-    // A localization under a name no document format handles has no format
-    // to compare templates by, so nothing fits it.
-    const TLocalizationFormat *format = TLocalizationFormats::GetFormat(localizationFileName);
-    if (format == nullptr) {
-        return;
-    }
-    const std::unique_ptr<TBRKStringList> localizationKeys = GetFileKeys(localizationFileName);
-
-    // Everything is read before the first report, so a template that cannot
-    // be read stops the test before the caller has seen any candidate.
-    QList<std::pair<QString, TScore>> scores;
-    EnumFolder(folder, [&](const QString &name, const TLocalizationFormat *templateFormat) {
-        if (templateFormat != format) {
-            return;
-        }
-        const std::unique_ptr<TBRKStringList> templateKeys = GetFileKeys(folder + name);
-        scores.append({name, Score(*templateKeys, *localizationKeys)});
-    });
-    for (const auto &[name, score] : std::as_const(scores)) {
-        proc(name, format, score);
-    }
 }
 
 // Both key lists are upper-cased already, so "equal ignoring case" is plain

@@ -205,20 +205,10 @@ public:
     // duplicated key is counted once per occurrence.
     static void Enum(const QString &localizationFileName, const TEnumProc &proc);
 
-    // The fit test over any folder (uLangEditorCore.Templates.Folder.cpp), for
-    // callers that choose among the candidates themselves (the command-line
-    // tool): Enum reports what these report for DataFolder().
-    using TScoreProc =
-        std::function<void(const QString &fileName, const TLocalizationFormat *format, const TScore &score)>;
+    // The fit test's parts (uLangEditorCore.Templates.Folder.cpp).
     // Every template directly in the folder (ends with a delimiter), in
-    // folder-listing order, as Enum with an empty name does for DataFolder().
+    // folder-listing order.
     static void EnumFolder(const QString &folder, const TEnumProc &proc);
-    // Scores every template of the folder whose format is the localization's
-    // (fitting or not) and then reports each with its score, in folder-listing
-    // order; every file is read before the first report. A name no document
-    // format handles reports nothing. Errors of a format's Import propagate.
-    static void EnumScores(const QString &folder, const QString &localizationFileName,
-                           const TScoreProc &proc);
     // The scoring of the fit test over two key lists of GetFileKeys.
     static TScore Score(const TBRKStringList &templateKeys, const TBRKStringList &localizationKeys);
     // A template fits when its matches outnumber its mismatches.
