@@ -414,7 +414,8 @@ private:
         const bool isString = kind == u"string";
         const bool isPlurals = kind == u"plurals";
         const bool isArray = kind == u"string-array";
-        if (isString && StartsWith(name, kInfoPrefix, true)) {
+        if (isString && name.size() >= kInfoPrefix.size() && (name[0] == u'l' || name[0] == u'L') &&
+            StartsWith(name, kInfoPrefix, true)) {
             // The localization information; the comment before it is the
             // layout's own label.
             if (!WriteText(kFileSection, name.mid(kInfoPrefix.size()), element))
@@ -435,18 +436,16 @@ private:
         }
 
         QString resource = name;
-        const QString product = element.Attribute(u"product");
+        const QString attributes = element.RawAttributes(u"name");
+        const QString product = attributes.isEmpty() ? QString() : element.Attribute(u"product");
         if (!product.isEmpty() && product != u"default")
             resource += u'{' + product + u'}';
         // The layout's group label before the first string of a group is no
         // note: the save writes it again where it belongs.
         if (!comments.isEmpty() && comments.first() == GroupOf(resource))
             comments.removeFirst();
-        if (!comments.isEmpty()) {
+        if (!comments.isEmpty())
             WriteMeta(m_doc, kNotePrefix + resource, comments.join(u'\n'));
-            m_notes = true;
-        }
-        const QString attributes = element.RawAttributes(u"name");
         if (!attributes.isEmpty())
             WriteMeta(m_doc, kAttrPrefix + resource, attributes);
 
@@ -548,7 +547,6 @@ private:
     QStringList m_empty; // strings the file held empty
     int m_rawCount = 0;
     bool m_hasInfo = false;
-    bool m_notes = false;
 };
 
 void FillDocument(TBRKIniFile &doc, const TXmlDocument &xml, const QString &fileName,
@@ -779,8 +777,13 @@ private:
                 continue;
             // The comment belongs to the group's first key in sorted order, so a
             // group whose first key is empty gets no comment of its own.
-            if (i == 0 || unit.Group != m_units[i - 1].Group)
-                out += QStringLiteral("\r\n    <!-- ") + CommentText(unit.Group) + QStringLiteral(" -->\r\n");
+            // The empty line parts it from what comes before; at the top of a
+            // file without the information block there is nothing to part.
+            if (i == 0 || unit.Group != m_units[i - 1].Group) {
+                if (!out.isEmpty())
+                    out += QStringLiteral("\r\n");
+                out += QStringLiteral("    <!-- ") + CommentText(unit.Group) + QStringLiteral(" -->\r\n");
+            }
             WriteUnit(out, unit);
         }
     }
