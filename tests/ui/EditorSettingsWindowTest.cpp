@@ -326,6 +326,22 @@ TEST(EditorSettingsWindow, ARememberedPlaceOffTheScreensIsBroughtBack)
     EXPECT_TRUE(screen.contains(f.Form->geometry().center()));
 }
 
+TEST(EditorSettingsWindow, AFirstStartOnAScreenSmallerThanTheWindowPutsTheWholeWindowOnIt)
+{
+    TFormFixture f;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (screen.width() > 941 && screen.height() > 700)
+        GTEST_SKIP() << "the screen holds the whole window";
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+
+    Start(f);
+
+    // The menu bar in reach and the window no wider or taller than the screen.
+    EXPECT_TRUE(screen.contains(f.Form->frameGeometry().topLeft()));
+    EXPECT_LE(f.Form->width(), screen.width());
+    EXPECT_LE(f.Form->height(), screen.height());
+}
+
 TEST(WindowPlacement, FitToScreens)
 {
     const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
