@@ -265,8 +265,9 @@ void TOBLULangEditorForm::RefreshTable()
 void TOBLULangEditorForm::FilterTable()
 {
     // Nothing kept (a load that failed part-way cleared the table): the
-    // documents are read again.
-    if (!m_table.Entries()) {
+    // documents are read again; so they are for the consistency view, whose
+    // hints the kept rows do not carry.
+    if (!m_table.Entries() || acShowInconsistent->isChecked()) {
         RefreshTable();
         return;
     }

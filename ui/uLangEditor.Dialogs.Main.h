@@ -255,7 +255,6 @@ public:
     void TakeSuggestion(int index);
     void acFillFromMemoryExecute();
     void acShowInconsistentExecute();
-    const TLangEditorConsistency &Consistency() const { return m_consistency; }
     // The speller of the localization's language; null without a dictionary.
     TLangEditorSpeller *Speller();
 

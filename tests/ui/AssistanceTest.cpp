@@ -173,6 +173,13 @@ TEST(ConsistencyView, ShowsOnlyEntriesWithHintsAndTheirVariantsKeepingStatesAndC
     EXPECT_TRUE(f.Form->lbVariants->isVisibleTo(f.Form.get()));
     EXPECT_TRUE(f.Form->lbVariants->text().contains(QStringLiteral("\u201CCancel\u201D")));
     EXPECT_TRUE(f.Form->lbVariants->text().contains(QStringLiteral("\u201CTitle\u201D")));
+    // "in" is in other rows' texts ("Main window"), none of them with a hint.
+    f.Form->edSearch->setText(QStringLiteral("in"));
+    EXPECT_EQ(f.RowStates(), QStringList()) << "the search filters the view";
+    f.Form->edSearch->setText(QStringLiteral("Titel"));
+    EXPECT_EQ(f.RowStates(),
+              (QStringList{QStringLiteral("Common/Cancel=0"), QStringLiteral("Common/Title=0")}));
+    f.Form->edSearch->clear();
 
     f.Form->acShowInconsistent->trigger();
     EXPECT_EQ(f.RowStates(), allRows);
