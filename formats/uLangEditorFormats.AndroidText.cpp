@@ -194,7 +194,6 @@ private:
     {
         for (qsizetype i = 0; i < meaning.size(); ++i) {
             const QChar c = meaning[i];
-            QString ignored;
             const qsizetype before = m_out.size();
             switch (c.unicode()) {
             case u'\\':
@@ -209,11 +208,15 @@ private:
             case u'<':
                 m_out += QStringLiteral("&lt;");
                 break;
-            case u'&':
-                m_out += ReferenceAt(meaning, i, ignored) > 0 ? QStringLiteral("&amp;") : QStringLiteral("&");
+            case u'&': {
+                // Only an "&" that would read as a reference needs one itself.
+                QString referenced;
+                m_out +=
+                    ReferenceAt(meaning, i, referenced) > 0 ? QStringLiteral("&amp;") : QStringLiteral("&");
                 break;
+            }
             default:
-                if (IsInvisible(c) && c != u' ')
+                if (IsInvisible(c))
                     m_out += UnicodeEscape(c);
                 else
                     m_out += c;
@@ -753,9 +756,8 @@ TEncoded Encode(QStringView input)
     for (size_t i = 0; i < pieces.size(); ++i) {
         const TPiece &piece = pieces[i];
         if (piece.IsTag) {
-            if (piece.Name == u"xliff:g")
-                encoded.UsesXliff = true;
-            else
+            // xliff:g marks a part not to translate; it is no style.
+            if (piece.Name != u"xliff:g")
                 styled = true;
             if (piece.Name.startsWith(QStringLiteral("xliff:")))
                 encoded.UsesXliff = true;
