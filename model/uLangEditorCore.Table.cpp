@@ -61,6 +61,7 @@ struct TLangEditorTable::TEntries {
     std::vector<TSection> Sections;
     std::vector<TLangEditorTableRow> Rows;
     std::vector<bool> Removed;
+    std::vector<bool> InTemplate;    // the row stays when the localization loses its key
     std::vector<qint32> FoldedIndex; // per row: into Folded, or -1
     std::vector<TFolded> Folded;
     bool AsciiPlain = false;
@@ -88,6 +89,28 @@ struct TLangEditorTable::TEntries {
     {
         return entry >= 0 && entry < qsizetype(Rows.size()) && !Removed[size_t(entry)];
     }
+
+    // The entry of a section and key (ignoring case, as the rows were
+    // merged); -1 when none is kept.
+    qsizetype Find(QStringView section, QStringView key) const
+    {
+        qsizetype first = 0;
+        for (const TSection &kept : Sections) {
+            if (EqualsIgnoringCase(kept.Name, section)) {
+                for (qsizetype entry = first; entry < kept.End; ++entry) {
+                    if (Has(entry) && EqualsIgnoringCase(Rows[size_t(entry)].Key, key))
+                        return entry;
+                }
+                return -1;
+            }
+            first = kept.End;
+        }
+        return -1;
+    }
+
+    // The localization's key of the entry was deleted: the row goes, or
+    // stays without translation when the template has it.
+    void Remove(qsizetype entry);
 };
 
 // --- TLangEditorTable ---------------------------------------------------------
@@ -162,10 +185,8 @@ void TLangEditorTable::DeleteRow(TLangEditorRowPos pos)
     if (!IsValidPos(pos))
         return;
     auto &rows = m_groups[size_t(pos.Group)]->Rows;
-    if (const qsizetype entry = rows[size_t(pos.Row)].Entry; m_entries && m_entries->Has(entry)) {
-        m_entries->Removed[size_t(entry)] = true;
-        m_entries->Count(m_entries->Rows[size_t(entry)], -1);
-    }
+    if (m_entries)
+        m_entries->Remove(rows[size_t(pos.Row)].Entry);
     if (rows.size() == 1) {
         if (m_observer && m_updateCount == 0)
             m_observer->GroupsAboutToBeRemoved(pos.Group, pos.Group);
@@ -298,6 +319,7 @@ struct TMergedKey {
     QStringView DefaultValue;
     QStringView TranslatedValue;
     bool HasTranslated = false;
+    bool InTemplate = false;      // a row of the template's, whatever the localization holds
     qintptr TranslatedObject = 0; // the object of the localization's line
     qsizetype NextSameHash = -1;  // chain of keys whose hashes collide
     qsizetype SortKey = 0;        // offset and length of the collation key
@@ -380,8 +402,11 @@ public:
             const quint32 hash = m_hasher.Hash(key);
             TMergedKey *found = Find(key, hash);
             if (fromTemplate) {
-                if (!found)
-                    Add(key, hash).DefaultValue = value;
+                if (!found) {
+                    TMergedKey &added = Add(key, hash);
+                    added.DefaultValue = value;
+                    added.InTemplate = true;
+                }
             } else if (!found) {
                 TMergedKey &added = Add(key, hash);
                 added.TranslatedValue = value;
@@ -403,9 +428,10 @@ public:
         const quint32 hash = m_hasher.Hash(key);
         TMergedKey *found = Find(key, hash);
         if (!found)
-            Add(key, hash).DefaultValue = def;
-        else if (found->DefaultValue.isEmpty())
+            found = &Add(key, hash);
+        if (found->DefaultValue.isEmpty())
             found->DefaultValue = def;
+        found->InTemplate = true;
     }
 
     std::vector<TMergedKey> &Keys() { return m_keys; }
@@ -915,6 +941,7 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
                                  SetAndroidRow(row, localization, tmpl);
                              row.Entry = qsizetype(entries->Rows.size()) - 1;
                              entries->FoldedIndex.push_back(-1);
+                             entries->InTemplate.push_back(key.InTemplate);
                              entries->Fold(row.Entry);
                              entries->Count(row, 1);
                          }
@@ -1093,27 +1120,35 @@ void UpdateEntry(TLangEditorTable::TEntries &entries, qsizetype entry, const QSt
 
 } // namespace
 
+void TLangEditorTable::TEntries::Remove(qsizetype entry)
+{
+    if (!Has(entry))
+        return;
+    if (InTemplate[size_t(entry)]) {
+        UpdateEntry(*this, entry, QString());
+        return;
+    }
+    Removed[size_t(entry)] = true;
+    Count(Rows[size_t(entry)], -1);
+}
+
 void TLangEditorTableHelper::SetEntryValue(TLangEditorTable &table, const QString &section,
                                            const QString &key, TBRKIniFile &localization,
                                            const QString &value)
 {
     localization.WriteString(section, key, value);
-    TLangEditorTable::TEntries *entries = table.Entries();
-    if (!entries)
-        return;
-    qsizetype first = 0;
-    for (const TLangEditorTable::TEntries::TSection &kept : entries->Sections) {
-        if (EqualsIgnoringCase(kept.Name, section)) {
-            for (qsizetype entry = first; entry < kept.End; ++entry) {
-                if (entries->Has(entry) && EqualsIgnoringCase(entries->Rows[size_t(entry)].Key, key)) {
-                    UpdateEntry(*entries, entry, value);
-                    return;
-                }
-            }
-            return;
-        }
-        first = kept.End;
+    if (TLangEditorTable::TEntries *entries = table.Entries()) {
+        if (const qsizetype entry = entries->Find(section, key); entry >= 0)
+            UpdateEntry(*entries, entry, value);
     }
+}
+
+void TLangEditorTableHelper::DeleteEntry(TLangEditorTable &table, const QString &section, const QString &key,
+                                         TBRKIniFile &localization)
+{
+    localization.DeleteKey(section, key);
+    if (TLangEditorTable::TEntries *entries = table.Entries())
+        entries->Remove(entries->Find(section, key));
 }
 
 void TLangEditorTableHelper::SetTranslatedValue(TLangEditorTable &table, TLangEditorRowPos pos,

@@ -132,6 +132,8 @@ public:
                                    const QString &value);
     static void SetEntryValue(TLangEditorTable &table, const QString &section, const QString &key,
                               TBRKIniFile &localization, const QString &value);
+    static void DeleteEntry(TLangEditorTable &table, const QString &section, const QString &key,
+                            TBRKIniFile &localization);
 };
 
 // What the editor colours in a value: the macros of the validation rule above
@@ -322,6 +324,9 @@ public:
 // - SetEntryValue (table, section, key, localization, value) is the same for
 //   an entry the table need not show (a filter hides it): WriteString, and the
 //   kept entry of that section and key (ignoring case) with the progress.
+// - DeleteEntry (table, section, key, localization) deletes the key from the
+//   localization and its kept entry, for a row the table need not show; a
+//   shown row goes with DeleteRow.
 
 // One row: a section and key of the template and/or the localization.
 struct TLangEditorTableRow {

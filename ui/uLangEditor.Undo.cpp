@@ -111,9 +111,10 @@ void TLangEditorDeleteKeyCommand::redo()
 {
     if (std::exchange(m_done, false))
         return;
-    m_form.Localization().DeleteKey(m_section, m_key);
     TLangEditorTable &table = m_form.Table();
     const TLangEditorRowPos pos = FindTableRow(table, m_section, m_key);
+    // A row a filter hides goes from the kept rows alone.
+    TLangEditorTableHelper::DeleteEntry(table, m_section, m_key, m_form.Localization());
     if (table.IsValidPos(pos))
         table.DeleteRow(pos);
 }

@@ -300,9 +300,18 @@ TEST(TranslationTableRows, KeptProgressFollowsEveryEditWhateverTheFilterShows)
                                           d.Localization, QStringLiteral("Löschen"));
     EXPECT_EQ(d.Table.Progress(), CountProgress(d.Localization, d.Template));
     EXPECT_EQ(d.Table.Progress().Translated, before.Translated + 1);
+    // Deleting keys a filter hides: one only the localization has goes, one
+    // the template has too (with an empty value) stays without translation.
+    TLangEditorTableHelper::DeleteEntry(d.Table, QStringLiteral("menu"), QStringLiteral("UNUSED"),
+                                        d.Localization);
+    TLangEditorTableHelper::DeleteEntry(d.Table, QStringLiteral("Local"), QStringLiteral("x"),
+                                        d.Localization);
+    EXPECT_EQ(d.Table.Progress(), CountProgress(d.Localization, d.Template));
     TLangEditorTableHelper::Filter(d.Table, QString(), false);
     EXPECT_EQ(ShownRows(d.Table), FreshRows(d.Localization, d.Template, QString(), false));
     EXPECT_FALSE(ShownRows(d.Table).contains(u"Extra"));
+    EXPECT_FALSE(ShownRows(d.Table).contains(u"Local/"));
+    EXPECT_TRUE(ShownRows(d.Table).contains(u"Menu/Unused[|]3"));
 
     d.Table.Clear();
     EXPECT_EQ(d.Table.Progress(), TLangEditorProgress{});
