@@ -388,9 +388,7 @@ void TBRKEncodings::EnumCodePages(const TEnumCodePageProc &proc)
         proc(info.CodePage, info.DisplayName);
 }
 
-namespace {
-
-int HexValue(QChar c)
+int TBRKHexcode::DigitValue(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
@@ -401,8 +399,6 @@ int HexValue(QChar c)
         return u - u'A' + 10;
     return -1;
 }
-
-} // namespace
 
 QString TBRKHexcode::Encode(QByteArrayView bytes)
 {
@@ -439,8 +435,8 @@ bool TBRKHexcode::Decode(QStringView text, TBRKStream *stream)
     // the bytes behind the position as they were.
     QByteArray bytes(text.size() / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const int high = HexValue(text[2 * i]);
-        const int low = HexValue(text[2 * i + 1]);
+        const int high = DigitValue(text[2 * i]);
+        const int low = DigitValue(text[2 * i + 1]);
         if (high < 0 || low < 0)
             return false;
         bytes[i] = static_cast<char>((high << 4) | low);

@@ -95,6 +95,9 @@ public:
     // stream untouched, when the stream is null, the text is empty, of odd
     // length or holds a character that is no hexadecimal digit.
     static bool Decode(QStringView text, TBRKStream *stream);
+    // The value of one hexadecimal digit (0-9, a-f, A-F), or -1 for any other
+    // character.
+    static int DigitValue(QChar c);
 };
 
 // The size of the pieces code pages convert in (bytes when decoding, UTF-16

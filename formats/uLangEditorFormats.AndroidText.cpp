@@ -1,27 +1,13 @@
 #include "uLangEditorFormats.AndroidText.h"
 
+#include "BRK.Utils.Strings.Encodings.h"
 #include "uLangEditorXml.h"
 
 #include <vector>
 
 namespace {
 
-bool IsXmlSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
+using XmlText::IsXmlSpace;
 
 // Characters a translator could not see or tell apart in the editor; they are
 // shown and written as \uXXXX.
@@ -137,8 +123,8 @@ public:
                 } else if (next == u'u') {
                     int code = 0;
                     int digits = 0;
-                    while (digits < 4 && i + 1 < m_run.size() && HexDigit(m_run[i + 1]) >= 0) {
-                        code = code * 16 + HexDigit(m_run[++i]);
+                    while (digits < 4 && i + 1 < m_run.size() && TBRKHexcode::DigitValue(m_run[i + 1]) >= 0) {
+                        code = code * 16 + TBRKHexcode::DigitValue(m_run[++i]);
                         ++digits;
                     }
                     meaning += QChar(char16_t(code));
@@ -416,8 +402,9 @@ std::vector<TPiece> Parse(QStringView value)
             case u'u': {
                 int code = 0;
                 qsizetype digits = 0;
-                while (digits < 4 && i + 2 + digits < n && HexDigit(value[i + 2 + digits]) >= 0) {
-                    code = code * 16 + HexDigit(value[i + 2 + digits]);
+                while (digits < 4 && i + 2 + digits < n &&
+                       TBRKHexcode::DigitValue(value[i + 2 + digits]) >= 0) {
+                    code = code * 16 + TBRKHexcode::DigitValue(value[i + 2 + digits]);
                     ++digits;
                 }
                 if (digits == 4) {

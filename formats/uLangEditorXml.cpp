@@ -11,6 +11,8 @@
 
 namespace {
 
+using XmlText::IsXmlSpace;
+
 // The parser runs with reference expansion off: it would otherwise resolve
 // references by its own rules, and the editor needs exact control over which
 // "&" stays literal and which character references are acceptable. Comments
@@ -29,11 +31,6 @@ bool IsXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-bool IsXmlSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
 bool IsBlank(QStringView text)
@@ -166,6 +163,11 @@ void LineAndColumn(const QByteArray &utf8, qsizetype offset, qsizetype &line, qs
 } // namespace
 
 namespace XmlText {
+
+bool IsXmlSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 
 QString ExpandReferences(QStringView raw)
 {

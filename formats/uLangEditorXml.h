@@ -176,4 +176,6 @@ QString ExpandReferences(QStringView raw);
 // Decodes the bytes of an XML file by its byte-order mark or declaration.
 QString Decode(QByteArrayView bytes, int *codePage = nullptr);
 bool EqualsIgnoringAsciiCase(QStringView a, QStringView b);
+// XML's white space: space, tab, line feed, carriage return.
+bool IsXmlSpace(QChar c);
 } // namespace XmlText
