@@ -177,6 +177,24 @@ bool IsLink(QStringView text)
     return !text.isEmpty() && text[0] == u'$' && !text.contains(u' ');
 }
 
+// The rules both formats apply before looking into the texts: missing,
+// unused and link; vsValid when none of them decides.
+int StateBeforeContent(QStringView translated, QStringView def)
+{
+    if (translated.isEmpty() && !def.isEmpty()) {
+        return vsNotTranslated;
+    }
+    // An entry the template does not have, or has empty, is never shown by
+    // the product, whatever the translation holds.
+    if (def.isEmpty()) {
+        return vsUnused;
+    }
+    if (IsLink(translated)) {
+        return vsLink;
+    }
+    return vsValid;
+}
+
 } // namespace
 
 QList<TLangEditorToken> LangEditorTokens(QStringView text)
@@ -223,16 +241,8 @@ QStringList LangEditorMacros(QStringView text)
 
 int TLangEditorTableHelper::Validate(QStringView translated, QStringView def)
 {
-    if (translated.isEmpty() && !def.isEmpty()) {
-        return vsNotTranslated;
-    }
-    // An entry the template does not have, or has empty, is never shown by
-    // the product, whatever the translation holds.
-    if (def.isEmpty()) {
-        return vsUnused;
-    }
-    if (IsLink(translated)) {
-        return vsLink;
+    if (const int state = StateBeforeContent(translated, def); state != vsValid) {
+        return state;
     }
     TValueScan a;
     TValueScan b;
@@ -249,14 +259,8 @@ int TLangEditorTableHelper::Validate(QStringView translated, QStringView def)
 
 int TLangEditorTableHelper::ValidateAndroid(QStringView translated, QStringView def)
 {
-    if (translated.isEmpty() && !def.isEmpty()) {
-        return vsNotTranslated;
-    }
-    if (def.isEmpty()) {
-        return vsUnused;
-    }
-    if (IsLink(translated)) {
-        return vsLink;
+    if (const int state = StateBeforeContent(translated, def); state != vsValid) {
+        return state;
     }
     if (translated.count(u'|') != def.count(u'|')) {
         return vsNotTranslatedCompletely;
