@@ -572,7 +572,8 @@ void TOBLULangEditorForm::miEditInBoxClick()
     const TLangEditorTableRow &row = m_table.Row(pos);
     QString text = row.TranslatedValue;
     text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
-    const TLangEditorBoxHighlighting highlighting(row.DefaultValue, [this] { return Speller(); });
+    const TLangEditorBoxHighlighting highlighting(
+        row.DefaultValue, [this] { return Speller(); }, row.Note);
     if (!BRKUserDialogs().EditText(this, tr("Editing the \"%1\" key").arg(row.Key), text))
         return;
     SetTranslatedValue(pos, LineBreaksToEscapes(text));

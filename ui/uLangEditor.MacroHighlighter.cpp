@@ -140,8 +140,23 @@ QString MissingMacrosText(QStringView translated, QStringView def)
 }
 
 void DecorateTextBox(QDialog &dialog, QPlainTextEdit &memo, const QString &defaultValue,
-                     const TLangEditorSpellerGetter &speller)
+                     const TLangEditorSpellerGetter &speller, const QString &note)
 {
+    if (!note.isEmpty()) {
+        // Above the box: the translator reads what the developer meant
+        // before typing.
+        auto *noteLabel = new QLabel(
+            QCoreApplication::translate("TLangEditorMacroHighlighter", "Note for translators: %1").arg(note),
+            &dialog);
+        noteLabel->setObjectName(QStringLiteral("lbNote"));
+        noteLabel->setTextFormat(Qt::PlainText);
+        noteLabel->setWordWrap(true);
+        noteLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        if (auto *layout = qobject_cast<QBoxLayout *>(dialog.layout())) {
+            const int memoAt = layout->indexOf(&memo);
+            layout->insertWidget(memoAt >= 0 ? memoAt : 0, noteLabel);
+        }
+    }
     auto *highlighter = new TLangEditorMacroHighlighter(memo.document(), IsDark(memo.palette()));
     if (speller) {
         highlighter->SetSpeller(speller);
@@ -169,10 +184,10 @@ void DecorateTextBox(QDialog &dialog, QPlainTextEdit &memo, const QString &defau
 }
 
 TLangEditorBoxHighlighting::TLangEditorBoxHighlighting(const QString &defaultValue,
-                                                       TLangEditorSpellerGetter speller)
+                                                       TLangEditorSpellerGetter speller, const QString &note)
 {
-    BRKSetTextBoxDecorator([defaultValue, speller](QDialog &dialog, QPlainTextEdit &memo) {
-        DecorateTextBox(dialog, memo, defaultValue, speller);
+    BRKSetTextBoxDecorator([defaultValue, speller, note](QDialog &dialog, QPlainTextEdit &memo) {
+        DecorateTextBox(dialog, memo, defaultValue, speller, note);
     });
 }
 

@@ -23,6 +23,8 @@
 //   text against the default value, updated as the user types; with a
 //   speller getter the box also underlines misspelled words and offers the
 //   spelling entries in its context menu (uLangEditor.SpellHighlighter.h).
+//   With a note (the developer's note on the entry) the label lbNote above
+//   the box shows it; without one there is no such label.
 
 #include "uLangEditor.SpellHighlighter.h"
 #include "uLangEditor.Table.h"
@@ -60,13 +62,15 @@ QStringList MissingMacros(QStringView translated, QStringView def);
 // "Macros still missing: %d, %s", or empty when none is missing.
 QString MissingMacrosText(QStringView translated, QStringView def);
 
-// Adds the highlighter and the missing-macros label to an edit box.
+// Adds the highlighter, the missing-macros label and the note's label to an
+// edit box.
 void DecorateTextBox(QDialog &dialog, QPlainTextEdit &memo, const QString &defaultValue,
-                     const TLangEditorSpellerGetter &speller = {});
+                     const TLangEditorSpellerGetter &speller = {}, const QString &note = {});
 
 class TLangEditorBoxHighlighting {
 public:
-    explicit TLangEditorBoxHighlighting(const QString &defaultValue, TLangEditorSpellerGetter speller = {});
+    explicit TLangEditorBoxHighlighting(const QString &defaultValue, TLangEditorSpellerGetter speller = {},
+                                        const QString &note = {});
     ~TLangEditorBoxHighlighting();
     TLangEditorBoxHighlighting(const TLangEditorBoxHighlighting &) = delete;
     TLangEditorBoxHighlighting &operator=(const TLangEditorBoxHighlighting &) = delete;

@@ -222,6 +222,12 @@ QVariant TLangEditorTableModel::data(const QModelIndex &index, int role) const
             return ValidationImages().at(row.ImageIndex);
         // A valid row keeps the glyph's place, so that all keys line up.
         return BlankImage();
+    case Qt::ToolTipRole:
+        // The developer's note to translators; as rich text so that a long
+        // note wraps and a note quoting markup shows it as written.
+        if (row.Note.isEmpty())
+            return {};
+        return QStringLiteral("<p>%1</p>").arg(row.Note.toHtmlEscaped());
     case Qt::BackgroundRole: {
         const QColor color = RowColor(row.State, m_dark);
         return color.isValid() ? QVariant(color) : QVariant();

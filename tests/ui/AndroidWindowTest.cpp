@@ -6,10 +6,15 @@
 
 #include "BRK.UI.ValidationLabel.h"
 #include "uLangEditor.Dialogs.Template.h"
+#include "uLangEditor.Table.h"
+#include "uLangEditor.Undo.h"
 #include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -224,5 +229,77 @@ TEST(AndroidWindow, PluralsAndArraysAreRowsAndWhatCannotBeKeptIsReportedOnce)
                                              "    <string name=\"OK\">OK</string>\n"
                                              "</resources>"));
     EXPECT_TRUE(f.Dialogs.Messages.empty());
+    EXPECT_FALSE(f.Form->Modified());
+}
+
+TEST(AndroidWindow, TheDevelopersNoteIsTheRowsHintAndStandsAboveTheEditBox)
+{
+    TAndroidFixture f;
+    const QString notesTemplate = QStringLiteral("Notes-English.xml");
+    TestSupport::WriteBytes(f.Data.Path() + notesTemplate,
+                            Crlf("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                 "<resources>\n"
+                                 "    <string name=\"langInfo_Name\">English</string>\n"
+                                 "    <string name=\"langInfo_LangId\">1033</string>\n"
+                                 "    <!-- Button that stops <b>all</b> downloads & uploads -->\n"
+                                 "    <string name=\"stop_all\">Stop all</string>\n"
+                                 "    <string name=\"plain\">Plain</string>\n"
+                                 "    <string name=\"own\">Own</string>\n"
+                                 "</resources>"));
+    const QString path = f.Files.File(QStringLiteral("strings.xml"));
+    TestSupport::WriteBytes(path, Crlf("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                       "<resources>\n"
+                                       "    <!-- the translator's reminder -->\n"
+                                       "    <string name=\"stop_all\">Alle anhalten</string>\n"
+                                       "    <string name=\"plain\">Schlicht</string>\n"
+                                       "    <!-- the translator's own -->\n"
+                                       "    <string name=\"own\">Eigen</string>\n"
+                                       "</resources>"));
+    f.TemplateDialog.Answers.push_back(notesTemplate);
+    f.Form->OpenDocument(path);
+    ASSERT_EQ(f.Form->TemplateName(), notesTemplate);
+
+    struct TCase {
+        const char *Key;
+        const char *Note;    // as the hint shows it: escaped rich text; empty for none
+        const char *BoxNote; // the label above the edit box; empty for none
+    };
+    // The template's note wins over the translation's; a translation's own
+    // note shows when the template has none.
+    const TCase cases[] = {
+        {"stop_all", "<p>Button that stops &lt;b&gt;all&lt;/b&gt; downloads &amp; uploads</p>",
+         "Note for translators: Button that stops <b>all</b> downloads & uploads"},
+        {"plain", "", ""},
+        {"own", "<p>the translator's own</p>", "Note for translators: the translator's own"},
+    };
+    TBRKQtUserDialogs qtDialogs;
+    BRKSetUserDialogs(&qtDialogs);
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Key);
+        const TLangEditorRowPos pos =
+            FindTableRow(f.Form->Table(), QStringLiteral("General"), QString::fromUtf8(c.Key));
+        ASSERT_TRUE(f.Form->Table().IsValidPos(pos));
+        for (int column : {0, 1, 2}) {
+            const QModelIndex cell = f.Form->lvEditor->TableModel()->IndexFromPos(pos, column);
+            EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QString::fromUtf8(c.Note)) << column;
+        }
+
+        // The real edit box, looked at while it is open and then cancelled.
+        f.Form->lvEditor->FocusRow(pos);
+        bool shown = false;
+        QString noteText; // empty while the box has no note label
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            shown = true;
+            if (const auto *note = box->findChild<QLabel *>(QStringLiteral("lbNote")))
+                noteText = note->isVisible() ? note->text() : QStringLiteral("<hidden>");
+            qobject_cast<QDialog *>(box)->reject();
+        });
+        f.Form->miEditInBoxClick();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(noteText, QString::fromUtf8(c.BoxNote));
+    }
+    BRKSetUserDialogs(&f.Dialogs);
     EXPECT_FALSE(f.Form->Modified());
 }

@@ -93,6 +93,10 @@
         <source>Macros still missing: %1</source>
         <translation>Noch fehlende Makros: %1</translation>
     </message>
+    <message>
+        <source>Note for translators: %1</source>
+        <translation>Hinweis für Übersetzer: %1</translation>
+    </message>
 </context>
 <context>
     <name>TLangEditorProgress</name>
