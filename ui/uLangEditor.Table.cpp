@@ -544,11 +544,12 @@ QString TLangEditorTreeView::HintAt(const QPoint &viewportPos) const
 {
     if (!m_model)
         return {};
-    const TLangEditorRowPos pos = m_model->PosFromIndex(indexAt(viewportPos));
+    const QModelIndex index = indexAt(viewportPos);
+    const TLangEditorRowPos pos = m_model->PosFromIndex(index);
     if (!m_model->Table().IsValidPos(pos))
         return {};
     if (!GlyphRect(pos).contains(viewportPos))
-        return {};
+        return index.data(Qt::ToolTipRole).toString();
     return TLangEditorTableHelper::ErrorText(m_model->Table().Row(pos).State);
 }
 

@@ -140,7 +140,8 @@ public:
     QWidget *Editor() const;
 
     // The hint for a point of the viewport: ErrorText of the row's state when
-    // the point is on the row's glyph, otherwise empty.
+    // the point is on the row's glyph, otherwise the cell's tool tip (the
+    // developer's note on the entry), empty without one.
     QString HintAt(const QPoint &viewportPos) const;
     QString CurrentHint() const { return m_hint; }
     // Where the glyph of a row is drawn, in viewport coordinates.

@@ -272,6 +272,8 @@ TEST(AndroidWindow, TheDevelopersNoteIsTheRowsHintAndStandsAboveTheEditBox)
         {"plain", "", ""},
         {"own", "<p>the translator's own</p>", "Note for translators: the translator's own"},
     };
+    f.Form->SkipStartUpForTesting();
+    f.Form->show(); // laid out, so that rows have places
     TBRKQtUserDialogs qtDialogs;
     BRKSetUserDialogs(&qtDialogs);
     for (const TCase &c : cases) {
@@ -283,6 +285,10 @@ TEST(AndroidWindow, TheDevelopersNoteIsTheRowsHintAndStandsAboveTheEditBox)
             const QModelIndex cell = f.Form->lvEditor->TableModel()->IndexFromPos(pos, column);
             EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QString::fromUtf8(c.Note)) << column;
         }
+        // What the pointer over the translation shows.
+        const QModelIndex value = f.Form->lvEditor->TableModel()->IndexFromPos(pos, 2);
+        EXPECT_EQ(f.Form->lvEditor->HintAt(f.Form->lvEditor->visualRect(value).center()),
+                  QString::fromUtf8(c.Note));
 
         // The real edit box, looked at while it is open and then cancelled.
         f.Form->lvEditor->FocusRow(pos);
