@@ -14,6 +14,7 @@
 #include "BRK.Utils.Stream.h"
 #include "BRK.Utils.Strings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -305,11 +306,13 @@ public:
                     afterRoot = true;
                     continue;
                 }
-                Lose(QStringLiteral("The element <%1> outside <resources> is not kept.")
+                Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
+                                                 "The element <%1> outside <resources> is not kept.")
                          .arg(node.Element().Name()));
             } else if (node.Kind() == TXmlNodeKind::Comment || node.Kind() == TXmlNodeKind::Other) {
                 if (afterRoot)
-                    Lose(QStringLiteral("A comment after </resources> is not kept."));
+                    Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
+                                                     "A comment after </resources> is not kept."));
                 else
                     header += node.RawXml() + QStringLiteral("\r\n");
             }
@@ -373,14 +376,16 @@ private:
             case TXmlNodeKind::Text: {
                 const QString text = node.Value();
                 if (!IsBlankText(text))
-                    Lose(QStringLiteral("Text directly inside <resources> is not kept: \"%1\".")
+                    Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
+                                                     "Text directly inside <resources> is not kept: \"%1\".")
                              .arg(text.trimmed().left(40)));
                 else if (text.count(u'\n') >= 2 && !m_order.isEmpty())
                     blankLine = true;
                 break;
             }
             case TXmlNodeKind::CData:
-                Lose(QStringLiteral("A CDATA section directly inside <resources> is not kept."));
+                Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
+                                                 "A CDATA section directly inside <resources> is not kept."));
                 break;
             case TXmlNodeKind::Element:
                 if (blankLine)
@@ -425,7 +430,8 @@ private:
             return;
         }
         if ((isString || isPlurals || isArray) && hasName && !IsPlainName(name)) {
-            Lose(QStringLiteral(
+            Lose(QCoreApplication::translate(
+                     "TLocalizationFormatAndroid",
                      "The resource \"%1\" has a name the editor cannot show as an entry; it is kept "
                      "as it is, untranslated.")
                      .arg(name));
@@ -460,15 +466,18 @@ private:
             int index = 0;
             for (const TXmlElement &item : element.Children()) {
                 if (item.Name() != u"item") {
-                    Lose(
-                        QStringLiteral("The element <%1> in \"%2\" is not kept.").arg(item.Name(), resource));
+                    Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
+                                                     "The element <%1> in \"%2\" is not kept.")
+                             .arg(item.Name(), resource));
                     continue;
                 }
                 QString key;
                 if (isPlurals) {
                     const QString quantity = item.Attribute(u"quantity");
                     if (!IsQuantity(quantity)) {
-                        Lose(QStringLiteral("The item of \"%1\" with quantity \"%2\" is not kept.")
+                        Lose(QCoreApplication::translate(
+                                 "TLocalizationFormatAndroid",
+                                 "The item of \"%1\" with quantity \"%2\" is not kept.")
                                  .arg(resource, quantity));
                         continue;
                     }
@@ -477,14 +486,17 @@ private:
                     key = AndroidResources::ArrayItemKey(resource, index++);
                 }
                 if (!item.RawAttributes(u"quantity").isEmpty())
-                    Lose(QStringLiteral("The attributes of an item of \"%1\" are not kept.").arg(resource));
+                    Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
+                                                     "The attributes of an item of \"%1\" are not kept.")
+                             .arg(resource));
                 bool itemReplaced = false;
                 WriteText(kGeneralSection, key, item, &itemReplaced);
                 replaced = replaced || itemReplaced;
             }
         }
         if (replaced) {
-            Lose(QStringLiteral(
+            Lose(QCoreApplication::translate(
+                     "TLocalizationFormatAndroid",
                      "A second resource named \"%1\" (names are told apart ignoring case); only the last "
                      "one is kept.")
                      .arg(resource));

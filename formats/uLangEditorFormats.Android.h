@@ -92,8 +92,9 @@ struct TAndroidImportResult {
 
     qsizetype EntryCount = 0; // resources read (strings, plurals, arrays, kept raw)
     // What a save will not give back as it was, or what the editor keeps but
-    // cannot show as an entry, one English sentence each ("A second resource
-    // named "title" ...; only the last one is kept").
+    // cannot show as an entry, one sentence each in the language of the
+    // installed translator ("A second resource named "title" ...; only the
+    // last one is kept").
     QStringList Losses;
     // Messages of the resources whose names the document cannot hold (a name
     // with "=", a leading "[" or a line break); they are left out, the others

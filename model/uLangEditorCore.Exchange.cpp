@@ -323,7 +323,8 @@ QString RefusedEntriesText(const QStringList &refused)
     constexpr qsizetype kShown = 20;
     QStringList lines = refused.mid(0, kShown);
     if (refused.size() > kShown)
-        lines.append(QStringLiteral("... and %1 more.").arg(refused.size() - kShown));
+        lines.append(QCoreApplication::translate("TLangEditorExchange", "... and %1 more.")
+                         .arg(refused.size() - kShown));
     return lines.join(u'\n');
 }
 

@@ -8,6 +8,8 @@
 #include "uLangEditor.Dialogs.Template.h"
 #include "uLangEditor.Table.h"
 #include "uLangEditor.Translations.h"
+#include "uLangEditorFormats.Android.h"
+#include "uLangEditorFormats.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,6 +40,18 @@ struct TText {
     QString Shown;
 };
 
+// What the window says about an Android file whose content it cannot keep.
+QString AndroidLoss(TFormFixture &f)
+{
+    const QString path = f.Files.File(QStringLiteral("strings.xml"));
+    TestSupport::WriteBytes(path, "<resources><string name=\"t\">a</string><string name=\"T\">b</string>"
+                                  "</resources><!-- after -->");
+    TBRKIniFile doc;
+    TAndroidImportResult result;
+    TLocalizationFormatAndroid::Instance()->Import(doc, path, &result);
+    return result.Losses.join(u'\n');
+}
+
 // A text of every kind the window shows: menus, actions, the table's
 // headers, the validation and progress lines, the dialogs, the format captions, the code
 // page list below the window, and Qt's own buttons.
@@ -66,6 +80,8 @@ std::vector<TText> WindowTexts(TFormFixture &f)
         {"Information group", info.gbLocalization->title()},
         {"Default code page", info.cbbCodePage->itemText(0)},
         {"Qt's Cancel", QCoreApplication::translate("QPlatformTheme", "Cancel")},
+        {"Android losses", AndroidLoss(f)},
+        {"More refused entries", RefusedEntriesText(QStringList(21, QStringLiteral("x"))).section(u'\n', -1)},
     };
 }
 
@@ -100,6 +116,10 @@ TEST(Translation, EnglishWindowShowsTheTextsOfTheSources)
                     QStringLiteral("Localization"),
                     QStringLiteral("Default"),
                     QStringLiteral("Cancel"),
+                    QStringLiteral(
+                        "A comment after </resources> is not kept.\nA second resource named \"T\" (names are "
+                        "told apart ignoring case); only the last one is kept."),
+                    QStringLiteral("... and 1 more."),
                 });
 }
 
@@ -108,24 +128,29 @@ TEST(Translation, GermanWindowShowsGermanTextsAndQtsOwn)
     TLanguage german(QLocale::German);
     ASSERT_TRUE(german.Found);
     TFormFixture f;
-    ExpectTexts(WindowTexts(f),
-                {
-                    QStringLiteral("&Datei"),
-                    QStringLiteral("&Ansicht"),
-                    QStringLiteral("Ö&ffnen..."),
-                    QStringLiteral("Speichern &unter..."),
-                    QStringLiteral("Zum &nächsten Fehler"),
-                    QStringLiteral("&Zuletzt geöffnet"),
-                    QStringLiteral("Schlüssel"),
-                    QStringLiteral("Übersetzter Wert"),
-                    QStringLiteral("Die Lokalisierung enthält 6 nicht übersetzte oder veraltete Einträge"),
-                    QStringLiteral("3 von 6 Einträgen übersetzt (50 %)"),
-                    QStringLiteral("Sprachvorlage"),
-                    QStringLiteral("OBLU-für-Windows-Lokalisierungen"),
-                    QStringLiteral("Lokalisierung"),
-                    QStringLiteral("Standard"),
-                    QStringLiteral("Abbrechen"),
-                });
+    ExpectTexts(
+        WindowTexts(f),
+        {
+            QStringLiteral("&Datei"),
+            QStringLiteral("&Ansicht"),
+            QStringLiteral("Ö&ffnen..."),
+            QStringLiteral("Speichern &unter..."),
+            QStringLiteral("Zum &nächsten Fehler"),
+            QStringLiteral("&Zuletzt geöffnet"),
+            QStringLiteral("Schlüssel"),
+            QStringLiteral("Übersetzter Wert"),
+            QStringLiteral("Die Lokalisierung enthält 6 nicht übersetzte oder veraltete Einträge"),
+            QStringLiteral("3 von 6 Einträgen übersetzt (50 %)"),
+            QStringLiteral("Sprachvorlage"),
+            QStringLiteral("OBLU-für-Windows-Lokalisierungen"),
+            QStringLiteral("Lokalisierung"),
+            QStringLiteral("Standard"),
+            QStringLiteral("Abbrechen"),
+            QStringLiteral(
+                "Ein Kommentar nach </resources> wird nicht übernommen.\nEine zweite Ressource namens "
+                "„T“ (Groß- und Kleinschreibung zählt bei Namen nicht); nur die letzte wird übernommen."),
+            QStringLiteral("... und 1 weitere."),
+        });
 }
 
 // lupdate over the sources into a copy of the German file: a text added to

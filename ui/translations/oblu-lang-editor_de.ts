@@ -86,6 +86,10 @@
         <source>XLIFF, all entries</source>
         <translation>XLIFF, alle Einträge</translation>
     </message>
+    <message>
+        <source>... and %1 more.</source>
+        <translation>... und %1 weitere.</translation>
+    </message>
 </context>
 <context>
     <name>TLangEditorMacroHighlighter</name>
@@ -173,6 +177,42 @@
     <message>
         <source>OBLU for Android Localizations</source>
         <translation>OBLU-für-Android-Lokalisierungen</translation>
+    </message>
+    <message>
+        <source>The element &lt;%1&gt; outside &lt;resources&gt; is not kept.</source>
+        <translation>Das Element &lt;%1&gt; außerhalb von &lt;resources&gt; wird nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>A comment after &lt;/resources&gt; is not kept.</source>
+        <translation>Ein Kommentar nach &lt;/resources&gt; wird nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>Text directly inside &lt;resources&gt; is not kept: &quot;%1&quot;.</source>
+        <translation>Text direkt in &lt;resources&gt; wird nicht übernommen: „%1“.</translation>
+    </message>
+    <message>
+        <source>A CDATA section directly inside &lt;resources&gt; is not kept.</source>
+        <translation>Ein CDATA-Abschnitt direkt in &lt;resources&gt; wird nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>The resource &quot;%1&quot; has a name the editor cannot show as an entry; it is kept as it is, untranslated.</source>
+        <translation>Die Ressource „%1“ hat einen Namen, den der Editor nicht als Eintrag zeigen kann; sie bleibt unverändert und unübersetzt erhalten.</translation>
+    </message>
+    <message>
+        <source>The element &lt;%1&gt; in &quot;%2&quot; is not kept.</source>
+        <translation>Das Element &lt;%1&gt; in „%2“ wird nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>The item of &quot;%1&quot; with quantity &quot;%2&quot; is not kept.</source>
+        <translation>Das Element von „%1“ mit der Menge „%2“ wird nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>The attributes of an item of &quot;%1&quot; are not kept.</source>
+        <translation>Die Attribute eines Elements von „%1“ werden nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>A second resource named &quot;%1&quot; (names are told apart ignoring case); only the last one is kept.</source>
+        <translation>Eine zweite Ressource namens „%1“ (Groß- und Kleinschreibung zählt bei Namen nicht); nur die letzte wird übernommen.</translation>
     </message>
 </context>
 <context>
