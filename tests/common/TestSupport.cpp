@@ -62,4 +62,21 @@ QString TempDir::File(const QString &name) const
     return Path() + name;
 }
 
+TEnvironment::TEnvironment(const char *name, const char *value)
+    : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+{
+    if (value)
+        qputenv(name, value);
+    else
+        qunsetenv(name);
+}
+
+TEnvironment::~TEnvironment()
+{
+    if (m_had)
+        qputenv(m_name, m_old);
+    else
+        qunsetenv(m_name);
+}
+
 } // namespace TestSupport

@@ -32,4 +32,19 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Sets an environment variable for one scope (removes it for a null value)
+// and puts back what it was.
+class TEnvironment {
+public:
+    TEnvironment(const char *name, const char *value);
+    ~TEnvironment();
+    TEnvironment(const TEnvironment &) = delete;
+    TEnvironment &operator=(const TEnvironment &) = delete;
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
 } // namespace TestSupport

@@ -57,31 +57,6 @@ TEST(DataFolder, TestingOverrideWinsAndIsClearedByAnEmptyFolder)
     EXPECT_EQ(TLangTemplateRepository::DataFolder(), TLangTemplateRepository::DataFolderFor(PathExeFolder()));
 }
 
-// Sets (or, for null, removes) an environment variable for one scope.
-class TEnvironment {
-public:
-    TEnvironment(const char *name, const char *value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~TEnvironment()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_had;
-};
-
 TEST(DataFolder, TheUsersFolderFirstThenTheProgramsThenTheSystemsEachOnce)
 {
     TestSupport::TempDir prefix;
@@ -92,8 +67,8 @@ TEST(DataFolder, TheUsersFolderFirstThenTheProgramsThenTheSystemsEachOnce)
     // in the program's place.
     const QByteArray dirs =
         (QStringLiteral("relative/share:") + prefix.Path() + QStringLiteral("share::/opt/x/")).toUtf8();
-    TEnvironment xdgHome("XDG_DATA_HOME", home.constData());
-    TEnvironment xdgDirs("XDG_DATA_DIRS", dirs.constData());
+    TestSupport::TEnvironment xdgHome("XDG_DATA_HOME", home.constData());
+    TestSupport::TEnvironment xdgDirs("XDG_DATA_DIRS", dirs.constData());
     EXPECT_EQ(TLangTemplateRepository::DataFoldersFor(prefix.Path() + QStringLiteral("bin/")),
               (QStringList{prefix.Path() + QStringLiteral("home/.data/oblu-lang-editor/Data/"),
                            prefix.Path() + QStringLiteral("share/oblu-lang-editor/Data/"),
@@ -103,8 +78,8 @@ TEST(DataFolder, TheUsersFolderFirstThenTheProgramsThenTheSystemsEachOnce)
 TEST(DataFolder, WithoutXdgVariablesTheBaseDirectoryDefaults)
 {
     TestSupport::TempDir prefix;
-    TEnvironment xdgHome("XDG_DATA_HOME", nullptr);
-    TEnvironment xdgDirs("XDG_DATA_DIRS", nullptr);
+    TestSupport::TEnvironment xdgHome("XDG_DATA_HOME", nullptr);
+    TestSupport::TEnvironment xdgDirs("XDG_DATA_DIRS", nullptr);
     EXPECT_EQ(TLangTemplateRepository::DataFoldersFor(prefix.Path() + QStringLiteral("bin/")),
               (QStringList{QDir::homePath() + QStringLiteral("/.local/share/oblu-lang-editor/Data/"),
                            prefix.Path() + QStringLiteral("bin/Data/"),

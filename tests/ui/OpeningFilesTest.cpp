@@ -52,31 +52,6 @@ void UseRealTemplateDialog(TFormFixture &f)
     f.Form->SetTemplateDialog(&TOBLULangEditorDefaultLangForm::Execute);
 }
 
-// Sets (or removes, for an empty value) an environment variable for a scope.
-class TEnvironment {
-public:
-    TEnvironment(const char *name, const QString &value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        if (value.isEmpty())
-            qunsetenv(name);
-        else
-            qputenv(name, value.toUtf8());
-    }
-    ~TEnvironment()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_had;
-};
-
 } // namespace
 
 // New, one entry translated, Save as, Open: the file holds far fewer entries
@@ -254,8 +229,9 @@ TEST(OpeningFiles, TheTemplateDialogListsTheUsersOwnTemplates)
     ASSERT_TRUE(QDir().mkpath(home.File(QStringLiteral("oblu-lang-editor/Data"))));
     WriteLng(home.File(QStringLiteral("oblu-lang-editor/Data/Zeta-English.lng")),
              QStringLiteral("[File]\nVersionId=7\n[Zeta]\nHello=Hello\n"));
-    TEnvironment xdgHome("XDG_DATA_HOME", home.Path());
-    TEnvironment xdgDirs("XDG_DATA_DIRS", home.File(QStringLiteral("none")));
+    TestSupport::TEnvironment xdgHome("XDG_DATA_HOME", home.Path().toUtf8().constData());
+    TestSupport::TEnvironment xdgDirs("XDG_DATA_DIRS",
+                                      home.File(QStringLiteral("none")).toUtf8().constData());
     TLangTemplateRepository::SetDataFolderForTesting(QString()); // the real lookup
 
     TOBLULangEditorDefaultLangForm dialog;
