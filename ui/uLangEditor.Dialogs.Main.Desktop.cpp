@@ -30,12 +30,10 @@ bool TOBLULangEditorForm::OpenStartFile()
     return opened && (m_format || m_terminateRequested);
 }
 
+// An entering drag is judged as a moving one: local files or nothing.
 void TOBLULangEditorForm::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!BRKDroppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void TOBLULangEditorForm::dragMoveEvent(QDragMoveEvent *event)

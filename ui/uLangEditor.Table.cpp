@@ -612,12 +612,10 @@ QStringList BRKDroppedFiles(const QMimeData *mime)
     return files;
 }
 
+// An entering drag is judged as a moving one: local files or nothing.
 void TLangEditorTreeView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!BRKDroppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void TLangEditorTreeView::dragMoveEvent(QDragMoveEvent *event)
