@@ -47,7 +47,7 @@ QString OutputArgument(const TCommandLine &line, const QString &file)
 }
 
 // The localization and its template, read and migrated as opening the file
-// in the editor does.
+// in the editor does (OpenWithTemplate); OpenPlain reads the localization alone.
 struct TOpened {
     QString File;           // as messages name it
     QString Path;           // where it was read from
@@ -86,17 +86,20 @@ TOpened OpenWithTemplate(const QString &command, const TContext &context, const 
     return opened;
 }
 
-// The file of a command without a template, read through its format.
-std::unique_ptr<TLangIniFile> OpenPlain(const TContext &context, const QString &file,
-                                        const TLocalizationFormat *&format)
+// The file of a command without a template, read through its format; no
+// template, no migration.
+TOpened OpenPlain(const TContext &context, const QString &file)
 {
-    const QString path = InputPath(context, file);
-    format = RequireFormat(path);
-    RequireReadable(path);
+    TOpened opened;
+    opened.File = DisplayName(file);
+    opened.Path = InputPath(context, file);
+    opened.Format = RequireFormat(opened.Path);
+    RequireReadable(opened.Path);
     QStringList refused;
-    std::unique_ptr<TLangIniFile> doc = LoadDocument(path, format, &refused);
-    ReportRefused(context, DisplayName(file), refused);
-    return doc;
+    opened.Localization = LoadDocument(opened.Path, opened.Format, &refused);
+    ReportRefused(context, opened.File, refused);
+    opened.NoEntries = ContentYieldsNoEntries(*opened.Localization, opened.Path);
+    return opened;
 }
 
 } // namespace
@@ -177,40 +180,37 @@ int RunImport(const TContext &context, const TCommandLine &line)
     if (!xliff && (line.Has(kTemplateOption.Name) || line.Has(kDataOption.Name)))
         RaiseUsage(QStringLiteral("%1: --template and --data are for XLIFF input only").arg(command));
 
-    const TLocalizationFormat *format = nullptr;
-    std::unique_ptr<TLangIniFile> localization = OpenPlain(context, file, format);
-    std::unique_ptr<TLangIniFile> templateDoc;
+    TOpened opened = OpenPlain(context, file);
     if (xliff) {
-        const TTemplateRef tmpl =
+        opened.Template =
             ResolveTemplate(RequiredValue(command, line, kTemplateOption), DataFoldersOf(context, line));
-        templateDoc = LoadDocument(tmpl.Path, tmpl.Format);
+        opened.TemplateDoc = LoadDocument(opened.Template.Path, opened.Template.Format);
     }
     TOutputFile output(context, OutputArgument(line, file));
-    RequireEntriesToWriteBack(InputPath(context, file), output.Path(),
-                              ContentYieldsNoEntries(*localization, InputPath(context, file)));
+    RequireEntriesToWriteBack(opened.Path, output.Path(), opened.NoEntries);
     // Raises for an input that cannot be opened (or, for XLIFF, read), before
     // anything changed.
     QString merged;
     if (xliff) {
-        const TXliffImportResult result = ImportXliff(*localization, *templateDoc, InputPath(context, input));
+        const TXliffImportResult result =
+            ImportXliff(*opened.Localization, *opened.TemplateDoc, InputPath(context, input));
         merged = QStringLiteral("XLIFF: %1 values, %2 units not in the template, %3 not translated")
                      .arg(result.Imported)
                      .arg(result.NotInTemplate)
                      .arg(result.Untranslated);
     } else {
         QStringList refused;
-        ImportFromTextFile(*localization, InputPath(context, input), textFormat, &refused);
+        ImportFromTextFile(*opened.Localization, InputPath(context, input), textFormat, &refused);
         ReportRefused(context, DisplayName(input), refused);
         merged = textFormat->GetDescription();
     }
-    format->Export(*localization, output.Path());
+    opened.Format->Export(*opened.Localization, output.Path());
     output.Finish();
-    Dispose(context, templateDoc);
-    Dispose(context, localization);
+    opened.Dispose(context);
 
     if (!output.IsStandardOutput()) {
         context.Out << QStringLiteral("%1: merged %2 (%3), saved to %4\n")
-                           .arg(DisplayName(file), DisplayName(input), merged, output.Name());
+                           .arg(opened.File, DisplayName(input), merged, output.Name());
     }
     return ecSuccess;
 }
@@ -248,22 +248,20 @@ int RunImportValues(const TContext &context, const TCommandLine &line)
     const QString &file = SingleFile(command, line);
     const QString input = FromInput(command, line, file);
 
-    const TLocalizationFormat *format = nullptr;
-    std::unique_ptr<TLangIniFile> localization = OpenPlain(context, file, format);
+    TOpened opened = OpenPlain(context, file);
     TOutputFile output(context, OutputArgument(line, file));
-    RequireEntriesToWriteBack(InputPath(context, file), output.Path(),
-                              ContentYieldsNoEntries(*localization, InputPath(context, file)));
+    RequireEntriesToWriteBack(opened.Path, output.Path(), opened.NoEntries);
     QStringList refused;
     const qsizetype count =
-        ImportTranslatedValuesFromFile(*localization, InputPath(context, input), &refused);
+        ImportTranslatedValuesFromFile(*opened.Localization, InputPath(context, input), &refused);
     ReportRefused(context, DisplayName(input), refused);
-    format->Export(*localization, output.Path());
+    opened.Format->Export(*opened.Localization, output.Path());
     output.Finish();
-    Dispose(context, localization);
+    opened.Dispose(context);
 
     if (!output.IsStandardOutput()) {
         context.Out << QStringLiteral("%1: %2 values imported from %3, saved to %4\n")
-                           .arg(DisplayName(file))
+                           .arg(opened.File)
                            .arg(count)
                            .arg(DisplayName(input), output.Name());
     }

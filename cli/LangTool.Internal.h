@@ -73,6 +73,8 @@ inline const TOptionRule kOutputOption{QStringLiteral("--output"), QStringLitera
 inline const TOptionRule kFormatOption{QStringLiteral("--format"), {}, true};
 inline const TOptionRule kFromOption{QStringLiteral("--from"), {}, true};
 inline const TOptionRule kAllOption{QStringLiteral("--all"), {}, false};
+// The translation memory's database of "fill": --memory, else the editor's own.
+inline const TOptionRule kMemoryOption{QStringLiteral("--memory"), {}, true};
 
 // What every command gets.
 struct TContext {
@@ -174,8 +176,6 @@ int RunUpgrade(const TContext &context, const TCommandLine &line);
 int RunExportErrors(const TContext &context, const TCommandLine &line);
 int RunImport(const TContext &context, const TCommandLine &line);
 int RunImportValues(const TContext &context, const TCommandLine &line);
-// The translation memory's database: --memory, else the editor's own.
-inline const TOptionRule kMemoryOption{QStringLiteral("--memory"), {}, true};
 int RunFill(const TContext &context, const TCommandLine &line);
 
 // Help texts (LangTool.cpp): the overview, and one command's usage (empty
