@@ -7,6 +7,7 @@
 #include "BRK.Exceptions.h"
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.FileSystem.h"
+#include "TableRowSupport.h"
 #include "TestSupport.h"
 #include "uLangEditorFormats.h"
 
@@ -36,17 +37,7 @@ std::string Dump(TBRKIniFile &doc)
     return out.toStdString();
 }
 
-TLangEditorTableRow Row(const char16_t *section, const char16_t *key, const char16_t *def,
-                        const char16_t *translated, int state)
-{
-    TLangEditorTableRow row;
-    row.Section = QString::fromUtf16(section);
-    row.Key = QString::fromUtf16(key);
-    row.DefaultValue = QString::fromUtf16(def);
-    row.TranslatedValue = QString::fromUtf16(translated);
-    row.State = state;
-    return row;
-}
+using TestSupport::Row;
 
 struct TLinesCase {
     const char16_t *Line;

@@ -5,6 +5,7 @@
 
 #include "BRK.Exceptions.h"
 #include "BRK.FileFormats.INI.h"
+#include "TableRowSupport.h"
 #include "TestSupport.h"
 #include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
@@ -22,17 +23,7 @@
 
 namespace {
 
-TLangEditorTableRow Row(const char16_t *section, const char16_t *key, const char16_t *def,
-                        const char16_t *translated, int state)
-{
-    TLangEditorTableRow row;
-    row.Section = QString::fromUtf16(section);
-    row.Key = QString::fromUtf16(key);
-    row.DefaultValue = QString::fromUtf16(def);
-    row.TranslatedValue = QString::fromUtf16(translated);
-    row.State = state;
-    return row;
-}
+using TestSupport::Row;
 
 TLangEditorTableRow WithNote(TLangEditorTableRow row, const char16_t *note)
 {
