@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "BRK.FileFormats.INI.h"
 #include "BRK.Platform.CodePages.h"
 #include "BRK.Platform.Locales.h"
 
@@ -18,6 +19,13 @@ void FixSystemForTests()
 QString Fixture(const QString &relativePath)
 {
     return QStringLiteral(OBLU_FIXTURES_DIR "/") + relativePath;
+}
+
+qintptr LineOf(TBRKIniFile &doc, QStringView section, QStringView key)
+{
+    TBRKIniFileSection *found = doc.GetSection(section, false);
+    qsizetype index = -1;
+    return found && found->FindKey(key, index) ? found->Objects(index) : -1;
 }
 
 QByteArray ReadBytes(const QString &path)

@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QTemporaryDir>
+
+class TBRKIniFile;
 
 namespace TestSupport {
 
@@ -17,6 +20,10 @@ QString Fixture(const QString &relativePath);
 
 QByteArray ReadBytes(const QString &path);
 void WriteBytes(const QString &path, const QByteArray &bytes);
+
+// The source line a key was read from (0 for a key added since), or -1 when
+// the document has no such key.
+qintptr LineOf(TBRKIniFile &doc, QStringView section, QStringView key);
 
 // UTF-16 little-endian bytes of a text, without byte-order mark.
 QByteArray Utf16LE(const QString &text);

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+using TestSupport::LineOf;
 using TestSupport::Utf16LE;
 
 namespace {
@@ -91,16 +92,11 @@ TEST(IniFileParse, EveryLineKeepsItsLineNumber)
 {
     TBRKIniFile doc;
     doc.LoadFromText(u"x=1\r\n[A]\r\n\r\na=1\n\rb=2\r\n[B]\r\nc=3\u2028d=4\r\n[a]\r\ne=5"_qs);
-    const auto line = [&](QStringView section, QStringView key) -> qintptr {
-        TBRKIniFileSection *found = doc.GetSection(section, false);
-        qsizetype index = -1;
-        return found && found->FindKey(key, index) ? found->Objects(index) : -1;
-    };
-    EXPECT_EQ(line(u"A", u"a"), 4);
-    EXPECT_EQ(line(u"A", u"b"), 6);
-    EXPECT_EQ(line(u"B", u"c"), 8);
-    EXPECT_EQ(line(u"B", u"d"), 9);
-    EXPECT_EQ(line(u"A", u"e"), 11); // the repeated header continues A
+    EXPECT_EQ(LineOf(doc, u"A", u"a"), 4);
+    EXPECT_EQ(LineOf(doc, u"A", u"b"), 6);
+    EXPECT_EQ(LineOf(doc, u"B", u"c"), 8);
+    EXPECT_EQ(LineOf(doc, u"B", u"d"), 9);
+    EXPECT_EQ(LineOf(doc, u"A", u"e"), 11); // the repeated header continues A
 
     doc.RenameSection(u"B", u"Renamed"_qs);
     doc.MoveKey(u"A", u"a", u"Renamed", u"z");
@@ -108,11 +104,11 @@ TEST(IniFileParse, EveryLineKeepsItsLineNumber)
     doc.MoveKey(u"A", u"e", u"Renamed", u"c"); // overwrites c, with e's line
     doc.WriteString(u"Renamed", u"d", u"rewritten"_qs);
     doc.WriteString(u"Renamed", u"new", u"added"_qs);
-    EXPECT_EQ(line(u"Renamed", u"z"), 4);
-    EXPECT_EQ(line(u"A", u"bb"), 6);
-    EXPECT_EQ(line(u"Renamed", u"c"), 11);
-    EXPECT_EQ(line(u"Renamed", u"d"), 9);
-    EXPECT_EQ(line(u"Renamed", u"new"), 0);
+    EXPECT_EQ(LineOf(doc, u"Renamed", u"z"), 4);
+    EXPECT_EQ(LineOf(doc, u"A", u"bb"), 6);
+    EXPECT_EQ(LineOf(doc, u"Renamed", u"c"), 11);
+    EXPECT_EQ(LineOf(doc, u"Renamed", u"d"), 9);
+    EXPECT_EQ(LineOf(doc, u"Renamed", u"new"), 0);
 }
 
 TEST(IniFileParse, ReloadClearsEarlierContent)

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+using TestSupport::LineOf;
+
 namespace {
 
 const TLocalizationFormatAndroid *Android()
@@ -238,15 +240,10 @@ TEST(AndroidFormat, ImportKeepsTheLineOfEachElement)
                 "  <string name=\"twice\">first</string>\n"
                 "  <string name=\"twice\">second</string>\n"
                 "</resources>");
-    const auto line = [&](QStringView section, QStringView key) -> qintptr {
-        TBRKIniFileSection *found = doc.GetSection(section, false);
-        qsizetype index = -1;
-        return found && found->FindKey(key, index) ? found->Objects(index) : -1;
-    };
-    EXPECT_EQ(line(u"File", u"Name"), 3);
-    EXPECT_EQ(line(u"General", u"spread"), 6);
-    EXPECT_EQ(line(u"General", u"next"), 8);
-    EXPECT_EQ(line(u"General", u"twice"), 10);
+    EXPECT_EQ(LineOf(doc, u"File", u"Name"), 3);
+    EXPECT_EQ(LineOf(doc, u"General", u"spread"), 6);
+    EXPECT_EQ(LineOf(doc, u"General", u"next"), 8);
+    EXPECT_EQ(LineOf(doc, u"General", u"twice"), 10);
     EXPECT_EQ(General(doc, QStringLiteral("twice")), QStringLiteral("second"));
 }
 
