@@ -208,18 +208,26 @@ TEST(LangToolFill, FillsUntranslatedEntriesFromTheGivenMemory)
              {QStringLiteral("Found %d files in %s"), QStringLiteral("%d Dateien in %s gefunden"),
               QStringLiteral("earlier.lng"), QStringLiteral("frmSettings\\Found")}});
     }
-    const TToolRun run = ws.Run({QStringLiteral("fill"), kOld, QStringLiteral("--template"), TemplatePath(),
-                                 QStringLiteral("--memory"), QStringLiteral("memory.sqlite"),
-                                 QStringLiteral("-o"), QStringLiteral("out.lng")});
-    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-    EXPECT_EQ(run.Out,
-              QStringLiteral(
-                  "nimbo-old-with-errors.lng: filled from the translation memory: 1, saved to out.lng\n"));
-    const auto doc = ReadLng(ws.File(QStringLiteral("out.lng")));
-    EXPECT_EQ(doc->ReadString(QStringLiteral("Common"), QStringLiteral("OK"), {}), QStringLiteral("Okay"));
-    EXPECT_EQ(doc->ReadString(QStringLiteral("frmSettings"), QStringLiteral("Found"), {}),
-              QStringLiteral("%s Dateien in %d gefunden"))
-        << "a translated entry stays, even with other macros";
+    // With -o, and without it over the file itself.
+    for (const QString &output : {QStringLiteral("out.lng"), kOld}) {
+        SCOPED_TRACE(output.toStdString());
+        QStringList arguments{QStringLiteral("fill"),       kOld,
+                              QStringLiteral("--template"), TemplatePath(),
+                              QStringLiteral("--memory"),   QStringLiteral("memory.sqlite")};
+        if (output != kOld)
+            arguments << QStringLiteral("-o") << output;
+        const TToolRun run = ws.Run(arguments);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QStringLiteral("nimbo-old-with-errors.lng: filled from the translation memory: 1, "
+                                          "saved to %1\n")
+                               .arg(output));
+        const auto doc = ReadLng(ws.File(output));
+        EXPECT_EQ(doc->ReadString(QStringLiteral("Common"), QStringLiteral("OK"), {}),
+                  QStringLiteral("Okay"));
+        EXPECT_EQ(doc->ReadString(QStringLiteral("frmSettings"), QStringLiteral("Found"), {}),
+                  QStringLiteral("%s Dateien in %d gefunden"))
+            << "a translated entry stays, even with other macros";
+    }
 }
 
 TEST(LangToolImportValues, WritesNameValueLinesAndRewritesTheFile)
