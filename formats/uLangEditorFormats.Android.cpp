@@ -149,14 +149,7 @@ QString CommentText(QString text)
 
 bool IsQuantity(QStringView text)
 {
-    const QStringList &quantities = AndroidResources::PluralQuantities();
-    return std::any_of(quantities.cbegin(), quantities.cend(), [&](const QString &q) { return q == text; });
-}
-
-bool IsBlankText(QStringView text)
-{
-    return std::all_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+    return AndroidResources::PluralQuantities().contains(text);
 }
 
 } // namespace
@@ -239,15 +232,6 @@ QString AndroidResources::Note(TBRKIniFile &doc, QStringView key)
     if (!doc.GetSection(MetaSection, false))
         return {};
     return ReadMeta(doc, kNotePrefix + ParseKey(key).Resource);
-}
-
-void AndroidResources::SetNote(TBRKIniFile &doc, QStringView key, const QString &note)
-{
-    const QString metaKey = kNotePrefix + ParseKey(key).Resource;
-    if (note.isEmpty())
-        doc.DeleteKey(MetaSection, metaKey);
-    else
-        WriteMeta(doc, metaKey, note);
 }
 
 QString AndroidResources::Attribute(TBRKIniFile &doc, QStringView key, QStringView attribute)
@@ -375,7 +359,7 @@ private:
                 break;
             case TXmlNodeKind::Text: {
                 const QString text = node.Value();
-                if (!IsBlankText(text))
+                if (!XmlText::IsBlank(text))
                     Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
                                                      "Text directly inside <resources> is not kept: \"%1\".")
                              .arg(text.trimmed().left(40)));

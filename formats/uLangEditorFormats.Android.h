@@ -131,7 +131,6 @@ const QStringList &PluralQuantities();
 // The note of the resource a "General" key belongs to (a plural or array item
 // has the note of its resource); empty without one.
 QString Note(TBRKIniFile &doc, QStringView key);
-void SetNote(TBRKIniFile &doc, QStringView key, const QString &note);
 // An attribute of the resource a key belongs to; empty when absent.
 QString Attribute(TBRKIniFile &doc, QStringView key, QStringView attribute);
 // False when the resource is marked translatable="false".

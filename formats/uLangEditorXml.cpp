@@ -11,6 +11,7 @@
 
 namespace {
 
+using XmlText::IsBlank;
 using XmlText::IsXmlSpace;
 
 // The parser runs with reference expansion off: it would otherwise resolve
@@ -31,15 +32,6 @@ bool IsXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-bool IsBlank(QStringView text)
-{
-    for (QChar c : text) {
-        if (!IsXmlSpace(c))
-            return false;
-    }
-    return true;
 }
 
 // Characters of code 32 or less go from both ends.
@@ -167,6 +159,11 @@ namespace XmlText {
 bool IsXmlSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+bool IsBlank(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), IsXmlSpace);
 }
 
 QString ExpandReferences(QStringView raw)

@@ -178,4 +178,6 @@ QString Decode(QByteArrayView bytes, int *codePage = nullptr);
 bool EqualsIgnoringAsciiCase(QStringView a, QStringView b);
 // XML's white space: space, tab, line feed, carriage return.
 bool IsXmlSpace(QChar c);
+// True when the text is empty or only XML's white space.
+bool IsBlank(QStringView text);
 } // namespace XmlText
