@@ -446,3 +446,36 @@ TEST(AndroidFormat, RealWorldFilesKeepEveryStringValue)
 }
 
 } // namespace
+
+// What an open gives the editor (values, notes, attributes, the file's order,
+// its header and trailer comments, resources kept raw) must come back the
+// same when the saved file is opened again.
+TEST(AndroidFormat, SavedFileOpensToTheSameDocument)
+{
+    const char *const files[] = {"plurals-and-string-arrays.xml",
+                                 "tools-namespace-and-flags.xml",
+                                 "cdata-comments-and-escapes.xml",
+                                 "aapt2/quoting-whitespace-and-escapes.xml",
+                                 "aapt2/inline-markup-and-placeholders.xml",
+                                 "aapt2/cdata-and-escaped-markup.xml",
+                                 "aapt2/plurals-arrays-notes-and-attributes.xml",
+                                 "aapt2/values-ru/plural-categories-of-russian.xml"};
+    const auto text = [](TBRKIniFile &doc) {
+        TBRKMemoryStream stream;
+        doc.SaveToStream(stream, nullptr);
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(stream.Bytes().constData()),
+                                  stream.Bytes().size() / 2);
+    };
+    for (const char *file : files) {
+        const QByteArray original = TestSupport::ReadBytes(
+            TestSupport::Fixture(QStringLiteral("android/") + QString::fromLatin1(file)));
+        TBRKIniFile doc;
+        ASSERT_TRUE(ImportBytes(doc, original).ResourcesFound) << file;
+        TBRKIniFile again;
+        const TAndroidImportResult result = ImportBytes(again, ExportBytes(doc));
+        EXPECT_TRUE(result.Losses.isEmpty()) << file << ": " << result.Losses.join(u'\n').toStdString();
+        // The one deliberate change of a save: three full stops become the ellipsis.
+        const QString expected = text(doc).replace(QStringLiteral("..."), QStringLiteral("\u2026"));
+        EXPECT_EQ(text(again).toStdString(), expected.toStdString()) << file;
+    }
+}
