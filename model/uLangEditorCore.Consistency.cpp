@@ -10,9 +10,11 @@
 
 namespace {
 
-QString EntryName(const QString &section, const QString &key)
+QString EntryName(QStringView section, QStringView key)
 {
-    return section + u'\\' + key;
+    QString name;
+    name.reserve(section.size() + 1 + key.size());
+    return name.append(section).append(u'\\').append(key);
 }
 
 struct TEntry {
@@ -54,33 +56,47 @@ void FindGroups(const std::vector<TEntry> &entries, TKey groupKey, TVariant vari
     }
 }
 
+// An entry takes part with both texts, links excluded.
+void AddEntry(std::vector<TEntry> &entries, QStringView section, QStringView key, QStringView def,
+              QStringView translated, int state)
+{
+    if (def.isEmpty() || translated.isEmpty() || state == vsLink)
+        return;
+    entries.push_back({EntryName(section, key), MemoryNormalized(def), MemoryNormalized(translated)});
+}
+
+void BuildHints(const std::vector<TEntry> &entries, QHash<QString, TLangEditorConsistencyHint> &hints)
+{
+    hints.clear();
+    // Translations differing only in case are still different translations.
+    FindGroups(
+        entries, [](const TEntry &e) { return e.Source; }, [](const TEntry &e) { return e.Target; }, false,
+        [&](const TEntry &e, const QStringList &variants) { hints[e.Name].Translations = variants; });
+    FindGroups(
+        entries, [](const TEntry &e) { return e.Target; }, [](const TEntry &e) { return e.Source; }, true,
+        [&](const TEntry &e, const QStringList &variants) { hints[e.Name].Sources = variants; });
+}
+
 } // namespace
 
 void TLangEditorConsistency::Build(const TLangEditorTable &table)
 {
-    m_hints.clear();
     std::vector<TEntry> entries;
     for (TLangEditorRowPos pos = table.First(); pos.IsValid(); pos = table.Next(pos)) {
         const TLangEditorTableRow &row = table.Row(pos);
-        if (row.DefaultValue.isEmpty() || row.TranslatedValue.isEmpty() || row.State == vsLink)
-            continue;
-        entries.push_back({EntryName(row.Section, row.Key), MemoryNormalized(row.DefaultValue),
-                           MemoryNormalized(row.TranslatedValue)});
+        AddEntry(entries, row.Section, row.Key, row.DefaultValue, row.TranslatedValue, row.State);
     }
-    // Translations differing only in case are still different translations.
-    FindGroups(
-        entries, [](const TEntry &e) { return e.Source; }, [](const TEntry &e) { return e.Target; }, false,
-        [this](const TEntry &e, const QStringList &variants) { m_hints[e.Name].Translations = variants; });
-    FindGroups(
-        entries, [](const TEntry &e) { return e.Target; }, [](const TEntry &e) { return e.Source; }, true,
-        [this](const TEntry &e, const QStringList &variants) { m_hints[e.Name].Sources = variants; });
+    BuildHints(entries, m_hints);
 }
 
 void TLangEditorConsistency::Build(TBRKIniFile &localization, TBRKIniFile &tmpl)
 {
-    TLangEditorTable table;
-    TLangEditorTableHelper::Populate(table, localization, QString(), false, tmpl);
-    Build(table);
+    // The documents' lines are read where they are: no table of copied rows.
+    std::vector<TEntry> entries;
+    TLangEditorTableHelper::ForEachEntry(localization, tmpl, [&](const TLangEditorEntryView &entry) {
+        AddEntry(entries, entry.Section, entry.Key, entry.DefaultValue, entry.TranslatedValue, entry.State);
+    });
+    BuildHints(entries, m_hints);
 }
 
 const TLangEditorConsistencyHint *TLangEditorConsistency::Hint(const QString &section,

@@ -27,7 +27,7 @@ class TLangEditorConsistency {
 public:
     // From the rows of a table that holds every entry (no search, no filter).
     void Build(const TLangEditorTable &table);
-    // Builds from the documents through a table of its own.
+    // The same from the documents, read in place.
     void Build(TBRKIniFile &localization, TBRKIniFile &tmpl);
 
     // The hint of an entry (section and key as the table spells them); null

@@ -158,9 +158,16 @@ int MemorySimilarity(QStringView a, QStringView b)
 std::vector<TLangEditorMemoryUnit> MemoryUnitsOf(TBRKIniFile &localization, TBRKIniFile &tmpl,
                                                  const QString &file)
 {
-    TLangEditorTable table;
-    TLangEditorTableHelper::Populate(table, localization, QString(), false, tmpl);
-    return MemoryUnitsOf(table, file);
+    // The documents' lines are read where they are: no table of copied rows.
+    std::vector<TLangEditorMemoryUnit> units;
+    TLangEditorTableHelper::ForEachEntry(localization, tmpl, [&](const TLangEditorEntryView &entry) {
+        if (entry.State != vsValid || entry.TranslatedValue.isEmpty() || entry.DefaultValue.isEmpty())
+            return;
+        QString name = entry.Section.toString();
+        name.append(u'\\').append(entry.Key);
+        units.push_back({entry.DefaultValue.toString(), entry.TranslatedValue.toString(), file, name});
+    });
+    return units;
 }
 
 std::vector<TLangEditorMemoryUnit> MemoryUnitsOf(const TLangEditorTable &table, const QString &file)
