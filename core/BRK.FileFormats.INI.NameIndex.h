@@ -8,8 +8,9 @@
 // for plain names (printable ASCII), where names equal ignoring case fold
 // alike; case folding may also equate another character with a plain
 // letter (the Kelvin sign folds to k) and the collation ignores some
-// characters altogether, which no hash of the text can foresee. So positions whose name holds anything else
-// ("exotic" names) are also listed by name length, and
+// characters altogether, which no hash of the text can foresee. So positions
+// whose name holds anything else ("exotic" names) are also listed by name
+// length, and
 // - a plain query checks its hash chain and the exotic names of its length;
 // - an exotic query (rare: section names and keys are ASCII identifiers in
 //   practice) checks every position of its length.

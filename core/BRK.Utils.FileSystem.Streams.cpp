@@ -336,11 +336,11 @@ void TBRKFileStream::Commit()
         throw EBRKStreamError(
             QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, SystemErrorText(errno)));
 #endif
-    const QString temporary = m_file->fileName();
     if (m_inPlace) {
         WriteInPlace();
         return;
     }
+    const QString temporary = m_file->fileName();
     std::error_code error;
 #ifdef Q_OS_UNIX
     // Renamed while still open, so that its lock holds until it has its final

@@ -20,8 +20,9 @@
 
 // -1, 0 or 1 from the user locale's linguistic comparison of the whole strings
 // (not an ordinal comparison). With ignoreCase only letter case is
-// disregarded; accents, width, kana and compatibility forms still count. Characters the locale ignores do not
-// count, so strings of different lengths may compare equal.
+// disregarded; accents, width, kana and compatibility forms still count.
+// Characters the locale ignores do not count, so strings of different lengths
+// may compare equal.
 int CompareStrings(QStringView a, QStringView b, bool ignoreCase);
 
 // True when both have the same length and CompareStrings ignoring case gives 0.
