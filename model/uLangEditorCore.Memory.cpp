@@ -468,8 +468,14 @@ qsizetype FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &localization, T
         if (row.State != vsNotTranslated)
             continue;
         const std::vector<TLangEditorMemoryMatch> exact = memory.Exact(langId, row.DefaultValue);
-        if (exact.empty() ||
-            TLangEditorTableHelper::Validate(exact.front().Target, row.DefaultValue) != vsValid)
+        if (exact.empty())
+            continue;
+        // Checked by the row's own rule (the Android rule for Android rows),
+        // so what is filled is what the table then shows as valid.
+        TLangEditorTableRow candidate = row;
+        candidate.TranslatedValue = exact.front().Target;
+        TLangEditorTableHelper::Revalidate(candidate);
+        if (candidate.State != vsValid)
             continue;
         localization.WriteString(row.Section, row.Key, exact.front().Target);
         ++filled;

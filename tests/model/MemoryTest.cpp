@@ -5,6 +5,8 @@
 
 #include "TestSupport.h"
 #include "uLangEditorCore.h"
+#include "uLangEditorFormats.Android.h"
+#include "uLangEditorFormats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -116,6 +118,28 @@ TEST_F(MemoryTest, FuzzyMatchesBestFirstDownToSeventyAndFollowLaterStores)
                                             QStringLiteral("Datei jetzt speichern!@80"),
                                             QStringLiteral("Datei speichern@75")}));
     EXPECT_TRUE(Memory.Fuzzy(kFrench, QStringLiteral("Save the file now")).empty());
+}
+
+TEST_F(MemoryTest, FillChecksAnAndroidEntryByTheAndroidRuleAndTheValueSurvivesASave)
+{
+    // "%1$s" for the template's single "%s" is valid in an Android string,
+    // though the desktop rule would see another macro.
+    TBRKIniFile tmpl;
+    tmpl.WriteString(AndroidResources::MetaSection, QStringLiteral("format"), QStringLiteral("android"));
+    tmpl.WriteString(QStringLiteral("General"), QStringLiteral("greeting"), QStringLiteral("Hello %s"));
+    TBRKIniFile localization;
+    localization.WriteString(QStringLiteral("File"), QStringLiteral("LangId"), QString::number(kGerman));
+    Memory.StoreFile(kGerman, QStringLiteral("de.xml"),
+                     {Unit("Hello %s", "Hallo %1$s", "de.xml", "General\\greeting")});
+
+    EXPECT_EQ(FillFromMemory(Memory, localization, tmpl), 1);
+
+    const QString file = Dir.File(QStringLiteral("strings.xml"));
+    TLocalizationFormatAndroid::Instance()->Export(localization, file);
+    TBRKIniFile back;
+    TLocalizationFormatAndroid::Instance()->Import(back, file);
+    EXPECT_EQ(back.ReadString(QStringLiteral("General"), QStringLiteral("greeting"), QString()),
+              QStringLiteral("Hallo %1$s"));
 }
 
 TEST_F(MemoryTest, UnitsSurviveReopening)
