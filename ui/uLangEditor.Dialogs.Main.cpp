@@ -250,11 +250,14 @@ void TOBLULangEditorForm::RefreshTable()
         m_table.BeginUpdate();
     TLangEditorTableHelper::Populate(m_table, m_localization, edSearch->text(),
                                      acShowInvalidOnly->isChecked(), m_template);
+    m_invalidLeftOut = 0;
     if (inconsistentOnly) {
         m_consistency.Build(m_localization, m_template);
+        const qsizetype invalid = TLangEditorTableHelper::CountInvalid(m_table);
         m_table.RemoveRowsIf(
             [this](const TLangEditorTableRow &row) { return !m_consistency.Hint(row.Section, row.Key); });
         m_table.EndUpdate();
+        m_invalidLeftOut = invalid - TLangEditorTableHelper::CountInvalid(m_table);
     }
     UpdateSearchResult();
     UpdateValidationBanner();
@@ -505,15 +508,10 @@ void TOBLULangEditorForm::SetTranslatedValue(TLangEditorRowPos pos, const QStrin
 
 void TOBLULangEditorForm::UpdateValidationBanner()
 {
-    qsizetype invalid = TLangEditorTableHelper::CountInvalid(m_table);
     // The consistency view is a hint: the count stays that of the rows
-    // without it.
-    if (acShowInconsistent && acShowInconsistent->isChecked()) {
-        TLangEditorTable rows;
-        TLangEditorTableHelper::Populate(rows, m_localization, edSearch->text(),
-                                         acShowInvalidOnly->isChecked(), m_template);
-        invalid = TLangEditorTableHelper::CountInvalid(rows);
-    }
+    // without it. The rows it left out cannot be edited while they are out,
+    // so their count from the last fill holds.
+    const qsizetype invalid = TLangEditorTableHelper::CountInvalid(m_table) + m_invalidLeftOut;
     if (invalid == 0) {
         lbValidationWarning->SetCaption(tr("The localization is completely translated"));
         lbValidationWarning->SetIcon(ValidationBannerIcon(true));

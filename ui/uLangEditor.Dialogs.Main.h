@@ -428,6 +428,7 @@ private:
     std::vector<TLangEditorMemoryMatch> m_suggestions;
     quint64 m_lookupSerial = 0; // only the answer to the latest request is shown
     TLangEditorConsistency m_consistency;
+    qsizetype m_invalidLeftOut = 0; // invalid rows the consistency view left out
     std::unique_ptr<TLangEditorSpeller> m_speller;
     int m_spellerLangId = -1;
     QList<int> m_namedWithoutDictionary;

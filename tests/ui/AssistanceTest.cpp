@@ -186,6 +186,22 @@ TEST(ConsistencyView, ShowsOnlyEntriesWithHintsAndTheirVariantsKeepingStatesAndC
     EXPECT_FALSE(f.Form->lbVariants->isVisibleTo(f.Form.get()));
 }
 
+TEST(ConsistencyView, AnEditInTheViewCountsInTheBannerAsOutsideIt)
+{
+    TFormFixture f;
+    QString text = QString::fromUtf8(kHalfGerman);
+    text.replace(QStringLiteral("OK=OK\n"), QStringLiteral("OK=OK\nCancel=Titel\n"));
+    f.OpenWith(QStringLiteral("OBLU-Deutsch.lng"), text, QStringLiteral("OBLU-English.lng"));
+    const QString before = f.Form->lbValidationWarning->Caption();
+
+    f.Form->acShowInconsistent->trigger();
+    f.Form->SetTranslatedValue(Row(f, "Common", "Cancel"), QString());
+    const QString inView = f.Form->lbValidationWarning->Caption();
+    EXPECT_NE(inView, before) << "the emptied value counts at once";
+    f.Form->acShowInconsistent->trigger();
+    EXPECT_EQ(f.Form->lbValidationWarning->Caption(), inView);
+}
+
 TEST(SpellingStatus, ALanguageWithoutDictionaryIsNamedOnceAndEditorsGetSpelling)
 {
     TestSupport::TempDir dictionaries;
