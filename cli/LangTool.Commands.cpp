@@ -65,7 +65,11 @@ struct TOpened {
     }
 };
 
-TOpened OpenWithTemplate(const QString &command, const TContext &context, const TCommandLine &line)
+// What a command reads of the template: the upgrade needs its version alone.
+enum class TTemplateUse { Entries, VersionOnly };
+
+TOpened OpenWithTemplate(const QString &command, const TContext &context, const TCommandLine &line,
+                         TTemplateUse use = TTemplateUse::Entries)
 {
     TOpened opened;
     const QString &file = SingleFile(command, line);
@@ -76,7 +80,12 @@ TOpened OpenWithTemplate(const QString &command, const TContext &context, const 
         ResolveTemplate(RequiredValue(command, line, kTemplateOption), DataFoldersOf(context, line));
     RequireSameFormat(opened.File, opened.Format, opened.Template);
     RequireReadable(path);
-    opened.TemplateDoc = LoadDocument(opened.Template.Path, opened.Template.Format);
+    if (use == TTemplateUse::VersionOnly) {
+        opened.TemplateDoc = std::make_unique<TLangIniFile>();
+        opened.Template.Format->ImportInfo(*opened.TemplateDoc, opened.Template.Path);
+    } else {
+        opened.TemplateDoc = LoadDocument(opened.Template.Path, opened.Template.Format);
+    }
     QStringList refused;
     opened.Localization = LoadDocument(path, opened.Format, &refused);
     ReportRefused(context, opened.File, refused);
@@ -107,7 +116,7 @@ TOpened OpenPlain(const TContext &context, const QString &file)
 int RunUpgrade(const TContext &context, const TCommandLine &line)
 {
     const QString command = QStringLiteral("upgrade");
-    TOpened opened = OpenWithTemplate(command, context, line);
+    TOpened opened = OpenWithTemplate(command, context, line, TTemplateUse::VersionOnly);
     TOutputFile output(context, OutputArgument(line, line.Positional.first()));
     RequireEntriesToWriteBack(opened.Path, output.Path(), opened.NoEntries);
 

@@ -3,8 +3,10 @@
 // lines. It must give exactly the first position whose name equals the wanted
 // one ignoring case (EqualsIgnoringCase), in amortised constant time.
 //
-// The main structure maps a case-folding hash of the name (KeyOf) to the
-// chain of positions carrying it, in ascending order. The hash is only exact
+// The main structure maps a case-folding hash of the name (KeyOf) to a
+// chain of positions in ascending order (a flat table of chains: one per
+// slot of the hash, so a chain may also hold other hashes, which the lookup
+// skips). The hash is only exact
 // for plain names (printable ASCII), where names equal ignoring case fold
 // alike; case folding may also equate another character with a plain
 // letter (the Kelvin sign folds to k) and the collation ignores some
@@ -21,7 +23,6 @@
 #include <QStringView>
 #include <QtGlobal>
 
-#include <utility>
 #include <vector>
 
 struct TBRKNameKey {
@@ -98,13 +99,10 @@ public:
             return -1;
         }
         qsizetype best = -1;
-        const auto it = m_ends.constFind(key.Hash);
-        if (it != m_ends.constEnd()) {
-            for (qsizetype i = it->first; i >= 0; i = m_next[size_t(i)]) {
-                if (matches(i)) {
-                    best = i;
-                    break;
-                }
+        for (qint32 i = m_heads[Slot(key.Hash)]; i >= 0; i = m_next[size_t(i)]) {
+            if (m_keys[size_t(i)].Hash == key.Hash && matches(i)) {
+                best = i;
+                break;
             }
         }
         const auto exotic = m_exotic.constFind(key.Length);
@@ -124,39 +122,55 @@ private:
     // and building the index costs no more than computing the keys.
     static constexpr qsizetype kLinearLimit = 64;
 
+    size_t Slot(quint32 hash) const { return size_t(hash) & (m_heads.size() - 1); }
+
     void Rehash()
     {
-        m_ends.clear();
+        m_heads.clear();
+        m_tails.clear();
         m_exotic.clear();
         m_next.clear();
         if (Size() <= kLinearLimit)
             return;
-        m_ends.reserve(Size());
-        m_next.reserve(size_t(Size()));
+        // A power of two of slots, at least two per position, so that a chain
+        // rarely holds more than one hash; Link rehashes when positions
+        // outgrow the slots.
+        size_t slotCount = 256;
+        while (slotCount < size_t(Size()) * 2)
+            slotCount *= 2;
+        m_heads.assign(slotCount, -1);
+        m_tails.assign(slotCount, -1);
+        m_next.reserve(slotCount);
         for (qsizetype i = 0; i < Size(); ++i)
             Link(i);
     }
 
     void Link(qsizetype index)
     {
+        if (size_t(index) >= m_heads.size()) {
+            Rehash(); // links every position, this one included
+            return;
+        }
         const TBRKNameKey &key = m_keys[size_t(index)];
         m_next.push_back(-1);
         if (!key.Plain)
             m_exotic[key.Length].push_back(index);
-        auto it = m_ends.find(key.Hash);
-        if (it == m_ends.end()) {
-            m_ends.insert(key.Hash, {index, index});
-        } else {
-            m_next[size_t(it->second)] = index;
-            it->second = index;
-        }
+        const size_t slot = Slot(key.Hash);
+        if (m_heads[slot] < 0)
+            m_heads[slot] = qint32(index);
+        else
+            m_next[size_t(m_tails[slot])] = qint32(index);
+        m_tails[slot] = qint32(index);
     }
 
     std::vector<TBRKNameKey> m_keys;
-    // Only above kLinearLimit positions: hash -> (first, last) position of its
-    // chain, m_next links the chain; name length -> exotic positions, ascending.
-    QHash<quint32, std::pair<qsizetype, qsizetype>> m_ends;
-    std::vector<qsizetype> m_next;
+    // Only above kLinearLimit positions: per slot of the hash the first and
+    // last position of its chain (-1 for none), m_next links each chain in
+    // ascending order; name length -> exotic positions, ascending. Positions
+    // are 32-bit: a section of two thousand million lines cannot be loaded.
+    std::vector<qint32> m_heads;
+    std::vector<qint32> m_tails;
+    std::vector<qint32> m_next;
     QHash<qsizetype, std::vector<qsizetype>> m_exotic;
     bool m_valid = false;
 };

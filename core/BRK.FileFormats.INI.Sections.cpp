@@ -196,6 +196,11 @@ QString TBRKIniFileSection::EscapeLineBreaks(const QString &value)
 
 void TBRKIniFileSection::WriteString(QStringView key, const QString &value)
 {
+    WriteEntry(key, value);
+}
+
+qsizetype TBRKIniFileSection::WriteEntry(QStringView key, const QString &value, bool *added)
+{
     if (const QString problem = KeyProblem(key); !problem.isEmpty())
         throw EBRKInvalidName(m_name, key.toString(), problem);
     const QString stored = EscapeLineBreaks(value);
@@ -203,6 +208,8 @@ void TBRKIniFileSection::WriteString(QStringView key, const QString &value)
     line.reserve(key.size() + 1 + stored.size());
     line.append(key).append(u'=').append(stored);
     qsizetype index;
+    if (added)
+        *added = false;
     if (FindKey(key, index)) {
         // A rewrite in another spelling that indexes alike leaves the index as it is.
         const TBRKNameKey before = TBRKNameIndex::KeyOf(KeyOf(Strings(index)));
@@ -212,7 +219,7 @@ void TBRKIniFileSection::WriteString(QStringView key, const QString &value)
         if (!alike)
             m_keyIndex.Invalidate();
         Put(index, line);
-        return;
+        return index;
     }
     // An append at the end moves no other line: the index is patched.
     TCounterGuard keepIndex(m_keepIndex);
@@ -227,6 +234,9 @@ void TBRKIniFileSection::WriteString(QStringView key, const QString &value)
         m_keyIndex.Append(TBRKNameIndex::KeyOf(key));
     else
         m_keyIndex.Invalidate();
+    if (added)
+        *added = true;
+    return Count() - 1;
 }
 
 bool TBRKIniFileSection::DeleteKey(QStringView key)

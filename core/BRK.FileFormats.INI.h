@@ -110,6 +110,10 @@ public:
     // are stored as backslash n (EscapeLineBreaks); a key that KeyProblem
     // refuses raises EBRKInvalidName and changes nothing.
     virtual void WriteString(QStringView key, const QString &value);
+    // WriteString that tells the index of the line written and, in `added`,
+    // whether it was appended (the key was missing); readers of files use it
+    // to file each line's place in the source (SetObject).
+    qsizetype WriteEntry(QStringView key, const QString &value, bool *added = nullptr);
 
     // Index of the first line whose key equals key ignoring case.
     bool FindKey(QStringView key, qsizetype &index);

@@ -263,8 +263,9 @@ namespace {
 
 class TImporter {
 public:
-    TImporter(TBRKIniFile &doc, const TXmlDocument &xml, TAndroidImportResult &result)
-        : m_doc(doc), m_xml(xml), m_result(result)
+    // infoOnly: the "langInfo_" strings alone, nothing else of the file.
+    TImporter(TBRKIniFile &doc, const TXmlDocument &xml, TAndroidImportResult &result, bool infoOnly = false)
+        : m_doc(doc), m_xml(xml), m_result(result), m_infoOnly(infoOnly)
     {
     }
 
@@ -281,6 +282,10 @@ public:
         if (resources.IsNull())
             return;
         m_result.ResourcesFound = true;
+        if (m_infoOnly) {
+            ReadInfo(resources);
+            return;
+        }
 
         QString header;
         bool afterRoot = false;
@@ -317,33 +322,73 @@ public:
 private:
     void Lose(const QString &what) { m_result.Losses.append(what); }
 
+    // A section the import writes into, looked up once.
+    struct TTarget {
+        const QString &Name;
+        TBRKIniFileSection *Section = nullptr;
+    };
+
     // Writes a text; like the .lng parser, its line keeps the line of the
     // element it was read from, for reports that point into the file. False
     // when the document refuses the name; `replaced` tells whether the key was
     // there already (a resource named twice), `empty` whether the text is.
-    bool WriteText(const QString &section, const QString &key, const TXmlElement &element,
-                   bool *replaced = nullptr, bool *empty = nullptr)
+    bool WriteText(TTarget &target, const QString &key, const TXmlElement &element, bool *replaced = nullptr,
+                   bool *empty = nullptr)
     {
         const QString value = AndroidText::Decode(element);
-        const TBRKIniFileSection *existing = m_doc.GetSection(section, false);
-        const qsizetype before = existing ? existing->Count() : 0;
+        qsizetype index = -1;
+        bool added = false;
         try {
-            m_doc.WriteString(section, key, value);
+            if (!target.Section) {
+                // A refused key must not leave a new, empty section behind.
+                if (const QString problem = TBRKIniFileSection::KeyProblem(key); !problem.isEmpty())
+                    throw EBRKInvalidName(target.Name, key, problem);
+                target.Section = m_doc.GetSection(target.Name, true);
+            }
+            index = target.Section->WriteEntry(key, value, &added);
         } catch (const EBRKInvalidName &error) {
             m_result.RefusedEntries.append(error.Message());
             return false;
         }
-        TBRKIniFileSection *target = m_doc.GetSection(section, false);
-        const bool added = target->Count() > before;
         if (replaced)
             *replaced = !added;
         if (empty)
             *empty = value.isEmpty();
-        // A new key is the section's last line.
-        qsizetype index = target->Count() - 1;
-        if (added || target->FindKey(key, index))
-            target->SetObject(index, qintptr(m_xml.LineOf(element)));
+        target.Section->SetObject(index, qintptr(m_xml.LineOf(element)));
         return true;
+    }
+
+    // White space between resources: blank, and an empty line when it holds
+    // two line breaks. Read without a copy unless it holds a reference.
+    static bool IsBlankText(const TXmlNode &node, qsizetype &lineBreaks)
+    {
+        const QByteArrayView raw = node.Utf8Value();
+        if (raw.contains('&')) {
+            const QString text = node.Value();
+            lineBreaks = text.count(u'\n');
+            return XmlText::IsBlank(text);
+        }
+        lineBreaks = raw.count('\n');
+        return std::all_of(raw.cbegin(), raw.cend(),
+                           [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    }
+
+    void ReadInfo(const TXmlElement &resources)
+    {
+        for (TXmlNode node = resources.FirstNode(); !node.IsNull(); node = node.Next()) {
+            const TXmlElement element = node.Element();
+            if (!element.HasName(u"string"))
+                continue;
+            const QString name = element.Attribute(u"name", true);
+            if (IsInfoName(name))
+                WriteText(m_file, name.mid(kInfoPrefix.size()), element);
+        }
+    }
+
+    static bool IsInfoName(const QString &name)
+    {
+        return name.size() >= kInfoPrefix.size() && (name[0] == u'l' || name[0] == u'L') &&
+               StartsWith(name, kInfoPrefix, true);
     }
 
     void ReadResources(const TXmlElement &resources)
@@ -351,19 +396,19 @@ private:
         QStringList comments;
         QString rawComments;
         bool blankLine = false;
-        for (const TXmlNode &node : resources.Nodes()) {
+        for (TXmlNode node = resources.FirstNode(); !node.IsNull(); node = node.Next()) {
             switch (node.Kind()) {
             case TXmlNodeKind::Comment:
                 comments.append(node.Value().trimmed());
                 rawComments += node.RawXml() + QStringLiteral("\r\n    ");
                 break;
             case TXmlNodeKind::Text: {
-                const QString text = node.Value();
-                if (!XmlText::IsBlank(text))
+                qsizetype lineBreaks = 0;
+                if (!IsBlankText(node, lineBreaks))
                     Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
                                                      "Text directly inside <resources> is not kept: \"%1\".")
-                             .arg(text.trimmed().left(40)));
-                else if (text.count(u'\n') >= 2 && !m_order.isEmpty())
+                             .arg(node.Value().trimmed().left(40)));
+                else if (lineBreaks >= 2 && !m_order.isEmpty())
                     blankLine = true;
                 break;
             }
@@ -395,19 +440,17 @@ private:
     void ReadResource(const TXmlNode &node, QStringList comments, const QString &rawComments)
     {
         const TXmlElement element = node.Element();
-        const QString kind = element.Name();
         bool hasName = false;
         const QString name = element.Attribute(u"name", true, &hasName);
         ++m_result.EntryCount;
 
-        const bool isString = kind == u"string";
-        const bool isPlurals = kind == u"plurals";
-        const bool isArray = kind == u"string-array";
-        if (isString && name.size() >= kInfoPrefix.size() && (name[0] == u'l' || name[0] == u'L') &&
-            StartsWith(name, kInfoPrefix, true)) {
+        const bool isString = element.HasName(u"string");
+        const bool isPlurals = !isString && element.HasName(u"plurals");
+        const bool isArray = !isString && !isPlurals && element.HasName(u"string-array");
+        if (isString && IsInfoName(name)) {
             // The localization information; the comment before it is the
             // layout's own label.
-            if (!WriteText(kFileSection, name.mid(kInfoPrefix.size()), element))
+            if (!WriteText(m_file, name.mid(kInfoPrefix.size()), element))
                 return;
             m_order.append(kInfoPrefix + name.mid(kInfoPrefix.size()));
             m_hasInfo = true;
@@ -444,12 +487,12 @@ private:
             // An empty string is a resource of its own (Android shows nothing
             // rather than the default language's text): kept while empty.
             bool empty = false;
-            if (WriteText(kGeneralSection, resource, element, &replaced, &empty) && empty)
+            if (WriteText(m_general, resource, element, &replaced, &empty) && empty)
                 m_empty.append(resource);
         } else {
             int index = 0;
             for (const TXmlElement &item : element.Children()) {
-                if (item.Name() != u"item") {
+                if (!item.HasName(u"item")) {
                     Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
                                                      "The element <%1> in \"%2\" is not kept.")
                              .arg(item.Name(), resource));
@@ -474,7 +517,7 @@ private:
                                                      "The attributes of an item of \"%1\" are not kept.")
                              .arg(resource));
                 bool itemReplaced = false;
-                WriteText(kGeneralSection, key, item, &itemReplaced);
+                WriteText(m_general, key, item, &itemReplaced);
                 replaced = replaced || itemReplaced;
             }
         }
@@ -538,6 +581,9 @@ private:
     TBRKIniFile &m_doc;
     const TXmlDocument &m_xml;
     TAndroidImportResult &m_result;
+    const bool m_infoOnly;
+    TTarget m_general{kGeneralSection};
+    TTarget m_file{kFileSection};
     QStringList m_order;
     QStringList m_units;
     QStringList m_empty; // strings the file held empty
@@ -546,11 +592,11 @@ private:
 };
 
 void FillDocument(TBRKIniFile &doc, const TXmlDocument &xml, const QString &fileName,
-                  TAndroidImportResult &result)
+                  TAndroidImportResult &result, bool infoOnly = false)
 {
     doc.BeginUpdate();
     try {
-        TImporter(doc, xml, result).Run(fileName);
+        TImporter(doc, xml, result, infoOnly).Run(fileName);
     } catch (...) {
         doc.EndUpdate();
         throw;
@@ -574,6 +620,14 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, const QString &fileNam
     TXmlDocument xml;
     out.FileRead = xml.LoadFromFile(fileName);
     FillDocument(doc, xml, fileName, out);
+}
+
+void TLocalizationFormatAndroid::ImportInfo(TBRKIniFile &doc, const QString &fileName) const
+{
+    TAndroidImportResult result;
+    TXmlDocument xml;
+    xml.LoadFromFile(fileName);
+    FillDocument(doc, xml, fileName, result, true);
 }
 
 void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, TBRKStream &stream,

@@ -603,6 +603,15 @@ namespace AndroidText {
 
 QString Decode(const TXmlElement &element)
 {
+    // Most texts are one plain run.
+    const TXmlNode first = element.FirstNode();
+    if (first.IsNull())
+        return {};
+    if (first.Kind() == TXmlNodeKind::Text && first.Next().IsNull()) {
+        QString text = first.Value();
+        if (IsPlain(text))
+            return text;
+    }
     const QList<TXmlNode> nodes = element.Nodes();
     if (!element.HasChildElements()) {
         if (nodes.size() == 1 && nodes[0].Kind() == TXmlNodeKind::Text) {

@@ -21,6 +21,11 @@ bool TLocalizationFormat::IsInfoIncomplete(TBRKIniFile &doc) const
     return false;
 }
 
+void TLocalizationFormat::ImportInfo(TBRKIniFile &doc, const QString &fileName) const
+{
+    Import(doc, fileName);
+}
+
 bool TLocalizationFormat::CanHandle(const QString &fileName) const
 {
     // The same mask-list test as the file dialogs use, so a name the dialog

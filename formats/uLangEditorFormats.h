@@ -49,6 +49,10 @@ public:
     // Fills the document from the file. What happens with an unreadable file,
     // and whether the document is cleared first, is stated by each format.
     virtual void Import(TBRKIniFile &doc, const QString &fileName) const = 0;
+    // Fills at least the document's "File" section from the file, as Import
+    // does, for callers that need a template's version and nothing else. The
+    // base imports the whole file; a format may read less.
+    virtual void ImportInfo(TBRKIniFile &doc, const QString &fileName) const;
     // Writes the document to the file, creating or replacing it. A file that
     // cannot be created raises EBRKFileError ("Cannot open file "<name>". <reason>")
     // before anything is written.
@@ -118,6 +122,8 @@ public:
     // Raises and reports nothing. As the .lng parser does, each text's line
     // gets the line of its element in the file as its object value.
     void Import(TBRKIniFile &doc, const QString &fileName) const override;
+    // Only the "langInfo_" strings, into "File".
+    void ImportInfo(TBRKIniFile &doc, const QString &fileName) const override;
     // As Import, and tells where reading stopped on broken XML and what a
     // save would not give back (result may be null).
     void Import(TBRKIniFile &doc, const QString &fileName, TAndroidImportResult *result) const;

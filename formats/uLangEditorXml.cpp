@@ -7,6 +7,7 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
 #include <pugixml.hpp>
 
 namespace {
@@ -134,7 +135,7 @@ bool IsUnicodeCodePage(int codePage)
 
 // 1-based line and column of a byte offset in UTF-8 text; CR LF, CR and LF
 // each end a line, and the column counts characters, not bytes.
-void LineAndColumn(const QByteArray &utf8, qsizetype offset, qsizetype &line, qsizetype &column)
+void LineAndColumn(QByteArrayView utf8, qsizetype offset, qsizetype &line, qsizetype &column)
 {
     line = 1;
     column = 1;
@@ -149,6 +150,41 @@ void LineAndColumn(const QByteArray &utf8, qsizetype offset, qsizetype &line, qs
         } else if ((byte & 0xC0) != 0x80) {
             ++column;
         }
+    }
+}
+
+// Most files are UTF-8 and say so (or say nothing): their bytes, without the
+// mark, are what decoding and encoding again would give, so the parser reads
+// them as they are. A null view when the bytes need decoding.
+QByteArrayView Utf8AsItIs(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    else if (bytes.size() >= 2 && (bytes[0] == 0 || bytes[1] == 0 || uchar(bytes[0]) >= 0xFE))
+        return {}; // UTF-16/32 by its mark or its first "<"
+    const QString declared = DeclaredEncoding(bytes);
+    if (!declared.isEmpty() && declared.compare(u"utf-8", Qt::CaseInsensitive) != 0 &&
+        TBRKEncodings::GetEncoding(declared))
+        return {}; // a code page, or a Unicode name that Decode judges
+    if (!bytes.isValidUtf8())
+        return {};
+    return bytes.isNull() ? QByteArrayView("", 0) : bytes;
+}
+
+// Where every line after the first starts; CR LF, CR and LF each end a line.
+void IndexLineStarts(QByteArrayView utf8, std::vector<qsizetype> &starts)
+{
+    const char *begin = utf8.data();
+    const char *end = begin + utf8.size();
+    const bool hasCR = std::memchr(begin, '\r', size_t(utf8.size())) != nullptr;
+    for (const char *p = begin; p < end; ++p) {
+        if (!hasCR) {
+            p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+            if (!p)
+                break;
+        }
+        if (*p == '\n' || (*p == '\r' && (p + 1 >= end || p[1] != '\n')))
+            starts.push_back(p - begin + 1);
     }
 }
 
@@ -301,6 +337,45 @@ bool EqualsIgnoringAsciiCase(QStringView a, QStringView b)
 // ---------------------------------------------------------------------------
 // TXmlElement
 
+namespace {
+
+// Element and attribute names are ASCII in practice: compared byte by unit
+// without making a QString; anything else is compared decoded.
+bool NameEquals(const char *utf8, QStringView name, bool ignoreAsciiCase)
+{
+    qsizetype i = 0;
+    for (; utf8[i] != 0; ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x80 || (i < name.size() && name[i].unicode() >= 0x80)) {
+            const QString decoded = QString::fromUtf8(utf8);
+            return ignoreAsciiCase ? XmlText::EqualsIgnoringAsciiCase(decoded, name) : decoded == name;
+        }
+        if (i >= name.size())
+            return false;
+        char16_t a = byte;
+        char16_t b = name[i].unicode();
+        if (ignoreAsciiCase) {
+            if (a >= u'A' && a <= u'Z')
+                a = char16_t(a + 32);
+            if (b >= u'A' && b <= u'Z')
+                b = char16_t(b + 32);
+        }
+        if (a != b)
+            return false;
+    }
+    return i == name.size();
+}
+
+// A text of the parser as a QString with its references resolved.
+QString ExpandedText(const char *utf8)
+{
+    if (!std::strchr(utf8, '&'))
+        return QString::fromUtf8(utf8);
+    return XmlText::ExpandReferences(QString::fromUtf8(utf8));
+}
+
+} // namespace
+
 QString TXmlElement::Name() const
 {
     return m_node ? QString::fromUtf8(pugi::xml_node(m_node).name()) : QString();
@@ -312,8 +387,7 @@ QList<TXmlAttribute> TXmlElement::Attributes() const
     if (!m_node)
         return result;
     for (pugi::xml_attribute attr : pugi::xml_node(m_node).attributes())
-        result.append(
-            {QString::fromUtf8(attr.name()), XmlText::ExpandReferences(QString::fromUtf8(attr.value()))});
+        result.append({QString::fromUtf8(attr.name()), ExpandedText(attr.value())});
     return result;
 }
 
@@ -324,14 +398,29 @@ QString TXmlElement::Attribute(QStringView name, bool ignoreAsciiCase, bool *fou
     if (!m_node)
         return {};
     for (pugi::xml_attribute attr : pugi::xml_node(m_node).attributes()) {
-        const QString attrName = QString::fromUtf8(attr.name());
-        if (ignoreAsciiCase ? XmlText::EqualsIgnoringAsciiCase(attrName, name) : attrName == name) {
+        if (NameEquals(attr.name(), name, ignoreAsciiCase)) {
             if (found)
                 *found = true;
-            return XmlText::ExpandReferences(QString::fromUtf8(attr.value()));
+            return ExpandedText(attr.value());
         }
     }
     return {};
+}
+
+bool TXmlElement::HasName(QStringView name) const
+{
+    return m_node && NameEquals(pugi::xml_node(m_node).name(), name, false);
+}
+
+bool TXmlElement::HasAttributes(qsizetype atMost) const
+{
+    qsizetype count = 0;
+    if (m_node) {
+        for (pugi::xml_attribute attr = pugi::xml_node(m_node).first_attribute(); attr && count <= atMost;
+             attr = attr.next_attribute())
+            ++count;
+    }
+    return count > atMost;
 }
 
 bool TXmlElement::IsSpacePreserved() const
@@ -371,7 +460,7 @@ QString TXmlElement::Text() const
     for (pugi::xml_node child : pugi::xml_node(m_node).children()) {
         switch (child.type()) {
         case pugi::node_pcdata:
-            run += XmlText::ExpandReferences(QString::fromUtf8(child.value()));
+            run += ExpandedText(child.value());
             inRun = true;
             break;
         case pugi::node_cdata:
@@ -471,11 +560,15 @@ void TXmlDocument::LoadFromBytes(QByteArrayView bytes)
     // Every input reaches the parser as UTF-8: it then never looks at the
     // declared encoding (which may name a code page it cannot decode), and
     // error offsets are offsets into text we hold.
-    const QByteArray utf8 = XmlText::Decode(bytes, &m_codePage).toUtf8();
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '\n' || (utf8[i] == '\r' && (i + 1 >= utf8.size() || utf8[i + 1] != '\n')))
-            m_lineStarts.push_back(i + 1);
+    QByteArray decoded;
+    QByteArrayView utf8 = Utf8AsItIs(bytes);
+    if (utf8.data()) {
+        m_codePage = kCpUtf8;
+    } else {
+        decoded = XmlText::Decode(bytes, &m_codePage).toUtf8();
+        utf8 = decoded;
     }
+    IndexLineStarts(utf8, m_lineStarts);
     const pugi::xml_parse_result result = m_doc->load_buffer(
         utf8.constData(), static_cast<size_t>(utf8.size()), kParseOptions, pugi::encoding_utf8);
     if (!result) {
@@ -548,12 +641,11 @@ TXmlNodeKind KindOf(pugi::xml_node node)
 void AppendRawAttributes(QString &out, pugi::xml_node node, QStringView skip)
 {
     for (pugi::xml_attribute attr : node.attributes()) {
-        const QString name = QString::fromUtf8(attr.name());
-        if (!skip.isEmpty() && name == skip)
+        if (!skip.isEmpty() && NameEquals(attr.name(), skip, false))
             continue;
         QString value = QString::fromUtf8(attr.value());
         value.replace(u'"', QStringLiteral("&quot;"));
-        out += u' ' + name + QStringLiteral("=\"") + value + u'"';
+        out += u' ' + QString::fromUtf8(attr.name()) + QStringLiteral("=\"") + value + u'"';
     }
 }
 
@@ -595,13 +687,20 @@ QString TXmlNode::Value() const
     const pugi::xml_node node(m_node);
     switch (m_kind) {
     case TXmlNodeKind::Text:
-        return XmlText::ExpandReferences(QString::fromUtf8(node.value()));
+        return ExpandedText(node.value());
     case TXmlNodeKind::CData:
     case TXmlNodeKind::Comment:
         return QString::fromUtf8(node.value());
     default:
         return {};
     }
+}
+
+QByteArrayView TXmlNode::Utf8Value() const
+{
+    if (m_kind != TXmlNodeKind::Text && m_kind != TXmlNodeKind::CData && m_kind != TXmlNodeKind::Comment)
+        return {};
+    return QByteArrayView(pugi::xml_node(m_node).value());
 }
 
 QString TXmlNode::RawXml() const
@@ -627,6 +726,18 @@ QString TXmlNode::RawXml() const
         node = node.next_sibling();
     }
     return out;
+}
+
+TXmlNode TXmlElement::FirstNode() const
+{
+    const pugi::xml_node child = m_node ? pugi::xml_node(m_node).first_child() : pugi::xml_node();
+    return TXmlNode(child.internal_object(), KindOf(child));
+}
+
+TXmlNode TXmlNode::Next() const
+{
+    const pugi::xml_node next = m_node ? pugi::xml_node(m_node).next_sibling() : pugi::xml_node();
+    return TXmlNode(next.internal_object(), KindOf(next));
 }
 
 QList<TXmlNode> TXmlElement::Nodes() const

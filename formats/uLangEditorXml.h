@@ -78,11 +78,15 @@ public:
 
     bool IsNull() const { return m_node == nullptr; }
     QString Name() const;
+    // Name() == name, without making a QString.
+    bool HasName(QStringView name) const;
 
     QList<TXmlAttribute> Attributes() const;
     // Value of the first attribute with this name; names compared exactly, or
     // ignoring ASCII case when asked. `found` tells whether there was one.
     QString Attribute(QStringView name, bool ignoreAsciiCase = false, bool *found = nullptr) const;
+    // True when the element has more than `atMost` attributes.
+    bool HasAttributes(qsizetype atMost = 0) const;
 
     // The element's text by the rule in the header comment above.
     QString Text() const;
@@ -94,6 +98,9 @@ public:
     bool HasChildElements() const;
     // Every child node in document order: elements, text, CDATA, comments.
     QList<TXmlNode> Nodes() const;
+    // The first of Nodes() (a null node when there is none); TXmlNode::Next
+    // walks on without making the list.
+    TXmlNode FirstNode() const;
     // The attributes as written in the file (" a=\"v\"", each after one
     // space), the one named `skip` left out.
     QString RawAttributes(QStringView skip = {}) const;
@@ -150,12 +157,18 @@ enum class TXmlNodeKind { Element, Text, CData, Comment, Other };
 // One child node of an element or of the document.
 class TXmlNode {
 public:
+    bool IsNull() const { return m_node == nullptr; }
     TXmlNodeKind Kind() const { return m_kind; }
+    // The next node of the same parent; a null node after the last.
+    TXmlNode Next() const;
     // The element, for an Element node; a null element otherwise.
     TXmlElement Element() const;
     // Text: the character data with references resolved (as Text() does);
     // CData and Comment: their content as written; elements: empty.
     QString Value() const;
+    // Text, CData and Comment: the content as the parser holds it, in UTF-8
+    // with references unresolved (valid while the document lives).
+    QByteArrayView Utf8Value() const;
     // The node as written in the file: an element with everything inside it,
     // a comment with its markers. Walks without recursion.
     QString RawXml() const;
