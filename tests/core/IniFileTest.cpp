@@ -349,6 +349,45 @@ TEST(IniFileKeys, LookupsMatchTheFirstLineAfterEveryKindOfChange)
     }
 }
 
+// Appends patch the index as it grows through several table sizes; lines
+// added below WriteString (duplicates in other spellings, names that only
+// the collation equates) must still be found first.
+TEST(IniFileKeys, LookupsMatchTheFirstLineWhileTheSectionGrows)
+{
+    TBRKIniFile doc;
+    TBRKIniFileSection *section = doc.GetSection(u"S", true);
+    auto reference = [section](QStringView key) {
+        for (qsizetype i = 0; i < section->Count(); ++i) {
+            if (EqualsIgnoringCase(TBRKIniFileSection::KeyOf(section->Strings(i)), key))
+                return i;
+        }
+        return qsizetype(-1);
+    };
+    QRandomGenerator random(2024);
+    auto randomKey = [&random] {
+        static const char16_t *stems[] = {u"key",        u"KEY",         u"\u00c4rger",
+                                          u"\u00e4rger", u"\u212aelvin", u"kelvin"};
+        return QString::fromUtf16(stems[random.bounded(6)]) + QString::number(random.bounded(1500));
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const QString key = randomKey();
+        if (round % 3 == 0)
+            section->Add(key + u"=added"_qs);
+        else
+            doc.WriteString(u"S", key, u"written"_qs);
+        if (round % 50 != 0)
+            continue;
+        for (int probe = 0; probe < 20; ++probe) {
+            const QString wanted = randomKey();
+            qsizetype index = -2;
+            const bool found = section->FindKey(wanted, index);
+            ASSERT_EQ(found ? index : qsizetype(-1), reference(wanted))
+                << "round " << round << " key " << wanted.toStdString();
+        }
+    }
+    EXPECT_GT(section->Count(), 1000);
+}
+
 TEST(IniFileSections, LookupsMatchTheFirstSectionAfterEveryKindOfChange)
 {
     TBRKIniFile doc;

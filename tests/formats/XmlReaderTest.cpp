@@ -131,6 +131,9 @@ TEST(XmlReader, DecodesByByteOrderMarkOrDeclaration)
         {"iso-8859-1 declared", "<?xml version=\"1.0\" encoding = \"ISO-8859-1\" ?><r><s>\xC4</s></r>", 28591,
          u"Ä"},
         {"utf-16 declared on 8-bit text", declUtf16 + xml.toUtf8(), 65001, u"Привет Ä€"},
+        // The declared code page wins even where the bytes would also be UTF-8.
+        {"windows-1252 declared on valid utf-8",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><s>\xC3\xA4</s></r>", 1252, u"\u00c3\u00a4"},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-unknown-42\"?><r><s>ok</s></r>", 65001,
          u"ok"},
     };
