@@ -12,6 +12,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -46,10 +49,23 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 };
 
+// The tool runs one command and ends. Memory a step frees (the template's
+// tree, a file's bytes) is kept for the next step instead of going back to
+// the system, which would hand it out again as fresh pages to be faulted in:
+// on a large file that was a third of the system time.
+void KeepFreedMemory()
+{
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // the largest the allocator takes
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    KeepFreedMemory();
     const std::array<bool, 3> closed = HoldClosedStandardStreams();
 
     // As in the editor: the migration table exists before any document is read.
