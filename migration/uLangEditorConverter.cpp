@@ -8,6 +8,8 @@
 #include "BRK.Utils.Strings.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -109,22 +111,41 @@ bool TOBLULangEditorConverter::Convert(TBRKIniFile &doc, const QString &productK
 
 namespace {
 
-// Every line of the document but the version stamp.
-QString ContentWithoutVersion(TBRKIniFile &doc)
+// Every line of the document but the version stamp, by section. The lines
+// are shared with the document, so taking this copies no text, and a line a
+// step did not touch compares by its address.
+using TContent = std::vector<std::pair<QString, std::vector<QString>>>;
+
+TContent ContentWithoutVersion(TBRKIniFile &doc)
 {
-    QString text;
+    TContent content(size_t(doc.SectionCount()));
     for (qsizetype s = 0; s < doc.SectionCount(); ++s) {
         const TBRKIniFileSection *section = doc.Sections().Items(s);
         const bool info = EqualsIgnoringCase(section->Name(), FileSection());
-        text += u'[' + section->Name() + QStringLiteral("]\n");
+        auto &[name, lines] = content[size_t(s)];
+        name = section->Name();
+        lines.reserve(size_t(section->Count()));
         for (qsizetype i = 0; i < section->Count(); ++i) {
             const QString &line = section->Strings(i);
             if (info && EqualsIgnoringCase(TBRKIniFileSection::KeyOf(line), VersionIdKey()))
                 continue;
-            text += line + u'\n';
+            lines.push_back(line);
         }
     }
-    return text;
+    return content;
+}
+
+bool SameLine(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool SameContent(const TContent &a, const TContent &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const auto &x, const auto &y) {
+        return x.first == y.first &&
+               std::equal(x.second.cbegin(), x.second.cend(), y.second.cbegin(), y.second.cend(), SameLine);
+    });
 }
 
 } // namespace
@@ -135,12 +156,11 @@ bool TOBLULangEditorConverter::Convert(TBRKIniFile &doc, const QString &productK
     if (versionKept)
         return Convert(doc, productKey, targetVersion);
     const bool wasModified = doc.Modified();
-    const QString before = ContentWithoutVersion(doc);
+    const TContent before = ContentWithoutVersion(doc);
     if (!Convert(doc, productKey, targetVersion))
         return false;
-    if (ContentWithoutVersion(doc) != before) {
+    if (!SameContent(ContentWithoutVersion(doc), before))
         return true;
-    }
     doc.SetModified(wasModified);
     return false;
 }
