@@ -198,6 +198,25 @@ TEST(ConverterWalk, KeepsAModifiedFlagThatWasAlreadySet)
     EXPECT_TRUE(doc.Modified());
 }
 
+// A format that keeps no version (Android) reads every file as unversioned:
+// only a step that changed a line is a change, the stamp alone is none.
+TEST(ConverterWalk, WithoutAKeptVersionOnlyAChangedLineCounts)
+{
+    const struct {
+        const char *Product;
+        bool Changed;
+    } cases[] = {{"OBLU", false}, {"Plugin-Nimbo", true}};
+    for (const auto &c : cases) {
+        TBRKIniFile doc;
+        ConverterTest::Load(doc,
+                            QStringLiteral("[File]\nName=Deutsch\n") + QString::fromUtf16(kProbeSections));
+        EXPECT_EQ(TOBLULangEditorConverter::Convert(doc, QString::fromLatin1(c.Product), 6000, false),
+                  c.Changed)
+            << c.Product;
+        EXPECT_EQ(doc.Modified(), c.Changed) << c.Product;
+    }
+}
+
 TEST(ConverterWalk, StampsAnExistingFileSectionInPlace)
 {
     // The stamp rewrites the line where it is and creates nothing else.
