@@ -57,6 +57,24 @@ void BM_AndroidOpenSave(benchmark::State &state)
 }
 BENCHMARK(BM_AndroidOpenSave)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+// The save alone, of a document read once before the loop: the write half of
+// the open + save above.
+void BM_AndroidSave(benchmark::State &state)
+{
+    const QByteArray xml = MakeStrings(int(state.range(0)));
+    const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
+    TBRKIniFile doc;
+    TBRKMemoryStream in(xml);
+    android->Import(doc, in, nullptr);
+    for (auto _ : state) {
+        TBRKMemoryStream out;
+        android->Export(doc, out);
+        benchmark::DoNotOptimize(out.Bytes().size());
+    }
+    state.SetBytesProcessed(state.iterations() * xml.size());
+}
+BENCHMARK(BM_AndroidSave)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
