@@ -118,35 +118,6 @@ void WriteMeta(TBRKIniFile &doc, const QString &key, const QString &value)
     doc.WriteString(AndroidResources::MetaSection, key, EscapeMeta(value));
 }
 
-// Resource names are identifiers and are written as they are; only the
-// characters that would end the attribute or the file for the reader are
-// written as references (a NUL is left out), so that a name taken from a
-// damaged file cannot make a later import lose that entry and every one
-// after it.
-QString EscapeName(QString name)
-{
-    if (!name.contains(u'&') && !name.contains(u'"') && !name.contains(u'<') && !name.contains(QChar(u'\0')))
-        return name;
-    name.replace(QStringLiteral("&"), QStringLiteral("&amp;"));
-    name.replace(QStringLiteral("\""), QStringLiteral("&quot;"));
-    name.replace(QStringLiteral("<"), QStringLiteral("&lt;"));
-    name.remove(QChar(u'\0'));
-    return name;
-}
-
-// The group label of a comment line. Groups of resource names hold no "-";
-// a name from a damaged file might, and "--" (or "-->") would end the comment
-// early and the file for the reader there. The label is only a reading aid:
-// such dashes are spaced out. The same holds for notes.
-QString CommentText(QString text)
-{
-    while (text.contains(QStringLiteral("--")))
-        text.replace(QStringLiteral("--"), QStringLiteral("- -"));
-    if (text.endsWith(u'-'))
-        text += u' ';
-    return text;
-}
-
 bool IsQuantity(QStringView text)
 {
     return AndroidResources::PluralQuantities().contains(text);
@@ -646,15 +617,65 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, TBRKStream &stream,
 
 namespace {
 
+// Resource names are identifiers and are written as they are; only the
+// characters that would end the attribute or the file for the reader are
+// written as references (a NUL is left out), so that a name taken from a
+// damaged file cannot make a later import lose that entry and every one
+// after it.
+void AppendName(QString &out, QStringView name)
+{
+    for (QChar c : name) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QStringLiteral("&amp;");
+            break;
+        case u'"':
+            out += QStringLiteral("&quot;");
+            break;
+        case u'<':
+            out += QStringLiteral("&lt;");
+            break;
+        case 0:
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+// A comment line: the group label, or a resource's note. Groups of resource
+// names hold no "-"; a name from a damaged file might, and "--" (or "-->")
+// would end the comment early and the file for the reader there. The label
+// is only a reading aid: such dashes are spaced out. The same holds for notes.
+void AppendComment(QString &out, QStringView text)
+{
+    out += QStringLiteral("    <!-- ");
+    if (text.contains(u'-')) {
+        QString spaced = text.toString();
+        while (spaced.contains(QStringLiteral("--")))
+            spaced.replace(QStringLiteral("--"), QStringLiteral("- -"));
+        if (spaced.endsWith(u'-'))
+            spaced += u' ';
+        out += spaced;
+    } else {
+        out += text;
+    }
+    out += QStringLiteral(" -->\r\n");
+}
+
 // One resource of the export: a string, or the items of a plural or array.
+// The texts are views into the document's lines, which stay as they are
+// while the export reads them.
 struct TUnit {
-    QString Resource;
-    QString Group;
+    QStringView Resource; // name, or name{product}
+    QStringView Group;
     AndroidResources::TEntryKind Kind = AndroidResources::TEntryKind::String;
-    QString Name;
-    QString Product;
-    QString Value;                              // String
-    std::vector<std::pair<int, QString>> Items; // plural (quantity index) or array items
+    QStringView Name;
+    QStringView Product;
+    QStringView Value;                              // String
+    std::vector<std::pair<int, QStringView>> Items; // plural (quantity index) or array items
+    QString Note;                                   // from the notes section
+    QString Attributes;
 };
 
 class TExporter {
@@ -666,56 +687,42 @@ public:
 
     void Build(QString &out)
     {
-        IndexMeta();
         CollectUnits();
         QString body;
+        body.reserve(m_textSize);
         const QString order = m_hasMeta ? ReadMeta(m_doc, kOrderKey) : QString();
         if (order.isEmpty())
             WriteLayout(body);
         else
             WriteFileOrder(body, order.split(u'\t'));
 
-        out += QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
-        if (m_hasMeta)
-            out += ReadMeta(m_doc, kHeaderKey);
         QString root = m_hasMeta ? ReadMeta(m_doc, kRootKey) : QString();
         if (m_usesXliff && !root.contains(QStringLiteral("xmlns:xliff=")))
             root += QStringLiteral(" xmlns:xliff=\"") + kXliffNamespace + u'"';
         if (m_usesTools && !root.contains(QStringLiteral("xmlns:tools=")))
             root += QStringLiteral(" xmlns:tools=\"") + kToolsNamespace + u'"';
-        out += QStringLiteral("<resources") + root + QStringLiteral(">\r\n");
+        const QString header = m_hasMeta ? ReadMeta(m_doc, kHeaderKey) : QString();
+        const QString trailer = m_hasMeta ? ReadMeta(m_doc, kTrailerKey) : QString();
+        out.reserve(out.size() + header.size() + root.size() + body.size() + trailer.size() + 64);
+        out += QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
+        out += header;
+        out += QStringLiteral("<resources");
+        out += root;
+        out += QStringLiteral(">\r\n");
         out += body;
-        if (m_hasMeta)
-            out += ReadMeta(m_doc, kTrailerKey);
+        out += trailer;
     }
 
 private:
-    // The notes and attributes by resource key, read once: a save looks up
-    // every resource.
-    void IndexMeta()
-    {
-        const TBRKIniFileSection *meta = m_doc.GetSection(AndroidResources::MetaSection, false);
-        if (!meta)
-            return;
-        for (qsizetype i = 0; i < meta->Count(); ++i) {
-            const QString &line = meta->Strings(i);
-            const QStringView key = TBRKIniFileSection::KeyOf(line);
-            const QStringView value = QStringView(line).sliced(key.size() + 1);
-            if (key.startsWith(kNotePrefix))
-                m_notes.insert(key.sliced(kNotePrefix.size()).toString(), UnescapeMeta(value));
-            else if (key.startsWith(kAttrPrefix))
-                m_attributes.insert(key.sliced(kAttrPrefix.size()).toString(), UnescapeMeta(value));
-        }
-    }
-
-    // The resources of "General" in layout order: by group, then by key. The
-    // lines are read directly; of a key written twice the first line counts,
-    // as ReadString reads it.
+    // The resources of "General" in layout order: by group, then by key, with
+    // their notes and attributes. The lines are read directly; of a key
+    // written twice the first line counts, as ReadString reads it.
     void CollectUnits()
     {
         const TBRKIniFileSection *general = m_doc.GetSection(kGeneralSection, false);
         const qsizetype count = general ? general->Count() : 0;
-        QHash<QString, qsizetype> byResource;
+        QHash<QStringView, qsizetype> byResource;
+        byResource.reserve(count);
         QSet<QString> seenItems;
         m_units.reserve(size_t(count));
         for (qsizetype i = 0; i < count; ++i) {
@@ -723,32 +730,37 @@ private:
             const qsizetype eq = line.indexOf(u'=');
             if (eq <= 0)
                 continue;
+            // Each line becomes one line of XML of about its own length.
+            m_textSize += line.size() + 40;
             const QStringView key = QStringView(line).left(eq);
-            const QString value = line.mid(eq + 1);
+            const QStringView value = QStringView(line).sliced(eq + 1);
             if (!key.endsWith(u']') && !key.endsWith(u'}')) {
                 // A plain string, the usual case.
-                const QString resource = key.toString();
-                if (byResource.contains(resource))
+                if (byResource.contains(key))
                     continue;
-                byResource.insert(resource, qsizetype(m_units.size()));
+                byResource.insert(key, qsizetype(m_units.size()));
                 TUnit &unit = m_units.emplace_back();
-                unit.Resource = resource;
-                unit.Name = resource;
-                unit.Group = GroupOf(resource).toString();
+                unit.Resource = key;
+                unit.Name = key;
+                unit.Group = GroupOf(key);
                 unit.Value = value;
                 continue;
             }
+            // The resource key and the name are the key's beginning, the
+            // product what follows the name in braces.
             const AndroidResources::TEntryKey entry = AndroidResources::ParseKey(key);
-            auto it = byResource.constFind(entry.Resource);
+            const QStringView resource = key.left(entry.Resource.size());
+            auto it = byResource.constFind(resource);
             TUnit *unit;
             if (it == byResource.constEnd()) {
-                byResource.insert(entry.Resource, qsizetype(m_units.size()));
+                byResource.insert(resource, qsizetype(m_units.size()));
                 unit = &m_units.emplace_back();
-                unit->Resource = entry.Resource;
-                unit->Group = GroupOf(entry.Resource).toString();
+                unit->Resource = resource;
+                unit->Group = GroupOf(resource);
                 unit->Kind = entry.Kind;
-                unit->Name = entry.Name;
-                unit->Product = entry.Product;
+                unit->Name = key.left(entry.Name.size());
+                if (!entry.Product.isEmpty())
+                    unit->Product = key.sliced(entry.Name.size() + 1, entry.Product.size());
                 if (entry.Kind == AndroidResources::TEntryKind::String) {
                     unit->Value = value;
                     continue;
@@ -767,6 +779,7 @@ private:
                                   : entry.Index;
             unit->Items.emplace_back(index, value);
         }
+        AttachMeta(byResource);
         for (TUnit &unit : m_units)
             std::sort(unit.Items.begin(), unit.Items.end(),
                       [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -781,13 +794,42 @@ private:
             std::stable_sort(m_units.begin(), m_units.end(), layoutOrder);
     }
 
+    // The notes and attributes of the resources; of a resource noted twice
+    // the last line counts.
+    void AttachMeta(const QHash<QStringView, qsizetype> &byResource)
+    {
+        const TBRKIniFileSection *meta = m_doc.GetSection(AndroidResources::MetaSection, false);
+        if (!meta)
+            return;
+        for (qsizetype i = 0; i < meta->Count(); ++i) {
+            const QString &line = meta->Strings(i);
+            const QStringView key = TBRKIniFileSection::KeyOf(line);
+            const QStringView value = QStringView(line).sliced(key.size() + 1);
+            QString TUnit::*field = nullptr;
+            QStringView resource;
+            if (key.startsWith(kNotePrefix)) {
+                field = &TUnit::Note;
+                resource = key.sliced(kNotePrefix.size());
+            } else if (key.startsWith(kAttrPrefix)) {
+                field = &TUnit::Attributes;
+                resource = key.sliced(kAttrPrefix.size());
+            } else {
+                continue;
+            }
+            const auto it = byResource.constFind(resource);
+            if (it != byResource.constEnd())
+                m_units[size_t(*it)].*field = UnescapeMeta(value);
+        }
+    }
+
     // Empty values are not translated yet and are not written; an empty
     // string the file held is written as it was.
     bool IsEmpty(const TUnit &unit)
     {
         if (unit.Kind == AndroidResources::TEntryKind::String)
-            return unit.Value.isEmpty() && !(m_hasMeta && m_doc.ExistsKey(AndroidResources::MetaSection,
-                                                                          kEmptyPrefix + unit.Resource));
+            return unit.Value.isEmpty() &&
+                   !(m_hasMeta && m_doc.ExistsKey(AndroidResources::MetaSection,
+                                                  QString(kEmptyPrefix).append(unit.Resource)));
         return std::all_of(unit.Items.cbegin(), unit.Items.cend(),
                            [](const auto &item) { return item.second.isEmpty(); });
     }
@@ -805,9 +847,11 @@ private:
 
     void WriteInfoEntry(QString &out, const QString &key)
     {
-        out += QStringLiteral("    <string name=\"") + EscapeName(kInfoPrefix + key) + QStringLiteral("\">") +
-               Encode(m_doc.ReadString(kFileSection, key, QString()), false) +
-               QStringLiteral("</string>\r\n");
+        out += QStringLiteral("    <string name=\"");
+        AppendName(out, kInfoPrefix + key);
+        out += QStringLiteral("\">");
+        Encode(m_doc.ReadString(kFileSection, key, QString()), out);
+        out += QStringLiteral("</string>\r\n");
     }
 
     void WriteInfo(QString &out)
@@ -832,7 +876,7 @@ private:
             if (i == 0 || unit.Group != m_units[i - 1].Group) {
                 if (!out.isEmpty())
                     out += QStringLiteral("\r\n");
-                out += QStringLiteral("    <!-- ") + CommentText(unit.Group) + QStringLiteral(" -->\r\n");
+                AppendComment(out, unit.Group);
             }
             WriteUnit(out, unit);
         }
@@ -842,7 +886,7 @@ private:
     {
         QHash<QString, const TUnit *> byResource;
         for (const TUnit &unit : m_units)
-            byResource.insert(unit.Resource.toCaseFolded(), &unit);
+            byResource.insert(unit.Resource.toString().toCaseFolded(), &unit);
         QSet<const TUnit *> written;
         bool infoWritten = false;
         const bool info = WritesInfo();
@@ -875,65 +919,65 @@ private:
         }
     }
 
-    QString Encode(const QString &value, bool checkFormat, bool *needsUnformatted = nullptr)
+    AndroidText::TEncoded Encode(QStringView value, QString &out)
     {
-        AndroidText::TEncoded encoded = AndroidText::Encode(value);
+        const AndroidText::TEncoded encoded = AndroidText::Encode(value, out);
         m_usesXliff = m_usesXliff || encoded.UsesXliff;
-        if (checkFormat && needsUnformatted)
-            *needsUnformatted = !encoded.PositionalFormatOk;
-        return encoded.Xml;
+        return encoded;
     }
 
     void WriteUnit(QString &out, const TUnit &unit)
     {
-        const QString note = m_notes.value(unit.Resource);
-        if (!note.isEmpty())
-            out += QStringLiteral("    <!-- ") + CommentText(note) + QStringLiteral(" -->\r\n");
-        QString attributes = m_attributes.value(unit.Resource);
-        if (!unit.Product.isEmpty() && AndroidText::AttributeValue(attributes, u"product").isEmpty())
-            attributes += QStringLiteral(" product=\"") + EscapeName(unit.Product) + u'"';
+        if (!unit.Note.isEmpty())
+            AppendComment(out, unit.Note);
+        QString attributes = unit.Attributes;
+        if (!unit.Product.isEmpty() && AndroidText::AttributeValue(attributes, u"product").isEmpty()) {
+            attributes += QStringLiteral(" product=\"");
+            AppendName(attributes, unit.Product);
+            attributes += u'"';
+        }
         m_usesTools = m_usesTools || attributes.contains(QStringLiteral(" tools:"));
-        QString name = QStringLiteral(" name=\"");
-        name += EscapeName(unit.Name);
-        name += u'"';
         switch (unit.Kind) {
         case AndroidResources::TEntryKind::String: {
-            bool unformatted = false;
-            const QString xml = Encode(unit.Value, true, &unformatted);
+            StartTag(out, u"string", unit, attributes);
+            const qsizetype tagEnd = out.size();
+            out += u'>';
+            const AndroidText::TEncoded encoded = Encode(unit.Value, out);
             // The resource compiler refuses several arguments without
             // positions unless the string says it is no format; a template
             // that compiled says so already, a new translation gets it here.
-            if (unformatted && AndroidText::AttributeValue(attributes, u"formatted").isEmpty() &&
+            if (!encoded.PositionalFormatOk &&
+                AndroidText::AttributeValue(attributes, u"formatted").isEmpty() &&
                 AndroidText::AttributeValue(attributes, u"translatable") != u"false")
-                attributes += QStringLiteral(" formatted=\"false\"");
-            out += QStringLiteral("    <string");
-            out += name;
-            out += attributes;
-            out += u'>';
-            out += xml;
+                out.insert(tagEnd, QStringLiteral(" formatted=\"false\""));
             out += QStringLiteral("</string>\r\n");
             break;
         }
         case AndroidResources::TEntryKind::PluralItem:
-            out += QStringLiteral("    <plurals") + name + attributes + QStringLiteral(">\r\n");
+            StartTag(out, u"plurals", unit, attributes);
+            out += QStringLiteral(">\r\n");
             for (const auto &[index, value] : unit.Items) {
                 if (value.isEmpty())
                     continue;
-                out += QStringLiteral("        <item quantity=\"") +
-                       AndroidResources::PluralQuantities()[index] + QStringLiteral("\">") +
-                       Encode(value, false) + QStringLiteral("</item>\r\n");
+                out += QStringLiteral("        <item quantity=\"");
+                out += AndroidResources::PluralQuantities()[index];
+                out += QStringLiteral("\">");
+                Encode(value, out);
+                out += QStringLiteral("</item>\r\n");
             }
             out += QStringLiteral("    </plurals>\r\n");
             break;
         case AndroidResources::TEntryKind::ArrayItem: {
             // Items are found by their place: one left empty stays in place.
-            out += QStringLiteral("    <string-array") + name + attributes + QStringLiteral(">\r\n");
+            StartTag(out, u"string-array", unit, attributes);
+            out += QStringLiteral(">\r\n");
             int next = 0;
             for (const auto &[index, value] : unit.Items) {
                 for (; next < index; ++next)
                     out += QStringLiteral("        <item></item>\r\n");
-                out +=
-                    QStringLiteral("        <item>") + Encode(value, false) + QStringLiteral("</item>\r\n");
+                out += QStringLiteral("        <item>");
+                Encode(value, out);
+                out += QStringLiteral("</item>\r\n");
                 next = index + 1;
             }
             out += QStringLiteral("    </string-array>\r\n");
@@ -942,11 +986,21 @@ private:
         }
     }
 
+    // The start tag of a resource without its closing ">".
+    static void StartTag(QString &out, QStringView element, const TUnit &unit, const QString &attributes)
+    {
+        out += QStringLiteral("    <");
+        out += element;
+        out += QStringLiteral(" name=\"");
+        AppendName(out, unit.Name);
+        out += u'"';
+        out += attributes;
+    }
+
     TBRKIniFile &m_doc;
     const bool m_hasMeta;
     std::vector<TUnit> m_units;
-    QHash<QString, QString> m_notes;
-    QHash<QString, QString> m_attributes;
+    qsizetype m_textSize = 0;
     bool m_usesXliff = false;
     bool m_usesTools = false;
 };

@@ -713,22 +713,38 @@ static bool EncodesPlainly(QStringView value)
     return true;
 }
 
-TEncoded Encode(QStringView input)
+// Appends a value EncodesPlainly accepts: its runs as they are, "'" and "\""
+// escaped, ">" as a reference.
+static void AppendPlainly(QString &out, QStringView value)
+{
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        QStringView escaped;
+        switch (value[i].unicode()) {
+        case u'\'':
+            escaped = u"\\'";
+            break;
+        case u'"':
+            escaped = u"\\\"";
+            break;
+        case u'>':
+            escaped = u"&gt;";
+            break;
+        default:
+            continue;
+        }
+        out += value.sliced(run, i - run);
+        out += escaped;
+        run = i + 1;
+    }
+    out += value.sliced(run);
+}
+
+TEncoded Encode(QStringView input, QString &out)
 {
     TEncoded encoded;
     if (EncodesPlainly(input)) {
-        QString &out = encoded.Xml;
-        out.reserve(input.size() + 8);
-        for (QChar c : input) {
-            if (c == u'\'')
-                out += QStringLiteral("\\'");
-            else if (c == u'"')
-                out += QStringLiteral("\\\"");
-            else if (c == u'>')
-                out += QStringLiteral("&gt;");
-            else
-                out += c;
-        }
+        AppendPlainly(out, input);
         encoded.PositionalFormatOk = !input.contains(u'%') || PositionalFormatOk(input);
         return encoded;
     }
@@ -741,7 +757,7 @@ TEncoded Encode(QStringView input)
     }
     const QStringView value = input;
     if (IsReference(value)) {
-        encoded.Xml = value.toString();
+        out += value;
         return encoded;
     }
     const std::vector<TPiece> pieces = Parse(value);
@@ -767,8 +783,6 @@ TEncoded Encode(QStringView input)
         }
     }
     encoded.PositionalFormatOk = PositionalFormatOk(shown);
-    QString &out = encoded.Xml;
-    out.reserve(value.size() + 8);
     for (size_t i = 0; i < pieces.size(); ++i) {
         const TPiece &piece = pieces[i];
         if (piece.IsTag) {

@@ -28,12 +28,12 @@ namespace AndroidText {
 QString Decode(const TXmlElement &element);
 
 struct TEncoded {
-    QString Xml;                    // the element content to write
     bool UsesXliff = false;         // holds xliff: tags (the namespace must be declared)
     bool PositionalFormatOk = true; // false: several arguments without positions
 };
-// The element content for an editor value: Android shows Decode's text again.
-TEncoded Encode(QStringView value);
+// Appends the element content for an editor value to `out`: Android shows
+// Decode's text again. A save writes every value of a file into one text.
+TEncoded Encode(QStringView value, QString &out);
 
 // What the value shows, without its tags.
 QString ShownText(QStringView value);
