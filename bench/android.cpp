@@ -75,6 +75,21 @@ void BM_AndroidSave(benchmark::State &state)
 }
 BENCHMARK(BM_AndroidSave)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+// The open alone: the read half.
+void BM_AndroidOpen(benchmark::State &state)
+{
+    const QByteArray xml = MakeStrings(int(state.range(0)));
+    const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
+    for (auto _ : state) {
+        TBRKIniFile doc;
+        TBRKMemoryStream in(xml);
+        android->Import(doc, in, nullptr);
+        benchmark::DoNotOptimize(doc.SectionCount());
+    }
+    state.SetBytesProcessed(state.iterations() * xml.size());
+}
+BENCHMARK(BM_AndroidOpen)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

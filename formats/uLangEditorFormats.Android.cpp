@@ -500,7 +500,20 @@ private:
                      .arg(resource));
         }
         m_order.append(resource);
-        m_units.append(resource);
+        FollowLayoutOrder(resource);
+    }
+
+    // Whether the texts came in the layout's order so far: by group, then by
+    // key, each unit against the one before it.
+    void FollowLayoutOrder(const QString &resource)
+    {
+        const QStringView group = GroupOf(resource);
+        if (m_layoutOrder && !m_lastUnit.isNull()) {
+            const int byGroup = group == m_lastGroup ? 0 : CompareStrings(m_lastGroup, group, false);
+            m_layoutOrder = byGroup < 0 || (byGroup == 0 && CompareStrings(m_lastUnit, resource, false) <= 0);
+        }
+        m_lastUnit = resource;
+        m_lastGroup = group;
     }
 
     // Android names are letters, digits, "_" and "."; anything else could not
@@ -525,16 +538,7 @@ private:
             WriteMeta(m_doc, kInfoKey, QStringLiteral("none"));
         // The file's own order wins when it is not the layout's: a save then
         // keeps it instead of sorting the file by groups.
-        bool layoutOrder = m_rawCount == 0;
-        for (qsizetype i = 1; layoutOrder && i < m_units.size(); ++i) {
-            const QString &a = m_units[i - 1];
-            const QString &b = m_units[i];
-            const QStringView groupA = GroupOf(a);
-            const QStringView groupB = GroupOf(b);
-            const int byGroup = groupA == groupB ? 0 : CompareStrings(groupA, groupB, false);
-            layoutOrder = byGroup < 0 || (byGroup == 0 && CompareStrings(a, b, false) <= 0);
-        }
-        if (!layoutOrder)
+        if (m_rawCount > 0 || !m_layoutOrder)
             WriteMeta(m_doc, kOrderKey, m_order.join(u'\t'));
         if (m_hasInfo && !AndroidResources::HasMeta(m_doc)) {
             // The product's own files (with their information, and nothing
@@ -556,7 +560,9 @@ private:
     TTarget m_general{kGeneralSection};
     TTarget m_file{kFileSection};
     QStringList m_order;
-    QStringList m_units;
+    QString m_lastUnit;      // the last text's resource key (FollowLayoutOrder)
+    QStringView m_lastGroup; // its group, a view into m_lastUnit
+    bool m_layoutOrder = true;
     QStringList m_empty; // strings the file held empty
     int m_rawCount = 0;
     bool m_hasInfo = false;
