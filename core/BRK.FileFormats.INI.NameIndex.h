@@ -4,9 +4,8 @@
 // one ignoring case (EqualsIgnoringCase), in amortised constant time.
 //
 // The main structure maps a case-folding hash of the name (KeyOf) to a
-// chain of positions in ascending order (a flat table of chains: one per
-// slot of the hash, so a chain may also hold other hashes, which the lookup
-// skips). The hash is only exact
+// chain of positions (a flat table of chains: one per slot of the hash, so a
+// chain may also hold other hashes, which the lookup skips). The hash is only exact
 // for plain names (printable ASCII), where names equal ignoring case fold
 // alike; case folding may also equate another character with a plain
 // letter (the Kelvin sign folds to k) and the collation ignores some
@@ -98,12 +97,12 @@ public:
             }
             return -1;
         }
+        // A chain runs from the last position to the first: the match
+        // closest to its end is the first one.
         qsizetype best = -1;
         for (qint32 i = m_heads[Slot(key.Hash)]; i >= 0; i = m_next[size_t(i)]) {
-            if (m_keys[size_t(i)].Hash == key.Hash && matches(i)) {
+            if (m_keys[size_t(i)].Hash == key.Hash && matches(i))
                 best = i;
-                break;
-            }
         }
         const auto exotic = m_exotic.constFind(key.Length);
         if (exotic != m_exotic.constEnd()) {
@@ -127,7 +126,6 @@ private:
     void Rehash()
     {
         m_heads.clear();
-        m_tails.clear();
         m_exotic.clear();
         m_next.clear();
         if (Size() <= kLinearLimit)
@@ -139,7 +137,6 @@ private:
         while (slotCount < size_t(Size()) * 2)
             slotCount *= 2;
         m_heads.assign(slotCount, -1);
-        m_tails.assign(slotCount, -1);
         m_next.reserve(slotCount);
         for (qsizetype i = 0; i < Size(); ++i)
             Link(i);
@@ -152,24 +149,21 @@ private:
             return;
         }
         const TBRKNameKey &key = m_keys[size_t(index)];
-        m_next.push_back(-1);
         if (!key.Plain)
             m_exotic[key.Length].push_back(index);
+        // The new position goes in front: one slot is read and written, the
+        // one a lookup of the same name has just read.
         const size_t slot = Slot(key.Hash);
-        if (m_heads[slot] < 0)
-            m_heads[slot] = qint32(index);
-        else
-            m_next[size_t(m_tails[slot])] = qint32(index);
-        m_tails[slot] = qint32(index);
+        m_next.push_back(m_heads[slot]);
+        m_heads[slot] = qint32(index);
     }
 
     std::vector<TBRKNameKey> m_keys;
-    // Only above kLinearLimit positions: per slot of the hash the first and
-    // last position of its chain (-1 for none), m_next links each chain in
-    // ascending order; name length -> exotic positions, ascending. Positions
-    // are 32-bit: a section of two thousand million lines cannot be loaded.
+    // Only above kLinearLimit positions: per slot of the hash the last
+    // position of its chain (-1 for none), m_next links each chain down to its
+    // first position; name length -> exotic positions, ascending. Positions are
+    // 32-bit: a section of two thousand million lines cannot be loaded.
     std::vector<qint32> m_heads;
-    std::vector<qint32> m_tails;
     std::vector<qint32> m_next;
     QHash<qsizetype, std::vector<qsizetype>> m_exotic;
     bool m_valid = false;
