@@ -623,50 +623,91 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, TBRKStream &stream,
 
 namespace {
 
+// The file is written as UTF-8 straight from the document's UTF-16 text,
+// byte for byte as QString::toUtf8 writes it: an unpaired surrogate becomes
+// "?".
+void AppendUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + 3 * text.size());
+    char *const begin = out.data();
+    char *p = begin + start;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (!QChar::isSurrogate(c)) {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text[++i].unicode());
+            *p++ = char(0xF0 | (code >> 18));
+            *p++ = char(0x80 | ((code >> 12) & 0x3F));
+            *p++ = char(0x80 | ((code >> 6) & 0x3F));
+            *p++ = char(0x80 | (code & 0x3F));
+        } else {
+            *p++ = '?';
+        }
+    }
+    out.truncate(p - begin);
+}
+
 // Resource names are identifiers and are written as they are; only the
 // characters that would end the attribute or the file for the reader are
 // written as references (a NUL is left out), so that a name taken from a
 // damaged file cannot make a later import lose that entry and every one
 // after it.
-void AppendName(QString &out, QStringView name)
+void AppendName(QByteArray &out, QStringView name)
 {
-    for (QChar c : name) {
-        switch (c.unicode()) {
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char *reference;
+        switch (name[i].unicode()) {
         case u'&':
-            out += QStringLiteral("&amp;");
+            reference = "&amp;";
             break;
         case u'"':
-            out += QStringLiteral("&quot;");
+            reference = "&quot;";
             break;
         case u'<':
-            out += QStringLiteral("&lt;");
+            reference = "&lt;";
             break;
         case 0:
+            reference = "";
             break;
         default:
-            out += c;
+            continue;
         }
+        AppendUtf8(out, name.sliced(run, i - run));
+        out += reference;
+        run = i + 1;
     }
+    AppendUtf8(out, name.sliced(run));
 }
 
 // A comment line: the group label, or a resource's note. Groups of resource
 // names hold no "-"; a name from a damaged file might, and "--" (or "-->")
 // would end the comment early and the file for the reader there. The label
 // is only a reading aid: such dashes are spaced out. The same holds for notes.
-void AppendComment(QString &out, QStringView text)
+void AppendComment(QByteArray &out, QStringView text)
 {
-    out += QStringLiteral("    <!-- ");
+    out += "    <!-- ";
     if (text.contains(u'-')) {
         QString spaced = text.toString();
         while (spaced.contains(QStringLiteral("--")))
             spaced.replace(QStringLiteral("--"), QStringLiteral("- -"));
         if (spaced.endsWith(u'-'))
             spaced += u' ';
-        out += spaced;
+        AppendUtf8(out, spaced);
     } else {
-        out += text;
+        AppendUtf8(out, text);
     }
-    out += QStringLiteral(" -->\r\n");
+    out += " -->\r\n";
 }
 
 // One resource of the export: a string, or the items of a plural or array.
@@ -691,10 +732,12 @@ public:
     {
     }
 
-    void Build(QString &out)
+    void Build(QByteArray &out)
     {
         CollectUnits();
-        QString body;
+        // The resources come first: they tell which namespaces the root
+        // must declare.
+        QByteArray body;
         body.reserve(m_textSize);
         const QString order = m_hasMeta ? ReadMeta(m_doc, kOrderKey) : QString();
         if (order.isEmpty())
@@ -709,14 +752,14 @@ public:
             root += QStringLiteral(" xmlns:tools=\"") + kToolsNamespace + u'"';
         const QString header = m_hasMeta ? ReadMeta(m_doc, kHeaderKey) : QString();
         const QString trailer = m_hasMeta ? ReadMeta(m_doc, kTrailerKey) : QString();
-        out.reserve(out.size() + header.size() + root.size() + body.size() + trailer.size() + 64);
-        out += QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
-        out += header;
-        out += QStringLiteral("<resources");
-        out += root;
-        out += QStringLiteral(">\r\n");
+        out.reserve(out.size() + 3 * (header.size() + root.size() + trailer.size()) + body.size() + 64);
+        out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+        AppendUtf8(out, header);
+        out += "<resources";
+        AppendUtf8(out, root);
+        out += ">\r\n";
         out += body;
-        out += trailer;
+        AppendUtf8(out, trailer);
     }
 
 private:
@@ -736,7 +779,8 @@ private:
             const qsizetype eq = line.indexOf(u'=');
             if (eq <= 0)
                 continue;
-            // Each line becomes one line of XML of about its own length.
+            // Each line becomes a line of XML of about its own length in
+            // UTF-8 and the tags around it.
             m_textSize += line.size() + 40;
             const QStringView key = QStringView(line).left(eq);
             const QStringView value = QStringView(line).sliced(eq + 1);
@@ -851,23 +895,23 @@ private:
         return false;
     }
 
-    void WriteInfoEntry(QString &out, const QString &key)
+    void WriteInfoEntry(QByteArray &out, const QString &key)
     {
-        out += QStringLiteral("    <string name=\"");
+        out += "    <string name=\"";
         AppendName(out, kInfoPrefix + key);
-        out += QStringLiteral("\">");
+        out += "\">";
         Encode(m_doc.ReadString(kFileSection, key, QString()), out);
-        out += QStringLiteral("</string>\r\n");
+        out += "</string>\r\n";
     }
 
-    void WriteInfo(QString &out)
+    void WriteInfo(QByteArray &out)
     {
-        out += QStringLiteral("    <!-- Localization Info -->\r\n");
+        out += "    <!-- Localization Info -->\r\n";
         for (const char16_t *key : {u"Name", u"Author", u"LangId"})
             WriteInfoEntry(out, QString::fromUtf16(key));
     }
 
-    void WriteLayout(QString &out)
+    void WriteLayout(QByteArray &out)
     {
         if (WritesInfo())
             WriteInfo(out);
@@ -881,14 +925,14 @@ private:
             // file without the information block there is nothing to part.
             if (i == 0 || unit.Group != m_units[i - 1].Group) {
                 if (!out.isEmpty())
-                    out += QStringLiteral("\r\n");
+                    out += "\r\n";
                 AppendComment(out, unit.Group);
             }
             WriteUnit(out, unit);
         }
     }
 
-    void WriteFileOrder(QString &out, const QStringList &order)
+    void WriteFileOrder(QByteArray &out, const QStringList &order)
     {
         QHash<QString, const TUnit *> byResource;
         for (const TUnit &unit : m_units)
@@ -905,11 +949,14 @@ private:
         }
         for (const QString &item : order) {
             if (item.isEmpty()) {
-                out += QStringLiteral("\r\n");
+                out += "\r\n";
             } else if (item.startsWith(kRawPrefix)) {
                 const QString raw = ReadMeta(m_doc, item);
-                if (!raw.isEmpty())
-                    out += QStringLiteral("    ") + raw + QStringLiteral("\r\n");
+                if (!raw.isEmpty()) {
+                    out += "    ";
+                    AppendUtf8(out, raw);
+                    out += "\r\n";
+                }
             } else if (item.startsWith(kInfoPrefix)) {
                 if (info && !infoWritten)
                     WriteInfoEntry(out, item.mid(kInfoPrefix.size()));
@@ -925,29 +972,33 @@ private:
         }
     }
 
-    AndroidText::TEncoded Encode(QStringView value, QString &out)
+    AndroidText::TEncoded Encode(QStringView value, QByteArray &out)
     {
-        const AndroidText::TEncoded encoded = AndroidText::Encode(value, out);
+        m_content.resize(0); // keeps its capacity for the next value
+        const AndroidText::TEncoded encoded = AndroidText::Encode(value, m_content);
+        AppendUtf8(out, m_content);
         m_usesXliff = m_usesXliff || encoded.UsesXliff;
         return encoded;
     }
 
-    void WriteUnit(QString &out, const TUnit &unit)
+    void WriteUnit(QByteArray &out, const TUnit &unit)
     {
         if (!unit.Note.isEmpty())
             AppendComment(out, unit.Note);
         QString attributes = unit.Attributes;
         if (!unit.Product.isEmpty() && AndroidText::AttributeValue(attributes, u"product").isEmpty()) {
-            attributes += QStringLiteral(" product=\"");
-            AppendName(attributes, unit.Product);
-            attributes += u'"';
+            // The product as the file gets it, read back to join the text of
+            // the other attributes.
+            QByteArray product = " product=\"";
+            AppendName(product, unit.Product);
+            attributes += QString::fromUtf8(product) + u'"';
         }
         m_usesTools = m_usesTools || attributes.contains(QStringLiteral(" tools:"));
         switch (unit.Kind) {
         case AndroidResources::TEntryKind::String: {
-            StartTag(out, u"string", unit, attributes);
+            StartTag(out, "string", unit, attributes);
             const qsizetype tagEnd = out.size();
-            out += u'>';
+            out += '>';
             const AndroidText::TEncoded encoded = Encode(unit.Value, out);
             // The resource compiler refuses several arguments without
             // positions unless the string says it is no format; a template
@@ -955,58 +1006,59 @@ private:
             if (!encoded.PositionalFormatOk &&
                 AndroidText::AttributeValue(attributes, u"formatted").isEmpty() &&
                 AndroidText::AttributeValue(attributes, u"translatable") != u"false")
-                out.insert(tagEnd, QStringLiteral(" formatted=\"false\""));
-            out += QStringLiteral("</string>\r\n");
+                out.insert(tagEnd, " formatted=\"false\"");
+            out += "</string>\r\n";
             break;
         }
         case AndroidResources::TEntryKind::PluralItem:
-            StartTag(out, u"plurals", unit, attributes);
-            out += QStringLiteral(">\r\n");
+            StartTag(out, "plurals", unit, attributes);
+            out += ">\r\n";
             for (const auto &[index, value] : unit.Items) {
                 if (value.isEmpty())
                     continue;
-                out += QStringLiteral("        <item quantity=\"");
-                out += AndroidResources::PluralQuantities()[index];
-                out += QStringLiteral("\">");
+                out += "        <item quantity=\"";
+                AppendUtf8(out, AndroidResources::PluralQuantities()[index]);
+                out += "\">";
                 Encode(value, out);
-                out += QStringLiteral("</item>\r\n");
+                out += "</item>\r\n";
             }
-            out += QStringLiteral("    </plurals>\r\n");
+            out += "    </plurals>\r\n";
             break;
         case AndroidResources::TEntryKind::ArrayItem: {
             // Items are found by their place: one left empty stays in place.
-            StartTag(out, u"string-array", unit, attributes);
-            out += QStringLiteral(">\r\n");
+            StartTag(out, "string-array", unit, attributes);
+            out += ">\r\n";
             int next = 0;
             for (const auto &[index, value] : unit.Items) {
                 for (; next < index; ++next)
-                    out += QStringLiteral("        <item></item>\r\n");
-                out += QStringLiteral("        <item>");
+                    out += "        <item></item>\r\n";
+                out += "        <item>";
                 Encode(value, out);
-                out += QStringLiteral("</item>\r\n");
+                out += "</item>\r\n";
                 next = index + 1;
             }
-            out += QStringLiteral("    </string-array>\r\n");
+            out += "    </string-array>\r\n";
             break;
         }
         }
     }
 
     // The start tag of a resource without its closing ">".
-    static void StartTag(QString &out, QStringView element, const TUnit &unit, const QString &attributes)
+    static void StartTag(QByteArray &out, const char *element, const TUnit &unit, const QString &attributes)
     {
-        out += QStringLiteral("    <");
+        out += "    <";
         out += element;
-        out += QStringLiteral(" name=\"");
+        out += " name=\"";
         AppendName(out, unit.Name);
-        out += u'"';
-        out += attributes;
+        out += '"';
+        AppendUtf8(out, attributes);
     }
 
     TBRKIniFile &m_doc;
     const bool m_hasMeta;
     std::vector<TUnit> m_units;
     qsizetype m_textSize = 0;
+    QString m_content; // the XML of one value before it goes out as UTF-8
     bool m_usesXliff = false;
     bool m_usesTools = false;
 };
@@ -1024,8 +1076,8 @@ void TLocalizationFormatAndroid::Export(TBRKIniFile &doc, const QString &fileNam
 
 void TLocalizationFormatAndroid::Export(TBRKIniFile &doc, TBRKStream &stream) const
 {
-    static const QString kClosing = QStringLiteral("</resources>");
-    QString text;
+    static const QByteArray kClosing = QByteArrayLiteral("</resources>");
+    QByteArray text;
     try {
         TExporter(doc).Build(text);
     } catch (...) {
@@ -1033,11 +1085,11 @@ void TLocalizationFormatAndroid::Export(TBRKIniFile &doc, TBRKStream &stream) co
         // what was written is still a complete element; the failure follows.
         try {
             text += kClosing;
-            WriteBytes(stream, text.toUtf8());
+            WriteBytes(stream, text);
         } catch (...) {
         }
         throw;
     }
     text += kClosing;
-    WriteBytes(stream, text.toUtf8());
+    WriteBytes(stream, text);
 }
