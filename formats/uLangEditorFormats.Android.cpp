@@ -623,40 +623,6 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, TBRKStream &stream,
 
 namespace {
 
-// The file is written as UTF-8 straight from the document's UTF-16 text,
-// byte for byte as QString::toUtf8 writes it: an unpaired surrogate becomes
-// "?".
-void AppendUtf8(QByteArray &out, QStringView text)
-{
-    const qsizetype start = out.size();
-    out.resize(start + 3 * text.size());
-    char *const begin = out.data();
-    char *p = begin + start;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            *p++ = char(c);
-        } else if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else if (!QChar::isSurrogate(c)) {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            const char32_t code = QChar::surrogateToUcs4(c, text[++i].unicode());
-            *p++ = char(0xF0 | (code >> 18));
-            *p++ = char(0x80 | ((code >> 12) & 0x3F));
-            *p++ = char(0x80 | ((code >> 6) & 0x3F));
-            *p++ = char(0x80 | (code & 0x3F));
-        } else {
-            *p++ = '?';
-        }
-    }
-    out.truncate(p - begin);
-}
-
 // Resource names are identifiers and are written as they are; only the
 // characters that would end the attribute or the file for the reader are
 // written as references (a NUL is left out), so that a name taken from a
@@ -683,11 +649,11 @@ void AppendName(QByteArray &out, QStringView name)
         default:
             continue;
         }
-        AppendUtf8(out, name.sliced(run, i - run));
+        AndroidText::AppendUtf8(out, name.sliced(run, i - run));
         out += reference;
         run = i + 1;
     }
-    AppendUtf8(out, name.sliced(run));
+    AndroidText::AppendUtf8(out, name.sliced(run));
 }
 
 // A comment line: the group label, or a resource's note. Groups of resource
@@ -703,9 +669,9 @@ void AppendComment(QByteArray &out, QStringView text)
             spaced.replace(QStringLiteral("--"), QStringLiteral("- -"));
         if (spaced.endsWith(u'-'))
             spaced += u' ';
-        AppendUtf8(out, spaced);
+        AndroidText::AppendUtf8(out, spaced);
     } else {
-        AppendUtf8(out, text);
+        AndroidText::AppendUtf8(out, text);
     }
     out += " -->\r\n";
 }
@@ -721,8 +687,8 @@ struct TUnit {
     QStringView Product;
     QStringView Value;                              // String
     std::vector<std::pair<int, QStringView>> Items; // plural (quantity index) or array items
-    QString Note;                                   // from the notes section
-    QString Attributes;
+    QStringView Note;                               // as the notes section holds them (escaped)
+    QStringView Attributes;
 };
 
 class TExporter {
@@ -754,24 +720,57 @@ public:
         const QString trailer = m_hasMeta ? ReadMeta(m_doc, kTrailerKey) : QString();
         out.reserve(out.size() + 3 * (header.size() + root.size() + trailer.size()) + body.size() + 64);
         out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
-        AppendUtf8(out, header);
+        AndroidText::AppendUtf8(out, header);
         out += "<resources";
-        AppendUtf8(out, root);
+        AndroidText::AppendUtf8(out, root);
         out += ">\r\n";
         out += body;
-        AppendUtf8(out, trailer);
+        AndroidText::AppendUtf8(out, trailer);
     }
 
 private:
-    // The resources of "General" in layout order: by group, then by key, with
-    // their notes and attributes. The lines are read directly; of a key
+    // The resources of "General" in layout order (by group, then by key),
+    // with their notes and attributes. The lines are read directly; of a key
     // written twice the first line counts, as ReadString reads it.
     void CollectUnits()
     {
+        // Most documents hold each resource once, in layout order, with the
+        // items of a plural or array together: every file this editor wrote
+        // and every file read in its layout. Their units come straight from
+        // the lines. Only a document that breaks this order has its
+        // resources looked up and sorted.
+        if (!Collect(false)) {
+            Collect(true);
+            std::stable_sort(m_units.begin(), m_units.end(), LayoutOrder);
+        }
+        for (TUnit &unit : m_units)
+            std::sort(unit.Items.begin(), unit.Items.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+        AttachMeta();
+    }
+
+    static bool LayoutOrder(const TUnit &a, const TUnit &b)
+    {
+        const int byGroup = a.Group == b.Group ? 0 : CompareStrings(a.Group, b.Group, false);
+        if (byGroup != 0)
+            return byGroup < 0;
+        return CompareStrings(a.Resource, b.Resource, false) < 0;
+    }
+
+    // The units of the lines in their order. With lookUp a line's resource
+    // is looked up among all units. Without, it is the last unit's or a new
+    // one; false as soon as a new one does not come after the last in layout
+    // order. While it does, no earlier unit can have the line's resource, so
+    // both ways find the same units.
+    bool Collect(bool lookUp)
+    {
+        m_units.clear();
+        m_textSize = 0;
         const TBRKIniFileSection *general = m_doc.GetSection(kGeneralSection, false);
         const qsizetype count = general ? general->Count() : 0;
         QHash<QStringView, qsizetype> byResource;
-        byResource.reserve(count);
+        if (lookUp)
+            byResource.reserve(count);
         QSet<QString> seenItems;
         m_units.reserve(size_t(count));
         for (qsizetype i = 0; i < count; ++i) {
@@ -784,39 +783,40 @@ private:
             m_textSize += line.size() + 40;
             const QStringView key = QStringView(line).left(eq);
             const QStringView value = QStringView(line).sliced(eq + 1);
-            if (!key.endsWith(u']') && !key.endsWith(u'}')) {
-                // A plain string, the usual case.
-                if (byResource.contains(key))
-                    continue;
-                byResource.insert(key, qsizetype(m_units.size()));
-                TUnit &unit = m_units.emplace_back();
-                unit.Resource = key;
-                unit.Name = key;
-                unit.Group = GroupOf(key);
-                unit.Value = value;
-                continue;
-            }
-            // The resource key and the name are the key's beginning, the
-            // product what follows the name in braces.
-            const AndroidResources::TEntryKey entry = AndroidResources::ParseKey(key);
-            const QStringView resource = key.left(entry.Resource.size());
-            auto it = byResource.constFind(resource);
-            TUnit *unit;
-            if (it == byResource.constEnd()) {
-                byResource.insert(resource, qsizetype(m_units.size()));
-                unit = &m_units.emplace_back();
-                unit->Resource = resource;
-                unit->Group = GroupOf(resource);
-                unit->Kind = entry.Kind;
-                unit->Name = key.left(entry.Name.size());
+            TUnit next;
+            next.Resource = key;
+            next.Name = key;
+            AndroidResources::TEntryKey entry;
+            if (key.endsWith(u']') || key.endsWith(u'}')) {
+                // The resource key and the name are the key's beginning, the
+                // product what follows the name in braces.
+                entry = AndroidResources::ParseKey(key);
+                next.Kind = entry.Kind;
+                next.Resource = key.left(entry.Resource.size());
+                next.Name = key.left(entry.Name.size());
                 if (!entry.Product.isEmpty())
-                    unit->Product = key.sliced(entry.Name.size() + 1, entry.Product.size());
-                if (entry.Kind == AndroidResources::TEntryKind::String) {
+                    next.Product = key.sliced(entry.Name.size() + 1, entry.Product.size());
+            }
+            next.Group = GroupOf(next.Resource);
+
+            TUnit *unit = nullptr;
+            if (lookUp) {
+                const auto it = byResource.constFind(next.Resource);
+                if (it != byResource.constEnd())
+                    unit = &m_units[size_t(*it)];
+            } else if (!m_units.empty() && m_units.back().Resource == next.Resource) {
+                unit = &m_units.back();
+            }
+            if (!unit) {
+                if (!lookUp && !m_units.empty() && !LayoutOrder(m_units.back(), next))
+                    return false;
+                if (lookUp)
+                    byResource.insert(next.Resource, qsizetype(m_units.size()));
+                unit = &m_units.emplace_back(std::move(next));
+                if (unit->Kind == AndroidResources::TEntryKind::String) {
                     unit->Value = value;
                     continue;
                 }
-            } else {
-                unit = &m_units[size_t(*it)];
             }
             if (entry.Kind == AndroidResources::TEntryKind::String || entry.Kind != unit->Kind)
                 continue;
@@ -829,46 +829,39 @@ private:
                                   : entry.Index;
             unit->Items.emplace_back(index, value);
         }
-        AttachMeta(byResource);
-        for (TUnit &unit : m_units)
-            std::sort(unit.Items.begin(), unit.Items.end(),
-                      [](const auto &a, const auto &b) { return a.first < b.first; });
-        const auto layoutOrder = [](const TUnit &a, const TUnit &b) {
-            const int byGroup = a.Group == b.Group ? 0 : CompareStrings(a.Group, b.Group, false);
-            if (byGroup != 0)
-                return byGroup < 0;
-            return CompareStrings(a.Resource, b.Resource, false) < 0;
-        };
-        // A file this editor wrote is in order already.
-        if (!std::is_sorted(m_units.begin(), m_units.end(), layoutOrder))
-            std::stable_sort(m_units.begin(), m_units.end(), layoutOrder);
+        return true;
     }
 
-    // The notes and attributes of the resources; of a resource noted twice
-    // the last line counts.
-    void AttachMeta(const QHash<QStringView, qsizetype> &byResource)
+    // The notes and attributes of the resources, as the notes section holds
+    // them; of a resource noted twice the last line counts. Most documents
+    // have none or few.
+    void AttachMeta()
     {
-        const TBRKIniFileSection *meta = m_doc.GetSection(AndroidResources::MetaSection, false);
-        if (!meta)
+        const TBRKIniFileSection *section = m_doc.GetSection(AndroidResources::MetaSection, false);
+        if (!section)
             return;
-        for (qsizetype i = 0; i < meta->Count(); ++i) {
-            const QString &line = meta->Strings(i);
+        struct TMeta {
+            QStringView Note;
+            QStringView Attributes;
+        };
+        QHash<QStringView, TMeta> byResource;
+        for (qsizetype i = 0; i < section->Count(); ++i) {
+            const QString &line = section->Strings(i);
             const QStringView key = TBRKIniFileSection::KeyOf(line);
-            const QStringView value = QStringView(line).sliced(key.size() + 1);
-            QString TUnit::*field = nullptr;
-            QStringView resource;
-            if (key.startsWith(kNotePrefix)) {
-                field = &TUnit::Note;
-                resource = key.sliced(kNotePrefix.size());
-            } else if (key.startsWith(kAttrPrefix)) {
-                field = &TUnit::Attributes;
-                resource = key.sliced(kAttrPrefix.size());
-            } else {
-                continue;
+            if (key.startsWith(kNotePrefix))
+                byResource[key.sliced(kNotePrefix.size())].Note = QStringView(line).sliced(key.size() + 1);
+            else if (key.startsWith(kAttrPrefix))
+                byResource[key.sliced(kAttrPrefix.size())].Attributes =
+                    QStringView(line).sliced(key.size() + 1);
+        }
+        if (byResource.isEmpty())
+            return;
+        for (TUnit &unit : m_units) {
+            const auto it = byResource.constFind(unit.Resource);
+            if (it != byResource.constEnd()) {
+                unit.Note = it->Note;
+                unit.Attributes = it->Attributes;
             }
-            const auto it = byResource.constFind(resource);
-            if (it != byResource.constEnd())
-                m_units[size_t(*it)].*field = UnescapeMeta(value);
         }
     }
 
@@ -954,7 +947,7 @@ private:
                 const QString raw = ReadMeta(m_doc, item);
                 if (!raw.isEmpty()) {
                     out += "    ";
-                    AppendUtf8(out, raw);
+                    AndroidText::AppendUtf8(out, raw);
                     out += "\r\n";
                 }
             } else if (item.startsWith(kInfoPrefix)) {
@@ -974,9 +967,7 @@ private:
 
     AndroidText::TEncoded Encode(QStringView value, QByteArray &out)
     {
-        m_content.resize(0); // keeps its capacity for the next value
-        const AndroidText::TEncoded encoded = AndroidText::Encode(value, m_content);
-        AppendUtf8(out, m_content);
+        const AndroidText::TEncoded encoded = AndroidText::Encode(value, out);
         m_usesXliff = m_usesXliff || encoded.UsesXliff;
         return encoded;
     }
@@ -984,8 +975,8 @@ private:
     void WriteUnit(QByteArray &out, const TUnit &unit)
     {
         if (!unit.Note.isEmpty())
-            AppendComment(out, unit.Note);
-        QString attributes = unit.Attributes;
+            AppendComment(out, UnescapeMeta(unit.Note));
+        QString attributes = UnescapeMeta(unit.Attributes);
         if (!unit.Product.isEmpty() && AndroidText::AttributeValue(attributes, u"product").isEmpty()) {
             // The product as the file gets it, read back to join the text of
             // the other attributes.
@@ -1017,7 +1008,7 @@ private:
                 if (value.isEmpty())
                     continue;
                 out += "        <item quantity=\"";
-                AppendUtf8(out, AndroidResources::PluralQuantities()[index]);
+                AndroidText::AppendUtf8(out, AndroidResources::PluralQuantities()[index]);
                 out += "\">";
                 Encode(value, out);
                 out += "</item>\r\n";
@@ -1051,14 +1042,13 @@ private:
         out += " name=\"";
         AppendName(out, unit.Name);
         out += '"';
-        AppendUtf8(out, attributes);
+        AndroidText::AppendUtf8(out, attributes);
     }
 
     TBRKIniFile &m_doc;
     const bool m_hasMeta;
     std::vector<TUnit> m_units;
     qsizetype m_textSize = 0;
-    QString m_content; // the XML of one value before it goes out as UTF-8
     bool m_usesXliff = false;
     bool m_usesTools = false;
 };

@@ -3,6 +3,7 @@
 #include "BRK.Utils.Strings.Encodings.h"
 #include "uLangEditorXml.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -26,6 +27,23 @@ bool IsInvisible(QChar c)
     default:
         return false;
     }
+}
+
+// The UTF-8 of a character of the Basic Multilingual Plane other than a
+// surrogate, at p; the end of it.
+char *PutUtf8(char *p, char16_t c)
+{
+    if (c < 0x80) {
+        *p++ = char(c);
+    } else if (c < 0x800) {
+        *p++ = char(0xC0 | (c >> 6));
+        *p++ = char(0x80 | (c & 0x3F));
+    } else {
+        *p++ = char(0xE0 | (c >> 12));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
+    }
+    return p;
 }
 
 QString UnicodeEscape(QChar c)
@@ -684,68 +702,66 @@ QString Decode(const TXmlElement &element)
 
 // A value Android reads as it is once "'", "\"" and ">" are escaped: no
 // markup, reference, escape, entity, ellipsis, invisible character or
-// spaces that would be collapsed or trimmed. Most values are like this.
-static bool EncodesPlainly(QStringView value)
+// spaces that would be collapsed or trimmed. Most values are like this: they
+// are written in one pass. False for any other value, with nothing appended.
+static bool AppendPlainly(QByteArray &out, QStringView value, bool &hasPercent)
 {
     if (value.isEmpty() || value.front() == u' ' || value.back() == u' ' || value.front() == u'@' ||
         value.front() == u'?')
         return false;
-    QChar previous;
-    for (QChar c : value) {
-        switch (c.unicode()) {
+    const qsizetype start = out.size();
+    const auto refuse = [&] {
+        out.truncate(start);
+        return false;
+    };
+    // At most four bytes a character: "&gt;", or three of UTF-8.
+    out.resize(start + 4 * value.size());
+    char *p = out.data() + start;
+    char16_t previous = 0;
+    for (QChar character : value) {
+        const char16_t c = character.unicode();
+        switch (c) {
         case u'\\':
         case u'<':
         case u'&':
         case u'\r':
         case u'\n':
-            return false;
+            return refuse();
         case u' ':
         case u'.':
             if (previous == c)
-                return false;
+                return refuse();
+            *p++ = char(c);
+            break;
+        case u'\'':
+        case u'"':
+            *p++ = '\\';
+            *p++ = char(c);
+            break;
+        case u'>':
+            p = std::copy_n("&gt;", 4, p);
+            break;
+        case u'%':
+            hasPercent = true;
+            *p++ = '%';
             break;
         default:
-            if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && (IsInvisible(c) || c.isSurrogate())))
-                return false;
+            if (c < 0x20 || (c >= 0x7F && (IsInvisible(character) || character.isSurrogate())))
+                return refuse();
+            p = PutUtf8(p, c);
         }
         previous = c;
     }
+    out.truncate(p - out.data());
     return true;
 }
 
-// Appends a value EncodesPlainly accepts: its runs as they are, "'" and "\""
-// escaped, ">" as a reference.
-static void AppendPlainly(QString &out, QStringView value)
-{
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        QStringView escaped;
-        switch (value[i].unicode()) {
-        case u'\'':
-            escaped = u"\\'";
-            break;
-        case u'"':
-            escaped = u"\\\"";
-            break;
-        case u'>':
-            escaped = u"&gt;";
-            break;
-        default:
-            continue;
-        }
-        out += value.sliced(run, i - run);
-        out += escaped;
-        run = i + 1;
-    }
-    out += value.sliced(run);
-}
-
-TEncoded Encode(QStringView input, QString &out)
+TEncoded Encode(QStringView input, QByteArray &out)
 {
     TEncoded encoded;
-    if (EncodesPlainly(input)) {
-        AppendPlainly(out, input);
-        encoded.PositionalFormatOk = !input.contains(u'%') || PositionalFormatOk(input);
+    bool hasPercent = false;
+    if (AppendPlainly(out, input, hasPercent)) {
+        encoded.PositionalFormatOk = !hasPercent || PositionalFormatOk(input);
         return encoded;
     }
     // XML cannot hold a NUL; it is left out before anything is read.
@@ -757,7 +773,7 @@ TEncoded Encode(QStringView input, QString &out)
     }
     const QStringView value = input;
     if (IsReference(value)) {
-        out += value;
+        AppendUtf8(out, value);
         return encoded;
     }
     const std::vector<TPiece> pieces = Parse(value);
@@ -783,10 +799,12 @@ TEncoded Encode(QStringView input, QString &out)
         }
     }
     encoded.PositionalFormatOk = PositionalFormatOk(shown);
+    QString xml;
+    xml.reserve(value.size() + 8);
     for (size_t i = 0; i < pieces.size(); ++i) {
         const TPiece &piece = pieces[i];
         if (piece.IsTag) {
-            out += piece.Text;
+            xml += piece.Text;
             continue;
         }
         const QString &text = piece.Text;
@@ -797,8 +815,9 @@ TEncoded Encode(QStringView input, QString &out)
             quote = quote || (qsizetype(i) == firstText && text.startsWith(u' ')) ||
                     (qsizetype(i) == lastText && text.endsWith(u' '));
         }
-        AppendSegment(out, text, quote, qsizetype(i) == firstText && i == 0 && !quote);
+        AppendSegment(xml, text, quote, qsizetype(i) == firstText && i == 0 && !quote);
     }
+    AppendUtf8(out, xml);
     return encoded;
 }
 
@@ -812,6 +831,29 @@ QString ShownText(QStringView value)
             shown += piece.Text;
     }
     return shown;
+}
+
+void AppendUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + 3 * text.size());
+    char *p = out.data() + start;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (!QChar::isSurrogate(c)) {
+            p = PutUtf8(p, c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text[++i].unicode());
+            *p++ = char(0xF0 | (code >> 18));
+            *p++ = char(0x80 | ((code >> 12) & 0x3F));
+            *p++ = char(0x80 | ((code >> 6) & 0x3F));
+            *p++ = char(0x80 | (code & 0x3F));
+        } else {
+            *p++ = '?';
+        }
+    }
+    out.truncate(p - out.data());
 }
 
 QString AttributeValue(QStringView attributes, QStringView name)

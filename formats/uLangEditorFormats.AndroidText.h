@@ -17,6 +17,7 @@
 //   reference, not a text;
 // - comments inside the text are left out and do not end a run.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -31,9 +32,13 @@ struct TEncoded {
     bool UsesXliff = false;         // holds xliff: tags (the namespace must be declared)
     bool PositionalFormatOk = true; // false: several arguments without positions
 };
-// Appends the element content for an editor value to `out`: Android shows
-// Decode's text again. A save writes every value of a file into one text.
-TEncoded Encode(QStringView value, QString &out);
+// Appends the element content for an editor value to the file's bytes, as
+// UTF-8: Android shows Decode's text again.
+TEncoded Encode(QStringView value, QByteArray &out);
+
+// Appends text to the file's bytes as UTF-8, byte for byte as
+// QString::toUtf8 writes it: an unpaired surrogate becomes "?".
+void AppendUtf8(QByteArray &out, QStringView text);
 
 // What the value shows, without its tags.
 QString ShownText(QStringView value);
