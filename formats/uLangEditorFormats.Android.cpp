@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 const QString AndroidResources::MetaSection = QStringLiteral("#Android");
@@ -623,6 +624,16 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, TBRKStream &stream,
 
 namespace {
 
+// Appends ASCII markup. A file is mostly short pieces like these, and
+// QByteArray's own append of a C string measures it and goes through the
+// general insert.
+template <qsizetype N> void Append(QByteArray &out, const char (&literal)[N])
+{
+    const qsizetype at = out.size();
+    out.resize(at + N - 1);
+    std::memcpy(out.data() + at, literal, N - 1);
+}
+
 // Resource names are identifiers and are written as they are; only the
 // characters that would end the attribute or the file for the reader are
 // written as references (a NUL is left out), so that a name taken from a
@@ -630,6 +641,11 @@ namespace {
 // after it.
 void AppendName(QByteArray &out, QStringView name)
 {
+    const auto special = [](QChar c) { return c == u'&' || c == u'"' || c == u'<' || c == u'\0'; };
+    if (std::none_of(name.begin(), name.end(), special)) {
+        AndroidText::AppendUtf8(out, name);
+        return;
+    }
     qsizetype run = 0;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const char *reference;
@@ -662,7 +678,7 @@ void AppendName(QByteArray &out, QStringView name)
 // is only a reading aid: such dashes are spaced out. The same holds for notes.
 void AppendComment(QByteArray &out, QStringView text)
 {
-    out += "    <!-- ";
+    Append(out, "    <!-- ");
     if (text.contains(u'-')) {
         QString spaced = text.toString();
         while (spaced.contains(QStringLiteral("--")))
@@ -673,7 +689,7 @@ void AppendComment(QByteArray &out, QStringView text)
     } else {
         AndroidText::AppendUtf8(out, text);
     }
-    out += " -->\r\n";
+    Append(out, " -->\r\n");
 }
 
 // One resource of the export: a string, or the items of a plural or array.
@@ -719,11 +735,11 @@ public:
         const QString header = m_hasMeta ? ReadMeta(m_doc, kHeaderKey) : QString();
         const QString trailer = m_hasMeta ? ReadMeta(m_doc, kTrailerKey) : QString();
         out.reserve(out.size() + 3 * (header.size() + root.size() + trailer.size()) + body.size() + 64);
-        out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+        Append(out, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
         AndroidText::AppendUtf8(out, header);
-        out += "<resources";
+        Append(out, "<resources");
         AndroidText::AppendUtf8(out, root);
-        out += ">\r\n";
+        Append(out, ">\r\n");
         out += body;
         AndroidText::AppendUtf8(out, trailer);
     }
@@ -890,16 +906,16 @@ private:
 
     void WriteInfoEntry(QByteArray &out, const QString &key)
     {
-        out += "    <string name=\"";
+        Append(out, "    <string name=\"");
         AppendName(out, kInfoPrefix + key);
-        out += "\">";
+        Append(out, "\">");
         Encode(m_doc.ReadString(kFileSection, key, QString()), out);
-        out += "</string>\r\n";
+        Append(out, "</string>\r\n");
     }
 
     void WriteInfo(QByteArray &out)
     {
-        out += "    <!-- Localization Info -->\r\n";
+        Append(out, "    <!-- Localization Info -->\r\n");
         for (const char16_t *key : {u"Name", u"Author", u"LangId"})
             WriteInfoEntry(out, QString::fromUtf16(key));
     }
@@ -918,7 +934,7 @@ private:
             // file without the information block there is nothing to part.
             if (i == 0 || unit.Group != m_units[i - 1].Group) {
                 if (!out.isEmpty())
-                    out += "\r\n";
+                    Append(out, "\r\n");
                 AppendComment(out, unit.Group);
             }
             WriteUnit(out, unit);
@@ -942,13 +958,13 @@ private:
         }
         for (const QString &item : order) {
             if (item.isEmpty()) {
-                out += "\r\n";
+                Append(out, "\r\n");
             } else if (item.startsWith(kRawPrefix)) {
                 const QString raw = ReadMeta(m_doc, item);
                 if (!raw.isEmpty()) {
-                    out += "    ";
+                    Append(out, "    ");
                     AndroidText::AppendUtf8(out, raw);
-                    out += "\r\n";
+                    Append(out, "\r\n");
                 }
             } else if (item.startsWith(kInfoPrefix)) {
                 if (info && !infoWritten)
@@ -976,7 +992,7 @@ private:
     {
         if (!unit.Note.isEmpty())
             AppendComment(out, UnescapeMeta(unit.Note));
-        QString attributes = UnescapeMeta(unit.Attributes);
+        QString attributes = unit.Attributes.isEmpty() ? QString() : UnescapeMeta(unit.Attributes);
         if (!unit.Product.isEmpty() && AndroidText::AttributeValue(attributes, u"product").isEmpty()) {
             // The product as the file gets it, read back to join the text of
             // the other attributes.
@@ -987,9 +1003,9 @@ private:
         m_usesTools = m_usesTools || attributes.contains(QStringLiteral(" tools:"));
         switch (unit.Kind) {
         case AndroidResources::TEntryKind::String: {
-            StartTag(out, "string", unit, attributes);
+            StartTag(out, "    <string", unit, attributes);
             const qsizetype tagEnd = out.size();
-            out += '>';
+            Append(out, ">");
             const AndroidText::TEncoded encoded = Encode(unit.Value, out);
             // The resource compiler refuses several arguments without
             // positions unless the string says it is no format; a template
@@ -998,50 +1014,51 @@ private:
                 AndroidText::AttributeValue(attributes, u"formatted").isEmpty() &&
                 AndroidText::AttributeValue(attributes, u"translatable") != u"false")
                 out.insert(tagEnd, " formatted=\"false\"");
-            out += "</string>\r\n";
+            Append(out, "</string>\r\n");
             break;
         }
         case AndroidResources::TEntryKind::PluralItem:
-            StartTag(out, "plurals", unit, attributes);
-            out += ">\r\n";
+            StartTag(out, "    <plurals", unit, attributes);
+            Append(out, ">\r\n");
             for (const auto &[index, value] : unit.Items) {
                 if (value.isEmpty())
                     continue;
-                out += "        <item quantity=\"";
+                Append(out, "        <item quantity=\"");
                 AndroidText::AppendUtf8(out, AndroidResources::PluralQuantities()[index]);
-                out += "\">";
+                Append(out, "\">");
                 Encode(value, out);
-                out += "</item>\r\n";
+                Append(out, "</item>\r\n");
             }
-            out += "    </plurals>\r\n";
+            Append(out, "    </plurals>\r\n");
             break;
         case AndroidResources::TEntryKind::ArrayItem: {
             // Items are found by their place: one left empty stays in place.
-            StartTag(out, "string-array", unit, attributes);
-            out += ">\r\n";
+            StartTag(out, "    <string-array", unit, attributes);
+            Append(out, ">\r\n");
             int next = 0;
             for (const auto &[index, value] : unit.Items) {
                 for (; next < index; ++next)
-                    out += "        <item></item>\r\n";
-                out += "        <item>";
+                    Append(out, "        <item></item>\r\n");
+                Append(out, "        <item>");
                 Encode(value, out);
-                out += "</item>\r\n";
+                Append(out, "</item>\r\n");
                 next = index + 1;
             }
-            out += "    </string-array>\r\n";
+            Append(out, "    </string-array>\r\n");
             break;
         }
         }
     }
 
-    // The start tag of a resource without its closing ">".
-    static void StartTag(QByteArray &out, const char *element, const TUnit &unit, const QString &attributes)
+    // The start tag of a resource ("    <string") without its closing ">".
+    template <qsizetype N>
+    static void StartTag(QByteArray &out, const char (&start)[N], const TUnit &unit,
+                         const QString &attributes)
     {
-        out += "    <";
-        out += element;
-        out += " name=\"";
+        Append(out, start);
+        Append(out, " name=\"");
         AppendName(out, unit.Name);
-        out += '"';
+        Append(out, "\"");
         AndroidText::AppendUtf8(out, attributes);
     }
 

@@ -30,10 +30,10 @@ bool IsInvisible(QChar c)
 }
 
 // The UTF-8 of a character of the Basic Multilingual Plane other than a
-// surrogate, at p; the end of it.
-char *PutUtf8(char *p, char16_t c)
+// surrogate, at p; the end of it. Inline: most characters are ASCII.
+inline char *PutUtf8(char *p, char16_t c)
 {
-    if (c < 0x80) {
+    if (c < 0x80) [[likely]] {
         *p++ = char(c);
     } else if (c < 0x800) {
         *p++ = char(0xC0 | (c >> 6));
@@ -439,7 +439,13 @@ std::vector<TPiece> Parse(QStringView value)
         } else if (c == u'\r') {
             // A line break typed into the editor is one line break.
         } else {
-            text += c;
+            // A run of characters that stand for themselves.
+            qsizetype end = i + 1;
+            while (end < n && value[end] != u'<' && value[end] != u'&' && value[end] != u'\\' &&
+                   value[end] != u'\r')
+                ++end;
+            text += value.sliced(i, end - i);
+            i = end - 1;
         }
     }
     flushText();
@@ -549,6 +555,29 @@ bool PositionalFormatOk(QStringView text)
     return !(args > 1 && nonPositional);
 }
 
+// A character AppendSegment writes as it is wherever it stands.
+bool WrittenAsIs(QChar c)
+{
+    switch (c.unicode()) {
+    case u'.':
+    case u'\\':
+    case u'\n':
+    case u'\t':
+    case u'\'':
+    case u'"':
+    case u'&':
+    case u'<':
+    case u'>':
+    case u'@':
+    case u'?':
+        return false;
+    default:
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            return true;
+        return !c.isSurrogate() && !IsInvisible(c);
+    }
+}
+
 void AppendSegment(QString &out, const QString &text, bool quote, bool escapeStart)
 {
     if (quote)
@@ -607,7 +636,11 @@ void AppendSegment(QString &out, const QString &text, bool quote, bool escapeSta
             } else if (IsInvisible(c)) {
                 out += UnicodeEscape(c);
             } else {
-                out += c;
+                qsizetype end = i + 1;
+                while (end < n && WrittenAsIs(text[end]))
+                    ++end;
+                out += QStringView(text).sliced(i, end - i);
+                i = end - 1;
             }
         }
     }
@@ -835,6 +868,8 @@ QString ShownText(QStringView value)
 
 void AppendUtf8(QByteArray &out, QStringView text)
 {
+    if (text.isEmpty())
+        return;
     const qsizetype start = out.size();
     out.resize(start + 3 * text.size());
     char *p = out.data() + start;
