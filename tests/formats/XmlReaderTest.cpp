@@ -172,6 +172,33 @@ TEST(XmlReader, BrokenInputKeepsWhatWasReadAndTellsWhere)
     EXPECT_EQ(children[1].Text(), QString::fromUtf16(u"ä"));
 }
 
+// Every kind of line end, a mark, and a line break inside an attribute value
+// (which reads as a space but still ends a line of the file) place the error
+// alike; the column counts characters.
+TEST(XmlReader, ErrorPositionsCountLinesOfTheFileAndCharacters)
+{
+    const struct {
+        const char *Label;
+        const char16_t *Text;
+        qsizetype Line;
+        qsizetype Column;
+    } cases[] = {
+        {"LF", u"<r>\n  <s n=\"a\">one</s>\n  <s n=\"äb\">ä < b</s>\n</r>", 3, 16},
+        {"CR LF", u"<r>\r\n  <s n=\"a\">one</s>\r\n  <s n=\"äb\">ä < b</s>\r\n</r>", 3, 16},
+        {"CR", u"<r>\r  <s n=\"a\">one</s>\r  <s n=\"äb\">ä < b</s>\r</r>", 3, 16},
+        {"mark", u"\ufeff<r>\n  <s n=\"a\">one</s>\n  <s n=\"äb\">ä < b</s>\n</r>", 3, 16},
+        {"break in an attribute", u"<r a=\"x\n\ty\">\n<s>ä < b</s></r>", 3, 7},
+        {"first line", u"<r><s>ä < b</s></r>", 1, 10},
+    };
+    for (const auto &c : cases) {
+        TXmlDocument doc;
+        doc.LoadFromBytes(Utf8(c.Text));
+        ASSERT_TRUE(doc.HasError()) << c.Label;
+        EXPECT_EQ(doc.Error().Line, c.Line) << c.Label;
+        EXPECT_EQ(doc.Error().Column, c.Column) << c.Label;
+    }
+}
+
 TEST(XmlReader, TruncatedAndMismatchedInputKeepOpenElements)
 {
     const char *inputs[] = {"<r>\r\n<s>one</s>\r\n<s>two", "<r><s>one</s><s>two</t></r>"};
