@@ -100,8 +100,8 @@ public:
         // A chain runs from the last position to the first: the match
         // closest to its end is the first one.
         qsizetype best = -1;
-        for (qint32 i = m_heads[Slot(key.Hash)]; i >= 0; i = m_next[size_t(i)]) {
-            if (m_keys[size_t(i)].Hash == key.Hash && matches(i))
+        for (qint32 i = m_heads[Slot(key.Hash)]; i >= 0; i = m_links[size_t(i)].Next) {
+            if (m_links[size_t(i)].Hash == key.Hash && matches(i))
                 best = i;
         }
         const auto exotic = m_exotic.constFind(key.Length);
@@ -127,7 +127,7 @@ private:
     {
         m_heads.clear();
         m_exotic.clear();
-        m_next.clear();
+        m_links.clear();
         if (Size() <= kLinearLimit)
             return;
         // A power of two of slots, at least two per position, so that a chain
@@ -137,7 +137,7 @@ private:
         while (slotCount < size_t(Size()) * 2)
             slotCount *= 2;
         m_heads.assign(slotCount, -1);
-        m_next.reserve(slotCount);
+        m_links.reserve(slotCount);
         for (qsizetype i = 0; i < Size(); ++i)
             Link(i);
     }
@@ -154,17 +154,23 @@ private:
         // The new position goes in front: one slot is read and written, the
         // one a lookup of the same name has just read.
         const size_t slot = Slot(key.Hash);
-        m_next.push_back(m_heads[slot]);
+        m_links.push_back({m_heads[slot], key.Hash});
         m_heads[slot] = qint32(index);
     }
 
     std::vector<TBRKNameKey> m_keys;
     // Only above kLinearLimit positions: per slot of the hash the last
-    // position of its chain (-1 for none), m_next links each chain down to its
-    // first position; name length -> exotic positions, ascending. Positions are
-    // 32-bit: a section of two thousand million lines cannot be loaded.
+    // position of its chain (-1 for none); per position the one before it in
+    // its chain, down to the chain's first, with the position's hash beside it
+    // so that a walk touches nothing else; name length -> exotic positions,
+    // ascending. Positions are 32-bit: a section of two thousand million lines
+    // cannot be loaded.
+    struct TLink {
+        qint32 Next;
+        quint32 Hash;
+    };
     std::vector<qint32> m_heads;
-    std::vector<qint32> m_next;
+    std::vector<TLink> m_links;
     QHash<qsizetype, std::vector<qsizetype>> m_exotic;
     bool m_valid = false;
 };

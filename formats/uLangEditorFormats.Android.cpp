@@ -428,14 +428,15 @@ private:
             m_hasInfo = true;
             return;
         }
-        if ((isString || isPlurals || isArray) && hasName && !IsPlainName(name)) {
+        const bool plainName = IsPlainName(name);
+        if ((isString || isPlurals || isArray) && hasName && !plainName) {
             Lose(QCoreApplication::translate(
                      "TLocalizationFormatAndroid",
                      "The resource \"%1\" has a name the editor cannot show as an entry; it is kept "
                      "as it is, untranslated.")
                      .arg(name));
         }
-        if ((!isString && !isPlurals && !isArray) || !hasName || name.isEmpty() || !IsPlainName(name)) {
+        if ((!isString && !isPlurals && !isArray) || !hasName || name.isEmpty() || !plainName) {
             KeepRaw(node, rawComments);
             return;
         }
