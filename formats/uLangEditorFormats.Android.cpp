@@ -316,6 +316,11 @@ private:
                 if (const QString problem = TBRKIniFileSection::KeyProblem(key); !problem.isEmpty())
                     throw EBRKInvalidName(target.Name, key, problem);
                 target.Section = m_doc.GetSection(target.Name, true);
+                // Room for every resource at once: the list would otherwise
+                // move its lines each time it grows by a quarter.
+                const qsizetype room = target.Section->Count() + m_resourceCount;
+                if (&target == &m_general && room > target.Section->Capacity())
+                    target.Section->SetCapacity(room);
             }
             index = target.Section->WriteEntry(key, value, &added);
         } catch (const EBRKInvalidName &error) {
@@ -365,6 +370,8 @@ private:
 
     void ReadResources(const TXmlElement &resources)
     {
+        for (TXmlNode node = resources.FirstNode(); !node.IsNull(); node = node.Next())
+            m_resourceCount += node.Kind() == TXmlNodeKind::Element ? 1 : 0;
         QStringList comments;
         QString rawComments;
         bool blankLine = false;
@@ -559,6 +566,7 @@ private:
     const TXmlDocument &m_xml;
     TAndroidImportResult &m_result;
     const bool m_infoOnly;
+    qsizetype m_resourceCount = 0; // elements inside <resources>
     TTarget m_general{kGeneralSection};
     TTarget m_file{kFileSection};
     QStringList m_order;

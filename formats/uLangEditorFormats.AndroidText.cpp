@@ -105,8 +105,6 @@ QString XmlAttributeEscape(const QString &value)
 
 // --- Decode ------------------------------------------------------------------
 
-enum : quint8 { kChar = 0, kCollapsible = 1, kTag = 2 };
-
 class TDecoder {
 public:
     // One run of text between tags, read as the resource compiler reads it.
@@ -114,17 +112,18 @@ public:
     {
         if (m_run.isEmpty())
             return;
-        QString meaning;
-        std::vector<bool> collapsible;
-        meaning.reserve(m_run.size());
+        // The buffers keep their room from run to run.
+        m_meaning.resize(0);
+        m_collapsible.clear();
+        m_meaning.reserve(m_run.size());
         bool quoted = false;
         bool lastSpace = false;
         for (qsizetype i = 0; i < m_run.size(); ++i) {
             const QChar c = m_run[i];
             if (!quoted && IsXmlSpace(c)) {
                 if (!lastSpace) {
-                    meaning += u' ';
-                    collapsible.push_back(true);
+                    m_meaning += u' ';
+                    m_collapsible.push_back(true);
                     lastSpace = true;
                 }
                 continue;
@@ -135,9 +134,9 @@ public:
                     break;
                 const QChar next = m_run[++i];
                 if (next == u'n') {
-                    meaning += u'\n';
+                    m_meaning += u'\n';
                 } else if (next == u't') {
-                    meaning += u'\t';
+                    m_meaning += u'\t';
                 } else if (next == u'u') {
                     int code = 0;
                     int digits = 0;
@@ -145,44 +144,41 @@ public:
                         code = code * 16 + TBRKHexcode::DigitValue(m_run[++i]);
                         ++digits;
                     }
-                    meaning += QChar(char16_t(code));
+                    m_meaning += QChar(char16_t(code));
                 } else {
-                    meaning += next;
+                    m_meaning += next;
                 }
-                collapsible.push_back(false);
+                m_collapsible.push_back(false);
             } else if (c == u'"') {
                 quoted = !quoted;
             } else {
-                meaning += c;
-                collapsible.push_back(false);
+                m_meaning += c;
+                m_collapsible.push_back(false);
             }
         }
-        m_run.clear();
-        AppendMeaning(meaning, collapsible);
+        m_run.resize(0);
+        AppendMeaning();
     }
 
-    void AppendTag(const QString &tag)
-    {
-        m_out += tag;
-        m_kinds.insert(m_kinds.end(), size_t(tag.size()), kTag);
-    }
+    void AppendTag(const QString &tag) { m_out += tag; }
 
     QString Finish(bool trim)
     {
         Flush();
-        if (trim) {
+        if (trim && (!m_leading.empty() || !m_trailing.empty())) {
             // Collapsible spaces at both ends go, tags between them stay.
-            std::vector<bool> drop(m_kinds.size(), false);
-            for (size_t i = 0; i < m_kinds.size() && m_kinds[i] != kChar; ++i)
-                drop[i] = m_kinds[i] == kCollapsible;
-            for (size_t i = m_kinds.size(); i > 0 && m_kinds[i - 1] != kChar; --i)
-                drop[i - 1] = m_kinds[i - 1] == kCollapsible;
+            // Without any character both lists hold the same spaces.
+            std::vector<qsizetype> drop = m_leading;
+            if (m_sawChar)
+                drop.insert(drop.end(), m_trailing.begin(), m_trailing.end());
             QString kept;
             kept.reserve(m_out.size());
-            for (qsizetype i = 0; i < m_out.size(); ++i) {
-                if (!drop[size_t(i)])
-                    kept += m_out[i];
+            qsizetype from = 0;
+            for (const qsizetype at : drop) {
+                kept += QStringView(m_out).sliced(from, at - from);
+                from = at + 1;
             }
+            kept += QStringView(m_out).sliced(from);
             m_out = kept;
         }
         // A literal "@" or "?" at the start would read as a reference.
@@ -194,29 +190,39 @@ public:
     QString &Run() { return m_run; }
 
 private:
-    void AppendMeaning(const QString &meaning, const std::vector<bool> &collapsible)
+    void AppendMeaning()
     {
-        for (qsizetype i = 0; i < meaning.size(); ++i) {
-            const QChar c = meaning[i];
-            const qsizetype before = m_out.size();
+        m_out.reserve(m_out.size() + m_meaning.size());
+        for (qsizetype i = 0; i < m_meaning.size(); ++i) {
+            const QChar c = m_meaning[i];
+            if (m_collapsible[size_t(i)]) {
+                // Always a single space in the output.
+                if (!m_sawChar)
+                    m_leading.push_back(m_out.size());
+                m_trailing.push_back(m_out.size());
+                m_out += u' ';
+                continue;
+            }
+            m_sawChar = true;
+            m_trailing.clear();
             switch (c.unicode()) {
             case u'\\':
-                m_out += QStringLiteral("\\\\");
+                m_out += QStringView(u"\\\\");
                 break;
             case u'\n':
-                m_out += QStringLiteral("\\n");
+                m_out += QStringView(u"\\n");
                 break;
             case u'\t':
-                m_out += QStringLiteral("\\t");
+                m_out += QStringView(u"\\t");
                 break;
             case u'<':
-                m_out += QStringLiteral("&lt;");
+                m_out += QStringView(u"&lt;");
                 break;
             case u'&': {
                 // Only an "&" that would read as a reference needs one itself.
                 QString referenced;
                 m_out +=
-                    ReferenceAt(meaning, i, referenced) > 0 ? QStringLiteral("&amp;") : QStringLiteral("&");
+                    ReferenceAt(m_meaning, i, referenced) > 0 ? QStringView(u"&amp;") : QStringView(u"&");
                 break;
             }
             default:
@@ -225,14 +231,16 @@ private:
                 else
                     m_out += c;
             }
-            m_kinds.insert(m_kinds.end(), size_t(m_out.size() - before),
-                           collapsible[size_t(i)] ? kCollapsible : kChar);
         }
     }
 
     QString m_run;
+    QString m_meaning;               // the run's characters as Android shows them
+    std::vector<bool> m_collapsible; // per character of m_meaning: a space Android may trim
     QString m_out;
-    std::vector<quint8> m_kinds;
+    bool m_sawChar = false;            // a character other than a collapsible space was written
+    std::vector<qsizetype> m_leading;  // collapsible spaces of m_out before its first character
+    std::vector<qsizetype> m_trailing; // those after its last character so far
 };
 
 QString StartTag(const TXmlElement &element, bool empty)
