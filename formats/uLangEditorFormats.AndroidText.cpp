@@ -15,7 +15,9 @@ using XmlText::IsXmlSpace;
 bool IsInvisible(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u < 0x20 || (u >= 0x7F && u <= 0xA0))
+    if (u < 0x7F) [[likely]]
+        return u < 0x20;
+    if (u <= 0xA0)
         return true;
     switch (c.category()) {
     case QChar::Other_Format:
