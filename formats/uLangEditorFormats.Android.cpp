@@ -723,34 +723,39 @@ public:
     {
     }
 
-    void Build(QByteArray &out)
+    // The file as it is written: the start up to <resources>, the resources,
+    // the end with the comments after them.
+    struct TFile {
+        QByteArray Start;
+        QByteArray Resources;
+        QByteArray End;
+    };
+
+    void Build(TFile &file)
     {
         CollectUnits();
         // The resources come first: they tell which namespaces the root
         // must declare.
-        QByteArray body;
-        body.reserve(m_textSize);
+        file.Resources.reserve(m_textSize);
         const QString order = m_hasMeta ? ReadMeta(m_doc, kOrderKey) : QString();
         if (order.isEmpty())
-            WriteLayout(body);
+            WriteLayout(file.Resources);
         else
-            WriteFileOrder(body, order.split(u'\t'));
+            WriteFileOrder(file.Resources, order.split(u'\t'));
 
         QString root = m_hasMeta ? ReadMeta(m_doc, kRootKey) : QString();
         if (m_usesXliff && !root.contains(QStringLiteral("xmlns:xliff=")))
             root += QStringLiteral(" xmlns:xliff=\"") + kXliffNamespace + u'"';
         if (m_usesTools && !root.contains(QStringLiteral("xmlns:tools=")))
             root += QStringLiteral(" xmlns:tools=\"") + kToolsNamespace + u'"';
-        const QString header = m_hasMeta ? ReadMeta(m_doc, kHeaderKey) : QString();
-        const QString trailer = m_hasMeta ? ReadMeta(m_doc, kTrailerKey) : QString();
-        out.reserve(out.size() + 3 * (header.size() + root.size() + trailer.size()) + body.size() + 64);
-        Append(out, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
-        AndroidText::AppendUtf8(out, header);
-        Append(out, "<resources");
-        AndroidText::AppendUtf8(out, root);
-        Append(out, ">\r\n");
-        out += body;
-        AndroidText::AppendUtf8(out, trailer);
+        Append(file.Start, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
+        if (m_hasMeta)
+            AndroidText::AppendUtf8(file.Start, ReadMeta(m_doc, kHeaderKey));
+        Append(file.Start, "<resources");
+        AndroidText::AppendUtf8(file.Start, root);
+        Append(file.Start, ">\r\n");
+        if (m_hasMeta)
+            AndroidText::AppendUtf8(file.End, ReadMeta(m_doc, kTrailerKey));
     }
 
 private:
@@ -764,6 +769,7 @@ private:
         // and every file read in its layout. Their units come straight from
         // the lines. Only a document that breaks this order has its
         // resources looked up and sorted.
+        IndexMeta();
         if (!Collect(false)) {
             Collect(true);
             std::stable_sort(m_units.begin(), m_units.end(), LayoutOrder);
@@ -771,7 +777,6 @@ private:
         for (TUnit &unit : m_units)
             std::sort(unit.Items.begin(), unit.Items.end(),
                       [](const auto &a, const auto &b) { return a.first < b.first; });
-        AttachMeta();
     }
 
     static bool LayoutOrder(const TUnit &a, const TUnit &b)
@@ -837,6 +842,13 @@ private:
                     return false;
                 if (lookUp)
                     byResource.insert(next.Resource, qsizetype(m_units.size()));
+                if (!m_meta.isEmpty()) {
+                    const auto meta = m_meta.constFind(next.Resource);
+                    if (meta != m_meta.constEnd()) {
+                        next.Note = meta->Note;
+                        next.Attributes = meta->Attributes;
+                    }
+                }
                 unit = &m_units.emplace_back(std::move(next));
                 if (unit->Kind == AndroidResources::TEntryKind::String) {
                     unit->Value = value;
@@ -860,33 +872,16 @@ private:
     // The notes and attributes of the resources, as the notes section holds
     // them; of a resource noted twice the last line counts. Most documents
     // have none or few.
-    void AttachMeta()
+    void IndexMeta()
     {
         const TBRKIniFileSection *section = m_doc.GetSection(AndroidResources::MetaSection, false);
-        if (!section)
-            return;
-        struct TMeta {
-            QStringView Note;
-            QStringView Attributes;
-        };
-        QHash<QStringView, TMeta> byResource;
-        for (qsizetype i = 0; i < section->Count(); ++i) {
+        for (qsizetype i = 0; section && i < section->Count(); ++i) {
             const QString &line = section->Strings(i);
             const QStringView key = TBRKIniFileSection::KeyOf(line);
             if (key.startsWith(kNotePrefix))
-                byResource[key.sliced(kNotePrefix.size())].Note = QStringView(line).sliced(key.size() + 1);
+                m_meta[key.sliced(kNotePrefix.size())].Note = QStringView(line).sliced(key.size() + 1);
             else if (key.startsWith(kAttrPrefix))
-                byResource[key.sliced(kAttrPrefix.size())].Attributes =
-                    QStringView(line).sliced(key.size() + 1);
-        }
-        if (byResource.isEmpty())
-            return;
-        for (TUnit &unit : m_units) {
-            const auto it = byResource.constFind(unit.Resource);
-            if (it != byResource.constEnd()) {
-                unit.Note = it->Note;
-                unit.Attributes = it->Attributes;
-            }
+                m_meta[key.sliced(kAttrPrefix.size())].Attributes = QStringView(line).sliced(key.size() + 1);
         }
     }
 
@@ -1074,6 +1069,11 @@ private:
     TBRKIniFile &m_doc;
     const bool m_hasMeta;
     std::vector<TUnit> m_units;
+    struct TMeta {
+        QStringView Note;
+        QStringView Attributes;
+    };
+    QHash<QStringView, TMeta> m_meta; // by resource key
     qsizetype m_textSize = 0;
     bool m_usesXliff = false;
     bool m_usesTools = false;
@@ -1093,19 +1093,19 @@ void TLocalizationFormatAndroid::Export(TBRKIniFile &doc, const QString &fileNam
 void TLocalizationFormatAndroid::Export(TBRKIniFile &doc, TBRKStream &stream) const
 {
     static const QByteArray kClosing = QByteArrayLiteral("</resources>");
-    QByteArray text;
+    TExporter::TFile file;
     try {
-        TExporter(doc).Build(text);
+        TExporter(doc).Build(file);
     } catch (...) {
-        // The closing line goes out even when building the text failed, so
-        // what was written is still a complete element; the failure follows.
+        // The closing line goes out even when building the file failed; the
+        // failure follows.
         try {
-            text += kClosing;
-            WriteBytes(stream, text);
+            WriteBytes(stream, kClosing);
         } catch (...) {
         }
         throw;
     }
-    text += kClosing;
-    WriteBytes(stream, text);
+    file.End += kClosing;
+    for (const QByteArray *part : {&file.Start, &file.Resources, &file.End})
+        WriteBytes(stream, *part);
 }
