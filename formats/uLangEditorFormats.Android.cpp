@@ -1004,10 +1004,11 @@ private:
             AppendName(product, unit.Product);
             attributes += QString::fromUtf8(product) + u'"';
         }
-        m_usesTools = m_usesTools || attributes.contains(QStringLiteral(" tools:"));
+        m_usesTools =
+            m_usesTools || (!attributes.isEmpty() && attributes.contains(QStringLiteral(" tools:")));
         switch (unit.Kind) {
         case AndroidResources::TEntryKind::String: {
-            StartTag(out, "    <string", unit, attributes);
+            StartTag(out, "    <string name=\"", unit, attributes);
             const qsizetype tagEnd = out.size();
             Append(out, ">");
             const AndroidText::TEncoded encoded = Encode(unit.Value, out);
@@ -1022,7 +1023,7 @@ private:
             break;
         }
         case AndroidResources::TEntryKind::PluralItem:
-            StartTag(out, "    <plurals", unit, attributes);
+            StartTag(out, "    <plurals name=\"", unit, attributes);
             Append(out, ">\r\n");
             for (const auto &[index, value] : unit.Items) {
                 if (value.isEmpty())
@@ -1037,7 +1038,7 @@ private:
             break;
         case AndroidResources::TEntryKind::ArrayItem: {
             // Items are found by their place: one left empty stays in place.
-            StartTag(out, "    <string-array", unit, attributes);
+            StartTag(out, "    <string-array name=\"", unit, attributes);
             Append(out, ">\r\n");
             int next = 0;
             for (const auto &[index, value] : unit.Items) {
@@ -1054,13 +1055,13 @@ private:
         }
     }
 
-    // The start tag of a resource ("    <string") without its closing ">".
+    // The start tag of a resource without its closing ">", from its start
+    // ("    <string name=\"").
     template <qsizetype N>
     static void StartTag(QByteArray &out, const char (&start)[N], const TUnit &unit,
                          const QString &attributes)
     {
         Append(out, start);
-        Append(out, " name=\"");
         AppendName(out, unit.Name);
         Append(out, "\"");
         AndroidText::AppendUtf8(out, attributes);

@@ -4,6 +4,8 @@
 #include "uLangEditorXml.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -760,9 +762,22 @@ static bool AppendPlainly(QByteArray &out, QStringView value, bool &hasPercent)
     // At most four bytes a character: "&gt;", or three of UTF-8.
     out.resize(start + 4 * value.size());
     char *p = out.data() + start;
+    // The printable ASCII characters other than those handled below, most of
+    // any text.
+    static constexpr auto kAsIs = [] {
+        std::array<bool, 128> asIs{};
+        for (char16_t c = 0x21; c < 0x7F; ++c)
+            asIs[c] = std::u16string_view(u"\\<&.'\">%").find(c) == std::u16string_view::npos;
+        return asIs;
+    }();
     char16_t previous = 0;
     for (QChar character : value) {
         const char16_t c = character.unicode();
+        if (c < 0x80 && kAsIs[c]) {
+            *p++ = char(c);
+            previous = c;
+            continue;
+        }
         switch (c) {
         case u'\\':
         case u'<':
