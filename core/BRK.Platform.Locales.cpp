@@ -106,6 +106,25 @@ struct TCollationState {
     }
 };
 
+// Versions of the untailored root collation for which the answer of
+// EnumeratedContractionsAvoidAscii is known to be yes (a test asks ICU again
+// whenever it runs on one of them). Asking means listing every contraction and
+// expansion of the root collation, which costs more than the rest of a small
+// run of the tool.
+constexpr std::array<std::array<uint8_t, U_MAX_VERSION_LENGTH>, 1> kCheckedRootVersions = {
+    {{153, 120, 0, 0}}};
+
+bool IsCheckedRootVersion(const UCollator *collator)
+{
+    UVersionInfo version;
+    ucol_getVersion(collator, version);
+    return std::any_of(kCheckedRootVersions.cbegin(), kCheckedRootVersions.cend(), [&](const auto &checked) {
+        return std::equal(checked.cbegin(), checked.cend(), version);
+    });
+}
+
+bool EnumeratedContractionsAvoidAscii(const UCollator *collator);
+
 // True when no contraction (or prefix contraction) of the collator consists of
 // plain ASCII characters alone and no plain ASCII character expands. Root has
 // contractions that start with ASCII letters ("l" + middle dot), but those need
@@ -113,6 +132,13 @@ struct TCollationState {
 // string; plain ASCII characters are starters, so no discontiguous match
 // applies either.
 bool ContractionsAvoidAscii(const UCollator *collator)
+{
+    if (IsCheckedRootVersion(collator))
+        return true;
+    return EnumeratedContractionsAvoidAscii(collator);
+}
+
+bool EnumeratedContractionsAvoidAscii(const UCollator *collator)
 {
     UErrorCode status = U_ZERO_ERROR;
     USet *contractions = uset_openEmpty();
@@ -603,4 +629,16 @@ void BRKSetAsciiCollationFastPathForTesting(bool enabled)
 bool BRKAsciiCollationTableAvailable()
 {
     return ThreadCollation().State->AsciiTable;
+}
+
+bool BRKRootCollationIsCheckedForTesting(bool *avoidsAscii)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator *root = ucol_open("", &status);
+    if (U_FAILURE(status) || !root)
+        return false;
+    const bool checked = IsCheckedRootVersion(root);
+    *avoidsAscii = EnumeratedContractionsAvoidAscii(root);
+    ucol_close(root);
+    return checked;
 }

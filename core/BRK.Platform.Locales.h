@@ -75,3 +75,7 @@ void BRKSetAsciiCollationFastPathForTesting(bool enabled);
 // True when the current user locale's collation allows the table comparison
 // (the root collation does; tailored ones such as Danish or Turkish do not).
 bool BRKAsciiCollationTableAvailable();
+// Test hook: whether the root collation's version is one whose contractions
+// are taken as checked without listing them, and in avoidsAscii what listing
+// them says (which must then be yes).
+bool BRKRootCollationIsCheckedForTesting(bool *avoidsAscii);

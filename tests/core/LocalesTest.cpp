@@ -173,6 +173,18 @@ TEST(Locales, SystemLocaleList)
 // Random strings of plain ASCII (with case pairs, digits, punctuation and the
 // white-space controls) must compare the same through the table and through
 // the collator.
+// The table is allowed for the root collation without listing its
+// contractions when its version is one that was checked; on such a version
+// listing them must still say that no contraction is made of plain ASCII.
+TEST(Locales, CheckedRootVersionsHaveNoPlainAsciiContraction)
+{
+    bool avoidsAscii = false;
+    if (BRKRootCollationIsCheckedForTesting(&avoidsAscii))
+        EXPECT_TRUE(avoidsAscii);
+    else
+        GTEST_SKIP() << "this ICU's root collation is not one of the checked versions";
+}
+
 TEST(Locales, AsciiTableMatchesCollator)
 {
     static const char16_t alphabet[] = u"aAbBzZ09 -_.,'\"!~\t\r\n@[]^`{|}eE";
