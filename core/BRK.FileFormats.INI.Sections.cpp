@@ -16,9 +16,10 @@ constexpr char16_t kLineSeparator = u'\u2028';
 
 bool HasLineBreak(QStringView text)
 {
+    // Most characters are above CR and are not the separator: one test each.
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == u'\r' || u == u'\n' || u == kLineSeparator)
+        if (u <= u'\r' ? (u == u'\r' || u == u'\n') : u == kLineSeparator)
             return true;
     }
     return false;

@@ -7,6 +7,7 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <pugixml.hpp>
 
@@ -153,6 +154,28 @@ void LineAndColumn(QByteArrayView utf8, qsizetype offset, qsizetype &line, qsize
     }
 }
 
+// QByteArrayView::isValidUtf8, with runs of ASCII skipped eight bytes at a
+// time: a valid sequence holds no ASCII byte, so the text is valid exactly
+// when every run of other bytes is.
+bool IsValidUtf8(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p < end) {
+        std::uint64_t word;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0))
+            p += 8;
+        while (p < end && static_cast<unsigned char>(*p) < 0x80)
+            ++p;
+        const char *run = p;
+        while (p < end && static_cast<unsigned char>(*p) >= 0x80)
+            ++p;
+        if (p > run && !QByteArrayView(run, p - run).isValidUtf8())
+            return false;
+    }
+    return true;
+}
+
 // Most files are UTF-8 and say so (or say nothing): their bytes, without the
 // mark, are what decoding and encoding again would give, so the parser reads
 // them as they are. A null view when the bytes need decoding.
@@ -166,7 +189,7 @@ QByteArrayView Utf8AsItIs(QByteArrayView bytes)
     if (!declared.isEmpty() && declared.compare(u"utf-8", Qt::CaseInsensitive) != 0 &&
         TBRKEncodings::GetEncoding(declared))
         return {}; // a code page, or a Unicode name that Decode judges
-    if (!bytes.isValidUtf8())
+    if (!IsValidUtf8(bytes))
         return {};
     return bytes.isNull() ? QByteArrayView("", 0) : bytes;
 }
@@ -343,27 +366,24 @@ namespace {
 // without making a QString; anything else is compared decoded.
 bool NameEquals(const char *utf8, QStringView name, bool ignoreAsciiCase)
 {
-    qsizetype i = 0;
-    for (; utf8[i] != 0; ++i) {
+    for (qsizetype i = 0;; ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte >= 0x80 || (i < name.size() && name[i].unicode() >= 0x80)) {
+        if (i == name.size())
+            return byte == 0;
+        if (byte == 0)
+            return false;
+        const char16_t wanted = name[i].unicode();
+        if ((byte | wanted) >= 0x80) {
             const QString decoded = QString::fromUtf8(utf8);
             return ignoreAsciiCase ? XmlText::EqualsIgnoringAsciiCase(decoded, name) : decoded == name;
         }
-        if (i >= name.size())
-            return false;
-        char16_t a = byte;
-        char16_t b = name[i].unicode();
-        if (ignoreAsciiCase) {
-            if (a >= u'A' && a <= u'Z')
-                a = char16_t(a + 32);
-            if (b >= u'A' && b <= u'Z')
-                b = char16_t(b + 32);
-        }
-        if (a != b)
+        if (byte == wanted)
+            continue;
+        // Only letters differ in case: they differ in the 0x20 bit alone.
+        const char16_t lower = byte | 0x20;
+        if (!ignoreAsciiCase || lower != (wanted | 0x20) || lower < u'a' || lower > u'z')
             return false;
     }
-    return i == name.size();
 }
 
 // A text of the parser as a QString with its references resolved.

@@ -152,6 +152,26 @@ TEST(XmlReader, InvalidUtf8FallsBackToTheAnsiCodePage)
     doc.LoadFromBytes("<r><s>caf\xE9</s></r>"); // Latin-1 bytes, no declaration
     EXPECT_EQ(doc.CodePage(), 1252);
     EXPECT_EQ(doc.Elements().value(0).Children().value(0).Text(), QString::fromUtf16(u"café"));
+
+    // Long ASCII runs before, between and after the other bytes; a sequence
+    // cut by the end or by an ASCII byte, an overlong form, an encoded
+    // surrogate.
+    const struct {
+        QByteArray Bytes;
+        int CodePage;
+    } cases[] = {
+        {"<r><s>a long ASCII run first \xC3\xA4 then more ASCII text</s></r>", 65001},
+        {"<r><s>a long ASCII run first \xE2\x82\xAC\xF0\x9F\x98\x80</s></r>", 65001},
+        {"<r><s>a long ASCII run first \xE2\x82 cut by ASCII</s></r>", 1252},
+        {"<r><s>a long ASCII run first</s></r>\xE2\x82", 1252},
+        {"<r><s>a long ASCII run first \xC0\xAF overlong</s></r>", 1252},
+        {"<r><s>a long ASCII run first \xED\xA0\x80 surrogate</s></r>", 1252},
+    };
+    for (const auto &c : cases) {
+        TXmlDocument other;
+        other.LoadFromBytes(c.Bytes);
+        EXPECT_EQ(other.CodePage(), c.CodePage) << c.Bytes.toStdString();
+    }
 }
 
 TEST(XmlReader, BrokenInputKeepsWhatWasReadAndTellsWhere)
