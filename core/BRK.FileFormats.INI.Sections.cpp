@@ -205,9 +205,10 @@ qsizetype TBRKIniFileSection::WriteEntry(QStringView key, const QString &value, 
     if (const QString problem = KeyProblem(key); !problem.isEmpty())
         throw EBRKInvalidName(m_name, key.toString(), problem);
     const QString stored = EscapeLineBreaks(value);
-    QString line;
-    line.reserve(key.size() + 1 + stored.size());
-    line.append(key).append(u'=').append(stored);
+    QString line(key.size() + 1 + stored.size(), Qt::Uninitialized);
+    QChar *out = std::copy(key.cbegin(), key.cend(), line.data());
+    *out++ = u'=';
+    std::copy(stored.cbegin(), stored.cend(), out);
     qsizetype index;
     if (added)
         *added = false;

@@ -358,20 +358,25 @@ bool CompareAsciiByTable(const TCollationState &state, QStringView a, QStringVie
 {
     const qsizetype count = std::min(a.size(), b.size());
     const std::array<quint8, 128> &primaryRank = state.Rank[0];
+    const auto plain = [&primaryRank](char16_t c) { return c < 0x80 && primaryRank[c] != 0; };
+    // The common start weighs alike at every level: only whether it is plain
+    // ASCII counts.
+    qsizetype i = 0;
+    while (i < count && a[i] == b[i]) {
+        if (!plain(a[i].unicode()))
+            return false;
+        ++i;
+    }
     int primary = 0;
     int secondary = 0;
     int tertiary = 0;
-    for (qsizetype i = 0; i < count; ++i) {
+    for (; i < count; ++i) {
         const char16_t ca = a[i].unicode();
         const char16_t cb = b[i].unicode();
-        if ((ca | cb) >= 0x80)
-            return false;
-        const quint8 pa = primaryRank[ca];
-        const quint8 pb = primaryRank[cb];
-        if (pa == 0 || pb == 0)
+        if (!plain(ca) || !plain(cb))
             return false;
         if (ca != cb && primary == 0) {
-            primary = CompareRanks(pa, pb);
+            primary = CompareRanks(primaryRank[ca], primaryRank[cb]);
             if (secondary == 0)
                 secondary = CompareRanks(state.Rank[1][ca], state.Rank[1][cb]);
             if (tertiary == 0)
@@ -380,7 +385,7 @@ bool CompareAsciiByTable(const TCollationState &state, QStringView a, QStringVie
     }
     for (QStringView rest : {a.sliced(count), b.sliced(count)})
         for (QChar c : rest)
-            if (c.unicode() >= 0x80 || primaryRank[c.unicode()] == 0)
+            if (!plain(c.unicode()))
                 return false;
     // Each level decides only when the levels above are equal. Every character
     // carries a primary weight, so at the primary level a proper prefix sorts
