@@ -772,6 +772,8 @@ private:
         IndexMeta();
         if (!Collect(false)) {
             Collect(true);
+            // Stable: resources the order calls equal keep the document's
+            // order, and a document already in order stays as it is.
             std::stable_sort(m_units.begin(), m_units.end(), LayoutOrder);
         }
         for (TUnit &unit : m_units)
@@ -790,8 +792,10 @@ private:
     // The units of the lines in their order. With lookUp a line's resource
     // is looked up among all units. Without, it is the last unit's or a new
     // one; false as soon as a new one does not come after the last in layout
-    // order. While it does, no earlier unit can have the line's resource, so
-    // both ways find the same units.
+    // order. Both ways find the same units: while each unit comes after the
+    // one before, every earlier unit comes before the last (the order is
+    // transitive), so a line of an earlier unit's resource would not come
+    // after the last.
     bool Collect(bool lookUp)
     {
         m_units.clear();
