@@ -295,9 +295,9 @@ struct TPiece {
     bool Closing = false;
     bool SelfClosing = false;
     bool Matched = false;
-    QString Name;   // tags
-    QString Text;   // text: what it shows; tags: the tag as written out
-    QString Source; // tags: the characters of the value
+    QStringView Name;   // tags
+    QString Text;       // text: what it shows; tags: the tag as written out
+    QStringView Source; // tags: the characters of the value
 };
 
 bool IsNameStart(QChar c)
@@ -330,8 +330,11 @@ qsizetype ParseTag(QStringView value, qsizetype pos, TPiece &tag)
     const qsizetype nameStart = i;
     while (i < n && IsNameChar(value[i]))
         ++i;
-    tag.Name = value.sliced(nameStart, i - nameStart).toString();
-    QString out = (tag.Closing ? QStringLiteral("</") : QStringLiteral("<")) + tag.Name;
+    tag.Name = value.sliced(nameStart, i - nameStart);
+    QString out;
+    out.reserve(value.size() - pos);
+    out += tag.Closing ? u"</" : u"<";
+    out += tag.Name;
     for (;;) {
         const qsizetype beforeSpace = i;
         skipSpaces();
@@ -351,7 +354,7 @@ qsizetype ParseTag(QStringView value, qsizetype pos, TPiece &tag)
         const qsizetype attrStart = i;
         while (i < n && IsNameChar(value[i]))
             ++i;
-        const QString attrName = value.sliced(attrStart, i - attrStart).toString();
+        const QStringView attrName = value.sliced(attrStart, i - attrStart);
         skipSpaces();
         if (i >= n || value[i] != u'=')
             return 0;
@@ -365,27 +368,32 @@ qsizetype ParseTag(QStringView value, qsizetype pos, TPiece &tag)
             return 0;
         const QString attrValue = XmlText::ExpandReferences(value.sliced(i, close - i));
         i = close + 1;
-        out += u' ' + attrName + QStringLiteral("=\"") + XmlAttributeEscape(attrValue) + u'"';
+        out += u' ';
+        out += attrName;
+        out += u"=\"";
+        out += XmlAttributeEscape(attrValue);
+        out += u'"';
     }
-    out += tag.SelfClosing ? QStringLiteral("/>") : QStringLiteral(">");
-    tag.Text = out;
-    tag.Source = value.sliced(pos, i - pos).toString();
+    out += tag.SelfClosing ? u"/>" : u">";
+    tag.Text = std::move(out);
+    tag.Source = value.sliced(pos, i - pos);
     return i - pos;
 }
 
 // The value as text pieces (what they show) and tags; tags that do not pair
-// up are text.
+// up are text. The tags' names and sources are views into the value.
 std::vector<TPiece> Parse(QStringView value)
 {
     std::vector<TPiece> pieces;
+    pieces.reserve(size_t(2 * value.count(u'<') + 1));
     QString text;
     auto flushText = [&] {
         if (text.isEmpty())
             return;
         TPiece piece;
-        piece.Text = text;
+        piece.Text = std::move(text);
         pieces.push_back(std::move(piece));
-        text.clear();
+        text = QString();
     };
     const qsizetype n = value.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -478,19 +486,21 @@ std::vector<TPiece> Parse(QStringView value)
             open.pop_back();
         }
     }
-    std::vector<TPiece> result;
-    result.reserve(pieces.size());
-    for (TPiece &piece : pieces) {
+    // Text next to text is one piece; the pieces are joined in place.
+    size_t kept = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        TPiece &piece = pieces[i];
         if (piece.IsTag && !piece.Matched) {
             piece.IsTag = false;
-            piece.Text = piece.Source;
+            piece.Text = piece.Source.toString();
         }
-        if (!piece.IsTag && !result.empty() && !result.back().IsTag)
-            result.back().Text += piece.Text;
-        else
-            result.push_back(std::move(piece));
+        if (!piece.IsTag && kept > 0 && !pieces[kept - 1].IsTag)
+            pieces[kept - 1].Text += piece.Text;
+        else if (kept++ != i)
+            pieces[kept - 1] = std::move(piece);
     }
-    return result;
+    pieces.resize(kept);
+    return pieces;
 }
 
 bool IsNameText(QStringView text, bool allowDot)
