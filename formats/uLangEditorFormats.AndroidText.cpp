@@ -112,54 +112,59 @@ QString XmlAttributeEscape(const QString &value)
 class TDecoder {
 public:
     // One run of text between tags, read as the resource compiler reads it.
+    // The buffers keep their room from run to run; the meaning is never
+    // longer than the run.
     void Flush()
     {
         if (m_run.isEmpty())
             return;
-        // The buffers keep their room from run to run.
-        m_meaning.resize(0);
-        m_collapsible.clear();
-        m_meaning.reserve(m_run.size());
+        const qsizetype length = m_run.size();
+        const QChar *run = m_run.constData();
+        m_meaning.resize(length);
+        m_collapsible.resize(size_t(length));
+        QChar *meaning = m_meaning.data();
+        qsizetype n = 0;
         bool quoted = false;
         bool lastSpace = false;
-        for (qsizetype i = 0; i < m_run.size(); ++i) {
-            const QChar c = m_run[i];
+        for (qsizetype i = 0; i < length; ++i) {
+            const QChar c = run[i];
             if (!quoted && IsXmlSpace(c)) {
                 if (!lastSpace) {
-                    m_meaning += u' ';
-                    m_collapsible.push_back(true);
+                    m_collapsible[size_t(n)] = true;
+                    meaning[n++] = u' ';
                     lastSpace = true;
                 }
                 continue;
             }
             lastSpace = false;
             if (c == u'\\') {
-                if (i + 1 >= m_run.size())
+                if (i + 1 >= length)
                     break;
-                const QChar next = m_run[++i];
+                const QChar next = run[++i];
+                QChar meant = next;
                 if (next == u'n') {
-                    m_meaning += u'\n';
+                    meant = u'\n';
                 } else if (next == u't') {
-                    m_meaning += u'\t';
+                    meant = u'\t';
                 } else if (next == u'u') {
                     int code = 0;
                     int digits = 0;
-                    while (digits < 4 && i + 1 < m_run.size() && TBRKHexcode::DigitValue(m_run[i + 1]) >= 0) {
-                        code = code * 16 + TBRKHexcode::DigitValue(m_run[++i]);
+                    while (digits < 4 && i + 1 < length && TBRKHexcode::DigitValue(run[i + 1]) >= 0) {
+                        code = code * 16 + TBRKHexcode::DigitValue(run[++i]);
                         ++digits;
                     }
-                    m_meaning += QChar(char16_t(code));
-                } else {
-                    m_meaning += next;
+                    meant = QChar(char16_t(code));
                 }
-                m_collapsible.push_back(false);
+                m_collapsible[size_t(n)] = false;
+                meaning[n++] = meant;
             } else if (c == u'"') {
                 quoted = !quoted;
             } else {
-                m_meaning += c;
-                m_collapsible.push_back(false);
+                m_collapsible[size_t(n)] = false;
+                meaning[n++] = c;
             }
         }
+        m_meaning.resize(n);
         m_run.resize(0);
         AppendMeaning();
     }
@@ -196,46 +201,51 @@ public:
 private:
     void AppendMeaning()
     {
-        m_out.reserve(m_out.size() + m_meaning.size());
+        // Written in place: no character takes more than six ("\\uXXXX").
+        const qsizetype before = m_out.size();
+        m_out.resize(before + 6 * m_meaning.size());
+        QChar *const base = m_out.data();
+        QChar *out = base + before;
+        const auto put = [&out](QStringView text) { out = std::copy(text.cbegin(), text.cend(), out); };
         for (qsizetype i = 0; i < m_meaning.size(); ++i) {
             const QChar c = m_meaning[i];
             if (m_collapsible[size_t(i)]) {
                 // Always a single space in the output.
                 if (!m_sawChar)
-                    m_leading.push_back(m_out.size());
-                m_trailing.push_back(m_out.size());
-                m_out += u' ';
+                    m_leading.push_back(out - base);
+                m_trailing.push_back(out - base);
+                *out++ = u' ';
                 continue;
             }
             m_sawChar = true;
             m_trailing.clear();
             switch (c.unicode()) {
             case u'\\':
-                m_out += QStringView(u"\\\\");
+                put(u"\\\\");
                 break;
             case u'\n':
-                m_out += QStringView(u"\\n");
+                put(u"\\n");
                 break;
             case u'\t':
-                m_out += QStringView(u"\\t");
+                put(u"\\t");
                 break;
             case u'<':
-                m_out += QStringView(u"&lt;");
+                put(u"&lt;");
                 break;
             case u'&': {
                 // Only an "&" that would read as a reference needs one itself.
                 QString referenced;
-                m_out +=
-                    ReferenceAt(m_meaning, i, referenced) > 0 ? QStringView(u"&amp;") : QStringView(u"&");
+                put(ReferenceAt(m_meaning, i, referenced) > 0 ? u"&amp;" : u"&");
                 break;
             }
             default:
                 if (IsInvisible(c))
-                    m_out += UnicodeEscape(c);
+                    put(UnicodeEscape(c));
                 else
-                    m_out += c;
+                    *out++ = c;
             }
         }
+        m_out.resize(out - base);
     }
 
     QString m_run;
@@ -670,42 +680,52 @@ void AppendSegment(QString &out, const QString &text, bool quote, bool escapeSta
         out += u'"';
 }
 
+// A text that starts with "@" or "?" (white space before it aside) is a
+// resource reference: the text without white space at its ends. A null view
+// for any other text.
+QStringView ReferenceIn(QStringView raw)
+{
+    qsizetype start = 0;
+    while (start < raw.size() && IsXmlSpace(raw[start]))
+        ++start;
+    if (start >= raw.size() || (raw[start] != u'@' && raw[start] != u'?'))
+        return {};
+    qsizetype end = raw.size();
+    while (end > start && IsXmlSpace(raw[end - 1]))
+        --end;
+    return raw.sliced(start, end - start);
+}
+
 } // namespace
 
 namespace AndroidText {
 
 QString Decode(const TXmlElement &element)
 {
-    // Most texts are one plain run.
     const TXmlNode first = element.FirstNode();
     if (first.IsNull())
         return {};
+    // Most texts are one run: plain, a reference, or read as the resource
+    // compiler reads it.
     if (first.Kind() == TXmlNodeKind::Text && first.Next().IsNull()) {
         QString text = first.Value();
         if (IsPlain(text))
             return text;
+        if (const QStringView reference = ReferenceIn(text); !reference.isNull())
+            return reference.toString();
+        TDecoder decoder;
+        decoder.Run() = std::move(text);
+        return decoder.Finish(true);
     }
     const QList<TXmlNode> nodes = element.Nodes();
     if (!element.HasChildElements()) {
-        if (nodes.size() == 1 && nodes[0].Kind() == TXmlNodeKind::Text) {
-            QString text = nodes[0].Value();
-            if (IsPlain(text))
-                return text;
-        }
         QString raw;
         for (const TXmlNode &node : nodes) {
             if (node.Kind() == TXmlNodeKind::Text || node.Kind() == TXmlNodeKind::CData)
                 raw += node.Value();
         }
-        qsizetype start = 0;
-        while (start < raw.size() && IsXmlSpace(raw[start]))
-            ++start;
-        if (start < raw.size() && (raw[start] == u'@' || raw[start] == u'?')) {
-            qsizetype end = raw.size();
-            while (end > start && IsXmlSpace(raw[end - 1]))
-                --end;
-            return raw.mid(start, end - start);
-        }
+        if (const QStringView reference = ReferenceIn(raw); !reference.isNull())
+            return reference.toString();
     }
 
     // Elements nest; the walk keeps its own stack.
