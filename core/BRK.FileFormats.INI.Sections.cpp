@@ -8,6 +8,7 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -16,10 +17,21 @@ constexpr char16_t kLineSeparator = u'\u2028';
 
 bool HasLineBreak(QStringView text)
 {
-    // Most characters are above CR and are not the separator: one test each.
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u <= u'\r' ? (u == u'\r' || u == u'\n') : u == kLineSeparator)
+    // Four characters at a time while none of them is below 14 or the
+    // separator (a test that never misses one); from there one by one.
+    constexpr quint64 kOnes = 0x0001000100010001ULL;
+    constexpr quint64 kHighs = 0x8000800080008000ULL;
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    for (; end - p >= 4; p += 4) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        const quint64 separators = word ^ (kOnes * kLineSeparator);
+        if ((((word - kOnes * 14) & ~word) | ((separators - kOnes) & ~separators)) & kHighs)
+            break;
+    }
+    for (; p < end; ++p) {
+        if (*p == u'\r' || *p == u'\n' || *p == kLineSeparator)
             return true;
     }
     return false;

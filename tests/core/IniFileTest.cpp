@@ -234,6 +234,33 @@ TEST(IniFileKeys, LineBreaksInValuesAreStoredAsBackslashN)
     }
 }
 
+// Breaks are looked for several characters at a time: each is found at every
+// place of values of every length, and the characters near them in code (tab,
+// vertical tab, form feed, the separators next to U+2028) are no breaks.
+TEST(IniFileKeys, EveryBreakIsFoundWhereverItStands)
+{
+    const char16_t breaks[] = {u'\n', u'\r', u'\u2028'};
+    const char16_t others[] = {u'\t', u'\v', u'\f', u'\u000e', u'\u2027', u'\u2029', u'\u0d0a'};
+    TBRKIniFile doc;
+    for (qsizetype length = 1; length <= 13; ++length) {
+        for (qsizetype at = 0; at < length; ++at) {
+            for (const char16_t other : others) {
+                QString value(length, u'x');
+                value[at] = QChar(other);
+                doc.WriteString(u"S", u"k", value);
+                EXPECT_EQ(doc.ReadString(u"S", u"k", {}), value) << length << " " << at;
+            }
+            for (const char16_t lineBreak : breaks) {
+                QString value(length, u'x');
+                value[at] = QChar(lineBreak);
+                doc.WriteString(u"S", u"k", value);
+                EXPECT_TRUE(doc.ReadString(u"S", u"k", {}).contains(u"\\n"_qs)) << length << " " << at;
+                EXPECT_THROW(doc.WriteString(u"S", value, u"v"_qs), EBRKInvalidName) << length << " " << at;
+            }
+        }
+    }
+}
+
 TEST(IniFileKeys, NamesThatCannotReadBackAreRefusedNamingTheEntry)
 {
     struct Case {
