@@ -701,19 +701,31 @@ void AppendComment(QByteArray &out, QStringView text)
     Append(out, " -->\r\n");
 }
 
+// The note and attributes of a resource as the notes section holds them
+// (escaped).
+struct TMeta {
+    QStringView Note;
+    QStringView Attributes;
+};
+
 // One resource of the export: a string, or the items of a plural or array.
 // The texts are views into the document's lines, which stay as they are
 // while the export reads them.
 struct TUnit {
     QStringView Resource; // name, or name{product}
     QStringView Group;
-    AndroidResources::TEntryKind Kind = AndroidResources::TEntryKind::String;
     QStringView Name;
-    QStringView Product;
     QStringView Value;                              // String
     std::vector<std::pair<int, QStringView>> Items; // plural (quantity index) or array items
-    QStringView Note;                               // as the notes section holds them (escaped)
-    QStringView Attributes;
+    const TMeta *Meta = nullptr;                    // when the notes section has any
+    AndroidResources::TEntryKind Kind = AndroidResources::TEntryKind::String;
+
+    // The product: what follows the name in braces.
+    QStringView Product() const
+    {
+        const qsizetype after = Name.size() + 1;
+        return after < Resource.size() ? Resource.sliced(after, Resource.size() - after - 1) : QStringView();
+    }
 };
 
 class TExporter {
@@ -828,8 +840,6 @@ private:
                 next.Kind = entry.Kind;
                 next.Resource = key.left(entry.Resource.size());
                 next.Name = key.left(entry.Name.size());
-                if (!entry.Product.isEmpty())
-                    next.Product = key.sliced(entry.Name.size() + 1, entry.Product.size());
             }
             next.Group = GroupOf(next.Resource);
 
@@ -848,10 +858,8 @@ private:
                     byResource.insert(next.Resource, qsizetype(m_units.size()));
                 if (!m_meta.isEmpty()) {
                     const auto meta = m_meta.constFind(next.Resource);
-                    if (meta != m_meta.constEnd()) {
-                        next.Note = meta->Note;
-                        next.Attributes = meta->Attributes;
-                    }
+                    if (meta != m_meta.constEnd())
+                        next.Meta = &*meta;
                 }
                 unit = &m_units.emplace_back(std::move(next));
                 if (unit->Kind == AndroidResources::TEntryKind::String) {
@@ -998,15 +1006,17 @@ private:
 
     void WriteUnit(QByteArray &out, const TUnit &unit)
     {
-        if (!unit.Note.isEmpty())
-            AppendComment(out, UnescapeMeta(unit.Note));
-        QString attributes = unit.Attributes.isEmpty() ? QString() : UnescapeMeta(unit.Attributes);
-        if (!unit.Product.isEmpty() && AndroidText::AttributeValue(attributes, u"product").isEmpty()) {
+        const TMeta meta = unit.Meta ? *unit.Meta : TMeta();
+        if (!meta.Note.isEmpty())
+            AppendComment(out, UnescapeMeta(meta.Note));
+        QString attributes = meta.Attributes.isEmpty() ? QString() : UnescapeMeta(meta.Attributes);
+        const QStringView product = unit.Product();
+        if (!product.isEmpty() && AndroidText::AttributeValue(attributes, u"product").isEmpty()) {
             // The product as the file gets it, read back to join the text of
             // the other attributes.
-            QByteArray product = " product=\"";
-            AppendName(product, unit.Product);
-            attributes += QString::fromUtf8(product) + u'"';
+            QByteArray text = " product=\"";
+            AppendName(text, product);
+            attributes += QString::fromUtf8(text) + u'"';
         }
         m_usesTools =
             m_usesTools || (!attributes.isEmpty() && attributes.contains(QStringLiteral(" tools:")));
@@ -1074,11 +1084,7 @@ private:
     TBRKIniFile &m_doc;
     const bool m_hasMeta;
     std::vector<TUnit> m_units;
-    struct TMeta {
-        QStringView Note;
-        QStringView Attributes;
-    };
-    QHash<QStringView, TMeta> m_meta; // by resource key
+    QHash<QStringView, TMeta> m_meta; // by resource key; unchanged once read
     qsizetype m_textSize = 0;
     bool m_usesXliff = false;
     bool m_usesTools = false;
