@@ -604,8 +604,6 @@ bool WrittenAsIs(QChar c)
     case u'?':
         return false;
     default:
-        if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
-            return true;
         return !c.isSurrogate() && !IsInvisible(c);
     }
 }
