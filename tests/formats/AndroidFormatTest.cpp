@@ -112,6 +112,39 @@ TEST(AndroidFormat, ExportOfInfoOnlyAndOfEmptyInfo)
                                              "</resources>"));
 }
 
+// Every character reaches the file as UTF-8 (two, three and four bytes); one
+// XML cannot hold, an unpaired surrogate, is left out of a value and becomes
+// "?" in a name or a note.
+TEST(AndroidFormat, ExportWritesEveryCharacterAsUtf8)
+{
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    TBRKIniFile doc;
+    doc.WriteString(QStringLiteral("General"), QString::fromUtf16(u"a_\u00fcber"),
+                    QString::fromUtf16(u"\u65e5\u672c ") + face + QString::fromUtf16(u" \u00fc"));
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("b_x") + QChar(0xD800),
+                    QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b <b>") + face +
+                        QStringLiteral("</b>"));
+    doc.WriteString(AndroidResources::MetaSection, QString::fromUtf16(u"note:a_\u00fcber"),
+                    QStringLiteral("see ") + QChar(0xDC00) + u' ' + face);
+
+    EXPECT_EQ(ExportBytes(doc), QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                                           "<resources>\r\n"
+                                           "    <!-- Localization Info -->\r\n"
+                                           "    <string name=\"langInfo_Name\"></string>\r\n"
+                                           "    <string name=\"langInfo_Author\"></string>\r\n"
+                                           "    <string name=\"langInfo_LangId\"></string>\r\n"
+                                           "\r\n"
+                                           "    <!-- a -->\r\n"
+                                           "    <!-- see ? \xF0\x9F\x98\x80 -->\r\n"
+                                           "    <string name=\"a_\xC3\xBC"
+                                           "ber\">\xE6\x97\xA5\xE6\x9C\xAC "
+                                           "\xF0\x9F\x98\x80 \xC3\xBC</string>\r\n"
+                                           "\r\n"
+                                           "    <!-- b -->\r\n"
+                                           "    <string name=\"b_x?\">ab <b>\xF0\x9F\x98\x80</b></string>\r\n"
+                                           "</resources>"));
+}
+
 TEST(AndroidFormat, ExportGroupCommentsFollowTheSortedKeys)
 {
     TBRKIniFile doc;
