@@ -34,15 +34,11 @@ QList<TCandidate> OfferedTemplates(const TContext &context, const QString &file,
 // migration works on the localization only and the table only reads them.
 class TTemplateCache {
 public:
-    // The template, read now unless an earlier file read it; `meanwhile`
-    // runs while it is read.
-    TLangIniFile &Get(const TTemplateRef &tmpl, const std::function<void()> &meanwhile)
+    TLangIniFile &Get(const TTemplateRef &tmpl)
     {
         std::unique_ptr<TLangIniFile> &doc = m_docs[tmpl.Path];
-        if (doc)
-            meanwhile();
-        else
-            RunTogether([&] { doc = LoadDocument(tmpl.Path, tmpl.Format); }, meanwhile);
+        if (!doc)
+            doc = LoadDocument(tmpl.Path, tmpl.Format);
         return *doc;
     }
 
@@ -85,9 +81,9 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
     }
     report.Template = tmpl.Name;
 
+    TLangIniFile &templateDoc = cache.Get(tmpl);
     QStringList refused;
-    std::unique_ptr<TLangIniFile> localization;
-    TLangIniFile &templateDoc = cache.Get(tmpl, [&] { localization = LoadDocument(path, format, &refused); });
+    std::unique_ptr<TLangIniFile> localization = LoadDocument(path, format, &refused);
     ReportRefused(context, file, refused);
     Migrate(*localization, tmpl, templateDoc);
 

@@ -80,17 +80,14 @@ TOpened OpenWithTemplate(const QString &command, const TContext &context, const 
         ResolveTemplate(RequiredValue(command, line, kTemplateOption), DataFoldersOf(context, line));
     RequireSameFormat(opened.File, opened.Format, opened.Template);
     RequireReadable(path);
+    if (use == TTemplateUse::VersionOnly) {
+        opened.TemplateDoc = std::make_unique<TLangIniFile>();
+        opened.Template.Format->ImportInfo(*opened.TemplateDoc, opened.Template.Path);
+    } else {
+        opened.TemplateDoc = LoadDocument(opened.Template.Path, opened.Template.Format);
+    }
     QStringList refused;
-    RunTogether(
-        [&opened, use] {
-            if (use == TTemplateUse::VersionOnly) {
-                opened.TemplateDoc = std::make_unique<TLangIniFile>();
-                opened.Template.Format->ImportInfo(*opened.TemplateDoc, opened.Template.Path);
-            } else {
-                opened.TemplateDoc = LoadDocument(opened.Template.Path, opened.Template.Format);
-            }
-        },
-        [&] { opened.Localization = LoadDocument(path, opened.Format, &refused); });
+    opened.Localization = LoadDocument(path, opened.Format, &refused);
     ReportRefused(context, opened.File, refused);
     opened.Path = path;
     opened.NoEntries = ContentYieldsNoEntries(*opened.Localization, path);

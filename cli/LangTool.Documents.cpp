@@ -11,9 +11,6 @@
 
 #include <QFileInfo>
 
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace LangTool {
@@ -186,35 +183,6 @@ std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocal
     }
     doc->SetModified(false);
     return doc;
-}
-
-void RunTogether(const std::function<void()> &first, const std::function<void()> &second)
-{
-    std::exception_ptr firstFailure;
-    std::thread thread;
-    try {
-        thread = std::thread([&] {
-            try {
-                first();
-            } catch (...) {
-                firstFailure = std::current_exception();
-            }
-        });
-    } catch (const std::system_error &) {
-        first();
-    }
-    std::exception_ptr secondFailure;
-    try {
-        second();
-    } catch (...) {
-        secondFailure = std::current_exception();
-    }
-    if (thread.joinable())
-        thread.join();
-    if (firstFailure)
-        std::rethrow_exception(firstFailure);
-    if (secondFailure)
-        std::rethrow_exception(secondFailure);
 }
 
 void ReportRefused(const TContext &context, const QString &fileName, const QStringList &refused)

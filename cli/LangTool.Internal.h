@@ -12,7 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class TLocalizationFormat;
@@ -145,12 +144,6 @@ void RequireSameFormat(const QString &fileName, const TLocalizationFormat *forma
 // (resource names with "=") and what a save cannot keep.
 std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocalizationFormat *format,
                                            QStringList *refused = nullptr);
-// Runs `first` on a thread of its own while `second` runs on this one and
-// waits for both: a template and its localization are read at the same time,
-// neither needs the other. A failure of `first` is raised before one of
-// `second`, as when they ran one after the other; without a thread to spare
-// they do.
-void RunTogether(const std::function<void()> &first, const std::function<void()> &second);
 // Each refused entry as an error line "<file>: <message>"; the command goes on.
 void ReportRefused(const TContext &context, const QString &fileName, const QStringList &refused);
 // Raises ELangToolError (exit 2) when the output is the file itself and the

@@ -432,17 +432,6 @@ bool TXmlElement::HasName(QStringView name) const
     return m_node && NameEquals(pugi::xml_node(m_node).name(), name, false);
 }
 
-bool TXmlElement::HasAttributes(qsizetype atMost) const
-{
-    qsizetype count = 0;
-    if (m_node) {
-        for (pugi::xml_attribute attr = pugi::xml_node(m_node).first_attribute(); attr && count <= atMost;
-             attr = attr.next_attribute())
-            ++count;
-    }
-    return count > atMost;
-}
-
 bool TXmlElement::IsSpacePreserved() const
 {
     // xml:space holds for the element and everything inside it until an inner

@@ -85,8 +85,6 @@ public:
     // Value of the first attribute with this name; names compared exactly, or
     // ignoring ASCII case when asked. `found` tells whether there was one.
     QString Attribute(QStringView name, bool ignoreAsciiCase = false, bool *found = nullptr) const;
-    // True when the element has more than `atMost` attributes.
-    bool HasAttributes(qsizetype atMost = 0) const;
 
     // The element's text by the rule in the header comment above.
     QString Text() const;

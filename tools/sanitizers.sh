@@ -5,11 +5,9 @@
 #               tests, window tests, fuzz corpus replay, hostile input,
 #               interrupted saves) must pass. OBLU_SANITIZE_UI=OFF leaves the
 #               window out for a quicker run.
-#   build-tsan: the libraries below the window and their tests with
-#               -fsanitize=thread; the code that runs on worker threads must
-#               pass without a report: the string list's sort tests, and the
-#               command-line tool's commands that read a template and its
-#               localization at the same time.
+#   build-tsan: the core library and its tests with -fsanitize=thread; the
+#               string list's sort tests (the only code that runs on worker
+#               threads) must pass without a report.
 #   tools/sanitizers.sh [asan|tsan|all] [jobs]
 set -eu
 cd "$(dirname "$0")/.."
@@ -32,11 +30,9 @@ tsan() {
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp"
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
         -DOBLU_SANITIZE=thread -DOBLU_BUILD_BENCH=OFF -DOBLU_BUILD_UI=OFF -DOBLU_WERROR=ON $LAUNCHER
-    cmake --build build-tsan --parallel "$JOBS" --target test_core test_cli oblu-lang-tool
+    cmake --build build-tsan --parallel "$JOBS" --target test_core
     QT_QPA_PLATFORM=offscreen build-tsan/bin/test_core \
         --gtest_filter='StringList.*Sort*:StringList.ParallelChunkCount:StringList.ComparisonThrowing*'
-    QT_QPA_PLATFORM=offscreen build-tsan/bin/test_cli \
-        --gtest_filter='LangToolAndroid.*:LangToolCheck.*:LangToolUpgrade.*:LangToolExportErrors.*:LangToolFill.*:LangToolXliff.*'
 }
 
 case "$WHICH" in
