@@ -356,6 +356,12 @@ private:
             const TXmlElement element = node.Element();
             if (!element.HasName(u"string"))
                 continue;
+            // Most names are told apart by their first byte, without a
+            // string: a name written without references is what it reads.
+            const QByteArrayView raw = element.Utf8Attribute(u"name", true);
+            if (!raw.contains('&') &&
+                (raw.size() < kInfoPrefix.size() || (raw.front() != 'l' && raw.front() != 'L')))
+                continue;
             const QString name = element.Attribute(u"name", true);
             if (IsInfoName(name))
                 WriteText(m_file, name.mid(kInfoPrefix.size()), element);

@@ -427,6 +427,17 @@ QString TXmlElement::Attribute(QStringView name, bool ignoreAsciiCase, bool *fou
     return {};
 }
 
+QByteArrayView TXmlElement::Utf8Attribute(QStringView name, bool ignoreAsciiCase) const
+{
+    if (!m_node)
+        return {};
+    for (pugi::xml_attribute attr : pugi::xml_node(m_node).attributes()) {
+        if (NameEquals(attr.name(), name, ignoreAsciiCase))
+            return QByteArrayView(attr.value());
+    }
+    return {};
+}
+
 bool TXmlElement::HasName(QStringView name) const
 {
     return m_node && NameEquals(pugi::xml_node(m_node).name(), name, false);

@@ -85,6 +85,9 @@ public:
     // Value of the first attribute with this name; names compared exactly, or
     // ignoring ASCII case when asked. `found` tells whether there was one.
     QString Attribute(QStringView name, bool ignoreAsciiCase = false, bool *found = nullptr) const;
+    // The same attribute's value as the parser holds it: UTF-8, references
+    // unresolved (valid while the document lives); a null view without one.
+    QByteArrayView Utf8Attribute(QStringView name, bool ignoreAsciiCase = false) const;
 
     // The element's text by the rule in the header comment above.
     QString Text() const;

@@ -311,6 +311,32 @@ TEST(AndroidFormat, ImportWithoutResourcesRootChangesNothing)
     EXPECT_EQ(General(doc, QStringLiteral("k")), QStringLiteral("v"));
 }
 
+// Reading only the information must find what a whole read puts into
+// "File": names in any letter case, written with references, a later
+// duplicate winning, markup and quoting in a value; nothing else is read.
+TEST(AndroidFormat, ImportInfoReadsWhatAWholeImportPutsIntoFile)
+{
+    TestSupport::TempDir dir;
+    const QString path = dir.File(QStringLiteral("Any-English.xml"));
+    TestSupport::WriteBytes(
+        path, Resources("<string name=\"app_name\">App</string>\n"
+                        "<string name=\"LANGINFO_Name\">Deutsch</string>\n"
+                        "<string name=\"&#108;angInfo_Author\">\"  A. <b>Zivu</b> \"</string>\n"
+                        "<string name=\"langInfo_VersionId\">4500</string>\n"
+                        "<!-- a note -->\n"
+                        "<string name=\"langinfo_VersionId\">6000</string>\n"
+                        "<string name=\"lang\">short</string>\n"
+                        "<plurals name=\"langInfo_LangId\"><item quantity=\"one\">x</item></plurals>"));
+    TBRKIniFile whole;
+    Android()->Import(whole, path);
+    TBRKIniFile info;
+    Android()->ImportInfo(info, path);
+    ASSERT_NE(info.GetSection(u"File", false), nullptr);
+    EXPECT_EQ(info.GetSection(u"File", false)->Text(), whole.GetSection(u"File", false)->Text());
+    EXPECT_EQ(info.ReadString(u"File", u"VersionId", {}), u"6000");
+    EXPECT_EQ(info.SectionCount(), 1);
+}
+
 TEST(AndroidFormat, MissingFileChangesNothingAndSaysSo)
 {
     TestSupport::TempDir dir;
