@@ -615,11 +615,49 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, const QString &fileNam
     FillDocument(doc, xml, fileName, out);
 }
 
+namespace {
+
+// Whether the text can hold a "langInfo_" name at all. Such a name is written
+// with "nfo_" in some letter case (under the collation's comparison of its
+// first nine characters ignoring case no other character stands for one of
+// these four) or with character references. A file that is UTF-8 as it is
+// and holds neither has no such string, and its XML need not be read; a file
+// in any other encoding is read.
+bool MayHoldInfo(QByteArrayView bytes)
+{
+    const QByteArrayView utf8 = XmlText::Utf8AsItIs(bytes);
+    if (!utf8.data() || utf8.contains("&#"))
+        return true;
+    const char *const begin = utf8.data();
+    const char *const end = begin + utf8.size();
+    for (const char *p = begin + 3; p < end; ++p) {
+        p = static_cast<const char *>(std::memchr(p, '_', size_t(end - p)));
+        if (!p)
+            return false;
+        if ((p[-3] | 0x20) == 'n' && (p[-2] | 0x20) == 'f' && (p[-1] | 0x20) == 'o')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TLocalizationFormatAndroid::ImportInfo(TBRKIniFile &doc, const QString &fileName) const
 {
-    TAndroidImportResult result;
+    std::unique_ptr<TBRKBufferedFileStream> stream = TryOpenFileForReading(fileName);
+    if (!stream)
+        return;
+    QByteArray bytes;
+    try {
+        bytes = stream->ReadRest();
+    } catch (const EBRKError &) {
+        return; // as Import: an unreadable file reads as no file
+    }
+    if (!MayHoldInfo(bytes))
+        return;
     TXmlDocument xml;
-    xml.LoadFromFile(fileName);
+    xml.LoadFromBytes(bytes);
+    TAndroidImportResult result;
     FillDocument(doc, xml, fileName, result, true);
 }
 

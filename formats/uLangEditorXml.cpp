@@ -176,24 +176,6 @@ bool IsValidUtf8(QByteArrayView bytes)
     return true;
 }
 
-// Most files are UTF-8 and say so (or say nothing): their bytes, without the
-// mark, are what decoding and encoding again would give, so the parser reads
-// them as they are. A null view when the bytes need decoding.
-QByteArrayView Utf8AsItIs(QByteArrayView bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    else if (bytes.size() >= 2 && (bytes[0] == 0 || bytes[1] == 0 || uchar(bytes[0]) >= 0xFE))
-        return {}; // UTF-16/32 by its mark or its first "<"
-    const QString declared = DeclaredEncoding(bytes);
-    if (!declared.isEmpty() && declared.compare(u"utf-8", Qt::CaseInsensitive) != 0 &&
-        TBRKEncodings::GetEncoding(declared))
-        return {}; // a code page, or a Unicode name that Decode judges
-    if (!IsValidUtf8(bytes))
-        return {};
-    return bytes.isNull() ? QByteArrayView("", 0) : bytes;
-}
-
 // Where every line after the first starts; CR LF, CR and LF each end a line.
 void IndexLineStarts(QByteArrayView utf8, std::vector<qsizetype> &starts)
 {
@@ -281,6 +263,24 @@ QString ExpandReferences(QStringView raw)
         ++i;
     }
     return out;
+}
+
+// Most files are UTF-8 and say so (or say nothing): their bytes, without the
+// mark, are what decoding and encoding again would give, so the parser reads
+// them as they are.
+QByteArrayView Utf8AsItIs(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    else if (bytes.size() >= 2 && (bytes[0] == 0 || bytes[1] == 0 || uchar(bytes[0]) >= 0xFE))
+        return {}; // UTF-16/32 by its mark or its first "<"
+    const QString declared = DeclaredEncoding(bytes);
+    if (!declared.isEmpty() && declared.compare(u"utf-8", Qt::CaseInsensitive) != 0 &&
+        TBRKEncodings::GetEncoding(declared))
+        return {}; // a code page, or a Unicode name that Decode judges
+    if (!IsValidUtf8(bytes))
+        return {};
+    return bytes.isNull() ? QByteArrayView("", 0) : bytes;
 }
 
 QString Decode(QByteArrayView bytes, int *codePage)
@@ -581,7 +581,7 @@ void TXmlDocument::LoadFromBytes(QByteArrayView bytes)
     // declared encoding (which may name a code page it cannot decode), and
     // error offsets are offsets into text we hold.
     QByteArray decoded;
-    QByteArrayView utf8 = Utf8AsItIs(bytes);
+    QByteArrayView utf8 = XmlText::Utf8AsItIs(bytes);
     if (utf8.data()) {
         m_codePage = kCpUtf8;
     } else {

@@ -189,6 +189,10 @@ namespace XmlText {
 QString ExpandReferences(QStringView raw);
 // Decodes the bytes of an XML file by its byte-order mark or declaration.
 QString Decode(QByteArrayView bytes, int *codePage = nullptr);
+// The bytes of an XML file that is UTF-8 and says so (or says nothing), its
+// mark left out: the very text Decode would give, still in UTF-8. A null view
+// for a file in any other encoding.
+QByteArrayView Utf8AsItIs(QByteArrayView bytes);
 bool EqualsIgnoringAsciiCase(QStringView a, QStringView b);
 // XML's white space: space, tab, line feed, carriage return.
 bool IsXmlSpace(QChar c);

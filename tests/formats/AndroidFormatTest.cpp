@@ -335,6 +335,22 @@ TEST(AndroidFormat, ImportInfoReadsWhatAWholeImportPutsIntoFile)
     EXPECT_EQ(info.GetSection(u"File", false)->Text(), whole.GetSection(u"File", false)->Text());
     EXPECT_EQ(info.ReadString(u"File", u"VersionId", {}), u"6000");
     EXPECT_EQ(info.SectionCount(), 1);
+
+    // Without "nfo_" and without references no name is one of them, however
+    // close it looks: such a file is not read for them at all.
+    const QString near = dir.File(QStringLiteral("Near-English.xml"));
+    TestSupport::WriteBytes(near,
+                            Resources(QString::fromUtf16(u"<string name=\"langI\u0149fo_Name\">a</string>\n"
+                                                         u"<string name=\"langInf\u00f6_Author\">b</string>\n"
+                                                         u"<string name=\"langInfo\uff3fLangId\">c</string>\n"
+                                                         u"<string name=\"LANGINFO\">d</string>")
+                                          .toUtf8()));
+    TBRKIniFile nearWhole;
+    Android()->Import(nearWhole, near);
+    EXPECT_EQ(nearWhole.GetSection(u"File", false), nullptr);
+    TBRKIniFile nearInfo;
+    Android()->ImportInfo(nearInfo, near);
+    EXPECT_EQ(nearInfo.SectionCount(), 0);
 }
 
 TEST(AndroidFormat, MissingFileChangesNothingAndSaysSo)
