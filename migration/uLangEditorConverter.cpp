@@ -78,6 +78,34 @@ const QList<TConverterInfo> &TOBLULangEditorConverter::Table()
     return table;
 }
 
+namespace {
+
+// The row the walk takes from `current` towards the target; null at its end.
+const TConverterInfo *NextRow(const QString &productKey, qint32 current, qint32 targetVersion)
+{
+    const QList<TConverterInfo> &table = TOBLULangEditorConverter::Table();
+    const auto row = std::find_if(table.cbegin(), table.cend(), [&](const TConverterInfo &info) {
+        return info.FromVersionId == current && info.ToVersionId <= targetVersion &&
+               EqualsIgnoringCase(info.Product, productKey);
+    });
+    return row == table.cend() ? nullptr : &*row;
+}
+
+// Whether the walk runs a step; rows without one only renumber.
+bool WalkRunsAStep(TBRKIniFile &doc, const QString &productKey, qint32 targetVersion)
+{
+    for (qint32 current = DocumentVersionId(doc);;) {
+        const TConverterInfo *row = NextRow(productKey, current, targetVersion);
+        if (!row)
+            return false;
+        if (row->Step)
+            return true;
+        current = row->ToVersionId;
+    }
+}
+
+} // namespace
+
 bool TOBLULangEditorConverter::Convert(TBRKIniFile &doc, const QString &productKey, qint32 targetVersion)
 {
     // The result is "did this call change anything"; the document operations
@@ -86,15 +114,8 @@ bool TOBLULangEditorConverter::Convert(TBRKIniFile &doc, const QString &productK
     const bool wasModified = doc.Modified();
     doc.SetModified(false);
 
-    const QList<TConverterInfo> &table = Table();
     qint32 current = DocumentVersionId(doc);
-    for (;;) {
-        const auto row = std::find_if(table.cbegin(), table.cend(), [&](const TConverterInfo &info) {
-            return info.FromVersionId == current && info.ToVersionId <= targetVersion &&
-                   EqualsIgnoringCase(info.Product, productKey);
-        });
-        if (row == table.cend())
-            break;
+    while (const TConverterInfo *row = NextRow(productKey, current, targetVersion)) {
         if (row->Step)
             row->Step(doc);
         doc.WriteInteger(FileSection(), VersionIdKey(), row->ToVersionId);
@@ -156,6 +177,16 @@ bool TOBLULangEditorConverter::Convert(TBRKIniFile &doc, const QString &productK
     if (versionKept)
         return Convert(doc, productKey, targetVersion);
     const bool wasModified = doc.Modified();
+    if (!WalkRunsAStep(doc, productKey, targetVersion)) {
+        // Only the stamp is written: no change unless it adds the section.
+        const bool hadInfo = doc.GetSection(FileSection(), false) != nullptr;
+        if (!Convert(doc, productKey, targetVersion))
+            return false;
+        if (!hadInfo)
+            return true;
+        doc.SetModified(wasModified);
+        return false;
+    }
     const TContent before = ContentWithoutVersion(doc);
     if (!Convert(doc, productKey, targetVersion))
         return false;

@@ -202,14 +202,17 @@ TEST(ConverterWalk, KeepsAModifiedFlagThatWasAlreadySet)
 // only a step that changed a line is a change, the stamp alone is none.
 TEST(ConverterWalk, WithoutAKeptVersionOnlyAChangedLineCounts)
 {
+    // Without a "File" section the stamp adds one, which is a change.
     const struct {
         const char *Product;
+        const char *FileSection;
         bool Changed;
-    } cases[] = {{"OBLU", false}, {"Plugin-Nimbo", true}};
+    } cases[] = {{"OBLU", "[File]\nName=Deutsch\n", false},
+                 {"Plugin-Nimbo", "[File]\nName=Deutsch\n", true},
+                 {"OBLU", "", true}};
     for (const auto &c : cases) {
         TBRKIniFile doc;
-        ConverterTest::Load(doc,
-                            QStringLiteral("[File]\nName=Deutsch\n") + QString::fromUtf16(kProbeSections));
+        ConverterTest::Load(doc, QString::fromLatin1(c.FileSection) + QString::fromUtf16(kProbeSections));
         EXPECT_EQ(TOBLULangEditorConverter::Convert(doc, QString::fromLatin1(c.Product), 6000, false),
                   c.Changed)
             << c.Product;
