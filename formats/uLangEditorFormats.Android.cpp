@@ -626,10 +626,17 @@ namespace {
 bool MayHoldInfo(QByteArrayView bytes)
 {
     const QByteArrayView utf8 = XmlText::Utf8AsItIs(bytes);
-    if (!utf8.data() || utf8.contains("&#"))
+    if (!utf8.data())
         return true;
     const char *const begin = utf8.data();
     const char *const end = begin + utf8.size();
+    for (const char *p = begin; p < end; ++p) {
+        p = static_cast<const char *>(std::memchr(p, '&', size_t(end - p)));
+        if (!p)
+            break;
+        if (p + 1 < end && p[1] == '#')
+            return true;
+    }
     for (const char *p = begin + 3; p < end; ++p) {
         p = static_cast<const char *>(std::memchr(p, '_', size_t(end - p)));
         if (!p)
