@@ -3,9 +3,9 @@
 // lines. It must give exactly the first position whose name equals the wanted
 // one ignoring case (EqualsIgnoringCase), in amortised constant time.
 //
-// The main structure maps a case-folding hash of the name (KeyOf) to a
-// chain of positions (a flat table of chains: one per slot of the hash, so a
-// chain may also hold other hashes, which the lookup skips). The hash is only exact
+// The main structure maps a case-folding hash of the name (KeyOf) to a chain
+// of positions (a flat table of chains, one per slot of the hash, so a chain
+// may also hold other hashes, which the lookup skips). The hash is only exact
 // for plain names (printable ASCII), where names equal ignoring case fold
 // alike; case folding may also equate another character with a plain
 // letter (the Kelvin sign folds to k) and the collation ignores some

@@ -106,38 +106,12 @@ struct TCollationState {
     }
 };
 
-// Versions of the untailored root collation for which the answer of
-// EnumeratedContractionsAvoidAscii is known to be yes (a test asks ICU again
-// whenever it runs on one of them). Asking means listing every contraction and
-// expansion of the root collation, which costs more than the rest of a small
-// run of the tool.
-constexpr std::array<std::array<uint8_t, U_MAX_VERSION_LENGTH>, 1> kCheckedRootVersions = {
-    {{153, 120, 0, 0}}};
-
-bool IsCheckedRootVersion(const UCollator *collator)
-{
-    UVersionInfo version;
-    ucol_getVersion(collator, version);
-    return std::any_of(kCheckedRootVersions.cbegin(), kCheckedRootVersions.cend(), [&](const auto &checked) {
-        return std::equal(checked.cbegin(), checked.cend(), version);
-    });
-}
-
-bool EnumeratedContractionsAvoidAscii(const UCollator *collator);
-
 // True when no contraction (or prefix contraction) of the collator consists of
 // plain ASCII characters alone and no plain ASCII character expands. Root has
 // contractions that start with ASCII letters ("l" + middle dot), but those need
 // a character outside plain ASCII and can never fire inside a plain ASCII
 // string; plain ASCII characters are starters, so no discontiguous match
 // applies either.
-bool ContractionsAvoidAscii(const UCollator *collator)
-{
-    if (IsCheckedRootVersion(collator))
-        return true;
-    return EnumeratedContractionsAvoidAscii(collator);
-}
-
 bool EnumeratedContractionsAvoidAscii(const UCollator *collator)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -172,6 +146,29 @@ bool EnumeratedContractionsAvoidAscii(const UCollator *collator)
     uset_close(contractions);
     uset_close(expansions);
     return clean;
+}
+
+// Versions of the untailored root collation for which the answer of
+// EnumeratedContractionsAvoidAscii is known to be yes (a test asks ICU again
+// whenever it runs on one of them). Asking means listing every contraction and
+// expansion of the root collation, which costs more than the rest of a small
+// run of the tool.
+constexpr std::array<std::array<uint8_t, U_MAX_VERSION_LENGTH>, 1> kCheckedRootVersions = {
+    {{153, 120, 0, 0}}};
+
+bool IsCheckedRootVersion(const UCollator *collator)
+{
+    UVersionInfo version;
+    ucol_getVersion(collator, version);
+    return std::any_of(kCheckedRootVersions.cbegin(), kCheckedRootVersions.cend(), [&](const auto &checked) {
+        return std::equal(checked.cbegin(), checked.cend(), version);
+    });
+}
+
+// EnumeratedContractionsAvoidAscii, without asking ICU for a checked version.
+bool ContractionsAvoidAscii(const UCollator *collator)
+{
+    return IsCheckedRootVersion(collator) || EnumeratedContractionsAvoidAscii(collator);
 }
 
 void BuildAsciiTable(TCollationState &state)
