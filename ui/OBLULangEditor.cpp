@@ -16,8 +16,10 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -53,6 +55,61 @@ int AnswerOnTerminal(int argc, char **argv)
     return -1;
 }
 
+// Qt's own options, which it also takes with two dashes ("--platform").
+constexpr const char *kQtOptions[] = {"platform",
+                                      "platformpluginpath",
+                                      "platformtheme",
+                                      "plugin",
+                                      "qwindowgeometry",
+                                      "geometry",
+                                      "qwindowtitle",
+                                      "title",
+                                      "qwindowicon",
+                                      "icon",
+                                      "reverse",
+                                      "session",
+                                      "testability",
+                                      "display",
+                                      "name",
+                                      "dialogs",
+                                      "fontengine",
+                                      "darkmode",
+                                      "nograb",
+                                      "dograb",
+                                      "visual",
+                                      "ncols",
+                                      "cmap",
+                                      "sync",
+                                      "style",
+                                      "stylesheet",
+                                      "widgetcount",
+                                      "qmljsdebugger"};
+
+// Refuses an unknown option written with two dashes before Qt starts: Qt
+// would first connect to the display, and without one it aborts the program
+// instead of letting it say what was wrong. Options with one dash may be Qt's
+// own under any name a platform plugin takes; StartFile judges those.
+bool KnownLongOptions(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (std::strcmp(arg, "--") == 0)
+            break;
+        if (std::strncmp(arg, "--", 2) != 0)
+            continue;
+        const char *name = arg + 2;
+        const size_t length = std::strcspn(name, "=");
+        const bool qt = std::any_of(std::begin(kQtOptions), std::end(kQtOptions), [&](const char *option) {
+            return std::strlen(option) == length && std::strncmp(option, name, length) == 0;
+        });
+        if (!qt) {
+            std::fprintf(stderr, "%s: unknown option '%s'\n%s", kProgram, arg, kUsage);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The file to open from what Qt left of the arguments; false (with the
 // message on standard error) for an unknown option or more than one file.
 bool StartFile(const QStringList &arguments, QString &file)
@@ -86,6 +143,8 @@ int main(int argc, char **argv)
 {
     if (const int answered = AnswerOnTerminal(argc, argv); answered >= 0)
         return answered;
+    if (!KnownLongOptions(argc, argv))
+        return 2;
 
     TOBLULangEditorConverter::Table();
 

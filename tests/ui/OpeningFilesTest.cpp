@@ -278,4 +278,19 @@ TEST(OpeningFiles, HelpAndVersionAnswerOnTheTerminalWithoutADisplay)
             QString::fromUtf8(editor.readAllStandardOutput()).startsWith(QString::fromLatin1(c.Start)));
         EXPECT_EQ(editor.readAllStandardError(), QByteArray());
     }
+    // An unknown option is refused with the usage and exit 2, not by Qt
+    // aborting for want of a display; Qt's own options still pass to Qt.
+    QProcess editor;
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(OBLU_LANG_EDITOR), {QStringLiteral("--bogus"), QStringLiteral("file.lng")});
+    ASSERT_TRUE(editor.waitForFinished(30000));
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor.exitCode(), 2);
+    EXPECT_TRUE(
+        editor.readAllStandardError().startsWith("oblu-lang-editor: unknown option '--bogus'\nUsage:"));
+    editor.start(QStringLiteral(OBLU_LANG_EDITOR),
+                 {QStringLiteral("--platform=offscreen"), QStringLiteral("--nonsense")});
+    ASSERT_TRUE(editor.waitForFinished(30000));
+    EXPECT_EQ(editor.exitCode(), 2);
+    EXPECT_TRUE(editor.readAllStandardError().startsWith("oblu-lang-editor: unknown option '--nonsense'"));
 }
