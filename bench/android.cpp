@@ -41,17 +41,26 @@ QByteArray MakeStrings(int count)
     return xml + "</resources>\n";
 }
 
+void Open(TBRKIniFile &doc, const QByteArray &xml)
+{
+    TBRKMemoryStream in(xml);
+    TLocalizationFormatAndroid::Instance()->Import(doc, in, nullptr);
+}
+
+void Save(TBRKIniFile &doc)
+{
+    TBRKMemoryStream out;
+    TLocalizationFormatAndroid::Instance()->Export(doc, out);
+    benchmark::DoNotOptimize(out.Bytes().size());
+}
+
 void BM_AndroidOpenSave(benchmark::State &state)
 {
     const QByteArray xml = MakeStrings(int(state.range(0)));
-    const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
     for (auto _ : state) {
         TBRKIniFile doc;
-        TBRKMemoryStream in(xml);
-        android->Import(doc, in, nullptr);
-        TBRKMemoryStream out;
-        android->Export(doc, out);
-        benchmark::DoNotOptimize(out.Bytes().size());
+        Open(doc, xml);
+        Save(doc);
     }
     state.SetBytesProcessed(state.iterations() * xml.size());
 }
@@ -62,15 +71,10 @@ BENCHMARK(BM_AndroidOpenSave)->Arg(50000)->Unit(benchmark::kMillisecond);
 void BM_AndroidSave(benchmark::State &state)
 {
     const QByteArray xml = MakeStrings(int(state.range(0)));
-    const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
     TBRKIniFile doc;
-    TBRKMemoryStream in(xml);
-    android->Import(doc, in, nullptr);
-    for (auto _ : state) {
-        TBRKMemoryStream out;
-        android->Export(doc, out);
-        benchmark::DoNotOptimize(out.Bytes().size());
-    }
+    Open(doc, xml);
+    for (auto _ : state)
+        Save(doc);
     state.SetBytesProcessed(state.iterations() * xml.size());
 }
 BENCHMARK(BM_AndroidSave)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -79,11 +83,9 @@ BENCHMARK(BM_AndroidSave)->Arg(50000)->Unit(benchmark::kMillisecond);
 void BM_AndroidOpen(benchmark::State &state)
 {
     const QByteArray xml = MakeStrings(int(state.range(0)));
-    const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
     for (auto _ : state) {
         TBRKIniFile doc;
-        TBRKMemoryStream in(xml);
-        android->Import(doc, in, nullptr);
+        Open(doc, xml);
         benchmark::DoNotOptimize(doc.SectionCount());
     }
     state.SetBytesProcessed(state.iterations() * xml.size());

@@ -48,6 +48,17 @@ QStringList FilesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+// What a lookup must find: the first line whose key equals the key ignoring
+// case, found by reading every line; -1 for none.
+qsizetype FirstLineOf(TBRKIniFileSection &section, QStringView key)
+{
+    for (qsizetype i = 0; i < section.Count(); ++i) {
+        if (EqualsIgnoringCase(TBRKIniFileSection::KeyOf(section.Strings(i)), key))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -337,13 +348,7 @@ TEST(IniFileKeys, LookupsMatchTheFirstLineAfterEveryKindOfChange)
 {
     TBRKIniFile doc;
     TBRKIniFileSection *section = doc.GetSection(u"S", true);
-    auto reference = [section](QStringView key) {
-        for (qsizetype i = 0; i < section->Count(); ++i) {
-            if (EqualsIgnoringCase(TBRKIniFileSection::KeyOf(section->Strings(i)), key))
-                return i;
-        }
-        return qsizetype(-1);
-    };
+    auto reference = [section](QStringView key) { return FirstLineOf(*section, key); };
     QRandomGenerator random(4711);
     auto randomKey = [&random] {
         static const char16_t *names[] = {u"Alpha", u"alpha", u"BETA", u"beta", u"Gamma", u"", u"x", u"X"};
@@ -383,13 +388,7 @@ TEST(IniFileKeys, LookupsMatchTheFirstLineWhileTheSectionGrows)
 {
     TBRKIniFile doc;
     TBRKIniFileSection *section = doc.GetSection(u"S", true);
-    auto reference = [section](QStringView key) {
-        for (qsizetype i = 0; i < section->Count(); ++i) {
-            if (EqualsIgnoringCase(TBRKIniFileSection::KeyOf(section->Strings(i)), key))
-                return i;
-        }
-        return qsizetype(-1);
-    };
+    auto reference = [section](QStringView key) { return FirstLineOf(*section, key); };
     QRandomGenerator random(2024);
     auto randomKey = [&random] {
         static const char16_t *stems[] = {u"key",        u"KEY",         u"\u00c4rger",
