@@ -59,6 +59,15 @@ QStringView GroupOf(QStringView key)
     return underscore < 0 ? QStringView(common) : key.left(underscore);
 }
 
+// The layout's order of two resource keys given with their groups: by group,
+// then by key; below, at or above 0 as CompareStrings. A read and a save
+// judge a file's order alike.
+int CompareInLayout(QStringView groupA, QStringView a, QStringView groupB, QStringView b)
+{
+    const int byGroup = groupA == groupB ? 0 : CompareStrings(groupA, groupB, false);
+    return byGroup != 0 ? byGroup : CompareStrings(a, b, false);
+}
+
 // Meta values stay one line of the document.
 QString EscapeMeta(const QString &value)
 {
@@ -523,10 +532,8 @@ private:
     void FollowLayoutOrder(const QString &resource)
     {
         const QStringView group = GroupOf(resource);
-        if (m_layoutOrder && !m_lastUnit.isNull()) {
-            const int byGroup = group == m_lastGroup ? 0 : CompareStrings(m_lastGroup, group, false);
-            m_layoutOrder = byGroup < 0 || (byGroup == 0 && CompareStrings(m_lastUnit, resource, false) <= 0);
-        }
+        if (m_layoutOrder && !m_lastUnit.isNull())
+            m_layoutOrder = CompareInLayout(m_lastGroup, m_lastUnit, group, resource) <= 0;
         m_lastUnit = resource;
         m_lastGroup = group;
     }
@@ -846,10 +853,7 @@ private:
 
     static bool LayoutOrder(const TUnit &a, const TUnit &b)
     {
-        const int byGroup = a.Group == b.Group ? 0 : CompareStrings(a.Group, b.Group, false);
-        if (byGroup != 0)
-            return byGroup < 0;
-        return CompareStrings(a.Resource, b.Resource, false) < 0;
+        return CompareInLayout(a.Group, a.Resource, b.Group, b.Resource) < 0;
     }
 
     // The units of the lines in their order. With lookUp a line's resource

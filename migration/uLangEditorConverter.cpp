@@ -104,34 +104,6 @@ bool WalkRunsAStep(TBRKIniFile &doc, const QString &productKey, qint32 targetVer
     }
 }
 
-} // namespace
-
-bool TOBLULangEditorConverter::Convert(TBRKIniFile &doc, const QString &productKey, qint32 targetVersion)
-{
-    // The result is "did this call change anything"; the document operations
-    // report that only through Modified, so watch the flag from a clear state
-    // and give the caller back whatever it had set before.
-    const bool wasModified = doc.Modified();
-    doc.SetModified(false);
-
-    qint32 current = DocumentVersionId(doc);
-    while (const TConverterInfo *row = NextRow(productKey, current, targetVersion)) {
-        if (row->Step)
-            row->Step(doc);
-        doc.WriteInteger(FileSection(), VersionIdKey(), row->ToVersionId);
-        // Every row raises the build, so the walk ends.
-        current = row->ToVersionId;
-    }
-    if (DocumentVersionId(doc) != targetVersion)
-        doc.WriteInteger(FileSection(), VersionIdKey(), targetVersion);
-
-    const bool changed = doc.Modified();
-    doc.SetModified(wasModified || changed);
-    return changed;
-}
-
-namespace {
-
 // Every line of the document but the version stamp, by section. The lines
 // are shared with the document, so taking this copies no text, and a line a
 // step did not touch compares by its address.
@@ -170,6 +142,30 @@ bool SameContent(const TContent &a, const TContent &b)
 }
 
 } // namespace
+
+bool TOBLULangEditorConverter::Convert(TBRKIniFile &doc, const QString &productKey, qint32 targetVersion)
+{
+    // The result is "did this call change anything"; the document operations
+    // report that only through Modified, so watch the flag from a clear state
+    // and give the caller back whatever it had set before.
+    const bool wasModified = doc.Modified();
+    doc.SetModified(false);
+
+    qint32 current = DocumentVersionId(doc);
+    while (const TConverterInfo *row = NextRow(productKey, current, targetVersion)) {
+        if (row->Step)
+            row->Step(doc);
+        doc.WriteInteger(FileSection(), VersionIdKey(), row->ToVersionId);
+        // Every row raises the build, so the walk ends.
+        current = row->ToVersionId;
+    }
+    if (DocumentVersionId(doc) != targetVersion)
+        doc.WriteInteger(FileSection(), VersionIdKey(), targetVersion);
+
+    const bool changed = doc.Modified();
+    doc.SetModified(wasModified || changed);
+    return changed;
+}
 
 bool TOBLULangEditorConverter::Convert(TBRKIniFile &doc, const QString &productKey, qint32 targetVersion,
                                        bool versionKept)
