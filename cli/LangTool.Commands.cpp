@@ -111,6 +111,19 @@ TOpened OpenPlain(const TContext &context, const QString &file)
     return opened;
 }
 
+// The end of every command that writes the file back: the format's Export
+// (as the window's Save; the format stays the file's whatever the output's
+// extension, as Save as does), then "<what was done>, saved to <output>"
+// unless standard output carries the file alone.
+void WriteBack(const TContext &context, TOpened &opened, TOutputFile &output, const QString &done)
+{
+    opened.Format->Export(*opened.Localization, output.Path());
+    output.Finish();
+    opened.Dispose(context);
+    if (!output.IsStandardOutput())
+        context.Out << QStringLiteral("%1, saved to %2\n").arg(done, output.Name());
+}
+
 } // namespace
 
 int RunUpgrade(const TContext &context, const TCommandLine &line)
@@ -121,21 +134,13 @@ int RunUpgrade(const TContext &context, const TCommandLine &line)
     RequireEntriesToWriteBack(opened.Path, output.Path(), opened.NoEntries);
 
     // As the window's Save: the template's version id, then the format's
-    // Export, which puts a .lng into canonical order and writes UTF-16 LE. The
-    // format stays the file's whatever the output's extension, as Save as does.
+    // Export, which puts a .lng into canonical order and writes UTF-16 LE.
     StampVersion(*opened.Localization, *opened.TemplateDoc);
-    opened.Format->Export(*opened.Localization, output.Path());
-    output.Finish();
-
-    // Standard output carries the file alone.
-    if (!output.IsStandardOutput()) {
-        const QString version = TLangIniFile::VersionText(opened.Localization->VersionId());
-        context.Out << QStringLiteral("%1: %2 v%3, saved to %4\n")
-                           .arg(opened.File,
-                                opened.Migrated ? QStringLiteral("updated to") : QStringLiteral("at"),
-                                version, output.Name());
-    }
-    opened.Dispose(context);
+    const QString done =
+        QStringLiteral("%1: %2 v%3")
+            .arg(opened.File, opened.Migrated ? QStringLiteral("updated to") : QStringLiteral("at"),
+                 TLangIniFile::VersionText(opened.Localization->VersionId()));
+    WriteBack(context, opened, output, done);
     return ecSuccess;
 }
 
@@ -213,14 +218,8 @@ int RunImport(const TContext &context, const TCommandLine &line)
         ReportRefused(context, DisplayName(input), refused);
         merged = textFormat->GetDescription();
     }
-    opened.Format->Export(*opened.Localization, output.Path());
-    output.Finish();
-    opened.Dispose(context);
-
-    if (!output.IsStandardOutput()) {
-        context.Out << QStringLiteral("%1: merged %2 (%3), saved to %4\n")
-                           .arg(opened.File, DisplayName(input), merged, output.Name());
-    }
+    WriteBack(context, opened, output,
+              QStringLiteral("%1: merged %2 (%3)").arg(opened.File, DisplayName(input), merged));
     return ecSuccess;
 }
 
@@ -239,15 +238,8 @@ int RunFill(const TContext &context, const TCommandLine &line)
     if (!memory.IsOpen())
         throw EBRKFileError(database, QStringLiteral("It cannot be opened as a translation memory."));
     const qsizetype filled = FillFromMemory(memory, *opened.Localization, *opened.TemplateDoc);
-    opened.Format->Export(*opened.Localization, output.Path());
-    output.Finish();
-    opened.Dispose(context);
-    if (!output.IsStandardOutput()) {
-        context.Out << QStringLiteral("%1: filled from the translation memory: %2, saved to %3\n")
-                           .arg(opened.File)
-                           .arg(filled)
-                           .arg(output.Name());
-    }
+    WriteBack(context, opened, output,
+              QStringLiteral("%1: filled from the translation memory: %2").arg(opened.File).arg(filled));
     return ecSuccess;
 }
 
@@ -264,16 +256,9 @@ int RunImportValues(const TContext &context, const TCommandLine &line)
     const qsizetype count =
         ImportTranslatedValuesFromFile(*opened.Localization, InputPath(context, input), &refused);
     ReportRefused(context, DisplayName(input), refused);
-    opened.Format->Export(*opened.Localization, output.Path());
-    output.Finish();
-    opened.Dispose(context);
-
-    if (!output.IsStandardOutput()) {
-        context.Out << QStringLiteral("%1: %2 values imported from %3, saved to %4\n")
-                           .arg(opened.File)
-                           .arg(count)
-                           .arg(DisplayName(input), output.Name());
-    }
+    WriteBack(
+        context, opened, output,
+        QStringLiteral("%1: %2 values imported from %3").arg(opened.File).arg(count).arg(DisplayName(input)));
     return ecSuccess;
 }
 
