@@ -157,10 +157,7 @@ void TOBLULangEditorForm::acImportFromTextFileExecute()
     else
         ImportFromTextFile(m_localization, m_fileDialogFileName,
                            TextFormatForFilterIndex(m_fileDialogFilterIndex), &refused);
-    SetModified(true);
-    RefreshTable();
-    undoStep.Commit();
-    ShowRefusedEntries(m_fileDialogFileName, refused);
+    FinishImport(undoStep, m_fileDialogFileName, refused);
 }
 
 void TOBLULangEditorForm::miImportValuesFromFileClick()
@@ -177,14 +174,15 @@ void TOBLULangEditorForm::miImportValuesFromFileClick()
     TLangEditorUndoStep undoStep(*this, tr("Import"));
     QStringList refused;
     ImportTranslatedValuesFromFile(m_localization, params.FileName, &refused);
+    FinishImport(undoStep, params.FileName, refused);
+}
+
+void TOBLULangEditorForm::FinishImport(TLangEditorUndoStep &undoStep, const QString &fileName,
+                                       const QStringList &refused)
+{
     SetModified(true);
     RefreshTable();
     undoStep.Commit();
-    ShowRefusedEntries(params.FileName, refused);
-}
-
-void TOBLULangEditorForm::ShowRefusedEntries(const QString &fileName, const QStringList &refused)
-{
     if (refused.isEmpty())
         return;
     BRKUserDialogs().MessageBox(this, windowTitle(),

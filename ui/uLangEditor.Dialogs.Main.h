@@ -78,6 +78,7 @@ class TBRKValidationLabel;
 class TLangEditorColumnFit;
 class TLangEditorTableModel;
 class TLangEditorTreeView;
+class TLangEditorUndoStep;
 class TLocalizationFormat;
 
 class TOBLULangEditorForm : public QMainWindow {
@@ -336,8 +337,10 @@ private:
     void ConnectCommands();
     // The exchange commands and their menu-item shortcuts (Exchange.cpp).
     void ConnectExchangeCommands();
-    // Warns about the entries of an import that the document refused.
-    void ShowRefusedEntries(const QString &fileName, const QStringList &refused);
+    // The end of an import into the document: marked modified, the table
+    // refilled, the undo step committed, then a warning about the entries the
+    // document refused.
+    void FinishImport(TLangEditorUndoStep &undoStep, const QString &fileName, const QStringList &refused);
     // Reads the file into the emptied localization; tells the user what could
     // not be taken over: for an Android file what the text model lacks, for
     // any file content that gave no entry (Android.cpp).
