@@ -109,8 +109,73 @@ QString XmlAttributeEscape(const QString &value)
 
 // --- Decode ------------------------------------------------------------------
 
+// A reference to an entity the file declares stands in the texts between two
+// of these, around the entity's name: U+FFFF is no XML character, so no file
+// text holds one.
+constexpr char16_t kEntityMark = u'\uFFFF';
+
+// The length of "&name;" at text[pos] for a declared entity name; 0 when
+// there is none.
+qsizetype EntityReferenceAt(QStringView text, qsizetype pos, const QStringList &entities)
+{
+    if (entities.isEmpty() || pos >= text.size() || text[pos] != u'&')
+        return 0;
+    const qsizetype semicolon = text.indexOf(u';', pos + 1);
+    if (semicolon < 0)
+        return 0;
+    return entities.contains(text.sliced(pos + 1, semicolon - pos - 1)) ? semicolon - pos + 1 : 0;
+}
+
+// The character data of a text node with its references resolved, those of
+// the declared entities kept as marked names.
+QString NodeText(const TXmlNode &node, const QStringList &entities)
+{
+    if (entities.isEmpty() || node.Kind() != TXmlNodeKind::Text || !node.Utf8Value().contains('&'))
+        return node.Value();
+    const QString raw = QString::fromUtf8(node.Utf8Value());
+    const QStringView text = raw;
+    QString out;
+    out.reserve(raw.size());
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'&'); at >= 0; at = text.indexOf(u'&', at + 1)) {
+        const qsizetype length = EntityReferenceAt(text, at, entities);
+        if (length == 0)
+            continue;
+        out += XmlText::ExpandReferences(text.sliced(from, at - from));
+        out += QChar(kEntityMark);
+        out += text.sliced(at + 1, length - 2);
+        out += QChar(kEntityMark);
+        from = at + length;
+        at = from - 1;
+    }
+    out += XmlText::ExpandReferences(text.sliced(from));
+    return out;
+}
+
+// The resource compiler trims the raw text (before quotes and escapes mean
+// anything) of a string without style: the first run loses the white space
+// at its start, the last run that at its end. So "abc\ " shows "abc", and
+// spaces before a quote that is never closed go as well.
+QString TrimmedStart(const QString &text)
+{
+    qsizetype first = 0;
+    while (first < text.size() && IsXmlSpace(text[first]))
+        ++first;
+    return first == 0 ? text : text.sliced(first);
+}
+
+QString TrimmedEnd(const QString &text)
+{
+    qsizetype last = text.size();
+    while (last > 0 && IsXmlSpace(text[last - 1]))
+        --last;
+    return last == text.size() ? text : text.left(last);
+}
+
 class TDecoder {
 public:
+    explicit TDecoder(const QStringList &entities) : m_entities(entities) {}
+
     // One run of text between tags, read as the resource compiler reads it.
     // The buffers keep their room from run to run; the meaning is never
     // longer than the run.
@@ -121,7 +186,6 @@ public:
         const qsizetype length = m_run.size();
         const QChar *run = m_run.constData();
         m_meaning.resize(length);
-        m_collapsible.resize(size_t(length));
         QChar *meaning = m_meaning.data();
         qsizetype n = 0;
         bool quoted = false;
@@ -130,7 +194,6 @@ public:
             const QChar c = run[i];
             if (!quoted && IsXmlSpace(c)) {
                 if (!lastSpace) {
-                    m_collapsible[size_t(n)] = true;
                     meaning[n++] = u' ';
                     lastSpace = true;
                 }
@@ -155,12 +218,10 @@ public:
                     }
                     meant = QChar(char16_t(code));
                 }
-                m_collapsible[size_t(n)] = false;
                 meaning[n++] = meant;
             } else if (c == u'"') {
                 quoted = !quoted;
             } else {
-                m_collapsible[size_t(n)] = false;
                 meaning[n++] = c;
             }
         }
@@ -171,25 +232,9 @@ public:
 
     void AppendTag(const QString &tag) { m_out += tag; }
 
-    QString Finish(bool trim)
+    QString Finish()
     {
         Flush();
-        if (trim && (!m_leading.empty() || !m_trailing.empty())) {
-            // Collapsible spaces at both ends go, tags between them stay.
-            // Without any character both lists hold the same spaces.
-            std::vector<qsizetype> drop = m_leading;
-            if (m_sawChar)
-                drop.insert(drop.end(), m_trailing.begin(), m_trailing.end());
-            QString kept;
-            kept.reserve(m_out.size());
-            qsizetype from = 0;
-            for (const qsizetype at : drop) {
-                kept += QStringView(m_out).sliced(from, at - from);
-                from = at + 1;
-            }
-            kept += QStringView(m_out).sliced(from);
-            m_out = kept;
-        }
         // A literal "@" or "?" at the start would read as a reference.
         if (!m_out.isEmpty() && (m_out[0] == u'@' || m_out[0] == u'?'))
             m_out.prepend(u'\\');
@@ -201,7 +246,8 @@ public:
 private:
     void AppendMeaning()
     {
-        // Written in place: no character takes more than six ("\\uXXXX").
+        // Written in place: no character takes more than six ("\\uXXXX");
+        // an entity's name and its marks become "&name;".
         const qsizetype before = m_out.size();
         m_out.resize(before + 6 * m_meaning.size());
         QChar *const base = m_out.data();
@@ -209,16 +255,6 @@ private:
         const auto put = [&out](QStringView text) { out = std::copy(text.cbegin(), text.cend(), out); };
         for (qsizetype i = 0; i < m_meaning.size(); ++i) {
             const QChar c = m_meaning[i];
-            if (m_collapsible[size_t(i)]) {
-                // Always a single space in the output.
-                if (!m_sawChar)
-                    m_leading.push_back(out - base);
-                m_trailing.push_back(out - base);
-                *out++ = u' ';
-                continue;
-            }
-            m_sawChar = true;
-            m_trailing.clear();
             switch (c.unicode()) {
             case u'\\':
                 put(u"\\\\");
@@ -235,9 +271,21 @@ private:
             case u'&': {
                 // Only an "&" that would read as a reference needs one itself.
                 QString referenced;
-                put(ReferenceAt(m_meaning, i, referenced) > 0 ? u"&amp;" : u"&");
+                put(ReferenceAt(m_meaning, i, referenced) > 0 ||
+                            EntityReferenceAt(m_meaning, i, m_entities) > 0
+                        ? u"&amp;"
+                        : u"&");
                 break;
             }
+            case kEntityMark:
+                if (const qsizetype close = m_meaning.indexOf(QChar(kEntityMark), i + 1);
+                    close > i && !m_entities.isEmpty()) {
+                    *out++ = u'&';
+                    put(QStringView(m_meaning).sliced(i + 1, close - i - 1));
+                    *out++ = u';';
+                    i = close;
+                }
+                break;
             default:
                 if (IsInvisible(c))
                     put(UnicodeEscape(c));
@@ -248,13 +296,10 @@ private:
         m_out.resize(out - base);
     }
 
+    const QStringList &m_entities;
     QString m_run;
-    QString m_meaning;               // the run's characters as Android shows them
-    std::vector<bool> m_collapsible; // per character of m_meaning: a space Android may trim
+    QString m_meaning; // the run's characters as Android shows them
     QString m_out;
-    bool m_sawChar = false;            // a character other than a collapsible space was written
-    std::vector<qsizetype> m_leading;  // collapsible spaces of m_out before its first character
-    std::vector<qsizetype> m_trailing; // those after its last character so far
 };
 
 QString StartTag(const TXmlElement &element, bool empty)
@@ -284,6 +329,7 @@ bool IsPlain(const QString &text)
         case u'\t':
         case u'\n':
         case u'\r':
+        case kEntityMark:
             return false;
         case u' ':
             if (previous == u' ')
@@ -392,7 +438,7 @@ qsizetype ParseTag(QStringView value, qsizetype pos, TPiece &tag)
 
 // The value as text pieces (what they show) and tags; tags that do not pair
 // up are text. The tags' names and sources are views into the value.
-std::vector<TPiece> Parse(QStringView value)
+std::vector<TPiece> Parse(QStringView value, const QStringList &entities)
 {
     std::vector<TPiece> pieces;
     pieces.reserve(size_t(2 * value.count(u'<') + 1));
@@ -421,7 +467,12 @@ std::vector<TPiece> Parse(QStringView value)
         } else if (c == u'&') {
             QString character;
             const qsizetype length = ReferenceAt(value, i, character);
-            if (length > 0) {
+            if (const qsizetype entity = EntityReferenceAt(value, i, entities); entity > 0) {
+                text += QChar(kEntityMark);
+                text += value.sliced(i + 1, entity - 2);
+                text += QChar(kEntityMark);
+                i += entity - 1;
+            } else if (length > 0) {
                 text += character;
                 i += length - 1;
             } else {
@@ -513,39 +564,67 @@ std::vector<TPiece> Parse(QStringView value)
     return pieces;
 }
 
-bool IsNameText(QStringView text, bool allowDot)
+// The types a resource reference may name, as the resource compiler knows
+// them.
+bool IsResourceType(QStringView type)
 {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (!(c.isLetterOrNumber() || c == u'_' || (allowDot && (c == u'.' || c == u'-'))))
-            return false;
-    }
-    return true;
+    static const char16_t *const kTypes[] = {
+        u"anim",          u"animator", u"array",    u"attr",      u"^attr-private", u"bool",       u"color",
+        u"configVarying", u"dimen",    u"drawable", u"font",      u"fraction",      u"id",         u"integer",
+        u"interpolator",  u"layout",   u"macro",    u"menu",      u"mipmap",        u"navigation", u"plurals",
+        u"raw",           u"string",   u"style",    u"styleable", u"transition",    u"xml"};
+    return std::any_of(std::begin(kTypes), std::end(kTypes),
+                       [type](const char16_t *known) { return type == QStringView(known); });
 }
 
-// "@[+][package:]type/name", "@null", "@empty", "?[package:][type/]name".
+// "[package:][type/]entry" taken apart as the resource compiler does: the
+// first "/" ends the type, the first ":" before it the package. False for a
+// ":" with no package before it.
+bool SplitResourceName(QStringView text, QStringView &type, QStringView &entry)
+{
+    QStringView package;
+    bool packageSeparator = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (type.isEmpty() && text[i] == u'/') {
+            type = text.sliced(start, i - start);
+            start = i + 1;
+        } else if (package.isEmpty() && text[i] == u':') {
+            packageSeparator = true;
+            package = text.sliced(start, i - start);
+            start = i + 1;
+        }
+    }
+    entry = text.sliced(start);
+    return !(packageSeparator && package.isEmpty());
+}
+
+// A text the resource compiler reads as a reference instead of a string:
+// "@null", "@empty", "@[+][*][package:]type/entry" with a type it knows (the
+// "+" for ids only, never with "*"), "?[package:][attr/]entry". The names are
+// not checked (linking does that), so "@string/x y" is a reference, while
+// "@home" and "@ home" are text.
 bool IsReference(QStringView value)
 {
     if (value.size() < 2 || (value[0] != u'@' && value[0] != u'?'))
         return false;
+    QStringView type;
+    QStringView entry;
+    if (value[0] == u'?')
+        return SplitResourceName(value.sliced(1), type, entry) && (type.isEmpty() || type == u"attr") &&
+               !entry.isEmpty();
     QStringView rest = value.sliced(1);
-    if (value[0] == u'@') {
-        if (rest == u"null" || rest == u"empty")
-            return true;
-        if (rest.startsWith(u'+'))
-            rest = rest.sliced(1);
-    }
-    const qsizetype colon = rest.indexOf(u':');
-    if (colon >= 0) {
-        if (!IsNameText(rest.left(colon), true))
-            return false;
-        rest = rest.sliced(colon + 1);
-    }
-    const qsizetype slash = rest.indexOf(u'/');
-    if (slash < 0)
-        return value[0] == u'?' && IsNameText(rest, true);
-    return IsNameText(rest.left(slash), false) && IsNameText(rest.sliced(slash + 1), true);
+    if (rest == u"null" || rest == u"empty")
+        return true;
+    const bool create = rest.startsWith(u'+');
+    if (create)
+        rest = rest.sliced(1);
+    const bool priv = rest.startsWith(u'*');
+    if (priv)
+        rest = rest.sliced(1);
+    if (!SplitResourceName(rest, type, entry) || !IsResourceType(type) || entry.isEmpty())
+        return false;
+    return !create || (!priv && type == u"id");
 }
 
 // The resource compiler's check of a formatted string: several arguments
@@ -602,6 +681,7 @@ bool WrittenAsIs(QChar c)
     case u'>':
     case u'@':
     case u'?':
+    case kEntityMark:
         return false;
     default:
         return !c.isSurrogate() && !IsInvisible(c);
@@ -657,6 +737,15 @@ void AppendSegment(QString &out, const QString &text, bool quote, bool escapeSta
         case 0:
             // XML cannot hold a NUL; it would end the text for the reader.
             break;
+        case kEntityMark:
+            // A reference to a declared entity is written as it stood.
+            if (const qsizetype close = text.indexOf(QChar(kEntityMark), i + 1); close > i) {
+                out += u'&';
+                out += QStringView(text).sliced(i + 1, close - i - 1);
+                out += u';';
+                i = close;
+            }
+            break;
         default:
             if (c.isSurrogate()) {
                 if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
@@ -678,9 +767,8 @@ void AppendSegment(QString &out, const QString &text, bool quote, bool escapeSta
         out += u'"';
 }
 
-// A text that starts with "@" or "?" (white space before it aside) is a
-// resource reference: the text without white space at its ends. A null view
-// for any other text.
+// The resource reference a text stands for: the text without white space at
+// its ends, when that reads as a reference. A null view for any other text.
 QStringView ReferenceIn(QStringView raw)
 {
     qsizetype start = 0;
@@ -691,14 +779,15 @@ QStringView ReferenceIn(QStringView raw)
     qsizetype end = raw.size();
     while (end > start && IsXmlSpace(raw[end - 1]))
         --end;
-    return raw.sliced(start, end - start);
+    const QStringView reference = raw.sliced(start, end - start);
+    return IsReference(reference) ? reference : QStringView();
 }
 
 } // namespace
 
 namespace AndroidText {
 
-QString Decode(const TXmlElement &element)
+QString Decode(const TXmlElement &element, const QStringList &entities)
 {
     const TXmlNode first = element.FirstNode();
     if (first.IsNull())
@@ -706,14 +795,14 @@ QString Decode(const TXmlElement &element)
     // Most texts are one run: plain, a reference, or read as the resource
     // compiler reads it.
     if (first.Kind() == TXmlNodeKind::Text && first.Next().IsNull()) {
-        QString text = first.Value();
+        QString text = NodeText(first, entities);
         if (IsPlain(text))
             return text;
         if (const QStringView reference = ReferenceIn(text); !reference.isNull())
             return reference.toString();
-        TDecoder decoder;
-        decoder.Run() = std::move(text);
-        return decoder.Finish(true);
+        TDecoder decoder(entities);
+        decoder.Run() = TrimmedEnd(TrimmedStart(text));
+        return decoder.Finish();
     }
     const QList<TXmlNode> nodes = element.Nodes();
     if (!element.HasChildElements()) {
@@ -726,21 +815,32 @@ QString Decode(const TXmlElement &element)
             return reference.toString();
     }
 
-    // Elements nest; the walk keeps its own stack.
+    // The runs of text between tags and the tags, in order; elements nest,
+    // and the walk keeps its own stack.
+    struct TSegment {
+        bool IsTag = false;
+        QString Text;
+    };
+    std::vector<TSegment> segments;
+    QString run;
+    const auto endRun = [&] {
+        if (!run.isEmpty())
+            segments.push_back({false, std::move(run)});
+        run = QString();
+    };
     struct TFrame {
         QList<TXmlNode> Nodes;
         qsizetype Next = 0;
         QString Name;
     };
-    TDecoder decoder;
     bool styled = false;
     std::vector<TFrame> stack;
     stack.push_back({nodes, 0, {}});
     while (!stack.empty()) {
         if (stack.back().Next >= stack.back().Nodes.size()) {
             if (stack.size() > 1) {
-                decoder.Flush();
-                decoder.AppendTag(QStringLiteral("</") + stack.back().Name + u'>');
+                endRun();
+                segments.push_back({true, QStringLiteral("</") + stack.back().Name + u'>'});
             }
             stack.pop_back();
             continue;
@@ -749,17 +849,17 @@ QString Decode(const TXmlElement &element)
         switch (node.Kind()) {
         case TXmlNodeKind::Text:
         case TXmlNodeKind::CData:
-            decoder.Run() += node.Value();
+            run += NodeText(node, entities);
             break;
         case TXmlNodeKind::Element: {
-            decoder.Flush();
+            endRun();
             const TXmlElement child = node.Element();
             const QString name = child.Name();
             // xliff:g marks a part not to translate; it is no style.
             if (name != u"xliff:g")
                 styled = true;
             QList<TXmlNode> childNodes = child.Nodes();
-            decoder.AppendTag(StartTag(child, childNodes.isEmpty()));
+            segments.push_back({true, StartTag(child, childNodes.isEmpty())});
             if (!childNodes.isEmpty())
                 stack.push_back({std::move(childNodes), 0, name});
             break;
@@ -770,7 +870,26 @@ QString Decode(const TXmlElement &element)
             break;
         }
     }
-    return decoder.Finish(!styled);
+    endRun();
+    if (!styled) {
+        const auto isText = [](const TSegment &segment) { return !segment.IsTag; };
+        const auto firstText = std::find_if(segments.begin(), segments.end(), isText);
+        if (firstText != segments.end()) {
+            firstText->Text = TrimmedStart(firstText->Text);
+            TSegment &lastText = *std::find_if(segments.rbegin(), segments.rend(), isText);
+            lastText.Text = TrimmedEnd(lastText.Text);
+        }
+    }
+    TDecoder decoder(entities);
+    for (TSegment &segment : segments) {
+        if (segment.IsTag) {
+            decoder.Flush();
+            decoder.AppendTag(segment.Text);
+        } else {
+            decoder.Run() = std::move(segment.Text);
+        }
+    }
+    return decoder.Finish();
 }
 
 // A value Android reads as it is once "'", "\"" and ">" are escaped: no
@@ -842,7 +961,7 @@ static bool AppendPlainly(QByteArray &out, QStringView value, bool &hasPercent)
     return true;
 }
 
-TEncoded Encode(QStringView input, QByteArray &out)
+TEncoded Encode(QStringView input, QByteArray &out, const QStringList &entities)
 {
     TEncoded encoded;
     bool hasPercent = false;
@@ -862,7 +981,7 @@ TEncoded Encode(QStringView input, QByteArray &out)
         AppendUtf8(out, value);
         return encoded;
     }
-    const std::vector<TPiece> pieces = Parse(value);
+    const std::vector<TPiece> pieces = Parse(value, entities);
     bool styled = false;
     qsizetype firstText = -1;
     qsizetype lastText = -1;
@@ -912,7 +1031,7 @@ QString ShownText(QStringView value)
     if (IsReference(value))
         return value.toString();
     QString shown;
-    for (const TPiece &piece : Parse(value)) {
+    for (const TPiece &piece : Parse(value, {})) {
         if (!piece.IsTag)
             shown += piece.Text;
     }
