@@ -649,6 +649,55 @@ QStringList TAndroidResourceChecks::PluralCategories(const QString &localeName)
     return categories;
 }
 
+namespace {
+
+bool IsEntityNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_' || c == u':';
+}
+
+bool IsEntityNameChar(QChar c)
+{
+    return IsEntityNameStart(c) || c.isDigit() || c == u'-' || c == u'.';
+}
+
+} // namespace
+
+QList<TAndroidEntityReference> TAndroidResourceChecks::EntityReferences(QStringView value)
+{
+    QList<TAndroidEntityReference> references;
+    for (qsizetype at = value.indexOf(u'&'); at >= 0; at = value.indexOf(u'&', at + 1)) {
+        qsizetype end = at + 1;
+        if (end >= value.size() || !IsEntityNameStart(value[end]))
+            continue;
+        while (end < value.size() && IsEntityNameChar(value[end]))
+            ++end;
+        if (end >= value.size() || value[end] != u';')
+            continue;
+        const QStringView name = value.sliced(at + 1, end - at - 1);
+        if (name == u"amp" || name == u"lt" || name == u"gt" || name == u"quot" || name == u"apos")
+            continue;
+        references.append({at, end - at + 1, name.toString()});
+        at = end;
+    }
+    return references;
+}
+
+QStringList TAndroidResourceChecks::MissingEntityReferences(QStringView translated, QStringView templateValue)
+{
+    QStringList missing;
+    if (!templateValue.contains(u'&'))
+        return missing;
+    QStringList present;
+    for (const TAndroidEntityReference &reference : EntityReferences(translated))
+        present.append(reference.Name);
+    for (const TAndroidEntityReference &reference : EntityReferences(templateValue)) {
+        if (!present.contains(reference.Name) && !missing.contains(reference.Name))
+            missing.append(reference.Name);
+    }
+    return missing;
+}
+
 QString TAndroidResourceChecks::AndroidFolderLocale(QStringView folderName)
 {
     QList<QStringView> parts = folderName.split(u'-');

@@ -74,8 +74,26 @@ struct TAndroidMarkupCheck {
     QString Message() const;
 };
 
+// A reference to an entity in a value ("&app;" in the editor's escaping of
+// Android texts): where it stands and the entity's name.
+struct TAndroidEntityReference {
+    qsizetype Start = 0;  // of the "&"
+    qsizetype Length = 0; // up to and with the ";"
+    QString Name;
+};
+
 class TAndroidResourceChecks {
 public:
+    // The references to entities in a value: "&" , an XML name and ";",
+    // other than the five XML defines for itself ("&amp;", "&lt;", ...) and
+    // character references ("&#8230;"). In a file that declares the entity
+    // (<!ENTITY app "Termux">) Android shows its text there, and the
+    // editor keeps the reference as it is, like a placeholder.
+    static QList<TAndroidEntityReference> EntityReferences(QStringView value);
+    // The entity names the template's value refers to and the translation
+    // does not, in the template's order, each once.
+    static QStringList MissingEntityReferences(QStringView translated, QStringView templateValue);
+
     // Reads the format specifiers of a value as java.util.Formatter does,
     // with the checks it makes whatever the arguments are:
     // - the conversions b h s c d o x e f g a t (upper-case B H S C X E G A T

@@ -267,8 +267,10 @@ int TLangEditorTableHelper::ValidateAndroid(QStringView translated, QStringView 
     }
     // Java's formatter reads "%1$s" where the desktop rule sees no macro, so
     // Android values are checked by its rules, and their markup with them.
+    // A reference to an entity the template uses is a placeholder too.
     if (!TAndroidResourceChecks::CompareJavaFormat(translated, def).IsOk() ||
-        !TAndroidResourceChecks::CompareMarkup(translated, def).IsOk()) {
+        !TAndroidResourceChecks::CompareMarkup(translated, def).IsOk() ||
+        !TAndroidResourceChecks::MissingEntityReferences(translated, def).isEmpty()) {
         return vsMacrosDiffer;
     }
     return vsValid;
