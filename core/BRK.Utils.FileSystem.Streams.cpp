@@ -1,7 +1,9 @@
 #include "BRK.Utils.FileSystem.Streams.h"
 
 #include "BRK.Exceptions.h"
+#include "BRK.Utils.FileSystem.Recovery.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -26,6 +28,8 @@ namespace {
 
 std::atomic<qint64> g_writeFaultAfter{-1};
 
+std::atomic<TBRKSaveStepHook> g_saveStepHook{nullptr};
+
 QString SystemErrorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -36,34 +40,13 @@ std::filesystem::path NativePath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-#ifdef Q_OS_UNIX
-// The longest file name the folder's file system takes, in bytes.
-qsizetype NameLimit(const QString &folder)
-{
-    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    return limit > 0 ? qsizetype(limit) : 255;
-}
-#endif
+using BRKSaveJournal::TemporaryStem;
 
-// The start of the temporary names of a target: its file name, cut (at a
-// character boundary) so that the name with the token and ".tmp" (13 bytes)
-// stays within the file system's limit; a name of 243 bytes or more could be
-// opened but never saved otherwise.
-QString TemporaryStem(const QString &folder, const QString &fileName)
+// A test's kill point: the step of the save that was just completed.
+void SaveStep(const char *step)
 {
-#ifdef Q_OS_UNIX
-    const qsizetype room = NameLimit(folder) - 13;
-    QString stem = fileName;
-    while (!stem.isEmpty() && QFile::encodeName(stem).size() > room) {
-        stem.chop(1);
-        if (!stem.isEmpty() && stem.back().isHighSurrogate())
-            stem.chop(1);
-    }
-    return stem;
-#else
-    Q_UNUSED(folder);
-    return fileName;
-#endif
+    if (const TBRKSaveStepHook hook = g_saveStepHook.load())
+        hook(step);
 }
 
 // The temporary file lives beside the target, so the final rename stays on
@@ -75,25 +58,31 @@ QString TemporaryNameIn(const QString &folder, const QString &stem, const char *
                                  QLatin1String(suffix));
 }
 
-// A process that dies while it saves (killed, power cut) leaves its
-// temporary file behind, and nobody else would ever remove it: the next
-// successful save of the same target does. A save holds an exclusive lock on
-// its temporary file from creation to commit or discard, so a temporary file
-// of this target that can be locked belongs to no running save any more.
-void RemoveStaleTemporaries(const QString &targetPath)
-{
 #ifdef Q_OS_UNIX
-    const QFileInfo target(targetPath);
-    const QDir folder = target.absoluteDir();
-    const QString prefix = TemporaryStem(folder.path(), target.fileName()) + u'.';
-    const qsizetype length = prefix.size() + 8 + 4; // ".%08x.tmp" after the stem
+bool IsToken(QStringView token)
+{
+    return std::all_of(token.begin(), token.end(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
+}
+
+// A process that dies while it saves (killed, power cut) leaves its
+// temporary file, and an in-place save its kept copy, behind, and nobody
+// else would ever remove them: the next successful save of the same target
+// does, in both places its saves use. A save holds an exclusive lock on each
+// of these files from creation to commit or discard, so one of this target
+// that can be locked belongs to no running save any more.
+void RemoveStaleFilesIn(const BRKSaveJournal::TPlace &place)
+{
+    const QDir folder(place.Folder);
+    const QString prefix = place.Stem + u'.';
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        if (name.size() != length || !name.startsWith(prefix) || !name.endsWith(u".tmp"))
+        // ".%08x.tmp" or ".%08x.orig" after the stem.
+        if (!name.startsWith(prefix) || name.size() < prefix.size() + 12 ||
+            !IsToken(QStringView(name).sliced(prefix.size(), 8)) || name[prefix.size() + 8] != u'.')
             continue;
-        const QStringView token = QStringView(name).sliced(prefix.size(), 8);
-        if (!std::all_of(token.begin(), token.end(),
-                         [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); }))
+        const QStringView suffix = QStringView(name).sliced(prefix.size() + 9);
+        if (suffix != u"tmp" && suffix != u"orig")
             continue;
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -103,25 +92,31 @@ void RemoveStaleTemporaries(const QString &targetPath)
             ::unlink(path.constData());
         ::close(fd);
     }
+}
+
+// After a save that left the target whole: every journal of it is obsolete.
+// The in-place save removes them under its lock on the target; a rename gave
+// the target a new file that no journal can name.
+void RemoveObsoleteJournal(const BRKSaveJournal::TPlace &place, const QString &targetPath)
+{
+    const QString journal = place.JournalPath();
+    BRKSaveJournal::TRecord record;
+    if (QFileInfo::exists(journal) &&
+        (!BRKSaveJournal::ReadJournal(journal, record) || record.Target == targetPath))
+        BRKSaveJournal::RemoveSynced(journal);
+}
+#endif
+
+void RemoveStaleTemporaries(const QString &targetPath)
+{
+#ifdef Q_OS_UNIX
+    for (const BRKSaveJournal::TPlace &place : BRKSaveJournal::PlacesOf(targetPath)) {
+        RemoveObsoleteJournal(place, targetPath);
+        RemoveStaleFilesIn(place);
+    }
 #else
     Q_UNUSED(targetPath);
 #endif
-}
-
-// The file a save replaces: the end of the whole chain of links (a link to a
-// link is followed to the real file), made absolute and canonical.
-QString ResolveTarget(const QString &fileName)
-{
-    QFileInfo info(fileName);
-    if (info.exists() && !info.canonicalFilePath().isEmpty())
-        return info.canonicalFilePath();
-    // A dangling chain: follow it by hand to the name the new file gets.
-    QString path = fileName;
-    for (int hop = 0; hop < 40 && info.isSymLink(); ++hop) {
-        path = info.symLinkTarget();
-        info = QFileInfo(path);
-    }
-    return path;
 }
 
 #ifdef Q_OS_UNIX
@@ -130,56 +125,14 @@ bool SameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Writes all of the bytes at the descriptor's position; a short write is
-// continued, so that the error reported is the system's (ENOSPC), never an
-// empty reason.
-bool WriteFully(int fd, const char *data, qint64 count)
+// The group a new file in the folder gets: the folder's own where it hands
+// it down (set-group-ID), else the saver's.
+gid_t NewFileGroup(const QString &folder)
 {
-    while (count > 0) {
-        const ssize_t done = ::write(fd, data, size_t(std::min<qint64>(count, 1 << 30)));
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (done == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += done;
-        count -= done;
-    }
-    return true;
-}
-
-// Copies everything of one descriptor into another from their starts and
-// cuts the target to that size; false with errno set on failure. The write
-// fault of the tests applies through countWrite.
-template <class CountWrite> bool CopyContent(int from, int to, CountWrite countWrite)
-{
-    if (::lseek(from, 0, SEEK_SET) < 0 || ::lseek(to, 0, SEEK_SET) < 0)
-        return false;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), size_t(buffer.size()));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (got == 0)
-            break;
-        const qint64 allowed = countWrite(qint64(got));
-        if (!WriteFully(to, buffer.constData(), allowed))
-            return false;
-        if (allowed < got) {
-            errno = ENOSPC;
-            return false;
-        }
-        total += got;
-    }
-    return ::ftruncate(to, total) == 0 && ::fsync(to) == 0;
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_mode & S_ISGID) != 0)
+        return info.st_gid;
+    return ::getegid();
 }
 #endif
 
@@ -188,6 +141,11 @@ template <class CountWrite> bool CopyContent(int from, int to, CountWrite countW
 void BRKSetWriteFaultForTesting(qint64 failAfterBytes)
 {
     g_writeFaultAfter.store(failAfterBytes < 0 ? -1 : failAfterBytes);
+}
+
+void BRKSetSaveStepHookForTesting(TBRKSaveStepHook hook)
+{
+    g_saveStepHook.store(hook);
 }
 
 TBRKFileStream::TBRKFileStream(const QString &fileName, TBRKFileMode mode)
@@ -203,50 +161,71 @@ TBRKFileStream::TBRKFileStream(const QString &fileName, TBRKFileMode mode)
     }
 
     // Writing through links replaces the file at the end of the chain, not a link.
-    m_targetPath = ResolveTarget(fileName);
+    m_targetPath = BRKSaveJournal::ResolveTarget(fileName);
     const QFileInfo target(m_targetPath);
     if (!fileName.isEmpty() && target.isDir())
         throw EBRKFileError(fileName, SystemErrorText(EISDIR));
     if (fileName.isEmpty())
         throw EBRKFileError(fileName, SystemErrorText(ENOENT));
+    OpenForSave(target);
+    SaveStep("temporary-created");
+}
 
+void TBRKFileStream::OpenForSave(const QFileInfo &target)
+{
     const QString folder = target.absolutePath();
     const QString stem = TemporaryStem(folder, target.fileName());
     QString reason;
-    if (!OpenTemporary(folder, stem, reason)) {
-        // No temporary file beside the target (a folder the user cannot
-        // write): a writable target can still be written in place, with the
-        // new content collected in the system's temporary folder first.
-        if (!target.exists() || !CanWriteInPlace() ||
-            !OpenTemporary(QDir::tempPath(), TemporaryStem(QDir::tempPath(), target.fileName()), reason))
-            throw EBRKFileError(fileName, reason);
-        m_inPlace = true;
-        return;
-    }
 #ifdef Q_OS_UNIX
+    // The temporary file has the target's permissions from its creation on,
+    // so that the content is never open to more users than the file is: the
+    // target's own mode for the file that replaces it, the owner's part alone
+    // for the temporary files of an in-place save (they belong to the saver,
+    // who may be neither the file's owner nor in its group). A new file gets
+    // the default permissions.
+    struct stat existing {};
+    const bool exists = ::stat(QFile::encodeName(m_targetPath).constData(), &existing) == 0;
+    const mode_t targetMode = exists ? (existing.st_mode & 0777) : 0666;
+    const mode_t ownerMode = (targetMode & 0700) | 0600;
     // Replacing gives the file the saver's owner and group and a new inode:
     // a shared file would change hands and its hard links would keep the old
     // content. Such a file is written in place when it can be.
-    struct stat existing {};
-    struct stat created {};
-    if (target.exists() && ::stat(QFile::encodeName(m_targetPath).constData(), &existing) == 0 &&
-        ::fstat(m_file->handle(), &created) == 0 &&
-        (existing.st_uid != created.st_uid || existing.st_gid != created.st_gid || existing.st_nlink > 1) &&
-        CanWriteInPlace()) {
+    const bool shared = exists && (existing.st_nlink > 1 || existing.st_uid != ::geteuid() ||
+                                   existing.st_gid != NewFileGroup(folder));
+    const bool inPlace = shared && CanWriteInPlace();
+    if (!OpenTemporary(folder, stem, inPlace ? ownerMode : targetMode, exists, reason)) {
+        // No temporary file beside the target (a folder the user cannot
+        // write): a writable target can still be written in place, with the
+        // new content collected in the user's own save folder first - never
+        // in a folder that other users can read.
+        if (!exists || !CanWriteInPlace())
+            throw EBRKFileError(m_fileName, reason);
+        const QString saves = BRKSaveJournalFolder(&reason);
+        if (saves.isEmpty() || !OpenTemporary(saves, BRKSaveJournal::InSaveFolder(saves, m_targetPath).Stem,
+                                              ownerMode, true, reason))
+            throw EBRKFileError(m_fileName, reason);
+        m_inPlace = true;
+        m_inSaveFolder = true;
+        return;
+    }
+    if (inPlace) {
         m_inPlace = true;
         return;
     }
-#endif
-    // The replacement keeps the target's permissions; a new file gets the
-    // default ones (the temporary file was created with them).
-    // The "User" flags describe what this process may do (everything, for
-    // root), and Qt would set them as owner bits: only the mode bits are copied.
-    if (target.exists()) {
-        const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                            QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-        m_file->setPermissions(QFile::permissions(m_targetPath) & modeBits);
+    // The guess of the new file's owner and group can miss (a file system
+    // that maps them): the file made tells.
+    struct stat created {};
+    if (exists && ::fstat(m_file->handle(), &created) == 0 &&
+        (existing.st_uid != created.st_uid || existing.st_gid != created.st_gid) && CanWriteInPlace()) {
+        ::fchmod(m_file->handle(), ownerMode);
+        m_inPlace = true;
     }
+#else
+    if (!OpenTemporary(folder, stem, 0, false, reason))
+        throw EBRKFileError(m_fileName, reason);
+    if (target.exists())
+        m_file->setPermissions(QFile::permissions(m_targetPath));
+#endif
 }
 
 bool TBRKFileStream::CanWriteInPlace() const
@@ -261,21 +240,35 @@ bool TBRKFileStream::CanWriteInPlace() const
 #endif
 }
 
-bool TBRKFileStream::OpenTemporary(const QString &folder, const QString &stem, QString &reason)
+bool TBRKFileStream::OpenTemporary(const QString &folder, const QString &stem, unsigned mode, bool exactMode,
+                                   QString &reason)
 {
     for (int attempt = 0;; ++attempt) {
-        m_file = std::make_unique<QFile>(TemporaryNameIn(folder, stem, "tmp"));
-        if (!m_file->open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        const QString path = TemporaryNameIn(folder, stem, "tmp");
+#ifdef Q_OS_UNIX
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
+        if (fd < 0) {
             // Another file of that name (a leftover or a concurrent save): try
             // another name; anything else is the folder's fault.
-            reason = m_file->errorString();
-            const bool taken = QFile::exists(m_file->fileName());
-            m_file.reset();
-            if (!taken || attempt >= 16)
+            reason = SystemErrorText(errno);
+            if (errno != EEXIST || attempt >= 16)
                 return false;
             continue;
         }
-#ifdef Q_OS_UNIX
+        // The mask of the process only narrows the mode; the target's own
+        // bits are put back, never more.
+        if (exactMode)
+            ::fchmod(fd, mode_t(mode));
+        m_file = std::make_unique<QFile>();
+        if (!m_file->open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            reason = m_file->errorString();
+            m_file.reset();
+            ::close(fd);
+            ::unlink(QFile::encodeName(path).constData());
+            return false;
+        }
+        m_temporaryPath = path;
         // Marks the temporary file as in use until it is committed or
         // discarded (see RemoveStaleTemporaries); the lock goes with the
         // process. Another save's sweep may have found the file between its
@@ -283,16 +276,29 @@ bool TBRKFileStream::OpenTemporary(const QString &folder, const QString &stem, Q
         // leads to this file, and another one is made.
         struct stat opened {};
         struct stat named {};
-        if (::flock(m_file->handle(), LOCK_EX) == 0 && ::fstat(m_file->handle(), &opened) == 0 &&
-            ::stat(QFile::encodeName(m_file->fileName()).constData(), &named) == 0 && SameFile(opened, named))
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
+            ::stat(QFile::encodeName(path).constData(), &named) == 0 && SameFile(opened, named))
             return true;
         m_file->close();
         m_file.reset();
+        m_temporaryPath.clear();
         if (attempt >= 16) {
             reason = SystemErrorText(EAGAIN);
             return false;
         }
 #else
+        Q_UNUSED(mode);
+        Q_UNUSED(exactMode);
+        m_file = std::make_unique<QFile>(path);
+        if (!m_file->open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            reason = m_file->errorString();
+            const bool taken = QFile::exists(path);
+            m_file.reset();
+            if (!taken || attempt >= 16)
+                return false;
+            continue;
+        }
+        m_temporaryPath = path;
         return true;
 #endif
     }
@@ -301,9 +307,8 @@ bool TBRKFileStream::OpenTemporary(const QString &folder, const QString &stem, Q
 TBRKFileStream::~TBRKFileStream()
 {
     if (m_mode == TBRKFileMode::Create && !m_committed && m_file) {
-        const QString temporary = m_file->fileName();
         m_file->close();
-        QFile::remove(temporary);
+        QFile::remove(m_temporaryPath);
     }
 }
 
@@ -336,11 +341,12 @@ void TBRKFileStream::Commit()
         throw EBRKStreamError(
             QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, SystemErrorText(errno)));
 #endif
+    SaveStep("temporary-written");
     if (m_inPlace) {
         WriteInPlace();
         return;
     }
-    const QString temporary = m_file->fileName();
+    const QString temporary = m_temporaryPath;
     std::error_code error;
 #ifdef Q_OS_UNIX
     // Renamed while still open, so that its lock holds until it has its final
@@ -358,13 +364,24 @@ void TBRKFileStream::Commit()
                                   .arg(m_fileName, QString::fromLocal8Bit(error.message().c_str())));
     }
     m_committed = true;
+    SaveStep("replaced");
     RemoveStaleTemporaries(m_targetPath);
 }
 
+// The order of an in-place save, so that a kill at any moment leaves either
+// the file untouched or a journal that makes the next open restore it:
+// 1. the new content is whole in the temporary file (Commit synced it);
+// 2. a copy of the previous content is kept and synced;
+// 3. the journal naming the file and the copy is written and synced;
+// 4. the new content is copied over the file, which is cut and synced;
+// 5. the journal is removed - from here on the save is complete -, then
+//    the copy and the temporary file.
+// The whole commit holds an exclusive flock on the file, which an open's
+// repair (BRKRecoverInterruptedSave) respects.
 void TBRKFileStream::WriteInPlace()
 {
 #ifdef Q_OS_UNIX
-    const QString temporary = m_file->fileName();
+    const QString temporary = m_temporaryPath;
     auto finish = [&] {
         m_file->close();
         QFile::remove(temporary);
@@ -378,25 +395,40 @@ void TBRKFileStream::WriteInPlace()
     const int target = ::open(targetPath.constData(), O_RDWR | O_CLOEXEC);
     if (target < 0)
         fail(QStringLiteral("Cannot save file \"%1\". %2").arg(m_fileName, SystemErrorText(errno)));
-    // The previous content is kept first, beside the file when the folder
-    // allows it, else in the temporary folder: a write that breaks off is
-    // undone from it, and should even that fail the copy stays.
-    const QFileInfo info(m_targetPath);
+    if (::flock(target, LOCK_EX) != 0) {
+        const int error = errno;
+        ::close(target);
+        fail(QStringLiteral("Cannot save file \"%1\". %2").arg(m_fileName, SystemErrorText(error)));
+    }
+    // A save killed earlier may have left the file torn: it is put back
+    // first, so that the copy kept below is of whole content.
+    const TBRKSaveRecovery earlier = BRKSaveJournal::RecoverLocked(target, m_targetPath, m_fileName);
+    if (earlier.State == TBRKSaveRecovery::TState::Failed) {
+        ::close(target);
+        fail(QStringLiteral("Cannot save file \"%1\". %2").arg(m_fileName, earlier.Message));
+    }
+
+    // 2. The previous content is kept where the journal goes: beside the
+    // file, or in the user's save folder when the file's folder is closed.
+    const BRKSaveJournal::TPlace place =
+        m_inSaveFolder ? BRKSaveJournal::InSaveFolder(QFileInfo(temporary).absolutePath(), m_targetPath)
+                       : BRKSaveJournal::BesideTarget(m_targetPath);
     QString copyPath;
     int copy = -1;
-    for (const QString &folder : {info.absolutePath(), QDir::tempPath()}) {
-        for (int attempt = 0; attempt < 16 && copy < 0; ++attempt) {
-            copyPath = TemporaryNameIn(folder, TemporaryStem(folder, info.fileName()), "orig");
-            copy =
-                ::open(QFile::encodeName(copyPath).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (copy < 0 && errno != EEXIST)
-                break;
-        }
-        if (copy >= 0)
+    for (int attempt = 0; attempt < 16 && copy < 0; ++attempt) {
+        copyPath = TemporaryNameIn(place.Folder, place.Stem, "orig");
+        copy = ::open(QFile::encodeName(copyPath).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (copy < 0 && errno != EEXIST)
             break;
     }
-    auto unlimited = [](qint64 count) { return count; };
-    if (copy < 0 || !CopyContent(target, copy, unlimited)) {
+    // Locked as the temporary file is, so that another save's sweep leaves it.
+    QCryptographicHash checksum(QCryptographicHash::Sha1);
+    struct stat before {};
+    const bool kept =
+        copy >= 0 && ::flock(copy, LOCK_EX) == 0 &&
+        BRKSaveJournal::CopyContent(target, copy, {}, &checksum, [] { SaveStep("keeping-copy"); }) &&
+        ::fstat(target, &before) == 0;
+    if (!kept) {
         const int error = errno;
         if (copy >= 0) {
             ::close(copy);
@@ -406,29 +438,61 @@ void TBRKFileStream::WriteInPlace()
         fail(QStringLiteral("Cannot save file \"%1\". No copy of its content could be kept: %2")
                  .arg(m_fileName, SystemErrorText(error)));
     }
+    SaveStep("copy-kept");
+
+    // 3. The journal.
+    BRKSaveJournal::TRecord record;
+    record.Target = m_targetPath;
+    record.Device = quint64(before.st_dev);
+    record.Inode = quint64(before.st_ino);
+    record.Copy = copyPath;
+    record.Size = qint64(before.st_size);
+    record.Checksum = checksum.result();
+    const QString journal = place.JournalPath();
+    if (!BRKSaveJournal::WriteJournal(journal, record)) {
+        const int error = errno;
+        ::close(copy);
+        QFile::remove(copyPath);
+        ::close(target);
+        fail(QStringLiteral("Cannot save file \"%1\". No journal of the save could be written: %2")
+                 .arg(m_fileName, SystemErrorText(error)));
+    }
+    SaveStep("journal-written");
+
+    // 4. Over the file.
     auto faultable = [this](qint64 count) {
         const qint64 limit = g_writeFaultAfter.load();
         const qint64 allowed = limit < 0 ? count : std::clamp<qint64>(limit - m_written, 0, count);
         m_written += allowed;
         return allowed;
     };
-    if (!CopyContent(m_file->handle(), target, faultable)) {
+    if (!BRKSaveJournal::CopyContent(m_file->handle(), target, faultable, nullptr,
+                                     [] { SaveStep("overwriting"); })) {
         const QString reason = SystemErrorText(errno);
-        const bool restored = CopyContent(copy, target, unlimited);
-        ::close(target);
+        const bool restored = BRKSaveJournal::CopyContent(copy, target);
         ::close(copy);
         if (restored) {
+            BRKSaveJournal::RemoveSynced(journal);
             QFile::remove(copyPath);
+            ::close(target);
             fail(QStringLiteral("Cannot save file \"%1\". %2").arg(m_fileName, reason));
         }
-        fail(QStringLiteral("Cannot save file \"%1\". %2 Its previous content is kept in \"%3\".")
+        // The journal stays: the next open of the file restores it.
+        ::close(target);
+        fail(QStringLiteral("Cannot save file \"%1\". %2 Its previous content is kept in \"%3\" and is "
+                            "restored when the file is opened next.")
                  .arg(m_fileName, reason, copyPath));
     }
-    ::close(target);
+    SaveStep("overwritten");
+
+    // 5. Complete.
+    BRKSaveJournal::RemoveSynced(journal);
+    SaveStep("journal-removed");
     ::close(copy);
     QFile::remove(copyPath);
     finish();
     RemoveStaleTemporaries(m_targetPath);
+    ::close(target);
 #endif
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QFile;
+class QFileInfo;
 
 enum class TBRKFileMode {
     // Create or replace the file (safe save: see above). Read and write access
@@ -37,13 +38,23 @@ public:
     // the real file, which is replaced. The temporary name stays within the
     // file system's name limit (the target's name is cut for it).
     //
+    // The temporary file has the target's permissions from its creation (a
+    // new file the default ones), so its content is never open to more users
+    // than the file's.
+    //
     // Where no temporary file can be made beside the target (a folder the user
     // cannot write) or replacing it would change its owner, group or hard
-    // links, a writable target is written in place instead: Commit() keeps a
-    // copy of the previous content (beside it, else in the system's temporary
-    // folder), copies the new content into the file, and removes the copy
-    // once that is complete; when it breaks off, the copy is written back,
-    // and kept should that fail too (the error names it).
+    // links, a writable target is written in place instead, so that a kill
+    // at any moment leaves it whole or repairable: Commit() keeps a copy of
+    // the previous content and a journal naming it, then copies the new
+    // content into the file, and removes journal and copy once that is
+    // complete; when it breaks off, the copy is written back, and kept should
+    // that fail too (the error names it). A process killed meanwhile leaves
+    // the journal, and the next open of the file restores the copy (see
+    // BRK.Utils.FileSystem.Recovery.h). The temporary file, the copy and the
+    // journal sit beside the target, or in the user's own save folder when
+    // its folder cannot be written - never in a folder other users can read -
+    // and are readable by the saver alone.
     TBRKFileStream(const QString &fileName, TBRKFileMode mode);
     ~TBRKFileStream() override;
 
@@ -66,9 +77,14 @@ public:
 private:
     void EnsureOpen() const;
     [[noreturn]] void RaiseStreamError(const QString &action) const;
-    // Creates and locks a new temporary file in the folder; false with the
-    // system's reason when none can be made there.
-    bool OpenTemporary(const QString &folder, const QString &stem, QString &reason);
+    // The Create part of the constructor: the temporary file and the choice
+    // between replacing and writing in place.
+    void OpenForSave(const QFileInfo &target);
+    // Creates and locks a new temporary file in the folder with the mode
+    // (exactly that mode, the process's mask undone, when exactMode); false
+    // with the system's reason when none can be made there.
+    bool OpenTemporary(const QString &folder, const QString &stem, unsigned mode, bool exactMode,
+                       QString &reason);
     bool CanWriteInPlace() const;
     // Commit of a file written in place (see the class comment).
     void WriteInPlace();
@@ -77,10 +93,12 @@ private:
     QString m_targetPath; // the file Commit() replaces (a link resolved)
     TBRKFileMode m_mode;
     std::unique_ptr<QFile> m_file;
-    qint64 m_written = 0; // bytes written so far, for the test fault
+    QString m_temporaryPath; // Create: the file written until Commit()
+    qint64 m_written = 0;    // bytes written so far, for the test fault
     bool m_committed = false;
-    bool m_failed = false;  // a write failed: the content is incomplete
-    bool m_inPlace = false; // Commit() writes into the target instead of renaming
+    bool m_failed = false;       // a write failed: the content is incomplete
+    bool m_inPlace = false;      // Commit() writes into the target instead of renaming
+    bool m_inSaveFolder = false; // in place, with the temporary file in the user's save folder
 };
 
 // A file stream that keeps a window of the file in a buffer (256 KiB; a
@@ -134,3 +152,12 @@ std::unique_ptr<TBRKBufferedFileStream> TryCreateFileForWriting(const QString &f
 // further write raises EBRKStreamError (the bytes up to the limit are written),
 // and so does its Commit(). Counted per stream; -1 switches it off.
 void BRKSetWriteFaultForTesting(qint64 failAfterBytes);
+
+// Test hook: called with the name of each step of a save once it is done
+// ("temporary-created", "temporary-written", "replaced"; in place:
+// "keeping-copy" after the first block of the copy, "copy-kept",
+// "journal-written", "overwriting" after the first block written over the
+// file, "overwritten", "journal-removed"), so that a test can kill the
+// process exactly there. Null switches it off.
+using TBRKSaveStepHook = void (*)(const char *step);
+void BRKSetSaveStepHookForTesting(TBRKSaveStepHook hook);

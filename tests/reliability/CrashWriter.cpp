@@ -4,6 +4,8 @@
 //   oblu_crash_writer lng <file> <lines> <seed> [<limit>]
 //     saves a localization of <lines> entries with the desktop format's
 //     Export (canonical order, UTF-16LE);
+//   oblu_crash_writer xml <file> <lines> <seed> [<limit>]
+//     the same as an Android strings.xml with the Android format's Export;
 //   oblu_crash_writer settings <file> <lines> <seed> [<limit>]
 //     opens the settings document on <file> with AutoSave, rewrites it the
 //     way the window's close does (plus <lines> remembered folders) and lets
@@ -13,19 +15,33 @@
 // (RLIMIT_FSIZE): the write that crosses it kills the process with SIGXFSZ,
 // exactly there. The parent also kills it with SIGKILL at a moment of its
 // choosing. Exit code 0 and "saved" on stdout when the save completed.
+//
+// Environment:
+//   OBLU_CRASH_AT=<step>  the process kills itself (SIGKILL) right after that
+//                         step of the file streams' save (see
+//                         BRKSetSaveStepHookForTesting), so a test stops a
+//                         save at a named point instead of a lucky moment;
+//   OBLU_CRASH_UID=<uid>  run as that user and its group (the parent is root
+//                         and needs a user who cannot write a folder).
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Platform.CodePages.h"
 #include "BRK.Platform.Locales.h"
+#include "BRK.Utils.FileSystem.h"
 #include "BRK.Utils.Stream.h"
 #include "uLangEditorCore.h"
+#include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
 #include <QCoreApplication>
 #include <QString>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <grp.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +67,25 @@ void SaveLocalization(const QString &fileName, qint64 lines, qint64 seed)
     TLocalizationFormatWindows::Instance()->Export(doc, fileName);
 }
 
+void SaveAndroid(const QString &fileName, qint64 lines, qint64 seed)
+{
+    TLangIniFile doc;
+    doc.WriteString(u"File", u"Name", QStringLiteral("Deutsch"));
+    doc.WriteString(u"File", u"Author", QStringLiteral("Run %1").arg(seed));
+    doc.WriteInteger(u"File", u"LangId", 1031);
+    for (qint64 i = 0; i < lines; ++i)
+        doc.WriteString(u"General", QStringLiteral("text_%1").arg(i), Value(seed, i));
+    TLocalizationFormatAndroid::Instance()->Export(doc, fileName);
+}
+
+const char *g_crashAt = nullptr;
+
+void CrashAtStep(const char *step)
+{
+    if (g_crashAt && std::strcmp(step, g_crashAt) == 0)
+        std::raise(SIGKILL);
+}
+
 void SaveSettings(const QString &fileName, qint64 lines, qint64 seed)
 {
     TBRKIniFile settings(fileName, true);
@@ -73,7 +108,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s lng|settings <file> <lines> <seed> [<limit>]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s lng|xml|settings <file> <lines> <seed> [<limit>]\n", argv[0]);
         return 2;
     }
     BRKSetSystemAnsiCodePage(1252);
@@ -90,12 +125,24 @@ int main(int argc, char **argv)
             return 2;
         }
     }
+    if (const char *uid = std::getenv("OBLU_CRASH_UID")) {
+        const auto id = static_cast<uid_t>(std::atol(uid));
+        if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) {
+            std::perror("setuid");
+            return 2;
+        }
+    }
+    g_crashAt = std::getenv("OBLU_CRASH_AT");
+    if (g_crashAt)
+        BRKSetSaveStepHookForTesting(CrashAtStep);
     // Ready: the parent may start watching the folder now.
     std::printf("writing\n");
     std::fflush(stdout);
     try {
         if (mode == u"lng")
             SaveLocalization(fileName, lines, seed);
+        else if (mode == u"xml")
+            SaveAndroid(fileName, lines, seed);
         else if (mode == u"settings")
             SaveSettings(fileName, lines, seed);
         else
