@@ -22,6 +22,7 @@ struct TXliffUnit {
     // Read only: the "sourcefile" contexts of the unit's location context
     // groups, which converters from gettext files fill from the "#:" lines.
     QStringList Locations;
+    qsizetype Line = 0; // read only: the 1-based line of the unit's start tag
 };
 
 struct TXliffFile {
@@ -52,8 +53,21 @@ public:
     // (with or without its namespace, any prefix), also inside <group>s, in
     // document order; Original and the languages come from the first <file>.
     // The text of source and target is that of all their content, inline
-    // elements (<g>, <mrk>, <ph>...) taken by their text. A file that cannot be
-    // opened raises EBRKFileError; XML that is not well-formed, or whose root
-    // is no <xliff>, raises EBRKError naming the file (with line and column).
+    // elements (<g>, <mrk>, <ph>, <bpt>...) taken by their text, <x/>, <bx/>
+    // and <ex/> by their equiv-text. Nesting of any depth costs no stack.
+    //
+    // The text is read faithfully or not at all: the encoding comes from the
+    // byte-order mark, else from the declaration (any code page the platform
+    // has), else UTF-8. A file that cannot be opened raises EBRKError
+    // (EBRKFileError); so does, naming the file with line and column, XML
+    // that is not well-formed, a second root element, a root that is no
+    // <xliff>, an unknown declared encoding, text that is not valid in its
+    // encoding, and in any text read: a character reference to NUL, a
+    // surrogate or a control character, a raw control character (other than
+    // tab and line breaks), an entity other than XML's five (a DOCTYPE is
+    // never read: nothing is expanded, nothing fetched), a bare "&", and an
+    // <x/>, <bx/> or <ex/> without equiv-text. Such problems are collected
+    // over the whole file, the unit named, and raised together (the first 20
+    // listed, the rest counted).
     static TXliffFile Read(const QString &fileName);
 };
