@@ -3,6 +3,7 @@
 #include "LangTool.Internal.h"
 
 #include "BRK.FileFormats.INI.h"
+#include "BRK.Utils.FileSystem.Recovery.h"
 #include "BRK.Utils.FileSystem.h"
 #include "BRK.Utils.Strings.h"
 #include "uLangEditorConverter.h"
@@ -165,6 +166,17 @@ std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocal
                                            QStringList *refused)
 {
     auto doc = std::make_unique<TLangIniFile>();
+    if (refused) {
+        // A save of this file killed in the middle: its previous content is
+        // put back whole before it is read. The command goes on with it - it
+        // is the file as it was before the save that never completed; a file
+        // that may still be torn is read by no command.
+        const TBRKSaveRecovery recovery = BRKRecoverInterruptedSave(fileName);
+        if (recovery.State == TBRKSaveRecovery::TState::Failed)
+            throw ELangToolError(QStringLiteral("%1: %2").arg(fileName, recovery.Message), ecFailure);
+        if (!recovery.Message.isEmpty())
+            refused->append(recovery.Message);
+    }
     const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
     if (format == android && refused) {
         TAndroidImportResult result;

@@ -6,6 +6,7 @@
 
 #include "BRK.Exceptions.h"
 #include "BRK.UI.ValidationLabel.h"
+#include "BRK.Utils.FileSystem.Recovery.h"
 #include "BRK.Utils.FileSystem.h"
 #include "uLangEditor.Dialogs.About.h"
 #include "uLangEditor.Dialogs.Info.h"
@@ -343,6 +344,18 @@ void TOBLULangEditorForm::OpenDocument(const QString &fileName)
 
 void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizationFormat *format)
 {
+    // A save of this file killed in the middle is repaired before the file
+    // is read: its previous content comes back whole, and the user is told.
+    // A file that may still be torn is not opened.
+    const TBRKSaveRecovery recovery = BRKRecoverInterruptedSave(fileName);
+    if (recovery.State == TBRKSaveRecovery::TState::Failed)
+        throw EBRKFileError(fileName, recovery.Message);
+    if (!recovery.Message.isEmpty()) {
+        const bool restored = recovery.State == TBRKSaveRecovery::TState::Restored;
+        BRKUserDialogs().MessageBox(this, windowTitle(), recovery.Message,
+                                    restored ? QMessageBox::Information : QMessageBox::Warning,
+                                    QMessageBox::Ok);
+    }
     m_localization.Clear();
     m_table.Clear();
     SetModified(false);
