@@ -104,9 +104,11 @@ bool WalkRunsAStep(TBRKIniFile &doc, const QString &productKey, qint32 targetVer
     }
 }
 
-// Every line of the document but the version stamp, by section. The lines
-// are shared with the document, so taking this copies no text, and a line a
-// step did not touch compares by its address.
+// Every line of the document but the version stamp, by section; a "File"
+// section that holds nothing else is left out, as the stamp may have made it
+// (a file without a kept version has none). The lines are shared with the
+// document, so taking this copies no text, and a line a step did not touch
+// compares by its address.
 using TContent = std::vector<std::pair<QString, std::vector<QString>>>;
 
 TContent ContentWithoutVersion(TBRKIniFile &doc)
@@ -125,6 +127,12 @@ TContent ContentWithoutVersion(TBRKIniFile &doc)
             lines.push_back(line);
         }
     }
+    content.erase(std::remove_if(content.begin(), content.end(),
+                                 [](const auto &section) {
+                                     return section.second.empty() &&
+                                            EqualsIgnoringCase(section.first, FileSection());
+                                 }),
+                  content.end());
     return content;
 }
 
@@ -174,12 +182,10 @@ bool TOBLULangEditorConverter::Convert(TBRKIniFile &doc, const QString &productK
         return Convert(doc, productKey, targetVersion);
     const bool wasModified = doc.Modified();
     if (!WalkRunsAStep(doc, productKey, targetVersion)) {
-        // Only the stamp is written: no change unless it adds the section.
-        const bool hadInfo = doc.GetSection(FileSection(), false) != nullptr;
-        if (!Convert(doc, productKey, targetVersion))
-            return false;
-        if (!hadInfo)
-            return true;
+        // Only the stamp is written, and the file has no place for it: its
+        // save gives the same file, so this is no change, also when the
+        // stamp made the "File" section (a translation without information).
+        Convert(doc, productKey, targetVersion);
         doc.SetModified(wasModified);
         return false;
     }

@@ -73,7 +73,9 @@ public:
     // The same for a document whose file format keeps no version (versionKept
     // false, the Android files): every reopen would find no version and the
     // walk would stamp it again, so a walk that changed nothing but the stamp
-    // is no change: false, and the Modified flag stays as it was.
+    // is no change: false, and the Modified flag stays as it was. That holds
+    // when the stamp had to create the "File" section too (a translation
+    // without information strings).
     static bool Convert(TBRKIniFile &doc, const QString &productKey, qint32 targetVersion, bool versionKept);
 
     // The process-wide migration table, in its fixed order (the chain takes

@@ -199,24 +199,37 @@ TEST(ConverterWalk, KeepsAModifiedFlagThatWasAlreadySet)
 }
 
 // A format that keeps no version (Android) reads every file as unversioned:
-// only a step that changed a line is a change, the stamp alone is none.
+// only a step that changed a line is a change, the stamp alone is none, also
+// when it has to create the "File" section (a translation without
+// information strings), whether a step ran or not.
 TEST(ConverterWalk, WithoutAKeptVersionOnlyAChangedLineCounts)
 {
-    // Without a "File" section the stamp adds one, which is a change.
+    const char16_t *const untouched = u"[General]\nOK=OK\n";
     const struct {
         const char *Product;
         const char *FileSection;
+        const char16_t *Body; // nullptr: the probe sections, which every step changes
         bool Changed;
-    } cases[] = {{"OBLU", "[File]\nName=Deutsch\n", false},
-                 {"Plugin-Nimbo", "[File]\nName=Deutsch\n", true},
-                 {"OBLU", "", true}};
+    } cases[] = {
+        {"OBLU", "[File]\nName=Deutsch\n", nullptr, false},
+        {"Plugin-Nimbo", "[File]\nName=Deutsch\n", nullptr, true},
+        {"OBLU", "", nullptr, false},
+        {"Plugin-Nimbo", "", nullptr, true},
+        {"Plugin-Nimbo", "", untouched, false},
+        {"Plugin-Nimbo", "[File]\nName=Deutsch\n", untouched, false},
+    };
     for (const auto &c : cases) {
+        const QString body = QString::fromUtf16(c.Body ? c.Body : kProbeSections);
         TBRKIniFile doc;
-        ConverterTest::Load(doc, QString::fromLatin1(c.FileSection) + QString::fromUtf16(kProbeSections));
+        ConverterTest::Load(doc, QString::fromLatin1(c.FileSection) + body);
+        const QString label = QStringLiteral("%1 %2%3").arg(
+            QString::fromLatin1(c.Product), QString::fromLatin1(c.FileSection), body.left(20));
         EXPECT_EQ(TOBLULangEditorConverter::Convert(doc, QString::fromLatin1(c.Product), 6000, false),
                   c.Changed)
-            << c.Product;
-        EXPECT_EQ(doc.Modified(), c.Changed) << c.Product;
+            << label.toStdString();
+        EXPECT_EQ(doc.Modified(), c.Changed) << label.toStdString();
+        // The stamp is written either way: the document states the template's build.
+        EXPECT_EQ(doc.ReadInteger(u"File", u"VersionId", 0), 6000) << label.toStdString();
     }
 }
 
