@@ -2,11 +2,13 @@
 // string-resource file holds that a save cannot give back (the rest of a file
 // whose XML breaks part-way, a resource named twice, ...), and a file in an
 // encoding that was not recognised (which reads as nothing), is told when the
-// file is opened, because the save would otherwise drop it silently.
+// file is opened, because the save would otherwise drop it silently. A file
+// read only in part is remembered as such: the window keeps it read-only.
 
 #include "uLangEditor.Dialogs.Main.h"
 
 #include "uLangEditor.UI.Dialogs.h"
+#include "uLangEditorCore.PartialRead.h"
 #include "uLangEditorCore.h"
 #include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
@@ -28,9 +30,10 @@ QStringList AndroidImportNotes(const TAndroidImportResult &result)
                            .arg(result.ErrorColumn);
         if (!result.ErrorDescription.isEmpty())
             note += QStringLiteral(" (%1)").arg(result.ErrorDescription);
-        note += QCoreApplication::translate(
-            "TOBLULangEditorForm", ", where the XML is broken. Only the entries before that point have been "
-                                   "loaded; saving the file will not keep the rest of it.");
+        note += QCoreApplication::translate("TOBLULangEditorForm",
+                                            ", where the XML is broken. Only the %1 entries before that "
+                                            "point have been loaded.")
+                    .arg(result.EntryCount);
         notes.append(note);
     }
     if (!result.RefusedEntries.isEmpty())
@@ -47,14 +50,27 @@ void TOBLULangEditorForm::ImportDocument(const QString &fileName, const TLocaliz
     QStringList notes;
     if (format != android) {
         format->Import(m_localization, fileName);
+        m_partialRead = IniPartialRead(fileName, m_localization);
     } else {
         TAndroidImportResult result;
         android->Import(m_localization, fileName, &result);
         notes = AndroidImportNotes(result);
+        m_partialRead = AndroidPartialRead(fileName, result);
     }
     if (ContentYieldsNoEntries(m_localization, fileName)) {
         notes.append(tr("The file has content, but no entry could be read from it: it may be in an encoding "
                         "that was not recognised. Saving it would leave the file empty."));
+    } else if (m_partialRead.IsPartial() && format != android) {
+        notes.append(tr("Line %1, column %2 starts text that stands before the first section header: it "
+                        "belongs to no section and has not been loaded. Only the %3 lines of the sections "
+                        "have been loaded.")
+                         .arg(m_partialRead.Line)
+                         .arg(m_partialRead.Column)
+                         .arg(m_partialRead.EntriesRead));
+    }
+    if (m_partialRead.IsPartial()) {
+        notes.append(tr("The file is open read-only, so that it is not saved over with only a part of its "
+                        "content: Save is refused, Save as writes what was loaded to another file."));
     }
     if (notes.isEmpty())
         return;

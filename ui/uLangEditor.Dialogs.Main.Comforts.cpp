@@ -299,7 +299,12 @@ void TOBLULangEditorForm::WriteRecoveryCopy()
         RemoveOwnRecoveryCopy();
         return;
     }
-    TLangEditorRecovery::Write(m_localization, {m_fileName, m_templateName, QDateTime::currentDateTime()});
+    TLangEditorRecovery::TInfo info{m_fileName, m_templateName, QDateTime::currentDateTime()};
+    if (m_partialRead.WouldWriteOver(m_fileName)) {
+        info.PartialLine = m_partialRead.Line;
+        info.PartialColumn = m_partialRead.Column;
+    }
+    TLangEditorRecovery::Write(m_localization, info);
     m_recoveryWritten = true;
 }
 
@@ -352,6 +357,13 @@ bool TOBLULangEditorForm::OfferRecovery()
     m_fileName = info.FileName;
     if (const TLocalizationFormat *format = TLocalizationFormats::GetFormat(m_fileName))
         m_format = format;
+    // A copy of a file read only in part stays read-only against that file.
+    m_partialRead = {};
+    if (info.PartialLine > 0 && !info.FileName.isEmpty()) {
+        m_partialRead.FileName = info.FileName;
+        m_partialRead.Line = info.PartialLine;
+        m_partialRead.Column = info.PartialColumn;
+    }
     SetModified(true);
     RefreshTable();
     UpdateCaption();

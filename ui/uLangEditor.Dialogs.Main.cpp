@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +221,23 @@ bool TOBLULangEditorForm::QuerySaveChanges()
     ApplyOpenEditor();
     if (!m_modified)
         return true;
+    if (m_partialRead.IsPartial()) {
+        // The file itself is never offered: saving it over would drop what
+        // was not read. Edits can still go to another file.
+        const auto answer = BRKUserDialogs().MessageBox(
+            this, windowTitle(),
+            tr("\"%1\" was read only in part and is not saved over.\n\nDo you want to save your changes "
+               "under another name?")
+                .arg(QDir::toNativeSeparators(m_partialRead.FileName)),
+            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes) {
+            if (acSaveAs->isEnabled())
+                acSaveAsExecute();
+        } else if (answer == QMessageBox::No) {
+            SetModified(false);
+        }
+        return !m_modified;
+    }
     const auto answer = BRKUserDialogs().MessageBox(this, windowTitle(), tr("Do you want to save changes?"),
                                                     QMessageBox::Question,
                                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -288,6 +306,7 @@ void TOBLULangEditorForm::acNewExecute()
         return;
     m_localization.Clear();
     m_fileName.clear();
+    m_partialRead = {};
     DocumentCleared();
     if (!SelectTemplate(QString())) {
         if (m_terminateRequested)
@@ -361,6 +380,7 @@ void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizat
     SetModified(false);
     m_fileName = fileName;
     m_format = format;
+    m_partialRead = {};
 
     ImportDocument(fileName, format);
     m_localization.SetModified(false);
@@ -386,12 +406,33 @@ void TOBLULangEditorForm::acSaveExecute()
         acSaveAsExecute();
         return;
     }
-    if (!m_format)
+    if (!m_format || RefuseSaveOverPartialRead())
         return;
     m_localization.WriteInteger(kInfoSection, kVersionIdKey, m_template.VersionId());
     m_format->Export(m_localization, m_fileName);
+    // Written whole under another name: that file is an ordinary document.
+    const bool wasPartial = m_partialRead.IsPartial();
+    m_partialRead = {};
     SetModified(false);
     DocumentSaved();
+    if (wasPartial)
+        UpdateCaption();
+}
+
+bool TOBLULangEditorForm::RefuseSaveOverPartialRead()
+{
+    if (!m_partialRead.WouldWriteOver(m_fileName))
+        return false;
+    BRKUserDialogs().MessageBox(
+        this, windowTitle(),
+        tr("\"%1\" was read only in part: reading stopped at line %2, column %3. Saving would write over "
+           "the file with only what was read, so it is not saved.\n\nUse Save as to save what was read "
+           "to another file.")
+            .arg(QDir::toNativeSeparators(m_partialRead.FileName))
+            .arg(m_partialRead.Line)
+            .arg(m_partialRead.Column),
+        QMessageBox::Warning, QMessageBox::Ok);
+    return true;
 }
 
 void TOBLULangEditorForm::acSaveAsExecute()
@@ -455,8 +496,11 @@ QString TOBLULangEditorForm::DefaultFileName()
 
 void TOBLULangEditorForm::UpdateCaption()
 {
-    setWindowTitle(ProgramCaption() + QStringLiteral(" - ") +
-                   (m_fileName.isEmpty() ? DefaultFileName() : m_fileName));
+    QString caption =
+        ProgramCaption() + QStringLiteral(" - ") + (m_fileName.isEmpty() ? DefaultFileName() : m_fileName);
+    if (m_partialRead.WouldWriteOver(m_fileName))
+        caption += tr(" (read-only)");
+    setWindowTitle(caption);
 }
 
 void TOBLULangEditorForm::UpdateInfoBanner()

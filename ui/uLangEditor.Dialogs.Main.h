@@ -47,6 +47,12 @@
 // - Opening an Android file that breaks part-way or holds resources other
 //   than plain strings shows one warning box (where reading stopped, how many
 //   resources a save will not keep) before the document is shown.
+// - A file read only in part (PartialRead(): broken XML, text before the
+//   first section of a .lng) is open read-only: the caption says so, Save
+//   refuses with the reason, a close or another open never offers to save
+//   it over (only under another name, when it was edited), and a recovery
+//   copy restored later is read-only again. Save as to another file writes
+//   what was read and makes that file an ordinary document.
 // - acEditInfo runs the Information dialog through the replaceable
 //   SetInfoDialog seam; on OK the document is marked modified and the
 //   information banner and the caption are updated. New triggers it as its
@@ -56,6 +62,7 @@
 #include "uLangEditor.RecentFiles.h"
 #include "uLangEditorCore.Consistency.h"
 #include "uLangEditorCore.Memory.h"
+#include "uLangEditorCore.PartialRead.h"
 #include "uLangEditorCore.Spelling.h"
 #include "uLangEditorCore.h"
 
@@ -114,6 +121,9 @@ public:
     const TLocalizationFormat *CurrentFormat() const { return m_format; }
     const QString &FileName() const { return m_fileName; }
     bool Modified() const { return m_modified; }
+    // Where the open file was read only in part; not partial for a file read
+    // whole, a new document and one saved under another name since.
+    const TLangPartialRead &PartialRead() const { return m_partialRead; }
     const QString &TemplateName() const { return m_templateName; }
     QString &LastPathOpen() { return m_lastPathOpen; }
     QString &LastPathImport() { return m_lastPathImport; }
@@ -396,6 +406,9 @@ private:
     QString m_startFile;
     bool OpenStartFile();
     bool m_modified = false;
+    TLangPartialRead m_partialRead;
+    // Save refuses to write over a file read only in part (true when it did).
+    bool RefuseSaveOverPartialRead();
     QString m_templateName;
     QString m_lastPathOpen;
     QString m_lastPathImport;

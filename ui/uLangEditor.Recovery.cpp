@@ -77,6 +77,9 @@ void TLangEditorRecovery::Write(TBRKIniFile &doc, const TInfo &info)
     description.WriteString(kInfoSection, u"FileName", info.FileName);
     description.WriteString(kInfoSection, u"Template", info.TemplateName);
     description.WriteString(kInfoSection, u"Saved", info.Saved.toString(Qt::ISODate));
+    if (info.PartialLine > 0)
+        description.WriteString(kInfoSection, u"PartialRead",
+                                QStringLiteral("%1:%2").arg(info.PartialLine).arg(info.PartialColumn));
     WriteFile(folder + kInfoFile,
               description.ReadSectionText(kInfoSection).prepend(u"[Recovery]\r\n").toUtf8());
 }
@@ -102,6 +105,11 @@ bool TLangEditorRecovery::Read(TBRKIniFile &doc, TInfo &info)
     info.TemplateName = description.ReadString(kInfoSection, u"Template", QString());
     info.Saved =
         QDateTime::fromString(description.ReadString(kInfoSection, u"Saved", QString()), Qt::ISODate);
+    // "LINE:COLUMN"; a copy of a file read whole has none.
+    const QStringList partial =
+        description.ReadString(kInfoSection, u"PartialRead", QString()).split(u':', Qt::SkipEmptyParts);
+    info.PartialLine = partial.size() == 2 ? qMax(0, partial[0].toInt()) : 0;
+    info.PartialColumn = info.PartialLine > 0 ? qMax(1, partial[1].toInt()) : 0;
     doc.Clear();
     doc.LoadFromText(QString::fromUtf8(textFile.readAll()));
     return true;

@@ -8,8 +8,8 @@
 //   testing. It is two files: "Recovery.txt", the document's sections as INI
 //   text in UTF-8, and "Recovery.ini", what the editor needs to show it again
 //   (the document's file name, empty for one never saved; the template name;
-//   the time of the copy). Write puts the text first and the description
-//   last, each by a safe save, so a copy whose description exists is whole.
+//   the time of the copy; where the file was read only in part, when it was). Write puts the text first and
+//   the description last, each by a safe save, so a copy whose description exists is whole.
 // - Write does not touch the document (no reordering, Modified() unchanged).
 // - Exists() is true when a whole copy is there; Read fills a TInfo and the
 //   document (emptied first) and returns false when there is no whole copy.
@@ -26,6 +26,11 @@ public:
         QString FileName;
         QString TemplateName;
         QDateTime Saved;
+        // Line and column where reading FileName stopped, for a document read
+        // from it only in part; 0 for one read whole. The restored copy must
+        // not be saved over that file either.
+        qsizetype PartialLine = 0;
+        qsizetype PartialColumn = 0;
     };
 
     TLangEditorRecovery() = delete;

@@ -185,7 +185,9 @@ TEST(AndroidWindow, BrokenXmlKeepsWhatWasReadAndSaysWhereReadingStopped)
         QStringLiteral("line %1, column %2").arg(result.ErrorLine).arg(result.ErrorColumn)))
         << warnings[0].Text.toStdString();
     EXPECT_TRUE(warnings[0].Text.contains(path));
-    EXPECT_TRUE(warnings[0].Text.contains(QStringLiteral("saving the file will not keep the rest")));
+    // Opened read-only: a save over it would drop the rest of the file.
+    EXPECT_TRUE(warnings[0].Text.contains(QStringLiteral("The file is open read-only")));
+    EXPECT_TRUE(f.Form->PartialRead().IsPartial());
     EXPECT_FALSE(warnings[0].Text.contains(QStringLiteral("not plain strings")));
     // What came before the break is the document.
     EXPECT_EQ(f.Form->FileName(), path);

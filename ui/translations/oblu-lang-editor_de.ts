@@ -420,10 +420,6 @@
         <translation>Das Lesen der Datei endete in Zeile %1, Spalte %2</translation>
     </message>
     <message>
-        <source>, where the XML is broken. Only the entries before that point have been loaded; saving the file will not keep the rest of it.</source>
-        <translation>, wo das XML fehlerhaft ist. Nur die Einträge vor dieser Stelle wurden geladen; beim Speichern geht der Rest der Datei verloren.</translation>
-    </message>
-    <message>
         <source>Not everything in &quot;%1&quot; could be loaded.
 
 </source>
@@ -614,6 +610,38 @@ Möchten Sie sie wiederherstellen?</translation>
     <message>
         <source>No suggestions from the translation memory</source>
         <translation>Keine Vorschläge aus dem Übersetzungsspeicher</translation>
+    </message>
+    <message>
+        <source>, where the XML is broken. Only the %1 entries before that point have been loaded.</source>
+        <translation>, wo das XML fehlerhaft ist. Nur die %1 Einträge vor dieser Stelle wurden geladen.</translation>
+    </message>
+    <message>
+        <source>Line %1, column %2 starts text that stands before the first section header: it belongs to no section and has not been loaded. Only the %3 lines of the sections have been loaded.</source>
+        <translation>Zeile %1, Spalte %2 beginnt Text, der vor der ersten Abschnittsüberschrift steht: Er gehört zu keinem Abschnitt und wurde nicht geladen. Nur die %3 Zeilen der Abschnitte wurden geladen.</translation>
+    </message>
+    <message>
+        <source>The file is open read-only, so that it is not saved over with only a part of its content: Save is refused, Save as writes what was loaded to another file.</source>
+        <translation>Die Datei ist schreibgeschützt geöffnet, damit sie nicht mit nur einem Teil ihres Inhalts überschrieben wird: Speichern wird verweigert, Speichern unter schreibt das Geladene in eine andere Datei.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was read only in part and is not saved over.
+
+Do you want to save your changes under another name?</source>
+        <translation>„%1“ wurde nur teilweise gelesen und wird nicht überschrieben.
+
+Möchten Sie Ihre Änderungen unter einem anderen Namen speichern?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was read only in part: reading stopped at line %2, column %3. Saving would write over the file with only what was read, so it is not saved.
+
+Use Save as to save what was read to another file.</source>
+        <translation>„%1“ wurde nur teilweise gelesen: Das Lesen endete in Zeile %2, Spalte %3. Speichern würde die Datei mit nur dem Gelesenen überschreiben, daher wird nicht gespeichert.
+
+Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</translation>
+    </message>
+    <message>
+        <source> (read-only)</source>
+        <translation> (schreibgeschützt)</translation>
     </message>
 </context>
 <context>
