@@ -2,9 +2,9 @@
 // Any bytes import without a fault into at most the sections "File",
 // "General" and the notes section. Then every value - those the import
 // produced, and values made from the input directly - exported and imported
-// back shows the same text (Android's meaning: "..." comes back as U+2026, a
-// NUL and unpaired surrogates are left out), and what came back comes back
-// as it is. Resource names come back as they were.
+// back shows the same text, and what came back comes back as it is.
+// Resource names come back as they were. Android's meaning: "..." comes back as U+2026; a NUL is left out; an
+// unpaired surrogate is left out of a text and becomes "?" in a reference.
 #include "FuzzSupport.h"
 
 #include "BRK.Classes.StringList.h"
@@ -21,16 +21,43 @@ const TLocalizationFormatAndroid *Android()
     return TLocalizationFormatAndroid::Instance();
 }
 
+// Whether a value read from a file is a resource reference: the reader
+// escapes a literal "@" or "?" at the start of a text, so only a reference
+// starts with one (spaces before it aside).
+bool ReadsAsReference(QStringView value)
+{
+    qsizetype i = 0;
+    while (i < value.size() && value[i] == u' ')
+        ++i;
+    return i < value.size() && (value[i] == u'@' || value[i] == u'?');
+}
+
 // What a value shows, as the oracle compares it: XML cannot hold a NUL and
-// the export leaves it out, unpaired surrogates cannot be written either, and
-// the one deliberate change, three full stops as an ellipsis, is folded back.
-QString Shown(const QString &value)
+// the export leaves it out before anything else; an unpaired surrogate
+// cannot be written either: it is left out of a text, and a reference, which
+// is written as it stands, carries "?" for it; the one deliberate change,
+// three full stops as an ellipsis, is folded back.
+QString Shown(const QString &value, bool reference)
 {
     QString text = value;
     text.remove(QChar(u'\0'));
     text = AndroidResources::ShownText(text);
-    text = Fuzz::WithoutLoneSurrogates(text);
-    text.remove(QChar(u'\0'));
+    if (reference) {
+        text = Fuzz::WithoutLoneSurrogates(text);
+    } else {
+        QString kept;
+        kept.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                kept += c;
+                kept += text[++i];
+            } else if (!c.isSurrogate()) {
+                kept += c;
+            }
+        }
+        text = kept;
+    }
     text.replace(QChar(0x2026), QStringLiteral("..."));
     return text;
 }
@@ -68,10 +95,11 @@ void CheckRoundTrip(TBRKIniFile &doc, const char *what)
             continue;
         const QString value = doc.ReadString(u"General", key, QString());
         const QString read = back.ReadString(u"General", key, QString());
-        FUZZ_CHECK(Shown(read) == Shown(value), QString::fromLatin1(what) + QStringLiteral(": ") +
-                                                    Fuzz::Show(key) + QStringLiteral(" = ") +
-                                                    Fuzz::Show(value) + QStringLiteral(" came back as ") +
-                                                    Fuzz::Show(read));
+        const bool reference = ReadsAsReference(read);
+        FUZZ_CHECK(Shown(read, reference) == Shown(value, reference),
+                   QString::fromLatin1(what) + QStringLiteral(": ") + Fuzz::Show(key) +
+                       QStringLiteral(" = ") + Fuzz::Show(value) + QStringLiteral(" came back as ") +
+                       Fuzz::Show(read));
         // What came back is the editor's own form: it comes back as it is
         // (the keys the product's own files never keep aside).
         if (key == u"about_text" || key == u"changelog" || key == u"app_name")
@@ -90,7 +118,9 @@ void CheckRoundTrip(TBRKIniFile &doc, const char *what)
     }
     for (QStringView key : {u"Name", u"Author", u"LangId"}) {
         const QString value = doc.ReadString(u"File", key, QString());
-        FUZZ_CHECK(Shown(back.ReadString(u"File", key, QString())) == Shown(value),
+        const QString read = back.ReadString(u"File", key, QString());
+        const bool reference = ReadsAsReference(read);
+        FUZZ_CHECK(Shown(read, reference) == Shown(value, reference),
                    QString::fromLatin1(what) + QStringLiteral(": File/") + key.toString());
     }
 }
