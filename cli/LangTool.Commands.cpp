@@ -52,6 +52,9 @@ struct TOpened {
     QString File;           // as messages name it
     QString Path;           // where it was read from
     bool NoEntries = false; // ContentYieldsNoEntries before the migration
+    // Where the file was read only in part; its FileName is the file as
+    // named on the command line, which a write back must not replace.
+    TLangPartialRead Partial;
     const TLocalizationFormat *Format = nullptr;
     TTemplateRef Template;
     std::unique_ptr<TLangIniFile> TemplateDoc;
@@ -87,8 +90,10 @@ TOpened OpenWithTemplate(const QString &command, const TContext &context, const 
         opened.TemplateDoc = LoadDocument(opened.Template.Path, opened.Template.Format);
     }
     QStringList refused;
-    opened.Localization = LoadDocument(path, opened.Format, &refused);
+    opened.Localization = LoadDocument(path, opened.Format, &refused, &opened.Partial);
     ReportRefused(context, opened.File, refused);
+    if (opened.Partial.IsPartial() && !IsStandardStream(file))
+        opened.Partial.FileName = file;
     opened.Path = path;
     opened.NoEntries = ContentYieldsNoEntries(*opened.Localization, path);
     opened.Migrated = Migrate(*opened.Localization, opened.Template, *opened.TemplateDoc);
@@ -105,10 +110,29 @@ TOpened OpenPlain(const TContext &context, const QString &file)
     opened.Format = RequireFormat(opened.Path);
     RequireReadable(opened.Path);
     QStringList refused;
-    opened.Localization = LoadDocument(opened.Path, opened.Format, &refused);
+    opened.Localization = LoadDocument(opened.Path, opened.Format, &refused, &opened.Partial);
     ReportRefused(context, opened.File, refused);
+    if (opened.Partial.IsPartial() && !IsStandardStream(file))
+        opened.Partial.FileName = file;
     opened.NoEntries = ContentYieldsNoEntries(*opened.Localization, opened.Path);
     return opened;
+}
+
+// A file read only in part is never written over with what was read (the
+// file as named, or the copy it was read from); another output (-o) gets it,
+// the loss already told on standard error.
+void RequireReadWholeToWriteBack(const TOpened &opened, const TOutputFile &output)
+{
+    if (output.IsStandardOutput() || !opened.Partial.IsPartial())
+        return;
+    TLangPartialRead readFrom = opened.Partial;
+    readFrom.FileName = opened.Path;
+    if (!opened.Partial.WouldWriteOver(output.Path()) && !readFrom.WouldWriteOver(output.Path()))
+        return;
+    throw ELangToolError(QStringLiteral("%1:%2: the file was read only in part (%3); it is not written back "
+                                        "in place, use --output to write what was read to another file")
+                             .arg(opened.File, opened.Partial.Position(), opened.Partial.Reason),
+                         ecFailure);
 }
 
 // The end of every command that writes the file back: the format's Export
@@ -117,6 +141,7 @@ TOpened OpenPlain(const TContext &context, const QString &file)
 // unless standard output carries the file alone.
 void WriteBack(const TContext &context, TOpened &opened, TOutputFile &output, const QString &done)
 {
+    RequireReadWholeToWriteBack(opened, output);
     opened.Format->Export(*opened.Localization, output.Path());
     output.Finish();
     opened.Dispose(context);

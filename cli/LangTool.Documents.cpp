@@ -163,7 +163,7 @@ void RequireSameFormat(const QString &fileName, const TLocalizationFormat *forma
 }
 
 std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocalizationFormat *format,
-                                           QStringList *refused)
+                                           QStringList *refused, TLangPartialRead *partial)
 {
     auto doc = std::make_unique<TLangIniFile>();
     if (refused) {
@@ -178,9 +178,15 @@ std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocal
             refused->append(recovery.Message);
     }
     const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
-    if (format == android && refused) {
+    if (format == android && (refused || partial)) {
         TAndroidImportResult result;
         android->Import(*doc, fileName, &result);
+        if (partial)
+            *partial = AndroidPartialRead(fileName, result);
+        if (!refused) {
+            doc->SetModified(false);
+            return doc;
+        }
         if (result.XmlError) {
             refused->append(QStringLiteral("line %1, column %2: the XML is broken here (%3); only what comes "
                                            "before was read, and a save would not keep the rest")
@@ -192,6 +198,19 @@ std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocal
         refused->append(result.Losses);
     } else {
         format->Import(*doc, fileName);
+        if (format != android && (refused || partial)) {
+            const TLangPartialRead unread = IniPartialRead(fileName, *doc);
+            if (refused && unread.IsPartial()) {
+                refused->append(
+                    QStringLiteral("line %1, column %2: %3; it was not read, and a save would not "
+                                   "keep it")
+                        .arg(unread.Line)
+                        .arg(unread.Column)
+                        .arg(unread.Reason));
+            }
+            if (partial)
+                *partial = unread;
+        }
     }
     doc->SetModified(false);
     return doc;

@@ -6,6 +6,7 @@
 #include "BRK.Exceptions.h"
 #include "LangTool.Streams.h"
 #include "LangTool.h"
+#include "uLangEditorCore.PartialRead.h"
 #include "uLangEditorCore.h"
 
 #include <QHash>
@@ -141,9 +142,12 @@ void RequireSameFormat(const QString &fileName, const TLocalizationFormat *forma
 // the document's Modified flag cleared. With refused, what the window tells
 // when it opens an Android file is appended to it: where broken XML stopped
 // the reading (line and column), the entries the document could not hold
-// (resource names with "=") and what a save cannot keep.
+// (resource names with "=") and what a save cannot keep; for a .lng, where
+// text before the first section header was left out. With partial, where the
+// file was read only in part (uLangEditorCore.PartialRead.h).
 std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocalizationFormat *format,
-                                           QStringList *refused = nullptr);
+                                           QStringList *refused = nullptr,
+                                           TLangPartialRead *partial = nullptr);
 // Each refused entry as an error line "<file>: <message>"; the command goes on.
 void ReportRefused(const TContext &context, const QString &fileName, const QStringList &refused);
 // Raises ELangToolError (exit 2) when the output is the file itself and the
