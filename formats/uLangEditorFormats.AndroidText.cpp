@@ -388,7 +388,9 @@ qsizetype ParseTag(QStringView value, qsizetype pos, TPiece &tag)
         ++i;
     tag.Name = value.sliced(nameStart, i - nameStart);
     QString out;
-    out.reserve(value.size() - pos);
+    // Room for a short tag: the rest of the value, reserved for each tag of a
+    // value with many, took memory in the square of its length.
+    out.reserve(qMin<qsizetype>(value.size() - pos, 64));
     out += tag.Closing ? u"</" : u"<";
     out += tag.Name;
     for (;;) {

@@ -5,7 +5,10 @@
 
 #include "BRK.Exceptions.h"
 #include "BRK.FileFormats.INI.h"
+#include "BRK.Utils.Stream.h"
 #include "uLangEditorCore.h"
+#include "uLangEditorFormats.Android.h"
+#include "uLangEditorFormats.h"
 #include "uLangEditorXliff.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +101,42 @@ TEST(DeepNesting, XliffImportOfADeepUnit)
     const TXliffImportResult result = ImportXliff(localization, templateDoc, file);
     EXPECT_EQ(result.Imported, 1);
     EXPECT_EQ(localization.ReadString(u"Common", u"OK", {}), u"Gut");
+}
+
+// The Android format reads, saves and reads again a string whose inline
+// markup nests a million levels and a resource it keeps as raw XML.
+TEST(DeepNesting, AndroidInlineMarkupAndRawResourceSurviveASave)
+{
+    const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
+    const QByteArray markup = Nested("<b>", "deep", "</b>");
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
+                           "<string name=\"styled\">x" +
+                           markup + "y</string>\n<integer-array name=\"raw\">" +
+                           Nested("<item>", "7", "</item>") +
+                           "</integer-array>\n<string name=\"after\">also kept</string>\n</resources>\n";
+    TBRKIniFile doc;
+    {
+        TAndroidImportResult result;
+        TBRKMemoryStream stream(xml);
+        android->Import(doc, stream, &result);
+        ASSERT_FALSE(result.XmlError) << result.ErrorDescription.toStdString();
+    }
+    const QString styled = doc.ReadString(u"General", u"styled", {});
+    EXPECT_EQ(styled, u'x' + QString::fromLatin1(markup) + u'y');
+    EXPECT_EQ(doc.ReadString(u"General", u"after", {}), u"also kept");
+    QString raw;
+    ASSERT_TRUE(doc.ReadValue(AndroidResources::MetaSection, u"raw:00001", raw));
+
+    TBRKMemoryStream saved;
+    android->Export(doc, saved);
+    TBRKIniFile again;
+    TAndroidImportResult result;
+    TBRKMemoryStream reread(saved.Bytes());
+    android->Import(again, reread, &result);
+    ASSERT_FALSE(result.XmlError) << result.ErrorDescription.toStdString();
+    EXPECT_EQ(again.ReadString(u"General", u"styled", {}), styled);
+    EXPECT_EQ(again.ReadString(u"General", u"after", {}), u"also kept");
+    EXPECT_EQ(again.ReadString(AndroidResources::MetaSection, u"raw:00001", {}), raw);
 }
 
 } // namespace
