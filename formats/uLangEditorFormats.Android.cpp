@@ -35,6 +35,7 @@ const QString kNotePrefix = QStringLiteral("note:");
 const QString kAttrPrefix = QStringLiteral("attr:");
 const QString kRawPrefix = QStringLiteral("raw:");
 const QString kEmptyPrefix = QStringLiteral("empty:");
+const QString kEntitiesKey = QStringLiteral("entities");
 const QString kFormatKey = QStringLiteral("format");
 const QString kFolderKey = QStringLiteral("folder");
 const QString kHeaderKey = QStringLiteral("header");
@@ -263,6 +264,7 @@ public:
         if (resources.IsNull())
             return;
         m_result.ResourcesFound = true;
+        ReadEntities();
         if (m_infoOnly) {
             ReadInfo(resources);
             return;
@@ -303,6 +305,65 @@ public:
 private:
     void Lose(const QString &what) { m_result.Losses.append(what); }
 
+    // The entities the DOCTYPE declares. A reference to one stays that
+    // reference in the texts, so the document keeps their names; the DOCTYPE
+    // itself goes with the header. Nothing outside the file is ever read.
+    void ReadEntities()
+    {
+        const TXmlDocType docType = m_xml.DocType();
+        if (!docType.Present)
+            return;
+        const bool report = !m_infoOnly;
+        if (report && docType.ExternalSubset)
+            Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
+                                             "The DOCTYPE names a DTD outside the file; it is not read."));
+        for (const TXmlEntity &entity : docType.Entities) {
+            if (entity.Parameter) {
+                if (report)
+                    Lose(
+                        QCoreApplication::translate("TLocalizationFormatAndroid",
+                                                    "The parameter entity \"%1\" of the DOCTYPE is not read.")
+                            .arg(entity.Name));
+                continue;
+            }
+            if (report && entity.External)
+                Lose(QCoreApplication::translate(
+                         "TLocalizationFormatAndroid",
+                         "The entity \"%1\" is declared outside the file; its text is not "
+                         "read, and its references are kept as they are.")
+                         .arg(entity.Name));
+            if (!m_entities.contains(entity.Name))
+                m_entities.append(entity.Name);
+        }
+        if (report && !m_entities.isEmpty())
+            WriteMeta(m_doc, kEntitiesKey, m_entities.join(u'\t'));
+    }
+
+    // A reference to an entity the file does not declare cannot be shown:
+    // Android's compiler refuses it, and the editor reads it as text.
+    void ReportUndeclaredEntities(const QString &key, const TXmlElement &element)
+    {
+        if (m_infoOnly)
+            return;
+        const QString raw = element.RawXml();
+        for (qsizetype at = raw.indexOf(u'&'); at >= 0; at = raw.indexOf(u'&', at + 1)) {
+            const qsizetype semicolon = raw.indexOf(u';', at + 1);
+            if (semicolon < 0)
+                break;
+            const QString name = raw.mid(at + 1, semicolon - at - 1);
+            static const QStringList kPredefined = {QStringLiteral("lt"), QStringLiteral("gt"),
+                                                    QStringLiteral("amp"), QStringLiteral("apos"),
+                                                    QStringLiteral("quot")};
+            if (name.isEmpty() || name.startsWith(u'#') || kPredefined.contains(name) ||
+                m_entities.contains(name) || !XmlText::IsName(name))
+                continue;
+            Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
+                                             "\"%1\" refers to the entity \"&%2;\", which the file does not "
+                                             "declare; it is read as the text \"&%2;\".")
+                     .arg(key, name));
+        }
+    }
+
     // A section the import writes into, looked up once.
     struct TTarget {
         const QString &Name;
@@ -316,7 +377,9 @@ private:
     bool WriteText(TTarget &target, const QString &key, const TXmlElement &element, bool *replaced = nullptr,
                    bool *empty = nullptr)
     {
-        const QString value = AndroidText::Decode(element);
+        const QString value = AndroidText::Decode(element, m_entities);
+        if (value.contains(u'&'))
+            ReportUndeclaredEntities(key, element);
         qsizetype index = -1;
         bool added = false;
         try {
@@ -466,8 +529,23 @@ private:
         QString resource = name;
         const QString attributes = element.RawAttributes(u"name");
         const QString product = attributes.isEmpty() ? QString() : element.Attribute(u"product");
-        if (!product.isEmpty() && product != u"default")
+        if (!product.isEmpty() && product != u"default") {
+            if (!IsPlainName(product)) {
+                // The product is part of the entry's key, which cannot hold
+                // it: this resource alone stays out of the table, and the
+                // file keeps it as it was.
+                m_result.RefusedEntries.append(
+                    QCoreApplication::translate(
+                        "TLocalizationFormatAndroid",
+                        "The resource \"%1\" with product \"%2\" cannot be an entry (a "
+                        "product holds no \"=\", brackets, braces or line breaks); it "
+                        "is kept in the file as it is, untranslated.")
+                        .arg(name, product));
+                KeepRaw(node, rawComments);
+                return;
+            }
             resource += u'{' + product + u'}';
+        }
         // The layout's group label before the first string of a group is no
         // note: the save writes it again where it belongs.
         if (!comments.isEmpty() && comments.first() == GroupOf(resource))
@@ -512,7 +590,10 @@ private:
                                                      "The attributes of an item of \"%1\" are not kept.")
                              .arg(resource));
                 bool itemReplaced = false;
-                WriteText(m_general, key, item, &itemReplaced);
+                bool itemEmpty = false;
+                // An empty item is kept as the file had it, as an empty string is.
+                if (WriteText(m_general, key, item, &itemReplaced, &itemEmpty) && itemEmpty)
+                    m_empty.append(key);
                 replaced = replaced || itemReplaced;
             }
         }
@@ -586,7 +667,8 @@ private:
     QString m_lastUnit;      // the last text's resource key (FollowLayoutOrder)
     QStringView m_lastGroup; // its group, a view into m_lastUnit
     bool m_layoutOrder = true;
-    QStringList m_empty; // strings the file held empty
+    QStringList m_empty;    // strings and items the file held empty
+    QStringList m_entities; // the entities the DOCTYPE declares
     int m_rawCount = 0;
     bool m_hasInfo = false;
 };
@@ -789,7 +871,8 @@ struct TUnit {
 class TExporter {
 public:
     explicit TExporter(TBRKIniFile &doc)
-        : m_doc(doc), m_hasMeta(doc.GetSection(AndroidResources::MetaSection, false))
+        : m_doc(doc), m_hasMeta(doc.GetSection(AndroidResources::MetaSection, false)),
+          m_entities(m_hasMeta ? ReadMeta(doc, kEntitiesKey).split(u'\t', Qt::SkipEmptyParts) : QStringList())
     {
     }
 
@@ -957,11 +1040,24 @@ private:
     bool IsEmpty(const TUnit &unit)
     {
         if (unit.Kind == AndroidResources::TEntryKind::String)
-            return unit.Value.isEmpty() &&
-                   !(m_hasMeta && m_doc.ExistsKey(AndroidResources::MetaSection,
-                                                  QString(kEmptyPrefix).append(unit.Resource)));
-        return std::all_of(unit.Items.cbegin(), unit.Items.cend(),
-                           [](const auto &item) { return item.second.isEmpty(); });
+            return unit.Value.isEmpty() && !KeptEmpty(unit.Resource);
+        return std::all_of(unit.Items.cbegin(), unit.Items.cend(), [&](const auto &item) {
+            return item.second.isEmpty() && !KeptEmpty(ItemKey(unit, item.first));
+        });
+    }
+
+    // A string or item the file held empty, written back while empty.
+    bool KeptEmpty(QStringView key)
+    {
+        return m_hasMeta && m_doc.ExistsKey(AndroidResources::MetaSection, QString(kEmptyPrefix).append(key));
+    }
+
+    static QString ItemKey(const TUnit &unit, int index)
+    {
+        const QString resource = unit.Resource.toString();
+        return unit.Kind == AndroidResources::TEntryKind::PluralItem
+                   ? AndroidResources::PluralItemKey(resource, AndroidResources::PluralQuantities()[index])
+                   : AndroidResources::ArrayItemKey(resource, index);
     }
 
     bool WritesInfo()
@@ -1054,7 +1150,7 @@ private:
 
     AndroidText::TEncoded Encode(QStringView value, QByteArray &out)
     {
-        const AndroidText::TEncoded encoded = AndroidText::Encode(value, out);
+        const AndroidText::TEncoded encoded = AndroidText::Encode(value, out, m_entities);
         m_usesXliff = m_usesXliff || encoded.UsesXliff;
         return encoded;
     }
@@ -1095,7 +1191,7 @@ private:
             StartTag(out, "    <plurals name=\"", unit, attributes);
             Append(out, ">\r\n");
             for (const auto &[index, value] : unit.Items) {
-                if (value.isEmpty())
+                if (value.isEmpty() && !KeptEmpty(ItemKey(unit, index)))
                     continue;
                 Append(out, "        <item quantity=\"");
                 AndroidText::AppendUtf8(out, AndroidResources::PluralQuantities()[index]);
@@ -1138,6 +1234,7 @@ private:
 
     TBRKIniFile &m_doc;
     const bool m_hasMeta;
+    const QStringList m_entities; // the entities the file declares (references stay references)
     std::vector<TUnit> m_units;
     QHash<QStringView, TMeta> m_meta; // by resource key; unchanged once read
     qsizetype m_textSize = 0;

@@ -20,9 +20,11 @@ using XmlText::IsXmlSpace;
 // references by its own rules, and the editor needs exact control over which
 // "&" stays literal and which character references are acceptable. Comments
 // and processing instructions are kept as nodes only because they end a text
-// run. DOCTYPE contents are skipped, never interpreted.
+// run. A DOCTYPE is kept as a node so that its entity declarations can be
+// listed (EntityDeclarations); nothing in it is expanded or fetched.
 constexpr unsigned int kParseOptions = pugi::parse_cdata | pugi::parse_wconv_attribute | pugi::parse_eol |
-                                       pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
+                                       pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi |
+                                       pugi::parse_doctype;
 
 constexpr int kCpUtf8 = 65001;
 constexpr int kCpUtf16LE = 1200;
@@ -690,6 +692,9 @@ void AppendOpening(QString &out, pugi::xml_node node)
         out += QStringLiteral("<?") + QString::fromUtf8(node.name()) + u' ' +
                QString::fromUtf8(node.value()) + QStringLiteral("?>");
         break;
+    case pugi::node_doctype:
+        out += QStringLiteral("<!DOCTYPE ") + QString::fromUtf8(node.value()) + u'>';
+        break;
     default:
         break;
     }
@@ -770,6 +775,11 @@ QList<TXmlNode> TXmlElement::Nodes() const
     return result;
 }
 
+QString TXmlElement::RawXml() const
+{
+    return TXmlNode(m_node, m_node ? TXmlNodeKind::Element : TXmlNodeKind::Other).RawXml();
+}
+
 QString TXmlElement::RawAttributes(QStringView skip) const
 {
     QString out;
@@ -784,4 +794,141 @@ QList<TXmlNode> TXmlDocument::Nodes() const
     for (pugi::xml_node child : m_doc->children())
         result.append(TXmlNode(child.internal_object(), KindOf(child)));
     return result;
+}
+
+// ---------------------------------------------------------------------------
+// DOCTYPE
+
+namespace {
+
+bool IsNameStartChar(QChar c)
+{
+    return c.isLetter() || c == u'_' || c == u':' || c.unicode() >= 0x80;
+}
+
+bool IsNameChar(QChar c)
+{
+    return IsNameStartChar(c) || c.isDigit() || c == u'-' || c == u'.';
+}
+
+// Reads the declarations of a DOCTYPE's content ("resources [<!ENTITY app
+// "Termux">]"): the external subset it names and the entities of its
+// internal subset. Quoted literals and comments are skipped as wholes, so a
+// ">" or "]" inside them ends nothing.
+TXmlDocType ReadDocType(QStringView text)
+{
+    TXmlDocType docType;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto skipSpaces = [&] {
+        while (i < n && IsXmlSpace(text[i]))
+            ++i;
+    };
+    const auto readName = [&] {
+        const qsizetype start = i;
+        if (i < n && IsNameStartChar(text[i])) {
+            while (i < n && IsNameChar(text[i]))
+                ++i;
+        }
+        return text.sliced(start, i - start).toString();
+    };
+    // A quoted literal at i; false without one.
+    const auto readLiteral = [&](QString &value) {
+        if (i >= n || (text[i] != u'"' && text[i] != u'\''))
+            return false;
+        const qsizetype close = text.indexOf(text[i], i + 1);
+        const qsizetype end = close < 0 ? n : close;
+        value = text.sliced(i + 1, end - i - 1).toString();
+        i = close < 0 ? n : close + 1;
+        return true;
+    };
+    const auto readKeyword = [&](QStringView keyword) {
+        if (text.sliced(i).startsWith(keyword)) {
+            i += keyword.size();
+            return true;
+        }
+        return false;
+    };
+
+    skipSpaces();
+    readName(); // the root element's name
+    skipSpaces();
+    if (readKeyword(u"SYSTEM") || readKeyword(u"PUBLIC"))
+        docType.ExternalSubset = true;
+    while (i < n && text[i] != u'[')
+        ++i;
+    if (i >= n)
+        return docType;
+    ++i;
+    while (i < n && text[i] != u']') {
+        if (text.sliced(i).startsWith(u"<!--")) {
+            const qsizetype close = text.indexOf(u"-->", i + 4);
+            i = close < 0 ? n : close + 3;
+            continue;
+        }
+        if (text[i] == u'"' || text[i] == u'\'') {
+            QString ignored;
+            readLiteral(ignored);
+            continue;
+        }
+        if (!readKeyword(u"<!ENTITY")) {
+            ++i;
+            continue;
+        }
+        TXmlEntity entity;
+        skipSpaces();
+        if (i < n && text[i] == u'%') {
+            entity.Parameter = true;
+            ++i;
+            skipSpaces();
+        }
+        entity.Name = readName();
+        skipSpaces();
+        if (readKeyword(u"SYSTEM") || readKeyword(u"PUBLIC")) {
+            entity.External = true;
+            QString ignored;
+            for (;;) {
+                skipSpaces();
+                if (!readLiteral(ignored))
+                    break;
+            }
+        } else {
+            readLiteral(entity.Value);
+        }
+        // The rest of the declaration (NDATA, anything broken) up to its ">".
+        while (i < n && text[i] != u'>') {
+            if (text[i] == u'"' || text[i] == u'\'') {
+                QString ignored;
+                readLiteral(ignored);
+                continue;
+            }
+            ++i;
+        }
+        if (!entity.Name.isEmpty())
+            docType.Entities.append(entity);
+    }
+    return docType;
+}
+
+} // namespace
+
+bool XmlText::IsName(QStringView text)
+{
+    if (text.isEmpty() || !IsNameStartChar(text[0]))
+        return false;
+    return std::all_of(text.begin() + 1, text.end(), IsNameChar);
+}
+
+TXmlDocType TXmlDocument::DocType() const
+{
+    for (pugi::xml_node child : m_doc->children()) {
+        if (child.type() == pugi::node_doctype) {
+            TXmlDocType docType = ReadDocType(QString::fromUtf8(child.value()));
+            docType.Present = true;
+            return docType;
+        }
+        if (child.type() == pugi::node_element)
+            break;
+    }
+    return {};
 }

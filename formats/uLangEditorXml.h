@@ -28,6 +28,8 @@
 //   XML does not allow (for example "&#0;") stays literal as well.
 // - Safety: entities declared in a DOCTYPE are never expanded and external
 //   entities are never fetched; a reference to them stays literal text.
+//   DocType() lists what the DOCTYPE declares, and the DOCTYPE is a node of
+//   its own (kind Other; RawXml gives "<!DOCTYPE ...>").
 //   Nesting depth is not limited and costs no stack (the parser and the tree
 //   are not recursive).
 // - Errors: reading stops at the first well-formedness error the parser
@@ -70,6 +72,21 @@ struct TXmlReadError {
     QString Description;  // the parser's English description, e.g. "Start-end tags mismatch"
 };
 
+// One entity a DOCTYPE declares.
+struct TXmlEntity {
+    QString Name;
+    QString Value;          // the replacement text of an internal entity, as written
+    bool External = false;  // SYSTEM or PUBLIC: its text is outside the file
+    bool Parameter = false; // "<!ENTITY % name ...>", for use inside the DTD only
+};
+
+// What the DOCTYPE before the root element declares.
+struct TXmlDocType {
+    bool Present = false;        // the file has a DOCTYPE
+    bool ExternalSubset = false; // it names a DTD outside the file (SYSTEM or PUBLIC)
+    QList<TXmlEntity> Entities;  // in the order declared
+};
+
 class TXmlNode;
 
 class TXmlElement {
@@ -105,6 +122,8 @@ public:
     // The attributes as written in the file (" a=\"v\"", each after one
     // space), the one named `skip` left out.
     QString RawAttributes(QStringView skip = {}) const;
+    // The element as written in the file, as TXmlNode::RawXml gives it.
+    QString RawXml() const;
 
 private:
     friend class TXmlDocument;
@@ -133,6 +152,9 @@ public:
     QList<TXmlNode> Nodes() const;       // top-level nodes, comments included
     // First top-level element with this name (exact, or ignoring ASCII case).
     TXmlElement FindElement(QStringView name, bool ignoreAsciiCase) const;
+
+    // The DOCTYPE's declarations; Present false without one.
+    TXmlDocType DocType() const;
 
     bool HasError() const { return m_hasError; }
     const TXmlReadError &Error() const { return m_error; }
@@ -198,4 +220,7 @@ bool EqualsIgnoringAsciiCase(QStringView a, QStringView b);
 bool IsXmlSpace(QChar c);
 // True when the text is empty or only XML's white space.
 bool IsBlank(QStringView text);
+// True when the text is an XML name (what may follow "&" in a reference to
+// an entity): a letter, "_" or ":" first, then also digits, "-" and ".".
+bool IsName(QStringView text);
 } // namespace XmlText

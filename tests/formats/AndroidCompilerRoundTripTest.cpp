@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, AndroidCompilerRoundTrip,
                                            "inline-markup-and-placeholders.xml",
                                            "cdata-and-escaped-markup.xml",
                                            "plurals-arrays-notes-and-attributes.xml",
+                                           "references-and-at-texts.xml",
                                            "values-ru/plural-categories-of-russian.xml"),
                          [](const ::testing::TestParamInfo<const char *> &param) {
                              std::string name;

@@ -1,0 +1,163 @@
+// Android resources that are unusual but real: an attribute the document's
+// key cannot hold refuses that resource alone; values that read as resource
+// references stay references through a save, texts that merely start with
+// "@" or "?" stay texts; empty plural and array items stay as the file had
+// them.
+#include "uLangEditorFormats.Android.h"
+#include "uLangEditorFormats.h"
+
+#include "BRK.FileFormats.INI.h"
+#include "BRK.Utils.Stream.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TLocalizationFormatAndroid *Android()
+{
+    return TLocalizationFormatAndroid::Instance();
+}
+
+TAndroidImportResult ImportBytes(TBRKIniFile &doc, const QByteArray &xml)
+{
+    TBRKMemoryStream stream(xml);
+    TAndroidImportResult result;
+    Android()->Import(doc, stream, &result);
+    return result;
+}
+
+QByteArray ExportBytes(TBRKIniFile &doc)
+{
+    TBRKMemoryStream stream;
+    Android()->Export(doc, stream);
+    return stream.Bytes();
+}
+
+QString General(TBRKIniFile &doc, const QString &key)
+{
+    return doc.ReadString(QStringLiteral("General"), key, QStringLiteral("<missing>"));
+}
+
+TEST(AndroidOddAttributes, AProductTheKeyCannotHoldRefusesThatResourceOnly)
+{
+    TBRKIniFile doc;
+    TAndroidImportResult result;
+    Android()->Import(doc, TestSupport::Fixture(QStringLiteral("android/product-attribute-with-equals.xml")),
+                      &result);
+    ASSERT_EQ(result.RefusedEntries.size(), 2) << result.RefusedEntries.join(u'\n').toStdString();
+    EXPECT_TRUE(result.RefusedEntries[0].contains(QStringLiteral("\"title\" with product \"a=b\"")));
+    EXPECT_TRUE(result.RefusedEntries[1].contains(QStringLiteral("\"files\"")));
+    // Every other resource comes in, the one of the same name too.
+    EXPECT_EQ(General(doc, QStringLiteral("before")), QStringLiteral("Before"));
+    EXPECT_EQ(General(doc, QStringLiteral("title")), QStringLiteral("Plain title"));
+    EXPECT_EQ(General(doc, QStringLiteral("after{tablet}")), QStringLiteral("After on tablets"));
+    EXPECT_EQ(General(doc, QStringLiteral("files[one]")), QStringLiteral("<missing>"));
+
+    // The refused resources stay in the file when another string is edited.
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("before"), QStringLiteral("Vorher"));
+    const QByteArray saved = ExportBytes(doc);
+    EXPECT_TRUE(saved.contains("<string name=\"title\" product=\"a=b\">Odd product</string>"))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.contains("<item quantity=\"other\">%d files</item>")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(">Vorher<")) << saved.toStdString();
+}
+
+struct TReferenceCase {
+    const char *Name;
+    const char *Value; // the editor's value read from the fixture
+    bool IsReference;  // the value stands for a reference, not for text
+};
+
+TEST(AndroidReferences, ReferencesAndTextsSurviveImportExportImport)
+{
+    const TReferenceCase cases[] = {
+        {"ref_string", "@string/app_name", true},
+        {"ref_spaced", "@string/app_name", true},
+        {"ref_attr", "?attr/colorPrimary", true},
+        {"ref_android_attr", "?android:attr/textColorPrimary", true},
+        {"ref_private", "@*android:string/ok", true},
+        {"ref_android", "@android:string/ok", true},
+        {"ref_null", "@null", true},
+        {"text_escaped", "\\@string/app_name", false},
+        {"text_at_word", "\\@home", false},
+        {"text_quoted", "\\@string/app_name", false},
+        {"text_question", "\\?", false},
+        {"text_escaped_question", "\\?attr/colorPrimary", false},
+    };
+    TBRKIniFile doc;
+    const TAndroidImportResult result =
+        ImportBytes(doc, TestSupport::ReadBytes(TestSupport::Fixture(
+                             QStringLiteral("android/aapt2/references-and-at-texts.xml"))));
+    EXPECT_TRUE(result.Losses.isEmpty()) << result.Losses.join(u'\n').toStdString();
+
+    // Written anew by a document made in the editor, then read again.
+    TBRKIniFile fresh;
+    for (const TReferenceCase &c : cases) {
+        const QString name = QString::fromLatin1(c.Name);
+        EXPECT_EQ(General(doc, name).toStdString(), std::string(c.Value)) << c.Name;
+        fresh.WriteString(QStringLiteral("General"), name, General(doc, name));
+    }
+    const QByteArray saved = ExportBytes(fresh);
+    TBRKIniFile again;
+    ImportBytes(again, saved);
+    for (const TReferenceCase &c : cases) {
+        const QString name = QString::fromLatin1(c.Name);
+        EXPECT_EQ(General(again, name).toStdString(), std::string(c.Value)) << c.Name << "\n"
+                                                                            << saved.toStdString();
+        // A reference is written as it is, a text with its "@" or "?" escaped.
+        const QByteArray written = QByteArray(">") + (c.IsReference ? "" : "\\") +
+                                   (c.IsReference ? c.Value : c.Value + 1) + "</string>";
+        EXPECT_TRUE(saved.contains(written)) << c.Name << "\n" << saved.toStdString();
+    }
+    EXPECT_EQ(AndroidResources::ShownText(General(again, QStringLiteral("text_at_word"))),
+              QStringLiteral("@home"));
+}
+
+TEST(AndroidEmptyItems, EmptyPluralAndArrayItemsStayAsTheFileHadThem)
+{
+    TBRKIniFile doc;
+    Android()->Import(doc, TestSupport::Fixture(QStringLiteral("android/empty-plural-and-array-items.xml")));
+    EXPECT_EQ(General(doc, QStringLiteral("songs[many]")), QString());
+    EXPECT_EQ(General(doc, QStringLiteral("planets[03]")), QString());
+
+    // Edited next to the empty items, both resources are written anew.
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("songs[one]"), QStringLiteral("%d Lied"));
+    doc.WriteString(QStringLiteral("General"), QStringLiteral("planets[00]"), QStringLiteral("Merkur"));
+    const QByteArray saved = ExportBytes(doc);
+    TBRKIniFile again;
+    ImportBytes(again, saved);
+    for (const char *key :
+         {"songs[many]", "nothing_yet[one]", "nothing_yet[other]", "planets[01]", "planets[03]"})
+        EXPECT_EQ(General(again, QString::fromLatin1(key)), QString()) << key << "\n" << saved.toStdString();
+    EXPECT_EQ(General(again, QStringLiteral("songs[one]")), QStringLiteral("%d Lied"));
+    EXPECT_EQ(General(again, QStringLiteral("songs[other]")), QStringLiteral("%d songs"));
+    EXPECT_EQ(General(again, QStringLiteral("planets[02]")), QStringLiteral("Earth"));
+
+    // A document whose items are empty without the file having had them so
+    // (not translated yet) writes none of them.
+    TBRKIniFile fresh;
+    fresh.WriteString(QStringLiteral("General"), QStringLiteral("songs[one]"), QStringLiteral("%d Lied"));
+    fresh.WriteString(QStringLiteral("General"), QStringLiteral("songs[many]"), QString());
+    fresh.WriteString(QStringLiteral("General"), QStringLiteral("later[other]"), QString());
+    const QByteArray layout = ExportBytes(fresh);
+    EXPECT_FALSE(layout.contains("many")) << layout.toStdString();
+    EXPECT_FALSE(layout.contains("later")) << layout.toStdString();
+
+    // The file's empty items are written anew from what the document keeps
+    // of them, also for a plural that holds nothing else.
+    TBRKIniFile kept;
+    kept.WriteString(AndroidResources::MetaSection, QStringLiteral("format"), QStringLiteral("android"));
+    kept.WriteString(QStringLiteral("General"), QStringLiteral("songs[one]"), QStringLiteral("%d Lied"));
+    kept.WriteString(QStringLiteral("General"), QStringLiteral("songs[many]"), QString());
+    kept.WriteString(AndroidResources::MetaSection, QStringLiteral("empty:songs[many]"), QString());
+    kept.WriteString(QStringLiteral("General"), QStringLiteral("later[other]"), QString());
+    kept.WriteString(AndroidResources::MetaSection, QStringLiteral("empty:later[other]"), QString());
+    const QByteArray written = ExportBytes(kept);
+    EXPECT_TRUE(written.contains("<item quantity=\"many\"></item>")) << written.toStdString();
+    EXPECT_TRUE(written.contains("<plurals name=\"later\">")) << written.toStdString();
+    EXPECT_TRUE(written.contains("<item quantity=\"other\"></item>")) << written.toStdString();
+}
+
+} // namespace
