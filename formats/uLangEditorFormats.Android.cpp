@@ -43,6 +43,20 @@ const QString kRootKey = QStringLiteral("root");
 const QString kTrailerKey = QStringLiteral("trailer");
 const QString kOrderKey = QStringLiteral("order");
 const QString kInfoKey = QStringLiteral("info");
+const QString kInfoKeysKey = QStringLiteral("infokeys");
+const QString kSourceKey = QStringLiteral("source");
+const QString kSpansKey = QStringLiteral("spans");
+const QString kLineEndKey = QStringLiteral("lineend");
+const QString kIndentKey = QStringLiteral("indent");
+
+// The information keys the layout always writes, in its order.
+const char16_t *const kLayoutInfoKeys[] = {u"Name", u"Author", u"LangId"};
+
+bool IsLayoutInfoKey(QStringView key)
+{
+    return std::any_of(std::begin(kLayoutInfoKeys), std::end(kLayoutInfoKeys),
+                       [key](const char16_t *name) { return key.compare(name, Qt::CaseInsensitive) == 0; });
+}
 const QString kXliffNamespace = QStringLiteral("urn:oasis:names:tc:xliff:document:1.2");
 const QString kToolsNamespace = QStringLiteral("http://schemas.android.com/tools");
 
@@ -72,9 +86,26 @@ int CompareInLayout(QStringView groupA, QStringView a, QStringView groupB, QStri
 // Meta values stay one line of the document.
 QString EscapeMeta(const QString &value)
 {
+    const auto special = [](QChar c) {
+        return c == u'\\' || c == u'\n' || c == u'\r' || c.unicode() == 0x2028;
+    };
+    // A file's whole text is kept this way: the runs between the characters
+    // that need an escape are copied at once.
+    const QChar *const begin = value.constData();
+    const QChar *const end = begin + value.size();
+    const QChar *run = std::find_if(begin, end, special);
+    if (run == end)
+        return value;
     QString out;
-    out.reserve(value.size());
-    for (QChar c : value) {
+    out.reserve(value.size() + value.size() / 16 + 16);
+    out.append(begin, run - begin);
+    for (const QChar *p = run; p < end;) {
+        const QChar *next = std::find_if(p, end, special);
+        out.append(p, next - p);
+        if (next == end)
+            break;
+        const QChar c = *next;
+        p = next + 1;
         switch (c.unicode()) {
         case u'\\':
             out += QStringLiteral("\\\\");
@@ -97,16 +128,20 @@ QString EscapeMeta(const QString &value)
 
 QString UnescapeMeta(QStringView value)
 {
-    if (!value.contains(u'\\'))
+    qsizetype slash = value.indexOf(u'\\');
+    if (slash < 0)
         return value.toString();
     QString out;
     out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] != u'\\' || i + 1 >= value.size()) {
-            out += value[i];
-            continue;
+    qsizetype run = 0;
+    while (slash >= 0) {
+        out.append(value.sliced(run, slash - run));
+        if (slash + 1 >= value.size()) {
+            out += u'\\'; // a backslash at the end stands for itself
+            run = value.size();
+            break;
         }
-        const QChar next = value[++i];
+        const QChar next = value[slash + 1];
         if (next == u'n')
             out += u'\n';
         else if (next == u'r')
@@ -115,7 +150,10 @@ QString UnescapeMeta(QStringView value)
             out += QChar(0x2028);
         else
             out += next;
+        run = slash + 2;
+        slash = value.indexOf(u'\\', run);
     }
+    out.append(value.sliced(run));
     return out;
 }
 
@@ -132,6 +170,180 @@ void WriteMeta(TBRKIniFile &doc, const QString &key, const QString &value)
 bool IsQuantity(QStringView text)
 {
     return AndroidResources::PluralQuantities().contains(text);
+}
+
+// --- Where each resource stands in the file's bytes ----------------------------
+//
+// A file that is not one of the product's own is saved as it was read, except
+// for the resources the translator changed. For that the import notes the
+// byte range of every element inside <resources> (with the white space and
+// comments before it) in the UTF-8 text the parser read. The reader has
+// checked the text already, so this scan only has to find where the markup
+// of well-formed XML ends.
+
+// The byte after the end of what starts at `at` and ends with `marker`
+// ("-->", "]]>", "?>"); the text's end when the marker is missing.
+qsizetype After(QByteArrayView text, qsizetype at, QByteArrayView marker)
+{
+    const qsizetype found = text.indexOf(marker, at);
+    return found < 0 ? text.size() : found + marker.size();
+}
+
+// From the "<" of a start or end tag, the byte after its ">"; attribute
+// values in quotes may hold ">". `selfClosing` tells a "/>".
+qsizetype AfterTag(QByteArrayView text, qsizetype at, bool *selfClosing = nullptr)
+{
+    char quote = 0;
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            if (selfClosing)
+                *selfClosing = text[i - 1] == '/';
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
+// From the "<" of markup, the byte after it: a comment, CDATA, a processing
+// instruction, a DOCTYPE with its internal subset, or a whole element with
+// everything inside it.
+qsizetype AfterMarkup(QByteArrayView text, qsizetype at)
+{
+    const QByteArrayView rest = text.sliced(at);
+    if (rest.startsWith("<!--"))
+        return After(text, at + 4, "-->");
+    if (rest.startsWith("<![CDATA["))
+        return After(text, at + 9, "]]>");
+    if (rest.startsWith("<?"))
+        return After(text, at + 2, "?>");
+    if (rest.startsWith("<!")) {
+        // A DOCTYPE: its internal subset in brackets may hold ">" in
+        // declarations, quoted values and comments.
+        int depth = 0;
+        char quote = 0;
+        for (qsizetype i = at + 2; i < text.size(); ++i) {
+            const char c = text[i];
+            if (quote)
+                quote = c == quote ? 0 : quote;
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '<' && text.sliced(i).startsWith("<!--"))
+                i = After(text, i + 4, "-->") - 1;
+            else if (c == '[')
+                ++depth;
+            else if (c == ']')
+                --depth;
+            else if (c == '>' && depth <= 0)
+                return i + 1;
+        }
+        return text.size();
+    }
+    // An element: count start and end tags down to its own end tag.
+    qsizetype depth = 0;
+    qsizetype i = at;
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            const qsizetype next = text.indexOf('<', i);
+            if (next < 0)
+                break;
+            i = next;
+            continue;
+        }
+        const QByteArrayView here = text.sliced(i);
+        if (here.startsWith("<!--") || here.startsWith("<![CDATA[") || here.startsWith("<?")) {
+            i = AfterMarkup(text, i);
+        } else if (here.startsWith("</")) {
+            i = AfterTag(text, i);
+            if (--depth <= 0)
+                return i;
+        } else {
+            bool selfClosing = false;
+            i = AfterTag(text, i, &selfClosing);
+            if (!selfClosing)
+                ++depth;
+            else if (depth == 0)
+                return i;
+        }
+    }
+    return text.size();
+}
+
+// The byte ranges of one element inside <resources>: from the end of the
+// element before it (or the start of the content), past the white space and
+// comments before it, to the end of its end tag.
+struct TSpan {
+    qsizetype Start = 0;     // after the element before
+    qsizetype NoteStart = 0; // the first comment before the element, or ElementStart
+    qsizetype ElementStart = 0;
+    qsizetype End = 0;
+};
+
+// The layout of the root element in the text: where its content starts and
+// ends and the spans of its child elements. Empty (Found false) for a root
+// that has no end tag.
+struct TRootSpans {
+    bool Found = false;
+    qsizetype TagEnd = 0;       // the ">" of <resources ...>
+    qsizetype ContentStart = 0; // after it
+    qsizetype ContentEnd = 0;   // the "<" of </resources>
+    std::vector<TSpan> Elements;
+};
+
+TRootSpans ScanRoot(QByteArrayView text)
+{
+    TRootSpans root;
+    qsizetype i = 0;
+    // The declaration, comments, processing instructions and the DOCTYPE
+    // before the root.
+    while (true) {
+        i = text.indexOf('<', i);
+        if (i < 0 || i + 1 >= text.size())
+            return root;
+        const char next = text[i + 1];
+        if (next != '!' && next != '?')
+            break;
+        i = AfterMarkup(text, i);
+    }
+    bool selfClosing = false;
+    root.ContentStart = AfterTag(text, i, &selfClosing);
+    if (selfClosing || root.ContentStart >= text.size())
+        return root;
+    root.TagEnd = root.ContentStart - 1;
+    TSpan span{root.ContentStart, -1, 0, 0};
+    qsizetype at = root.ContentStart;
+    while (at < text.size()) {
+        if (text[at] != '<') {
+            at = text.indexOf('<', at);
+            if (at < 0)
+                return root;
+            continue;
+        }
+        const QByteArrayView here = text.sliced(at);
+        if (here.startsWith("</")) {
+            root.ContentEnd = at;
+            root.Found = true;
+            return root;
+        }
+        const bool isElement = !here.startsWith("<!") && !here.startsWith("<?");
+        if (here.startsWith("<!--") && span.NoteStart < 0)
+            span.NoteStart = at;
+        const qsizetype end = AfterMarkup(text, at);
+        if (isElement) {
+            span.ElementStart = at;
+            if (span.NoteStart < 0)
+                span.NoteStart = at;
+            span.End = end;
+            root.Elements.push_back(span);
+            span = TSpan{end, -1, 0, 0};
+        }
+        at = end;
+    }
+    return root;
 }
 
 } // namespace
@@ -239,6 +451,31 @@ QString AndroidResources::ShownText(QStringView value)
     return AndroidText::ShownText(value);
 }
 
+QStringList AndroidResources::CompilerRefusals(TBRKIniFile &doc)
+{
+    QStringList refusals;
+    const TBRKIniFileSection *general = doc.GetSection(kGeneralSection, false);
+    QByteArray scratch;
+    for (qsizetype i = 0; general && i < general->Count(); ++i) {
+        const QString &line = general->Strings(i);
+        const QStringView key = TBRKIniFileSection::KeyOf(line);
+        if (key.isEmpty() || !line.contains(u'%') || ParseKey(key).Kind != TEntryKind::String)
+            continue;
+        if (!Attribute(doc, key, u"formatted").isEmpty() || !IsTranslatable(doc, key))
+            continue;
+        scratch.clear();
+        if (AndroidText::Encode(QStringView(line).sliced(key.size() + 1), scratch).PositionalFormatOk)
+            continue;
+        refusals.append(QCoreApplication::translate(
+                            "TLocalizationFormatAndroid",
+                            "The string \"%1\" has several format arguments without positions; the resource "
+                            "compiler refuses it unless they are numbered (%2$s) or the string is marked "
+                            "formatted=\"false\".")
+                            .arg(key.toString(), QStringLiteral("%1")));
+    }
+    return refusals;
+}
+
 // --- Import --------------------------------------------------------------------
 
 namespace {
@@ -250,6 +487,22 @@ public:
         : m_doc(doc), m_xml(xml), m_result(result), m_infoOnly(infoOnly)
     {
     }
+
+    // The bytes the document was read from: a file that is not one of the
+    // product's own is then saved as it was read, but for what the translator
+    // changes (see TSourceSpans).
+    void SetSource(QByteArrayView bytes) { m_source = bytes; }
+
+    // The file's text and where its resources stand, when a save can copy
+    // what was not changed: UTF-8 as it was read, XML read to the end, no
+    // "langInfo_" strings. Empty otherwise.
+    struct TSourceSpans {
+        QByteArrayView Text; // UTF-8 as the parser read it (no byte-order mark)
+        qsizetype Base = 0;  // bytes of the file before Text (a byte-order mark)
+        TRootSpans Root;
+        std::vector<QString> Keys; // per element of Root: its resource key, raw:N, or empty
+    };
+    const TSourceSpans &Spans() const { return m_spans; }
 
     void Run(const QString &fileName)
     {
@@ -269,6 +522,13 @@ public:
             ReadInfo(resources);
             return;
         }
+        if (m_source.data() && !xml.HasError()) {
+            m_spans.Text = XmlText::Utf8AsItIs(m_source);
+            if (m_spans.Text.data()) {
+                m_spans.Base = m_source.size() - m_spans.Text.size();
+                m_spans.Root = ScanRoot(m_spans.Text);
+            }
+        }
 
         QString header;
         bool afterRoot = false;
@@ -278,13 +538,14 @@ public:
                     afterRoot = true;
                     continue;
                 }
-                Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
-                                                 "The element <%1> outside <resources> is not kept.")
-                         .arg(node.Element().Name()));
+                LoseUnlessCopied(
+                    QCoreApplication::translate("TLocalizationFormatAndroid",
+                                                "The element <%1> outside <resources> is not kept.")
+                        .arg(node.Element().Name()));
             } else if (node.Kind() == TXmlNodeKind::Comment || node.Kind() == TXmlNodeKind::Other) {
                 if (afterRoot)
-                    Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
-                                                     "A comment after </resources> is not kept."));
+                    LoseUnlessCopied(QCoreApplication::translate(
+                        "TLocalizationFormatAndroid", "A comment after </resources> is not kept."));
                 else
                     header += node.RawXml() + QStringLiteral("\r\n");
             }
@@ -300,6 +561,15 @@ public:
             WriteMeta(m_doc, kRootKey, root);
 
         ReadResources(resources);
+
+        // The spans stand only when the scan found the elements the reader
+        // found; a product's own file is written in its layout instead.
+        const bool copied =
+            m_spans.Root.Found && !m_hasInfo && m_spans.Root.Elements.size() == m_spans.Keys.size();
+        if (!copied)
+            m_spans = TSourceSpans();
+        if (!copied)
+            m_result.Losses.append(m_structureLosses);
     }
 
 private:
@@ -363,6 +633,9 @@ private:
                      .arg(key, name));
         }
     }
+    // What lies outside the resources is lost only when the save cannot copy
+    // the file's own text around them.
+    void LoseUnlessCopied(const QString &what) { m_structureLosses.append(what); }
 
     // A section the import writes into, looked up once.
     struct TTarget {
@@ -462,22 +735,32 @@ private:
             case TXmlNodeKind::Text: {
                 qsizetype lineBreaks = 0;
                 if (!IsBlankText(node, lineBreaks))
-                    Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
-                                                     "Text directly inside <resources> is not kept: \"%1\".")
-                             .arg(node.Value().trimmed().left(40)));
+                    LoseUnlessCopied(
+                        QCoreApplication::translate("TLocalizationFormatAndroid",
+                                                    "Text directly inside <resources> is not kept: \"%1\".")
+                            .arg(node.Value().trimmed().left(40)));
                 else if (lineBreaks >= 2 && !m_order.isEmpty())
                     blankLine = true;
                 break;
             }
             case TXmlNodeKind::CData:
-                Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
-                                                 "A CDATA section directly inside <resources> is not kept."));
+                LoseUnlessCopied(
+                    QCoreApplication::translate("TLocalizationFormatAndroid",
+                                                "A CDATA section directly inside <resources> is not kept."));
                 break;
             case TXmlNodeKind::Element:
                 if (blankLine)
                     m_order.append(QString());
                 blankLine = false;
-                ReadResource(node, comments, rawComments);
+                if (m_spans.Root.Found) {
+                    // The resource key the element went under: what it added
+                    // to the order, nothing for one the document refused.
+                    const qsizetype before = m_order.size();
+                    ReadResource(node, comments, rawComments);
+                    m_spans.Keys.push_back(m_order.size() > before ? m_order.last() : QString());
+                } else {
+                    ReadResource(node, comments, rawComments);
+                }
                 comments.clear();
                 rawComments.clear();
                 break;
@@ -509,8 +792,11 @@ private:
             // layout's own label.
             if (!WriteText(m_file, name.mid(kInfoPrefix.size()), element))
                 return;
-            m_order.append(kInfoPrefix + name.mid(kInfoPrefix.size()));
+            const QString key = name.mid(kInfoPrefix.size());
+            m_order.append(kInfoPrefix + key);
             m_hasInfo = true;
+            if (!IsLayoutInfoKey(key) && !m_infoKeys.contains(key, Qt::CaseInsensitive))
+                m_infoKeys.append(key);
             return;
         }
         const bool plainName = IsPlainName(name);
@@ -639,15 +925,17 @@ private:
     {
         if (!m_hasInfo)
             WriteMeta(m_doc, kInfoKey, QStringLiteral("none"));
-        // The file's own order wins when it is not the layout's: a save then
-        // keeps it instead of sorting the file by groups.
-        if (m_rawCount > 0 || !m_layoutOrder)
+        else if (!m_infoKeys.isEmpty())
+            WriteMeta(m_doc, kInfoKeysKey, m_infoKeys.join(u'\t'));
+        // Another app's file keeps its own order when it is not the layout's:
+        // a save then keeps it instead of sorting the file by groups.
+        if (!m_hasInfo && (m_rawCount > 0 || !m_layoutOrder))
             WriteMeta(m_doc, kOrderKey, m_order.join(u'\t'));
-        if (m_hasInfo && !AndroidResources::HasMeta(m_doc)) {
-            // The product's own files (with their information, and nothing
-            // the layout does not express): the launcher name and the about
-            // texts come from the app build, and an empty value is one not
-            // translated yet. Other apps' files keep them.
+        if (m_hasInfo) {
+            // The product's own files (with their information) are saved in
+            // the layout, whatever order they were read in: the launcher name
+            // and the about texts come from the app build, and an empty value
+            // is one not translated yet. Other apps' files keep them.
             for (const QString &key : kNeverImportedKeys)
                 m_doc.DeleteKey(kGeneralSection, key);
         } else {
@@ -660,6 +948,9 @@ private:
     const TXmlDocument &m_xml;
     TAndroidImportResult &m_result;
     const bool m_infoOnly;
+    QByteArrayView m_source;
+    TSourceSpans m_spans;
+    QStringList m_structureLosses;
     qsizetype m_resourceCount = 0; // elements inside <resources>
     TTarget m_general{kGeneralSection};
     TTarget m_file{kFileSection};
@@ -669,16 +960,27 @@ private:
     bool m_layoutOrder = true;
     QStringList m_empty;    // strings and items the file held empty
     QStringList m_entities; // the entities the DOCTYPE declares
+    QStringList m_infoKeys; // "langInfo_" keys beyond the layout's three, in file order
     int m_rawCount = 0;
     bool m_hasInfo = false;
 };
 
+// Files the document with the file's text and where each resource stands in
+// it, so that a save copies what the translator did not change (defined with
+// the export, which judges what changed by the same reading of the document).
+void RecordSource(TBRKIniFile &doc, const TImporter::TSourceSpans &spans);
+
 void FillDocument(TBRKIniFile &doc, const TXmlDocument &xml, const QString &fileName,
-                  TAndroidImportResult &result, bool infoOnly = false)
+                  TAndroidImportResult &result, bool infoOnly = false, QByteArrayView source = {})
 {
     doc.BeginUpdate();
     try {
-        TImporter(doc, xml, result, infoOnly).Run(fileName);
+        TImporter importer(doc, xml, result, infoOnly);
+        importer.SetSource(source);
+        importer.Run(fileName);
+        if (importer.Spans().Root.Found)
+            if (!qEnvironmentVariableIsSet("H7A_NOREC"))
+                RecordSource(doc, importer.Spans());
     } catch (...) {
         doc.EndUpdate();
         throw;
@@ -699,9 +1001,21 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, const QString &fileNam
     TAndroidImportResult local;
     TAndroidImportResult &out = result ? *result : local;
     out = {};
+    // The bytes are read here rather than by the reader: a save copies from
+    // them what the translator does not change.
+    QByteArray bytes;
+    if (std::unique_ptr<TBRKBufferedFileStream> stream = TryOpenFileForReading(fileName)) {
+        try {
+            bytes = stream->ReadRest();
+            out.FileRead = true;
+        } catch (const EBRKError &) {
+            // An unreadable file reads as no file at all.
+        }
+    }
     TXmlDocument xml;
-    out.FileRead = xml.LoadFromFile(fileName);
-    FillDocument(doc, xml, fileName, out);
+    if (out.FileRead)
+        xml.LoadFromBytes(bytes);
+    FillDocument(doc, xml, fileName, out, false, bytes);
 }
 
 namespace {
@@ -763,10 +1077,11 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, TBRKStream &stream,
     TAndroidImportResult local;
     TAndroidImportResult &out = result ? *result : local;
     out = {};
+    const QByteArray bytes = stream.ReadRest();
     TXmlDocument xml;
-    xml.LoadFromStream(stream);
+    xml.LoadFromBytes(bytes);
     out.FileRead = true;
-    FillDocument(doc, xml, QString(), out);
+    FillDocument(doc, xml, QString(), out, false, bytes);
 }
 
 // --- Export --------------------------------------------------------------------
@@ -821,13 +1136,13 @@ void AppendName(QByteArray &out, QStringView name)
     AndroidText::AppendUtf8(out, name.sliced(run));
 }
 
-// A comment line: the group label, or a resource's note. Groups of resource
+// A comment: the group label, or a resource's note. Groups of resource
 // names hold no "-"; a name from a damaged file might, and "--" (or "-->")
 // would end the comment early and the file for the reader there. The label
 // is only a reading aid: such dashes are spaced out. The same holds for notes.
-void AppendComment(QByteArray &out, QStringView text)
+void AppendCommentText(QByteArray &out, QStringView text)
 {
-    Append(out, "    <!-- ");
+    Append(out, "<!-- ");
     if (text.contains(u'-')) {
         QString spaced = text.toString();
         while (spaced.contains(QStringLiteral("--")))
@@ -838,7 +1153,15 @@ void AppendComment(QByteArray &out, QStringView text)
     } else {
         AndroidText::AppendUtf8(out, text);
     }
-    Append(out, " -->\r\n");
+    Append(out, " -->");
+}
+
+// A comment on a line of its own, in the layout.
+void AppendComment(QByteArray &out, QStringView text)
+{
+    Append(out, "    ");
+    AppendCommentText(out, text);
+    Append(out, "\r\n");
 }
 
 // The note and attributes of a resource as the notes section holds them
@@ -868,6 +1191,65 @@ struct TUnit {
     }
 };
 
+// What a resource holds as the document has it, folded into 64 bits: the
+// import files it with the resource's bytes, and a save copies those bytes
+// only while the document still gives the same print. A resource that
+// differs in any text, item or attribute is written anew. The element and
+// its note are told apart, since the note stands before the element in the
+// file's text.
+constexpr quint64 kPrintBasis = 0xcbf29ce484222325ULL;
+constexpr quint64 kPrintPrime = 0x100000001b3ULL;
+
+quint64 PrintText(quint64 print, QStringView text)
+{
+    for (const QChar c : text)
+        print = (print ^ c.unicode()) * kPrintPrime;
+    // The length ends the text, so that "ab" + "c" differs from "a" + "bc".
+    return (print ^ (quint64(text.size()) | 0x10000U)) * kPrintPrime;
+}
+
+quint64 PrintNumber(quint64 print, quint64 number)
+{
+    return (print ^ (number | 0x100000000ULL)) * kPrintPrime;
+}
+
+quint64 ElementPrint(const TUnit &unit)
+{
+    quint64 print = PrintNumber(kPrintBasis, quint64(unit.Kind));
+    print = PrintText(print, unit.Resource);
+    if (unit.Kind == AndroidResources::TEntryKind::String)
+        print = PrintText(print, unit.Value);
+    for (const auto &[index, value] : unit.Items)
+        print = PrintText(PrintNumber(print, quint64(index)), value);
+    return PrintText(print, unit.Meta ? unit.Meta->Attributes : QStringView());
+}
+
+quint64 NotePrint(const TUnit &unit)
+{
+    return PrintText(kPrintBasis, unit.Meta ? unit.Meta->Note : QStringView());
+}
+
+// How a resource written anew is laid out: the line end, the indentation of
+// its own lines (an end tag on a line of its own) and of its items.
+struct TStyle {
+    QByteArrayView LineEnd;
+    QByteArrayView Indent;
+    QByteArrayView ItemIndent;
+};
+const TStyle kLayoutStyle{"\r\n", "    ", "        "};
+
+// One element of the file's text as the import filed it: where it stands,
+// the prints of what it held, its resource key.
+struct TChunk {
+    qsizetype Start = 0;
+    qsizetype NoteStart = 0;
+    qsizetype ElementStart = 0;
+    qsizetype End = 0;
+    quint64 Element = 0;
+    quint64 Note = 0;
+    QStringView Key;
+};
+
 class TExporter {
 public:
     explicit TExporter(TBRKIniFile &doc)
@@ -882,11 +1264,14 @@ public:
         QByteArray Start;
         QByteArray Resources;
         QByteArray End;
+        bool Closed = false; // End holds the closing tag already
     };
 
     void Build(TFile &file)
     {
-        CollectUnits();
+        if (m_hasMeta && CopyFile(file))
+            return;
+        CollectUnits(true);
         // The resources come first: they tell which namespaces the root
         // must declare.
         file.Resources.reserve(m_textSize);
@@ -911,19 +1296,320 @@ public:
             AndroidText::AppendUtf8(file.End, ReadMeta(m_doc, kTrailerKey));
     }
 
+    // Files the file's text and the place and print of every resource in it
+    // (the import calls this once the document is filled). Offsets count
+    // bytes of the whole file, its byte-order mark included.
+    void Record(const TImporter::TSourceSpans &spans)
+    {
+        if (spans.Keys.size() != spans.Root.Elements.size())
+            return;
+        CollectUnits(false);
+        std::vector<const TUnit *> unitOf;
+        std::vector<char> earlier;
+        MatchChunks(
+            spans.Keys, [](const QString &key) { return QStringView(key); }, unitOf, earlier, nullptr);
+        const qsizetype base = spans.Base;
+        const TRootSpans &root = spans.Root;
+        QString text;
+        text.reserve(qsizetype(root.Elements.size()) * 64);
+        for (const qsizetype offset : {root.TagEnd, root.ContentStart}) {
+            AppendNumber(text, quint64(offset + base));
+            text += u',';
+        }
+        AppendNumber(text, quint64(root.ContentEnd + base));
+        for (size_t i = 0; i < root.Elements.size(); ++i) {
+            const TSpan &span = root.Elements[i];
+            const TUnit *unit = unitOf[i];
+            text += u'\t';
+            for (const qsizetype offset : {span.Start, span.NoteStart, span.ElementStart, span.End}) {
+                AppendNumber(text, quint64(offset + base));
+                text += u',';
+            }
+            AppendNumber(text, unit ? ElementPrint(*unit) : 0, 16);
+            text += u',';
+            AppendNumber(text, unit ? NotePrint(*unit) : 0, 16);
+            text += u',';
+            text += spans.Keys[i];
+        }
+        WriteMeta(m_doc, kSpansKey, text);
+        // The text as Qt reads UTF-8 loses a byte-order mark: it is put back.
+        QString text16 = QString::fromUtf8(spans.Text);
+        if (base > 0)
+            text16.prepend(QChar(0xFEFF));
+        WriteMeta(m_doc, kSourceKey, text16);
+
+        // The file's style for what is written anew: its first line end,
+        // the indentation of its first resource.
+        const QByteArrayView utf8 = spans.Text;
+        const qsizetype lineFeed = utf8.indexOf('\n');
+        const QString lineEnd = lineFeed < 0                                 ? QString()
+                                : lineFeed > 0 && utf8[lineFeed - 1] == '\r' ? QStringLiteral("\r\n")
+                                                                             : QStringLiteral("\n");
+        WriteMeta(m_doc, kLineEndKey, lineEnd);
+        QByteArrayView indent = "    ";
+        if (!root.Elements.empty()) {
+            const TSpan &first = root.Elements.front();
+            indent = IndentBefore(utf8.sliced(first.Start, first.NoteStart - first.Start), indent);
+        }
+        WriteMeta(m_doc, kIndentKey, QString::fromUtf8(indent));
+    }
+
 private:
+    // The spaces and tabs that start the line the text ends on; `otherwise`
+    // when the text holds no line break or ends in something else.
+    static QByteArrayView IndentBefore(QByteArrayView text, QByteArrayView otherwise)
+    {
+        const qsizetype lineFeed = std::max(text.lastIndexOf('\n'), text.lastIndexOf('\r'));
+        if (lineFeed < 0)
+            return otherwise;
+        const QByteArrayView indent = text.sliced(lineFeed + 1);
+        return std::all_of(indent.begin(), indent.end(), [](char c) { return c == ' ' || c == '\t'; })
+                   ? indent
+                   : otherwise;
+    }
+
+    static bool IsResourceKey(QStringView key) { return !key.isEmpty() && !key.startsWith(kRawPrefix); }
+
+    // Each chunk of a resource with the unit that holds it now (null for one
+    // gone), whether a later chunk has the same resource (the document holds
+    // the last of a resource the file held twice; the ones before stay as
+    // they stood), and, when asked, the units new to the file after the
+    // chunk of the resource before them in the document (slot 0: right after
+    // <resources>). Most documents hold the file's resources in the file's
+    // order and nothing more: they are matched without a lookup.
+    template <typename TChunks, typename TKeyOf>
+    void MatchChunks(const TChunks &chunks, TKeyOf keyOf, std::vector<const TUnit *> &unitOf,
+                     std::vector<char> &earlier, std::vector<std::vector<const TUnit *>> *added)
+    {
+        const size_t count = chunks.size();
+        unitOf.assign(count, nullptr);
+        earlier.assign(count, 0);
+        if (added)
+            added->assign(count + 1, {});
+        size_t next = 0;
+        bool aligned = true;
+        for (size_t i = 0; i < count && aligned; ++i) {
+            const QStringView key = keyOf(chunks[i]);
+            if (!IsResourceKey(key))
+                continue;
+            aligned = next < m_units.size() && m_units[next].Resource == key;
+            if (aligned)
+                unitOf[i] = &m_units[next++];
+        }
+        if (aligned && next == m_units.size())
+            return;
+
+        QHash<QString, qsizetype> lastChunk;
+        lastChunk.reserve(qsizetype(count));
+        for (size_t i = 0; i < count; ++i) {
+            const QStringView key = keyOf(chunks[i]);
+            if (!IsResourceKey(key))
+                continue;
+            qsizetype &last = lastChunk[key.toString().toCaseFolded()];
+            if (last > 0)
+                earlier[size_t(last - 1)] = 1;
+            last = qsizetype(i) + 1; // from 1: 0 is a new entry
+        }
+        std::fill(unitOf.begin(), unitOf.end(), nullptr);
+        size_t slot = 0;
+        for (const TUnit &unit : m_units) {
+            const auto it = lastChunk.constFind(unit.Resource.toString().toCaseFolded());
+            if (it != lastChunk.constEnd()) {
+                unitOf[size_t(*it - 1)] = &unit;
+                slot = size_t(*it);
+            } else if (added && !IsEmpty(unit)) {
+                (*added)[slot].push_back(&unit);
+            }
+        }
+    }
+
+    void MatchChunks(const std::vector<TChunk> &chunks, std::vector<const TUnit *> &unitOf,
+                     std::vector<char> &earlier, std::vector<std::vector<const TUnit *>> *added)
+    {
+        MatchChunks(
+            chunks, [](const TChunk &chunk) { return chunk.Key; }, unitOf, earlier, added);
+    }
+
+    static void AppendNumber(QString &text, quint64 number, int base = 10)
+    {
+        char16_t digits[24];
+        int at = 24;
+        do {
+            const int digit = int(number % quint64(base));
+            digits[--at] = char16_t(digit < 10 ? u'0' + digit : u'a' + digit - 10);
+            number /= quint64(base);
+        } while (number != 0);
+        text.append(reinterpret_cast<const QChar *>(digits + at), 24 - at);
+    }
+
+    // The chunks filed by Record; false when the note is damaged.
+    static bool ParseChunks(QStringView text, qsizetype size, qsizetype (&root)[3],
+                            std::vector<TChunk> &chunks)
+    {
+        qsizetype last = 0;
+        bool first = true;
+        for (const QStringView item : text.tokenize(u'\t')) {
+            qsizetype numbers[4] = {};
+            quint64 prints[2] = {};
+            qsizetype field = 0;
+            qsizetype at = 0;
+            const int wanted = first ? 3 : 6;
+            while (field < wanted) {
+                const qsizetype comma = item.indexOf(u',', at);
+                const QStringView part = comma < 0 ? item.sliced(at) : item.sliced(at, comma - at);
+                bool ok = false;
+                if (first) {
+                    root[field] = part.toLongLong(&ok);
+                } else if (field < 4) {
+                    numbers[field] = part.toLongLong(&ok);
+                } else {
+                    prints[field - 4] = part.toULongLong(&ok, 16);
+                }
+                if (!ok)
+                    return false;
+                ++field;
+                if (comma < 0) {
+                    at = item.size() + 1;
+                    break;
+                }
+                at = comma + 1;
+            }
+            if (field < wanted)
+                return false;
+            if (first) {
+                if (!(0 <= root[0] && root[0] < root[1] && root[1] <= root[2] && root[2] <= size))
+                    return false;
+                last = root[1];
+                first = false;
+                continue;
+            }
+            const TChunk chunk{numbers[0],
+                               numbers[1],
+                               numbers[2],
+                               numbers[3],
+                               prints[0],
+                               prints[1],
+                               at <= item.size() ? item.sliced(at) : QStringView()};
+            if (!(chunk.Start == last && chunk.Start <= chunk.NoteStart &&
+                  chunk.NoteStart <= chunk.ElementStart && chunk.ElementStart < chunk.End &&
+                  chunk.End <= root[2]))
+                return false;
+            last = chunk.End;
+            chunks.push_back(chunk);
+        }
+        return !first;
+    }
+
+    // The file as it was read, but for the resources the translator changed
+    // (written anew in the file's style), deleted (gone with their notes) or
+    // added (after the resource before them in the document, which has them
+    // at its end unless they were put elsewhere). False when the document
+    // holds no usable note of the file's text.
+    bool CopyFile(TFile &file)
+    {
+        const QString spans = ReadMeta(m_doc, kSpansKey);
+        if (spans.isEmpty())
+            return false;
+        const QByteArray source = ReadMeta(m_doc, kSourceKey).toUtf8();
+        qsizetype root[3] = {};
+        std::vector<TChunk> chunks;
+        if (!ParseChunks(spans, source.size(), root, chunks))
+            return false;
+        const QByteArray lineEnd = ReadMeta(m_doc, kLineEndKey).toUtf8();
+        const QByteArray indent = ReadMeta(m_doc, kIndentKey).toUtf8();
+        const QByteArray itemIndent = lineEnd.isEmpty() ? QByteArray() : indent + indent;
+        const TStyle style{lineEnd, indent, itemIndent};
+
+        CollectUnits(false);
+        std::vector<const TUnit *> unitOf;
+        std::vector<char> earlier;
+        std::vector<std::vector<const TUnit *>> added;
+        MatchChunks(chunks, unitOf, earlier, &added);
+
+        QByteArray &out = file.Resources;
+        out.reserve(source.size() + 256);
+        const QByteArrayView text(source);
+        out += text.first(root[1]);
+        if (WritesInfo()) {
+            // Information the translator gave a file that held none.
+            for (const char16_t *key : kLayoutInfoKeys) {
+                out += lineEnd;
+                out += indent;
+                WriteInfoElement(out, QString::fromUtf16(key));
+            }
+        }
+        const auto writeAdded = [&](size_t at) {
+            for (const TUnit *unit : added[at]) {
+                out += lineEnd;
+                out += indent;
+                if (unit->Meta && !unit->Meta->Note.isEmpty()) {
+                    AppendCommentText(out, UnescapeMeta(unit->Meta->Note));
+                    out += lineEnd;
+                    out += indent;
+                }
+                WriteElement(out, *unit, style);
+            }
+        };
+        writeAdded(0);
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            const TChunk &chunk = chunks[i];
+            const QByteArrayView whole = text.sliced(chunk.Start, chunk.End - chunk.Start);
+            const TUnit *unit = unitOf[i];
+            if (chunk.Key.isEmpty()) {
+                out += whole; // a resource the document could not take
+            } else if (chunk.Key.startsWith(kRawPrefix)) {
+                if (m_doc.ExistsKey(AndroidResources::MetaSection, chunk.Key.toString()))
+                    out += whole;
+            } else if (earlier[i]) {
+                out += whole;
+            } else if (unit && ElementPrint(*unit) == chunk.Element && NotePrint(*unit) == chunk.Note) {
+                out += whole;
+            } else if (unit && !IsEmpty(*unit)) {
+                const QByteArrayView lead = text.sliced(chunk.Start, chunk.ElementStart - chunk.Start);
+                const QByteArray ownIndent = IndentBefore(lead, indent).toByteArray();
+                if (NotePrint(*unit) == chunk.Note) {
+                    out += lead;
+                } else {
+                    out += text.sliced(chunk.Start, chunk.NoteStart - chunk.Start);
+                    if (unit->Meta && !unit->Meta->Note.isEmpty()) {
+                        AppendCommentText(out, UnescapeMeta(unit->Meta->Note));
+                        out += lineEnd;
+                        out += ownIndent;
+                    }
+                }
+                const QByteArray ownItems = lineEnd.isEmpty() ? QByteArray() : ownIndent + indent;
+                WriteElement(out, *unit, TStyle{lineEnd, ownIndent, ownItems});
+            }
+            // else: deleted, with its note and the white space before it
+            writeAdded(i + 1);
+        }
+        out += text.sliced(chunks.empty() ? root[1] : chunks.back().End);
+
+        // A resource written anew may need a namespace the root lacks.
+        const QByteArrayView head = text.first(root[1]);
+        if (m_usesTools && !head.contains("xmlns:tools="))
+            out.insert(root[0], " xmlns:tools=\"" + kToolsNamespace.toUtf8() + '"');
+        if (m_usesXliff && !head.contains("xmlns:xliff="))
+            out.insert(root[0], " xmlns:xliff=\"" + kXliffNamespace.toUtf8() + '"');
+        file.Closed = true;
+        return true;
+    }
+
     // The resources of "General" in layout order (by group, then by key),
     // with their notes and attributes. The lines are read directly; of a key
     // written twice the first line counts, as ReadString reads it.
-    void CollectUnits()
+    void CollectUnits(bool layoutOrder)
     {
         // Most documents hold each resource once, in layout order, with the
         // items of a plural or array together: every file this editor wrote
         // and every file read in its layout. Their units come straight from
         // the lines. Only a document that breaks this order has its
-        // resources looked up and sorted.
+        // resources looked up and sorted. A file saved as it was read wants
+        // the document's order.
         IndexMeta();
-        if (!Collect(false)) {
+        if (!layoutOrder) {
+            Collect(true);
+        } else if (!Collect(false)) {
             Collect(true);
             // Stable: resources the order calls equal keep the document's
             // order, and a document already in order stays as it is.
@@ -1071,20 +1757,56 @@ private:
         return false;
     }
 
-    void WriteInfoEntry(QByteArray &out, const QString &key)
+    void WriteInfoElement(QByteArray &out, const QString &key)
     {
-        Append(out, "    <string name=\"");
+        Append(out, "<string name=\"");
         AppendName(out, kInfoPrefix + key);
         Append(out, "\">");
         Encode(m_doc.ReadString(kFileSection, key, QString()), out);
-        Append(out, "</string>\r\n");
+        Append(out, "</string>");
     }
 
+    void WriteInfoEntry(QByteArray &out, const QString &key)
+    {
+        Append(out, "    ");
+        WriteInfoElement(out, key);
+        Append(out, "\r\n");
+    }
+
+    // The layout's three, then the other "langInfo_" strings the file held,
+    // in its order, while the document still has them.
     void WriteInfo(QByteArray &out)
     {
         Append(out, "    <!-- Localization Info -->\r\n");
-        for (const char16_t *key : {u"Name", u"Author", u"LangId"})
+        for (const char16_t *key : kLayoutInfoKeys)
             WriteInfoEntry(out, QString::fromUtf16(key));
+        if (!m_hasMeta)
+            return;
+        const QString keys = ReadMeta(m_doc, kInfoKeysKey);
+        for (const QStringView key : QStringView(keys).tokenize(u'\t')) {
+            if (!IsLayoutInfoKey(key) && m_doc.ExistsKey(kFileSection, key.toString()))
+                WriteInfoEntry(out, key.toString());
+        }
+    }
+
+    // The resources the editor cannot take apart, in file order, after the
+    // texts of a file written in the layout.
+    void WriteRaw(QByteArray &out)
+    {
+        const TBRKIniFileSection *section = m_doc.GetSection(AndroidResources::MetaSection, false);
+        bool first = true;
+        for (qsizetype i = 0; section && i < section->Count(); ++i) {
+            const QString &line = section->Strings(i);
+            const QStringView key = TBRKIniFileSection::KeyOf(line);
+            if (!key.startsWith(kRawPrefix))
+                continue;
+            if (first && !out.isEmpty())
+                Append(out, "\r\n");
+            first = false;
+            Append(out, "    ");
+            AndroidText::AppendUtf8(out, UnescapeMeta(QStringView(line).sliced(key.size() + 1)));
+            Append(out, "\r\n");
+        }
     }
 
     void WriteLayout(QByteArray &out)
@@ -1106,6 +1828,8 @@ private:
             }
             WriteUnit(out, unit);
         }
+        if (m_hasMeta)
+            WriteRaw(out);
     }
 
     void WriteFileOrder(QByteArray &out, const QStringList &order)
@@ -1157,9 +1881,21 @@ private:
 
     void WriteUnit(QByteArray &out, const TUnit &unit)
     {
+        if (unit.Meta && !unit.Meta->Note.isEmpty())
+            AppendComment(out, UnescapeMeta(unit.Meta->Note));
+        Append(out, "    ");
+        WriteElement(out, unit, kLayoutStyle);
+        Append(out, "\r\n");
+    }
+
+    // The element of a resource, from its "<" to the ">" of its end tag; the
+    // items of a plural or array each on a line of their own. Only the
+    // attributes the document holds are written: a string with several
+    // arguments without positions is written as it is (see
+    // AndroidResources::CompilerRefusals).
+    void WriteElement(QByteArray &out, const TUnit &unit, const TStyle &style)
+    {
         const TMeta meta = unit.Meta ? *unit.Meta : TMeta();
-        if (!meta.Note.isEmpty())
-            AppendComment(out, UnescapeMeta(meta.Note));
         QString attributes = meta.Attributes.isEmpty() ? QString() : UnescapeMeta(meta.Attributes);
         const QStringView product = unit.Product();
         if (!product.isEmpty() && AndroidText::AttributeValue(attributes, u"product").isEmpty()) {
@@ -1172,49 +1908,48 @@ private:
         m_usesTools =
             m_usesTools || (!attributes.isEmpty() && attributes.contains(QStringLiteral(" tools:")));
         switch (unit.Kind) {
-        case AndroidResources::TEntryKind::String: {
-            StartTag(out, "    <string name=\"", unit, attributes);
-            const qsizetype tagEnd = out.size();
+        case AndroidResources::TEntryKind::String:
+            StartTag(out, "<string name=\"", unit, attributes);
             Append(out, ">");
-            const AndroidText::TEncoded encoded = Encode(unit.Value, out);
-            // The resource compiler refuses several arguments without
-            // positions unless the string says it is no format; a template
-            // that compiled says so already, a new translation gets it here.
-            if (!encoded.PositionalFormatOk &&
-                AndroidText::AttributeValue(attributes, u"formatted").isEmpty() &&
-                AndroidText::AttributeValue(attributes, u"translatable") != u"false")
-                out.insert(tagEnd, " formatted=\"false\"");
-            Append(out, "</string>\r\n");
+            Encode(unit.Value, out);
+            Append(out, "</string>");
             break;
-        }
         case AndroidResources::TEntryKind::PluralItem:
-            StartTag(out, "    <plurals name=\"", unit, attributes);
-            Append(out, ">\r\n");
+            StartTag(out, "<plurals name=\"", unit, attributes);
+            Append(out, ">");
             for (const auto &[index, value] : unit.Items) {
                 if (value.isEmpty() && !KeptEmpty(ItemKey(unit, index)))
                     continue;
-                Append(out, "        <item quantity=\"");
+                out += style.LineEnd;
+                out += style.ItemIndent;
+                Append(out, "<item quantity=\"");
                 AndroidText::AppendUtf8(out, AndroidResources::PluralQuantities()[index]);
                 Append(out, "\">");
                 Encode(value, out);
-                Append(out, "</item>\r\n");
+                Append(out, "</item>");
             }
-            Append(out, "    </plurals>\r\n");
+            out += style.LineEnd;
+            out += style.Indent;
+            Append(out, "</plurals>");
             break;
         case AndroidResources::TEntryKind::ArrayItem: {
             // Items are found by their place: one left empty stays in place.
-            StartTag(out, "    <string-array name=\"", unit, attributes);
-            Append(out, ">\r\n");
+            StartTag(out, "<string-array name=\"", unit, attributes);
+            Append(out, ">");
             int next = 0;
             for (const auto &[index, value] : unit.Items) {
-                for (; next < index; ++next)
-                    Append(out, "        <item></item>\r\n");
-                Append(out, "        <item>");
-                Encode(value, out);
-                Append(out, "</item>\r\n");
-                next = index + 1;
+                for (; next <= index; ++next) {
+                    out += style.LineEnd;
+                    out += style.ItemIndent;
+                    Append(out, "<item>");
+                    if (next == index)
+                        Encode(value, out);
+                    Append(out, "</item>");
+                }
             }
-            Append(out, "    </string-array>\r\n");
+            out += style.LineEnd;
+            out += style.Indent;
+            Append(out, "</string-array>");
             break;
         }
         }
@@ -1242,6 +1977,11 @@ private:
     bool m_usesTools = false;
 };
 
+void RecordSource(TBRKIniFile &doc, const TImporter::TSourceSpans &spans)
+{
+    TExporter(doc).Record(spans);
+}
+
 } // namespace
 
 void TLocalizationFormatAndroid::Export(TBRKIniFile &doc, const QString &fileName) const
@@ -1268,7 +2008,8 @@ void TLocalizationFormatAndroid::Export(TBRKIniFile &doc, TBRKStream &stream) co
         }
         throw;
     }
-    file.End += kClosing;
+    if (!file.Closed)
+        file.End += kClosing;
     for (const QByteArray *part : {&file.Start, &file.Resources, &file.End})
         WriteBytes(stream, *part);
 }

@@ -60,13 +60,29 @@
 //   - trailer    the comments after the last resource, as XML
 //   - order      the file's order of resources: their keys (raw:N for raw
 //                ones) separated by tabs, an empty item for an empty line.
-//                Present only when the file was not in the editor's layout
-//                order; a save then keeps the file's order and adds no group
-//                comments, new resources come after it in layout order
+//                Present only for another app's file (no langInfo_ strings)
+//                that was not in the editor's layout order; a save that cannot
+//                copy the file's text (see source) then keeps the file's order
+//                and adds no group comments, new resources come after it in
+//                layout order. The product's own files are always written in
+//                the layout, their other resources (raw:N) after the texts
 //   - info       "none" when the file held no langInfo_ strings: the save then
 //                writes the information block only when it holds something
 //   - folder     the name of the file's values-xx folder ("values-pt-rBR"),
 //                which tells the language when File/LangId does not
+//   - infokeys   the file's "langInfo_" keys beyond Name, Author and LangId
+//                (VersionId, Comment, ...), tab-separated: written after them
+//   - source     another app's file (no langInfo_ strings), UTF-8 and read to
+//                its end: its whole text as read. A save copies every resource
+//                the translator did not change byte for byte from it, with the
+//                white space and comments before it, and everything around the
+//                resources; a changed one is written anew in the file's style
+//                (lineend, indent), a deleted one leaves with its note, a new
+//                one goes after the resource before it in "General"
+//   - spans      where each element of <resources> stands in source and a
+//                print of what it held when read (see TExporter::Record)
+//   - lineend    the file's line end ("\r\n", "\n", or empty for one line)
+//   - indent     the indentation of its first resource
 //   A document without this section (one made in the editor, or read from a
 //   file that held only what the layout expresses) is written in exactly the
 //   layout: langInfo_ block, groups sorted with their comments.
@@ -141,5 +157,13 @@ QString FolderOf(TBRKIniFile &doc);
 // The text of a value as Android shows it, without markup: what the editor's
 // escaping stands for (tags left out). For tests and the checks.
 QString ShownText(QStringView value);
+
+// The strings of the document that the resource compiler refuses as a save
+// writes them: several format arguments without positions («%s of %s») in a
+// string not marked formatted="false" (nor translatable="false"). One
+// sentence each, in document order. A save writes such a string as it is and
+// adds no attribute the translator did not ask for; callers say this before
+// the save.
+QStringList CompilerRefusals(TBRKIniFile &doc);
 
 } // namespace AndroidResources

@@ -524,7 +524,9 @@ TEST(AndroidFormat, RealWorldFilesKeepEveryStringValue)
 
 // What an open gives the editor (values, notes, attributes, the file's order,
 // its header and trailer comments, resources kept raw) must come back the
-// same when the saved file is opened again.
+// same when the saved file is opened again. The product's own files (with
+// langInfo_ strings) are written in the layout, so their texts may come back
+// in another order: the lines of "General" are compared sorted.
 TEST(AndroidFormat, SavedFileOpensToTheSameDocument)
 {
     const char *const files[] = {"plurals-and-string-arrays.xml",
@@ -536,6 +538,8 @@ TEST(AndroidFormat, SavedFileOpensToTheSameDocument)
                                  "aapt2/plurals-arrays-notes-and-attributes.xml",
                                  "aapt2/values-ru/plural-categories-of-russian.xml"};
     const auto text = [](TBRKIniFile &doc) {
+        if (TBRKIniFileSection *general = doc.GetSection(QStringLiteral("General"), false))
+            general->Sort();
         TBRKMemoryStream stream;
         doc.SaveToStream(stream, nullptr);
         return QString::fromUtf16(reinterpret_cast<const char16_t *>(stream.Bytes().constData()),
@@ -549,8 +553,11 @@ TEST(AndroidFormat, SavedFileOpensToTheSameDocument)
         TBRKIniFile again;
         const TAndroidImportResult result = ImportBytes(again, ExportBytes(doc));
         EXPECT_TRUE(result.Losses.isEmpty()) << file << ": " << result.Losses.join(u'\n').toStdString();
-        // The one deliberate change of a save: three full stops become the ellipsis.
-        const QString expected = text(doc).replace(QStringLiteral("..."), QStringLiteral("\u2026"));
+        // The one deliberate change of a save that writes a text anew: three
+        // full stops become the ellipsis. Another app's file is copied as it was.
+        QString expected = text(doc);
+        if (!doc.ExistsKey(AndroidResources::MetaSection, QStringLiteral("source")))
+            expected.replace(QStringLiteral("..."), QStringLiteral("\u2026"));
         EXPECT_EQ(text(again).toStdString(), expected.toStdString()) << file;
     }
 }

@@ -1,0 +1,488 @@
+// Saving an Android strings.xml changes only what the translator changed:
+// another app's file comes back byte for byte, an edit rewrites the lines of
+// its own resource only (checked with a line diff), a new resource goes in
+// with the file's indentation, a deleted one takes its note along; the
+// product's own files are written in the layout whatever order they had.
+#include "uLangEditorFormats.Android.h"
+#include "uLangEditorFormats.h"
+
+#include "BRK.FileFormats.INI.h"
+#include "BRK.Utils.Stream.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const TLocalizationFormatAndroid *Android()
+{
+    return TLocalizationFormatAndroid::Instance();
+}
+
+const QString kGeneral = QStringLiteral("General");
+
+QByteArray FixtureBytes(const char *name)
+{
+    return TestSupport::ReadBytes(
+        TestSupport::Fixture(QStringLiteral("android/") + QString::fromLatin1(name)));
+}
+
+TAndroidImportResult Open(TBRKIniFile &doc, const QByteArray &xml)
+{
+    TBRKMemoryStream stream(xml);
+    TAndroidImportResult result;
+    Android()->Import(doc, stream, &result);
+    return result;
+}
+
+QByteArray Save(TBRKIniFile &doc)
+{
+    TBRKMemoryStream stream;
+    Android()->Export(doc, stream);
+    return stream.Bytes();
+}
+
+// The lines of a text with their line ends, so that a changed line end shows
+// as a changed line.
+std::vector<std::string> Lines(const QByteArray &text)
+{
+    std::vector<std::string> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            lines.emplace_back(text.constData() + start, size_t(i + 1 - start));
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.emplace_back(text.constData() + start, size_t(text.size() - start));
+    return lines;
+}
+
+struct TLineDiff {
+    std::vector<std::string> Removed;
+    std::vector<std::string> Added;
+};
+
+// A line diff by the longest common subsequence.
+TLineDiff Diff(const QByteArray &before, const QByteArray &after)
+{
+    const std::vector<std::string> a = Lines(before);
+    const std::vector<std::string> b = Lines(after);
+    std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (size_t i = a.size(); i-- > 0;) {
+        for (size_t j = b.size(); j-- > 0;)
+            common[i][j] =
+                a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+    }
+    TLineDiff diff;
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a[i] == b[j]) {
+            ++i;
+            ++j;
+        } else if (j < b.size() && (i == a.size() || common[i][j + 1] >= common[i + 1][j])) {
+            diff.Added.push_back(b[j++]);
+        } else {
+            diff.Removed.push_back(a[i++]);
+        }
+    }
+    return diff;
+}
+
+const char *const kConstructs[] = {
+    "line-ends-lf.xml",
+    "line-ends-crlf.xml",
+    "no-final-newline.xml",
+    "indent-two-spaces.xml",
+    "indent-tabs.xml",
+    "blank-lines-between-resources.xml",
+    "adjacent-comments.xml",
+    "licence-header.xml",
+    "doctype-with-entities.xml",
+    "cdata.xml",
+    "attributes-in-odd-order.xml",
+    "plurals-and-arrays-with-empty-items.xml",
+    // files of the other tests, saved the same way
+    "tools-namespace-and-flags.xml",
+    "cdata-comments-and-escapes.xml",
+    "aapt2/quoting-whitespace-and-escapes.xml",
+    "aapt2/inline-markup-and-placeholders.xml",
+    "aapt2/cdata-and-escaped-markup.xml",
+    "aapt2/plurals-arrays-notes-and-attributes.xml",
+};
+
+TEST(AndroidRoundTrip, UneditedFileIsSavedWithTheSameBytes)
+{
+    for (const char *file : kConstructs) {
+        const QByteArray original = FixtureBytes(file);
+        TBRKIniFile doc;
+        const TAndroidImportResult result = Open(doc, original);
+        ASSERT_TRUE(result.ResourcesFound) << file;
+        EXPECT_FALSE(result.XmlError) << file;
+        EXPECT_EQ(Save(doc).toStdString(), original.toStdString()) << file;
+        // and again from the saved file
+        TBRKIniFile again;
+        Open(again, Save(doc));
+        EXPECT_EQ(Save(again).toStdString(), original.toStdString()) << file;
+    }
+}
+
+// A byte-order mark stays, and the file with it.
+TEST(AndroidRoundTrip, ByteOrderMarkStays)
+{
+    const QByteArray original = "\xEF\xBB\xBF" + FixtureBytes("line-ends-lf.xml");
+    TBRKIniFile doc;
+    Open(doc, original);
+    EXPECT_EQ(Save(doc), original);
+    doc.WriteString(kGeneral, QStringLiteral("edit_me"), QStringLiteral("Neu"));
+    const TLineDiff diff = Diff(original, Save(doc));
+    EXPECT_EQ(diff.Removed, std::vector<std::string>{"    <string name=\"edit_me\">Alt</string>\n"});
+    EXPECT_EQ(diff.Added, std::vector<std::string>{"    <string name=\"edit_me\">Neu</string>\n"});
+}
+
+struct TEditCase {
+    const char *File;
+    const char *Key; // General key
+    const char16_t *Value;
+    std::vector<std::string> Removed;
+    std::vector<std::string> Added;
+};
+
+TEST(AndroidRoundTrip, EditRewritesOnlyTheLinesOfItsResource)
+{
+    const TEditCase cases[] = {
+        {"line-ends-lf.xml",
+         "edit_me",
+         u"Ge\u00e4ndert",
+         {"    <string name=\"edit_me\">Alt</string>\n"},
+         {"    <string name=\"edit_me\">Ge\xC3\xA4ndert</string>\n"}},
+        // the resources after an edited one keep "...", references and escapes as they stood
+        {"line-ends-lf.xml",
+         "title",
+         u"Titel",
+         {"    <string name=\"title\">Wiedergabe</string>\n"},
+         {"    <string name=\"title\">Titel</string>\n"}},
+        {"line-ends-crlf.xml",
+         "edit_me",
+         u"Neu",
+         {"    <string name=\"edit_me\">Alt</string>\r\n"},
+         {"    <string name=\"edit_me\">Neu</string>\r\n"}},
+        {"no-final-newline.xml",
+         "stop",
+         u"Stopp",
+         {"    <string name=\"stop\">Anhalten</string>\n"},
+         {"    <string name=\"stop\">Stopp</string>\n"}},
+        {"indent-two-spaces.xml",
+         "edit_me",
+         u"Neu",
+         {"  <string name=\"edit_me\">Alt</string>\n"},
+         {"  <string name=\"edit_me\">Neu</string>\n"}},
+        // a plural item: the plural is written anew, items one level deeper
+        {"indent-two-spaces.xml",
+         "songs[other]",
+         u"%d Titel",
+         {"    <item quantity=\"other\">%d Lieder</item>\n"},
+         {"    <item quantity=\"other\">%d Titel</item>\n"}},
+        {"indent-tabs.xml",
+         "edit_me",
+         u"Neu",
+         {"\t<string name=\"edit_me\">Alt</string>\n"},
+         {"\t<string name=\"edit_me\">Neu</string>\n"}},
+        {"indent-tabs.xml", "modes[01]", u"Jede", {"\t\t<item>Alle</item>\n"}, {"\t\t<item>Jede</item>\n"}},
+        {"blank-lines-between-resources.xml",
+         "edit_me",
+         u"Neu",
+         {"    <string name=\"edit_me\">Alt</string>\n"},
+         {"    <string name=\"edit_me\">Neu</string>\n"}},
+        {"adjacent-comments.xml",
+         "edit_me",
+         u"Neu",
+         {"    <string name=\"edit_me\">Alt</string>\n"},
+         {"    <string name=\"edit_me\">Neu</string>\n"}},
+        {"licence-header.xml",
+         "edit_me",
+         u"Neu",
+         {"    <string name=\"edit_me\">Alt</string>\n"},
+         {"    <string name=\"edit_me\">Neu</string>\n"}},
+        {"doctype-with-entities.xml",
+         "edit_me",
+         u"Neu",
+         {"    <string name=\"edit_me\">Alt</string>\n"},
+         {"    <string name=\"edit_me\">Neu</string>\n"}},
+        {"cdata.xml",
+         "edit_me",
+         u"Neu",
+         {"    <string name=\"edit_me\">Alt</string>\n"},
+         {"    <string name=\"edit_me\">Neu</string>\n"}},
+        // written anew, the attributes follow the name
+        {"attributes-in-odd-order.xml",
+         "edit_me",
+         u"Neu",
+         {"    <string tools:ignore=\"Typos\" name=\"edit_me\">Alt</string>\n"},
+         {"    <string name=\"edit_me\" tools:ignore=\"Typos\">Neu</string>\n"}},
+        // several arguments without positions: no attribute is added
+        {"line-ends-lf.xml",
+         "edit_me",
+         u"%s von %s",
+         {"    <string name=\"edit_me\">Alt</string>\n"},
+         {"    <string name=\"edit_me\">%s von %s</string>\n"}},
+        {"plurals-and-arrays-with-empty-items.xml",
+         "edit_me",
+         u"Neu",
+         {"    <string name=\"edit_me\">Alt</string>\n"},
+         {"    <string name=\"edit_me\">Neu</string>\n"}},
+    };
+    for (const TEditCase &c : cases) {
+        const QByteArray original = FixtureBytes(c.File);
+        TBRKIniFile doc;
+        Open(doc, original);
+        ASSERT_TRUE(doc.ExistsKey(kGeneral, QString::fromLatin1(c.Key))) << c.File << " " << c.Key;
+        doc.WriteString(kGeneral, QString::fromLatin1(c.Key), QString::fromUtf16(c.Value));
+        const QByteArray saved = Save(doc);
+        const TLineDiff diff = Diff(original, saved);
+        EXPECT_EQ(diff.Removed, c.Removed) << c.File << " " << c.Key << "\n" << saved.toStdString();
+        EXPECT_EQ(diff.Added, c.Added) << c.File << " " << c.Key << "\n" << saved.toStdString();
+
+        // opened again, the edit is there and the rest as it was
+        TBRKIniFile again;
+        Open(again, saved);
+        EXPECT_EQ(again.ReadString(kGeneral, QString::fromLatin1(c.Key), QString()),
+                  QString::fromUtf16(c.Value))
+            << c.File;
+        EXPECT_EQ(Save(again), saved) << c.File;
+    }
+}
+
+// A string with several arguments without positions is reported, not marked.
+TEST(AndroidRoundTrip, CompilerRefusalsAreReportedInsteadOfMarked)
+{
+    TBRKIniFile doc;
+    Open(doc, FixtureBytes("attributes-in-odd-order.xml"));
+    EXPECT_TRUE(AndroidResources::CompilerRefusals(doc).isEmpty()); // "progress" says formatted='false'
+    doc.WriteString(kGeneral, QStringLiteral("edit_me"), QStringLiteral("%s von %s"));
+    doc.WriteString(kGeneral, QStringLiteral("title"), QStringLiteral("%1$s von %2$s"));
+    doc.WriteString(kGeneral, QStringLiteral("brand"), QStringLiteral("%s %s")); // not translatable
+    const QStringList refusals = AndroidResources::CompilerRefusals(doc);
+    ASSERT_EQ(refusals.size(), 1) << refusals.join(u'\n').toStdString();
+    EXPECT_TRUE(refusals.first().contains(QStringLiteral("\"edit_me\""))) << refusals.first().toStdString();
+    EXPECT_FALSE(Save(doc).contains("formatted=\"false\">%s von %s"));
+}
+
+const QByteArray kSmall = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                          "<resources>\n"
+                          "  <string name=\"first\">Eins</string>\n"
+                          "  <!-- The second one, with a note -->\n"
+                          "  <string name=\"second\">Zwei</string>\n"
+                          "  <string name=\"third\">Drei</string>\n"
+                          "</resources>\n";
+
+TEST(AndroidRoundTrip, DeletedResourceTakesItsLinesAndNote)
+{
+    struct TCase {
+        const char *Key;
+        std::vector<std::string> Removed;
+    };
+    const TCase cases[] = {
+        {"second", {"  <!-- The second one, with a note -->\n", "  <string name=\"second\">Zwei</string>\n"}},
+        {"first", {"  <string name=\"first\">Eins</string>\n"}},
+        {"third", {"  <string name=\"third\">Drei</string>\n"}},
+    };
+    for (const TCase &c : cases) {
+        TBRKIniFile doc;
+        Open(doc, kSmall);
+        ASSERT_TRUE(doc.DeleteKey(kGeneral, QString::fromLatin1(c.Key)));
+        const TLineDiff diff = Diff(kSmall, Save(doc));
+        EXPECT_EQ(diff.Removed, c.Removed) << c.Key;
+        EXPECT_TRUE(diff.Added.empty()) << c.Key << ": " << Save(doc).toStdString();
+    }
+    // emptied is deleted as well
+    TBRKIniFile doc;
+    Open(doc, kSmall);
+    doc.WriteString(kGeneral, QStringLiteral("third"), QString());
+    EXPECT_EQ(Diff(kSmall, Save(doc)).Removed,
+              std::vector<std::string>{"  <string name=\"third\">Drei</string>\n"});
+}
+
+TEST(AndroidRoundTrip, NewResourceGoesAfterTheOneBeforeItWithTheFileIndentation)
+{
+    // added at the end of "General": after the last resource
+    {
+        TBRKIniFile doc;
+        Open(doc, kSmall);
+        doc.WriteString(kGeneral, QStringLiteral("fourth"), QStringLiteral("Vier"));
+        const QByteArray saved = Save(doc);
+        EXPECT_EQ(saved.toStdString(),
+                  QByteArray(kSmall)
+                      .replace("</resources>", "  <string name=\"fourth\">Vier</string>\n"
+                                               "</resources>")
+                      .toStdString());
+    }
+    // put after "first" in the document: after first's lines, before the note of "second"
+    {
+        TBRKIniFile doc;
+        Open(doc, kSmall);
+        doc.GetSection(kGeneral, false)->Insert(1, QStringLiteral("between=Mitte"));
+        const TLineDiff diff = Diff(kSmall, Save(doc));
+        EXPECT_TRUE(diff.Removed.empty());
+        EXPECT_EQ(diff.Added, std::vector<std::string>{"  <string name=\"between\">Mitte</string>\n"});
+        EXPECT_LT(Save(doc).indexOf("between"), Save(doc).indexOf("The second one"));
+    }
+    // before every resource
+    {
+        TBRKIniFile doc;
+        Open(doc, kSmall);
+        doc.GetSection(kGeneral, false)->Insert(0, QStringLiteral("zero=Null"));
+        EXPECT_LT(Save(doc).indexOf("zero"), Save(doc).indexOf("first"));
+        EXPECT_EQ(Diff(kSmall, Save(doc)).Added,
+                  std::vector<std::string>{"  <string name=\"zero\">Null</string>\n"});
+    }
+    // a plural in a CRLF file gets the file's line ends
+    {
+        TBRKIniFile doc;
+        const QByteArray crlf = FixtureBytes("line-ends-crlf.xml");
+        Open(doc, crlf);
+        doc.WriteString(kGeneral, QStringLiteral("songs[one]"), QStringLiteral("%d Lied"));
+        const TLineDiff diff = Diff(crlf, Save(doc));
+        EXPECT_TRUE(diff.Removed.empty());
+        EXPECT_EQ(diff.Added, (std::vector<std::string>{"    <plurals name=\"songs\">\r\n",
+                                                        "        <item quantity=\"one\">%d Lied</item>\r\n",
+                                                        "    </plurals>\r\n"}));
+    }
+    // markup that needs the xliff namespace adds it to the root, nothing else
+    {
+        TBRKIniFile doc;
+        Open(doc, kSmall);
+        doc.WriteString(kGeneral, QStringLiteral("third"),
+                        QStringLiteral("<xliff:g id=\"n\">%d</xliff:g> St\u00fcck"));
+        const TLineDiff diff = Diff(kSmall, Save(doc));
+        EXPECT_EQ(diff.Removed,
+                  (std::vector<std::string>{"<resources>\n", "  <string name=\"third\">Drei</string>\n"}));
+        EXPECT_EQ(diff.Added, (std::vector<std::string>{
+                                  "<resources xmlns:xliff=\"urn:oasis:names:tc:xliff:document:1.2\">\n",
+                                  "  <string name=\"third\"><xliff:g id=\"n\">%d</xliff:g> St\xC3\xBC"
+                                  "ck</string>\n"}));
+    }
+}
+
+// The product's own files (with langInfo_ strings) are written in the
+// layout, whatever order and shape they were read in.
+TEST(AndroidRoundTrip, ProductFileReadInAnotherOrderIsWrittenInTheLayout)
+{
+    const QByteArray shuffled = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                "<resources>\n"
+                                "  <string name=\"play_stop\">Stop</string>\n"
+                                "  <string name=\"app_name\">Player</string>\n"
+                                "\n"
+                                "  <string name=\"OK\">OK</string>\n"
+                                "  <string name=\"langInfo_LangId\">1031</string>\n"
+                                "  <string name=\"about_info\"></string>\n"
+                                "  <string name=\"play_next\">Next...</string>\n"
+                                "  <string name=\"langInfo_Author\">A. Zivu</string>\n"
+                                "  <string name=\"about_text\">Player by A. Zivu</string>\n"
+                                "  <string name=\"app_title\">Player</string>\n"
+                                "  <string name=\"changelog\">1.0</string>\n"
+                                "  <string name=\"langInfo_Name\">Deutsch</string>\n"
+                                "</resources>\n";
+    const QByteArray layout = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                              "<resources>\r\n"
+                              "    <!-- Localization Info -->\r\n"
+                              "    <string name=\"langInfo_Name\">Deutsch</string>\r\n"
+                              "    <string name=\"langInfo_Author\">A. Zivu</string>\r\n"
+                              "    <string name=\"langInfo_LangId\">1031</string>\r\n"
+                              "\r\n"
+                              "    <!-- app -->\r\n"
+                              "    <string name=\"app_title\">Player</string>\r\n"
+                              "\r\n"
+                              "    <!-- Common -->\r\n"
+                              "    <string name=\"OK\">OK</string>\r\n"
+                              "\r\n"
+                              "    <!-- play -->\r\n"
+                              "    <string name=\"play_next\">Next&#8230;</string>\r\n"
+                              "    <string name=\"play_stop\">Stop</string>\r\n"
+                              "</resources>";
+    TBRKIniFile doc;
+    Open(doc, shuffled);
+    EXPECT_EQ(Save(doc).toStdString(), layout.toStdString());
+    // opened again it is written in the layout again, app_name and the
+    // empty about_info staying out (the ellipsis is then written as it is)
+    TBRKIniFile again;
+    Open(again, layout);
+    EXPECT_EQ(Save(again).toStdString(),
+              QByteArray(layout).replace("Next&#8230;", "Next\xE2\x80\xA6").toStdString());
+}
+
+// Information strings beyond Name, Author and LangId stay, after them; a
+// note, a plural and a kept resource go with the layout.
+TEST(AndroidRoundTrip, ProductFileKeepsItsOtherInformationAndResources)
+{
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            "<resources>\n"
+                            "  <string name=\"langInfo_Comment\">Nur Test</string>\n"
+                            "  <string name=\"play_stop\">Stop</string>\n"
+                            "  <dimen name=\"pad\">4dp</dimen>\n"
+                            "  <string name=\"langInfo_Name\">Deutsch</string>\n"
+                            "  <!-- Count of songs -->\n"
+                            "  <plurals name=\"play_songs\"><item quantity=\"one\">%d Lied</item></plurals>\n"
+                            "  <string name=\"langInfo_VersionId\">3550</string>\n"
+                            "</resources>\n";
+    TBRKIniFile doc;
+    Open(doc, file);
+    EXPECT_EQ(Save(doc).toStdString(),
+              std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                          "<resources>\r\n"
+                          "    <!-- Localization Info -->\r\n"
+                          "    <string name=\"langInfo_Name\">Deutsch</string>\r\n"
+                          "    <string name=\"langInfo_Author\"></string>\r\n"
+                          "    <string name=\"langInfo_LangId\"></string>\r\n"
+                          "    <string name=\"langInfo_Comment\">Nur Test</string>\r\n"
+                          "    <string name=\"langInfo_VersionId\">3550</string>\r\n"
+                          "\r\n"
+                          "    <!-- play -->\r\n"
+                          "    <!-- Count of songs -->\r\n"
+                          "    <plurals name=\"play_songs\">\r\n"
+                          "        <item quantity=\"one\">%d Lied</item>\r\n"
+                          "    </plurals>\r\n"
+                          "    <string name=\"play_stop\">Stop</string>\r\n"
+                          "\r\n"
+                          "    <dimen name=\"pad\">4dp</dimen>\r\n"
+                          "</resources>"));
+    // a File key the editor adds (the version stamp of a save) is not written
+    TBRKIniFile stamped;
+    Open(stamped, file);
+    stamped.WriteString(QStringLiteral("File"), QStringLiteral("Help"), QStringLiteral("x.chm"));
+    EXPECT_FALSE(Save(stamped).contains("langInfo_Help"));
+}
+
+// A resource reference stays a reference through a save that writes it anew
+// and a new open.
+TEST(AndroidRoundTrip, ReferencesStayReferences)
+{
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            "<resources>\n"
+                            "  <string name=\"langInfo_Name\">Deutsch</string>\n"
+                            "  <string name=\"a_ref\">@string/a_title</string>\n"
+                            "  <string name=\"a_theme\">?android:attr/textColorPrimary</string>\n"
+                            "  <string name=\"a_at\">\\@home</string>\n"
+                            "</resources>\n";
+    TBRKIniFile doc;
+    Open(doc, file);
+    const QString ref = doc.ReadString(kGeneral, QStringLiteral("a_ref"), QString());
+    const QString theme = doc.ReadString(kGeneral, QStringLiteral("a_theme"), QString());
+    const QString at = doc.ReadString(kGeneral, QStringLiteral("a_at"), QString());
+    const QByteArray saved = Save(doc);
+    EXPECT_TRUE(saved.contains(">@string/a_title<")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(">?android:attr/textColorPrimary<")) << saved.toStdString();
+    TBRKIniFile again;
+    Open(again, saved);
+    EXPECT_EQ(again.ReadString(kGeneral, QStringLiteral("a_ref"), QString()), ref);
+    EXPECT_EQ(again.ReadString(kGeneral, QStringLiteral("a_theme"), QString()), theme);
+    EXPECT_EQ(again.ReadString(kGeneral, QStringLiteral("a_at"), QString()), at);
+}
+
+} // namespace
