@@ -13,6 +13,7 @@
 #include "uLangEditorXliff.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <unicode/uloc.h>
 
@@ -413,6 +414,15 @@ TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateD
     TXliffImportResult result;
     TBRKIniFile imported;
     TTemplateEntries entries(templateDoc);
+    // The first unit that translates an entry is the one that counts; a later
+    // one with the same text only repeats it. One with another text would be
+    // lost, so it stops the import before anything is merged.
+    struct TTaken {
+        qsizetype Line;
+        QString Value;
+    };
+    QHash<QString, TTaken> taken;
+    QStringList conflicts;
     for (const TXliffUnit &unit : file.Units) {
         if (IsUntranslated(unit)) {
             ++result.Untranslated;
@@ -428,8 +438,31 @@ TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateD
             ++result.NotInTemplate;
             continue;
         }
-        imported.WriteString(section, key, FromXliffText(unit.Target));
+        const QString value = FromXliffText(unit.Target);
+        // Names hold no line break: the pair is unique this way.
+        const QString entry = section + u'\n' + key;
+        if (const auto first = taken.constFind(entry); first != taken.cend()) {
+            ++result.Repeated;
+            if (first->Value != value) {
+                conflicts.append(QCoreApplication::translate("TLangEditorExchange",
+                                                             "%1:%2: unit \"%3\" translates %4\\%5 again, "
+                                                             "unlike the unit at line %6")
+                                     .arg(fileName)
+                                     .arg(unit.Line)
+                                     .arg(unit.Id, section, key)
+                                     .arg(first->Line));
+            }
+            continue;
+        }
+        taken.insert(entry, {unit.Line, value});
+        imported.WriteString(section, key, value);
         ++result.Imported;
+    }
+    if (!conflicts.isEmpty()) {
+        conflicts.append(QCoreApplication::translate(
+            "TLangEditorExchange",
+            "Two translations of one entry: nothing is imported, as one would be lost."));
+        throw EBRKError(conflicts.join(u'\n'));
     }
     localization.Merge(imported, true);
     return result;

@@ -580,6 +580,7 @@ struct TXliffImportResult {
     qsizetype Imported = 0;      // values merged
     qsizetype NotInTemplate = 0; // units that name no entry of the template
     qsizetype Untranslated = 0;  // units without a translation
+    qsizetype Repeated = 0; // units that translate an entry an earlier unit translated, with the same text
 };
 // Merges the translations of an XLIFF 1.x file into the localization, as the
 // text imports merge (overwriting), but only for entries of the template
@@ -593,9 +594,12 @@ struct TXliffImportResult {
 // section "a\b", key "c". A unit without a target, with an empty one, or whose
 // target is a copy of its source in state "new" or "needs-translation" (what
 // tools prefill) is untranslated and changes nothing: it must not wipe a
-// translation. Line breaks (CR LF, CR, LF, U+2028) become "\n". Errors of the
-// reader (a file that cannot be opened, XML that is not well-formed, no XLIFF)
-// propagate before anything is merged.
+// translation. Line breaks (CR LF, CR, LF, U+2028) become "\n". Of units that
+// name one entry the first counts and a later one with the same text is
+// Repeated; one with another text raises EBRKError naming both lines (one
+// translation would be lost). Errors of the reader (a file that cannot be
+// opened, XML that is not well-formed, no XLIFF, text it cannot read
+// faithfully) and those conflicts propagate before anything is merged.
 TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateDoc, const QString &fileName);
 
 // The filters of the window's export and import dialogs: the text formats

@@ -96,6 +96,13 @@ TEST(LangToolXliff, ImportUsageAndBrokenFiles)
     const TWorkspace ws;
     TestSupport::WriteBytes(ws.Dir.File(QStringLiteral("broken.xlf")), "<xliff>\n<file>");
     TestSupport::WriteBytes(ws.Dir.File(QStringLiteral("t.txt")), "Common\\OK=Okay\r\n");
+    const QByteArray head = "<?xml version='1.0' encoding='windows-1251'?>\n<xliff><file><body>\n";
+    const QByteArray unit = "<trans-unit id='Common\\OK'><source>OK</source><target>";
+    TestSupport::WriteBytes(ws.Dir.File(QStringLiteral("nul.xlf")),
+                            head + unit + "\xc4\xe0&#0;</target></trans-unit></body></file></xliff>");
+    TestSupport::WriteBytes(ws.Dir.File(QStringLiteral("twice.xlf")),
+                            head + unit + "\xc4\xe0</target></trans-unit>\n" + unit +
+                                "\xcd\xe5\xf2</target></trans-unit></body></file></xliff>");
     const QStringList import{QStringLiteral("import"), kOld, QStringLiteral("--from")};
     const struct {
         QStringList Arguments;
@@ -109,6 +116,12 @@ TEST(LangToolXliff, ImportUsageAndBrokenFiles)
         {{QStringLiteral("broken.xlf"), QStringLiteral("--template"), TemplatePath()},
          2,
          "not well-formed XML"},
+        {{QStringLiteral("nul.xlf"), QStringLiteral("--template"), TemplatePath()},
+         2,
+         "nul.xlf:3:57: unit \"Common\\OK\": &#0; refers to the character NUL"},
+        {{QStringLiteral("twice.xlf"), QStringLiteral("--template"), TemplatePath()},
+         2,
+         "twice.xlf:4: unit \"Common\\OK\" translates Common\\OK again, unlike the unit at line 3"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Arguments.join(u' ').toStdString());

@@ -233,6 +233,38 @@ TEST_F(XliffImport, BrokenFilesChangeNothingAndSayWhere)
     EXPECT_EQ(Value(u"Common", u"OK"), u"Okay");
 }
 
+// Units that name one entry: the first counts, a repeat with the same text is
+// counted as repeated, and one with another text stops the import (naming
+// both lines) before anything is merged.
+TEST_F(XliffImport, RepeatedUnitsCountOnceAndConflictingOnesChangeNothing)
+{
+    const TXliffImportResult result = Import(
+        "\n<trans-unit id='1' resname='Common\\OK'><source>OK</source><target>Gut</target></trans-unit>"
+        "\n<trans-unit id='1' resname='Common\\OK'><source>OK</source><target>Gut</target></trans-unit>"
+        "\n<trans-unit id='Common\\Cancel'><source>Cancel</source><target>Abbruch</target></trans-unit>");
+    EXPECT_EQ(result.Imported, 2);
+    EXPECT_EQ(result.Repeated, 1);
+    EXPECT_EQ(Value(u"Common", u"OK"), u"Gut");
+
+    const QString file = Dir.File(QStringLiteral("in.xlf"));
+    try {
+        // By id in one unit and by resname in the other: the same entry.
+        Import("\n<trans-unit id='a' resname='Common\\Cancel'><source>C</source><target>Storno</target>"
+               "</trans-unit>\n<trans-unit "
+               "id='Common\\OK'><source>OK</source><target>Okay!</target></trans-unit>"
+               "\n<trans-unit id='b' resname='common\\cancel'><source>C</source><target>Abbrechen!</target>"
+               "</trans-unit>");
+        ADD_FAILURE() << "no error for two translations of one entry";
+    } catch (const EBRKError &e) {
+        EXPECT_TRUE(e.Message().startsWith(
+            file +
+            QStringLiteral(":5: unit \"b\" translates Common\\Cancel again, unlike the unit at line 3")))
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(Value(u"Common", u"Cancel"), u"Abbruch");
+    EXPECT_EQ(Value(u"Common", u"OK"), u"Gut");
+}
+
 // Android: the developers' comments become notes, a plural has the categories
 // of the translation's language, and neither an entry kept in one language nor
 // the file's hidden notes can be written through an import.
