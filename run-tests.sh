@@ -55,6 +55,9 @@ stage "plain tests" plain_tests
 # tools/sanitizers.sh holds the settings.
 stage "sanitizer build and tests (address, undefined)" tools/sanitizers.sh asan "$JOBS"
 stage "ThreadSanitizer tests" tools/sanitizers.sh tsan "$JOBS"
+# Every fuzz target for 10 s (libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer): a crash or a failed check fails the stage.
+stage "fuzz targets, 10 s each" tools/sanitizers.sh fuzz "$JOBS"
 
 echo
 echo "=== Summary$SUMMARY"

@@ -16,7 +16,7 @@ PACKAGES="
     libicu-dev libpugixml-dev libhunspell-dev
     hunspell-en-us hunspell-de-de
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang clang-format clang-tidy
+    clang clang-format clang-tidy libclang-rt-dev
     xvfb xauth
     appstream desktop-file-utils file lintian
     aapt translate-toolkit python3-lxml gettext

@@ -8,7 +8,9 @@
 #   build-tsan: the core library and its tests with -fsanitize=thread; the
 #               string list's sort tests (the only code that runs on worker
 #               threads) must pass without a report.
-#   tools/sanitizers.sh [asan|tsan|all] [jobs]
+#   build-fuzz: every fuzz target as a libFuzzer binary (clang), 10 s each
+#               from its seed corpus (tools/fuzz.sh).
+#   tools/sanitizers.sh [asan|tsan|fuzz|all] [jobs]
 set -eu
 cd "$(dirname "$0")/.."
 WHICH=${1:-all}
@@ -35,12 +37,22 @@ tsan() {
         --gtest_filter='StringList.*Sort*:StringList.ParallelChunkCount:StringList.ComparisonThrowing*'
 }
 
+# Every fuzz target for 10 s with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang; build-fuzz): a crash, a failed check or a
+# hang fails the pass, running out the time does not. What a target finds is
+# kept in build-fuzz/findings/<target>/.
+fuzz() {
+    OBLU_FUZZ_BUILD=build-fuzz OBLU_FUZZ_JOBS="$JOBS" OBLU_CMAKE_LAUNCHER="$LAUNCHER" tools/fuzz.sh 10
+}
+
 case "$WHICH" in
 asan) asan ;;
 tsan) tsan ;;
+fuzz) fuzz ;;
 all)
     asan
     tsan
+    fuzz
     ;;
-*) echo "usage: tools/sanitizers.sh [asan|tsan|all] [jobs]" >&2; exit 2 ;;
+*) echo "usage: tools/sanitizers.sh [asan|tsan|fuzz|all] [jobs]" >&2; exit 2 ;;
 esac
