@@ -5,6 +5,7 @@
 #include "uLangEditor.MacroHighlighter.h"
 
 #include "uLangEditor.UI.Dialogs.h"
+#include "uLangEditorCore.AndroidChecks.h"
 #include "uLangEditorCore.Spelling.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextLayout>
+
+#include <algorithm>
 
 QColor TokenColor(TLangEditorTokenKind kind, bool dark)
 {
@@ -37,6 +40,15 @@ QList<QTextLayout::FormatRange> TokenFormats(const QString &text, bool dark)
     QList<QTextLayout::FormatRange> formats;
     for (const TLangEditorToken &token : LangEditorTokens(text))
         formats.append({int(token.Start), int(token.Length), TokenFormat(token.Kind, dark)});
+    // A reference to an entity ("&app;" of an Android file) is kept like a
+    // macro; it holds no macro or separator, so the ranges never meet.
+    if (text.contains(u'&')) {
+        for (const TAndroidEntityReference &reference : TAndroidResourceChecks::EntityReferences(text))
+            formats.append({int(reference.Start), int(reference.Length),
+                            TokenFormat(TLangEditorTokenKind::Macro, dark)});
+        std::sort(formats.begin(), formats.end(),
+                  [](const auto &a, const auto &b) { return a.start < b.start; });
+    }
     return formats;
 }
 
@@ -127,6 +139,8 @@ QStringList MissingMacros(QStringView translated, QStringView def)
         else
             missing.append(macro);
     }
+    for (const QString &name : TAndroidResourceChecks::MissingEntityReferences(translated, def))
+        missing.append(u'&' + name + u';');
     return missing;
 }
 

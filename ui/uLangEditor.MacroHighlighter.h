@@ -2,8 +2,9 @@
 // Colours for what a translator must keep intact in a value: the macros
 // ("%s", "%1d"), the "|" part separators and the "\n" line-break sequences,
 // found by LangEditorTokens (model/uLangEditorCore.h), which is the
-// validation's own macro rule; and the list of the default value's macros a
-// translation still lacks.
+// validation's own macro rule, and the references to entities of Android
+// files ("&app;", coloured as macros); and the list of the default value's
+// macros and entity references a translation still lacks.
 //
 // Behaviour callers rely on:
 // - TokenColor gives one colour for macros and another for separators and
@@ -16,7 +17,8 @@
 //   painted by the base delegate unchanged.
 // - MissingMacros(translated, def): the macros of def that translated does
 //   not hold, as many times as they are missing, in def's order ("%d %d %s"
-//   against "%d" gives "%d", "%s").
+//   against "%d" gives "%d", "%s"), then the entity references it lacks
+//   ("&app;"), each once.
 // - TLangEditorBoxHighlighting: while it exists, every edit box the dialog
 //   seam shows (BRKSetTextBoxDecorator) gets the highlighter and, above its
 //   buttons, the label lbMissingMacros that lists MissingMacros of the box's
