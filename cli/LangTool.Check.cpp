@@ -31,14 +31,24 @@ QList<TCandidate> OfferedTemplates(const TContext &context, const QString &file,
 }
 
 // Templates are read once per run, however many files use them: the
-// migration works on the localization only and the table only reads them.
+// migration works on the localization only and the table only reads them. A
+// template that cannot be used is the error of every file that needs it.
 class TTemplateCache {
 public:
     TLangIniFile &Get(const TTemplateRef &tmpl)
     {
+        if (const auto failed = m_errors.find(tmpl.Path); failed != m_errors.end())
+            throw ELangToolError(failed->second, ecFailure);
         std::unique_ptr<TLangIniFile> &doc = m_docs[tmpl.Path];
-        if (!doc)
-            doc = LoadDocument(tmpl.Path, tmpl.Format);
+        if (!doc) {
+            try {
+                doc = LoadTemplate(tmpl);
+            } catch (const EBRKError &e) {
+                m_docs.erase(tmpl.Path);
+                m_errors.emplace(tmpl.Path, e.Message());
+                throw ELangToolError(e.Message(), ecFailure);
+            }
+        }
         return *doc;
     }
 
@@ -50,6 +60,7 @@ public:
 
 private:
     std::unordered_map<QString, std::unique_ptr<TLangIniFile>> m_docs;
+    std::unordered_map<QString, QString> m_errors;
 };
 
 // `last`: the last file of the run, whose documents may be kept until exit.
@@ -76,16 +87,19 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
                 ecCheckFailed);
         }
         tmpl.Name = candidates.first().Name;
-        tmpl.Path = TLangTemplateRepository::TemplatePathIn(dataFolders, tmpl.Name);
+        tmpl.Path = InputPath(context, TLangTemplateRepository::TemplatePathIn(dataFolders, tmpl.Name));
         tmpl.Format = candidates.first().Format;
     }
-    report.Template = tmpl.Name;
-
     TLangIniFile &templateDoc = cache.Get(tmpl);
+    report.Template = tmpl.Name;
     QStringList refused;
     std::unique_ptr<TLangIniFile> localization = LoadDocument(path, format, &refused);
     ReportRefused(context, file, refused);
     Migrate(*localization, tmpl, templateDoc);
+    // Everything of both files is read by now: a file another program changed
+    // meanwhile is not reported as checked.
+    context.In.RequireUnchanged(argument);
+    context.In.RequireUnchanged(tmpl.Path);
 
     // Every entry, as the table shows them without search and invalid-only;
     // only the names of the entries reported get strings of their own (findings
@@ -142,10 +156,22 @@ int RunCheck(const TContext &context, const TCommandLine &line)
     const TReportFormat format = ReportFormatOf(line);
     const QStringList dataFolders = DataFoldersOf(context, line);
 
-    // A template that cannot be used ends the run before any file is read.
+    // A template that is not there ends the run before any file is read; one
+    // that cannot be read is the error of every file, as an unreadable file
+    // is its own.
     std::optional<TTemplateRef> givenTemplate;
-    if (line.Has(kTemplateOption.Name))
-        givenTemplate = ResolveTemplate(line.Value(kTemplateOption.Name), dataFolders);
+    QString templateError;
+    if (line.Has(kTemplateOption.Name)) {
+        try {
+            givenTemplate = ResolveTemplate(context, line.Value(kTemplateOption.Name), dataFolders);
+        } catch (const ELangToolError &e) {
+            if (e.IsUsage())
+                throw;
+            templateError = e.Message();
+        } catch (const EBRKError &e) {
+            templateError = e.Message();
+        }
+    }
 
     TTemplateCache cache;
     std::vector<TFileReport> reports;
@@ -157,6 +183,8 @@ int RunCheck(const TContext &context, const TCommandLine &line)
         // A file that cannot be checked is reported and the others still are,
         // so that one run shows every problem of a folder.
         try {
+            if (!templateError.isEmpty())
+                throw ELangToolError(templateError, ecFailure);
             CheckOneFile(context, report, argument, givenTemplate ? &*givenTemplate : nullptr, dataFolders,
                          cache, i == line.Positional.size() - 1);
         } catch (const ELangToolError &e) {
@@ -202,7 +230,7 @@ int RunTemplates(const TContext &context, const TCommandLine &line)
             return a.Name < b.Name;
         });
         for (const TCandidate &candidate : std::as_const(all))
-            context.Out << candidate.Name << u'\t' << candidate.Format->GetDescription() << u'\n';
+            context.Out << Printable(candidate.Name) << u'\t' << candidate.Format->GetDescription() << u'\n';
         return ecSuccess;
     }
 
@@ -213,7 +241,7 @@ int RunTemplates(const TContext &context, const TCommandLine &line)
     const TTemplateOffer offer = TLangTemplateRepository::Offer(dataFolders, path);
     const QList<TCandidate> &candidates = offer.Candidates;
     for (const TCandidate &candidate : candidates) {
-        context.Out << candidate.Name << u'\t' << candidate.Format->GetDescription() << u'\t'
+        context.Out << Printable(candidate.Name) << u'\t' << candidate.Format->GetDescription() << u'\t'
                     << candidate.Value() << u'\n';
     }
     // As "check": a file no template fits fails, also when the templates of

@@ -80,15 +80,10 @@ TOpened OpenWithTemplate(const QString &command, const TContext &context, const 
     const QString path = InputPath(context, file);
     opened.Format = RequireFormat(path);
     opened.Template =
-        ResolveTemplate(RequiredValue(command, line, kTemplateOption), DataFoldersOf(context, line));
+        ResolveTemplate(context, RequiredValue(command, line, kTemplateOption), DataFoldersOf(context, line));
     RequireSameFormat(opened.File, opened.Format, opened.Template);
     RequireReadable(path);
-    if (use == TTemplateUse::VersionOnly) {
-        opened.TemplateDoc = std::make_unique<TLangIniFile>();
-        opened.Template.Format->ImportInfo(*opened.TemplateDoc, opened.Template.Path);
-    } else {
-        opened.TemplateDoc = LoadDocument(opened.Template.Path, opened.Template.Format);
-    }
+    opened.TemplateDoc = LoadTemplate(opened.Template, use == TTemplateUse::VersionOnly);
     QStringList refused;
     opened.Localization = LoadDocument(path, opened.Format, &refused, &opened.Partial);
     ReportRefused(context, opened.File, refused);
@@ -142,11 +137,12 @@ void RequireReadWholeToWriteBack(const TOpened &opened, const TOutputFile &outpu
 void WriteBack(const TContext &context, TOpened &opened, TOutputFile &output, const QString &done)
 {
     RequireReadWholeToWriteBack(opened, output);
+    context.In.RequireAllUnchanged();
     opened.Format->Export(*opened.Localization, output.Path());
     output.Finish();
     opened.Dispose(context);
     if (!output.IsStandardOutput())
-        context.Out << QStringLiteral("%1, saved to %2\n").arg(done, output.Name());
+        context.Out << Printable(QStringLiteral("%1, saved to %2").arg(done, output.Name())) << u'\n';
 }
 
 } // namespace
@@ -155,6 +151,9 @@ int RunUpgrade(const TContext &context, const TCommandLine &line)
 {
     const QString command = QStringLiteral("upgrade");
     TOpened opened = OpenWithTemplate(command, context, line, TTemplateUse::VersionOnly);
+    RequireOutputIsNoInput(context, command, OutputArgument(line, line.Positional.first()),
+                           {{line.Positional.first(), QStringLiteral("input file"), true},
+                            {opened.Template.Path, QStringLiteral("template")}});
     TOutputFile output(context, OutputArgument(line, line.Positional.first()));
     RequireEntriesToWriteBack(opened.Path, output.Path(), opened.NoEntries);
 
@@ -178,10 +177,14 @@ int RunExportErrors(const TContext &context, const TCommandLine &line)
         RaiseUsage(QStringLiteral("%1: --all needs XLIFF output (--format xlf)").arg(command));
     const TLocalizationFormat *textFormat = xliff ? nullptr : TextFormatOf(line, outputArgument);
     TOpened opened = OpenWithTemplate(command, context, line);
+    RequireOutputIsNoInput(context, command, outputArgument,
+                           {{line.Positional.first(), QStringLiteral("input file")},
+                            {opened.Template.Path, QStringLiteral("template")}});
     TOutputFile output(context, outputArgument);
 
     auto table = std::make_unique<TLangEditorTable>();
     TLangEditorTableHelper::Populate(*table, *opened.Localization, QString(), false, *opened.TemplateDoc);
+    context.In.RequireAllUnchanged();
     const qsizetype count =
         xliff ? ExportXliff(*table,
                             line.Has(kAllOption.Name) ? TXliffSelection::AllEntries
@@ -200,10 +203,11 @@ int RunExportErrors(const TContext &context, const TCommandLine &line)
     }
     output.Finish();
     if (!output.IsStandardOutput()) {
-        context.Out << QStringLiteral("%1: %2 entries exported to %3\n")
-                           .arg(opened.File)
-                           .arg(count)
-                           .arg(output.Name());
+        context.Out << Printable(QStringLiteral("%1: %2 entries exported to %3")
+                                     .arg(opened.File)
+                                     .arg(count)
+                                     .arg(output.Name()))
+                    << u'\n';
     }
     return ecSuccess;
 }
@@ -221,10 +225,16 @@ int RunImport(const TContext &context, const TCommandLine &line)
 
     TOpened opened = OpenPlain(context, file);
     if (xliff) {
-        opened.Template =
-            ResolveTemplate(RequiredValue(command, line, kTemplateOption), DataFoldersOf(context, line));
-        opened.TemplateDoc = LoadDocument(opened.Template.Path, opened.Template.Format);
+        opened.Template = ResolveTemplate(context, RequiredValue(command, line, kTemplateOption),
+                                          DataFoldersOf(context, line));
+        opened.TemplateDoc = LoadTemplate(opened.Template);
     }
+    // --from is taken in now, so that the check of the output knows it.
+    InputPath(context, input);
+    RequireOutputIsNoInput(context, command, OutputArgument(line, file),
+                           {{file, QStringLiteral("input file"), true},
+                            {input, QStringLiteral("--from input")},
+                            {opened.Template.Path, QStringLiteral("template")}});
     TOutputFile output(context, OutputArgument(line, file));
     RequireEntriesToWriteBack(opened.Path, output.Path(), opened.NoEntries);
     // Raises for an input that cannot be opened (or, for XLIFF, read), before
@@ -255,6 +265,12 @@ int RunFill(const TContext &context, const TCommandLine &line)
     if (MemoryLanguageOf(*opened.Localization) == 0)
         RaiseUsage(
             QStringLiteral("%1: %2 has no LangId, the memory cannot be searched").arg(command, opened.File));
+    RequireOutputIsNoInput(
+        context, command, OutputArgument(line, line.Positional.first()),
+        {{line.Positional.first(), QStringLiteral("input file"), true},
+         {opened.Template.Path, QStringLiteral("template")},
+         {line.Has(kMemoryOption.Name) ? line.Value(kMemoryOption.Name) : TLangEditorMemory::DefaultFile(),
+          QStringLiteral("translation memory")}});
     TOutputFile output(context, OutputArgument(line, line.Positional.first()));
     RequireEntriesToWriteBack(opened.Path, output.Path(), opened.NoEntries);
     const QString database =
@@ -281,6 +297,10 @@ int RunImportValues(const TContext &context, const TCommandLine &line)
     const qsizetype count =
         ImportTranslatedValuesFromFile(*opened.Localization, InputPath(context, input), &refused);
     ReportRefused(context, DisplayName(input), refused);
+    InputPath(context, input);
+    RequireOutputIsNoInput(
+        context, command, OutputArgument(line, file),
+        {{file, QStringLiteral("input file"), true}, {input, QStringLiteral("--from input")}});
     WriteBack(
         context, opened, output,
         QStringLiteral("%1: %2 values imported from %3").arg(opened.File).arg(count).arg(DisplayName(input)));

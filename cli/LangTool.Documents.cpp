@@ -95,7 +95,7 @@ void KeepUntilExit(std::shared_ptr<void> object)
 void TContext::Error(const QString &message) const
 {
     Out.Flush();
-    Err << ProgramName() << QStringLiteral(": ") << message << u'\n';
+    Err << ProgramName() << QStringLiteral(": ") << Printable(message) << u'\n';
     Err.Flush();
 }
 
@@ -134,7 +134,7 @@ QString FolderList(const QStringList &folders)
     return folders.join(QStringLiteral(", "));
 }
 
-TTemplateRef ResolveTemplate(const QString &value, const QStringList &dataFolders)
+TTemplateRef ResolveTemplate(const TContext &context, const QString &value, const QStringList &dataFolders)
 {
     TTemplateRef tmpl;
     if (QFileInfo::exists(value)) {
@@ -150,6 +150,7 @@ TTemplateRef ResolveTemplate(const QString &value, const QStringList &dataFolder
     tmpl.Format = TLocalizationFormats::GetFormat(tmpl.Path);
     if (!tmpl.Format)
         RaiseUsage(QStringLiteral("template \"%1\" is no .lng or .xml file").arg(value));
+    tmpl.Path = InputPath(context, tmpl.Path);
     RequireReadable(tmpl.Path);
     return tmpl;
 }

@@ -4,6 +4,7 @@
 // templates the way the editor window does.
 
 #include "BRK.Exceptions.h"
+#include "LangTool.Inputs.h"
 #include "LangTool.Streams.h"
 #include "LangTool.h"
 #include "uLangEditorCore.PartialRead.h"
@@ -84,7 +85,7 @@ struct TContext {
     // failed write ends the run with exit status 2.
     TOutputChannel &Out;
     TOutputChannel &Err;
-    TStandardInput &In;             // "-" as an input file (InputPath)
+    TInputFiles &In;                // every input file, "-" among them (InputPath)
     QStringList DefaultDataFolders; // each ends with "/"
     // A process that ends right after its command need not free a few
     // hundred thousand strings one by one: at 200,000 entries that is about a
@@ -94,7 +95,8 @@ struct TContext {
     bool FreeDocuments = true;
 
     // "oblu-lang-tool: <message>" on standard error, after everything
-    // printed so far went out on standard output.
+    // printed so far went out on standard output; control characters of the
+    // message (from names) as escapes (Printable).
     void Error(const QString &message) const;
 };
 
@@ -132,8 +134,14 @@ struct TTemplateRef {
 };
 // --template given as a path, or as the name of a template of the data
 // folder. A usage error when it is neither or has no document format;
-// EBRKFileError when it cannot be read.
-TTemplateRef ResolveTemplate(const QString &value, const QStringList &dataFolders);
+// EBRKFileError when it cannot be read. Path is where the input files have
+// it (a pipe's copy).
+TTemplateRef ResolveTemplate(const TContext &context, const QString &value, const QStringList &dataFolders);
+// Reads the template for a command (LangTool.Templates.cpp): all of it, or
+// only its "File" section for versionOnly. Raises ELangToolError (exit 2) for
+// a template that cannot be used: it gives no entry (empty, only a
+// byte-order mark, not of its format's kind) or its XML breaks off.
+std::unique_ptr<TLangIniFile> LoadTemplate(const TTemplateRef &tmpl, bool versionOnly = false);
 // A usage error unless the template has the localization's format: the
 // window never pairs a file with a template of another format.
 void RequireSameFormat(const QString &fileName, const TLocalizationFormat *format, const TTemplateRef &tmpl);

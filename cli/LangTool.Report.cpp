@@ -144,15 +144,18 @@ void PrintText(const TContext &context, const TFileReport &report)
     if (!report.Error.isEmpty())
         return;
     TOutputChannel &out = context.Out;
+    // A name with a line break or an escape sequence must not forge a finding
+    // of its own in a log that problem matchers read.
+    const QString file = Printable(report.File);
     for (const TFinding &finding : report.Findings) {
-        out << report.File;
+        out << file;
         if (finding.Line > 0)
             out << u':' << finding.Line;
-        out << u": " << SeverityOf(finding.State) << u": " << EntryName(finding) << u": "
+        out << u": " << SeverityOf(finding.State) << u": " << Printable(EntryName(finding)) << u": "
             << TLangEditorTableHelper::ErrorText(finding.State) << u'\n';
     }
     out << QStringLiteral("%1: %2 entries, %3 errors, %4 warnings\n")
-               .arg(report.File)
+               .arg(file)
                .arg(report.Entries)
                .arg(report.Errors)
                .arg(report.Warnings);

@@ -16,37 +16,6 @@ namespace {
 // Output piles up to this size before it goes to the device on its own.
 constexpr qsizetype kChannelBufferSize = 65536;
 
-// True when the text after the byte-order mark and white space starts with
-// "<". Without a mark, UTF-16 text shows itself by a NUL next to the "<", as
-// the XML reader recognises it.
-bool LooksLikeXml(const QByteArray &bytes)
-{
-    qsizetype i = 0;
-    qsizetype step = 1;
-    bool bigEndian = false;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        i = 3;
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        i = 2;
-        step = 2;
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        i = 2;
-        step = 2;
-        bigEndian = true;
-    } else if (bytes.startsWith(QByteArrayView("\0<", 2)) || bytes.startsWith(QByteArrayView("<\0", 2))) {
-        return true;
-    }
-    for (; i + step <= bytes.size(); i += step) {
-        const auto low = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
-        const auto high = step == 1 ? 0 : static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
-        const char16_t c = char16_t(low | (high << 8));
-        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
-            continue;
-        return c == u'<';
-    }
-    return false;
-}
-
 std::unique_ptr<QTemporaryDir> MakeTemporaryFolder(const QString &purpose)
 {
     auto folder = std::make_unique<QTemporaryDir>();
@@ -63,13 +32,6 @@ QByteArray ReadWholeFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw EBRKFileError(path, file.errorString());
     return file.readAll();
-}
-
-// Names under which the system hands out the process's standard output.
-bool NamesStandardOutput(const QString &argument)
-{
-    return IsStandardStream(argument) || argument == u"/dev/stdout" || argument == u"/dev/fd/1" ||
-           argument == u"/proc/self/fd/1";
 }
 
 // Targets the safe save cannot replace: anything the system provides below
@@ -118,31 +80,6 @@ bool TOutputChannel::Flush()
     return !m_failed;
 }
 
-TStandardInput::TStandardInput(QIODevice *device) : m_device(device) {}
-
-TStandardInput::~TStandardInput() = default;
-
-QString TStandardInput::Path()
-{
-    if (!m_path.isEmpty())
-        return m_path;
-    const QString name = DisplayName(QStringLiteral("-"));
-    if (!m_device || !m_device->isReadable())
-        throw EBRKFileError(name, QStringLiteral("There is no standard input."));
-    const QByteArray bytes = m_device->readAll();
-    if (const auto *file = qobject_cast<QFileDevice *>(m_device);
-        file && file->error() != QFileDevice::NoError)
-        throw EBRKFileError(name, file->errorString());
-    m_folder = MakeTemporaryFolder(QStringLiteral("standard input"));
-    const QString path =
-        m_folder->filePath(LooksLikeXml(bytes) ? QStringLiteral("stdin.xml") : QStringLiteral("stdin.lng"));
-    QFile copy(path);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
-        throw EBRKFileError(path, copy.errorString());
-    m_path = path;
-    return m_path;
-}
-
 bool IsStandardStream(const QString &argument)
 {
     return argument == u"-";
@@ -153,9 +90,65 @@ QString DisplayName(const QString &argument)
     return IsStandardStream(argument) ? QStringLiteral("<stdin>") : argument;
 }
 
-QString InputPath(const TContext &context, const QString &argument)
+bool NamesStandardOutput(const QString &argument)
 {
-    return IsStandardStream(argument) ? context.In.Path() : argument;
+    return IsStandardStream(argument) || argument == u"/dev/stdout" || argument == u"/dev/fd/1" ||
+           argument == u"/proc/self/fd/1";
+}
+
+namespace {
+
+bool MustEscape(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F ||
+           c == 0x061C;
+}
+
+} // namespace
+
+QString Printable(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && !MustEscape(text[i].unicode()))
+        ++i;
+    if (i == text.size())
+        return text.toString();
+    QString result = text.left(i).toString();
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!MustEscape(c)) {
+            result += QChar(c);
+            continue;
+        }
+        switch (c) {
+        case u'\a':
+            result += QStringLiteral("\\a");
+            break;
+        case u'\b':
+            result += QStringLiteral("\\b");
+            break;
+        case u'\t':
+            result += QStringLiteral("\\t");
+            break;
+        case u'\n':
+            result += QStringLiteral("\\n");
+            break;
+        case u'\v':
+            result += QStringLiteral("\\v");
+            break;
+        case u'\f':
+            result += QStringLiteral("\\f");
+            break;
+        case u'\r':
+            result += QStringLiteral("\\r");
+            break;
+        default:
+            result += c <= 0xFF ? QStringLiteral("\\x%1").arg(int(c), 2, 16, QLatin1Char('0'))
+                                : QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return result;
 }
 
 TOutputFile::TOutputFile(const TContext &context, const QString &argument)

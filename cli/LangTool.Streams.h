@@ -1,8 +1,8 @@
 #pragma once
 // The standard streams as the commands of oblu-lang-tool use them: output
-// channels that remember a failed write, standard input as an input file
-// ("-"), and the file a command writes, which may be standard output or a
-// device instead of a file the safe save can replace.
+// channels that remember a failed write, and the file a command writes, which
+// may be standard output or a device instead of a file the safe save can
+// replace. Standard input as an input file ("-") is in LangTool.Inputs.h.
 
 #include <QByteArray>
 #include <QString>
@@ -60,34 +60,23 @@ private:
     QString m_failure;
 };
 
-// Standard input as an input file. It is read on first need, completely,
-// into a temporary file named for the format its content shows (".xml" when
-// the text starts with "<" after a byte-order mark and white space, else
-// ".lng"), so that every command reads it through the same path as a file.
-// Every later use gets the same copy.
-class TStandardInput {
-public:
-    explicit TStandardInput(QIODevice *device);
-    ~TStandardInput();
-
-    // Raises EBRKFileError when there is no standard input or it cannot be
-    // read, or the copy cannot be written.
-    QString Path();
-
-private:
-    QIODevice *m_device;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    QString m_path;
-};
-
 // "-": standard input as FILE, standard output as -o.
 bool IsStandardStream(const QString &argument);
 
 // How messages name an input: "<stdin>" for "-", else the argument.
 QString DisplayName(const QString &argument);
 
-// The path a command reads an input argument from ("-" is standard input).
-QString InputPath(const TContext &context, const QString &argument);
+// "-", "/dev/stdout" and the other names of the process's standard output.
+bool NamesStandardOutput(const QString &argument);
+
+// The text with every character that could move the cursor, end the line or
+// change the direction of what a terminal or a log shows (C0 and C1 controls,
+// DEL, the line and paragraph separators, the bidirectional embeddings,
+// overrides and isolates) written as a C escape: \n, \r, \t, \x1b,
+// \u2028... Names from files and file names go through it in text output, so
+// that a name cannot forge a line of its own. A backslash stays as it is: it
+// separates section and key.
+QString Printable(QStringView text);
 
 // The file a command writes. The formats write through their safe save, which
 // needs a temporary file beside the target; standard output ("-",

@@ -251,7 +251,7 @@ int RunLangTool(const QStringList &arguments, QIODevice *in, QIODevice &out, QIO
 {
     TOutputChannel outChannel(out);
     TOutputChannel errChannel(err);
-    TStandardInput input(in);
+    TInputFiles input(in);
     const TContext context{outChannel, errChannel, input, defaultDataFolders, freeDocuments};
     int code = Dispatch(context, arguments);
     if (!outChannel.Flush()) {

@@ -27,7 +27,38 @@
 namespace {
 
 std::atomic<qint64> g_writeFaultAfter{-1};
+std::atomic<TBRKReadHook> g_readHook{nullptr};
 
+#ifdef Q_OS_UNIX
+// Only a regular file is read: a pipe or a device would read as empty or
+// without end, and opening a pipe nobody writes to would wait for ever, so the
+// open does not wait and the file's kind decides. (oblu-lang-tool takes pipes
+// and devices in itself, once, and hands their copy on.)
+std::unique_ptr<QFile> OpenRegularFileForReading(const QString &fileName)
+{
+    const QByteArray native = QFile::encodeName(fileName);
+    const int fd = native.isEmpty() ? -1 : ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw EBRKFileError(fileName,
+                            QString::fromLocal8Bit(std::strerror(native.isEmpty() ? ENOENT : errno)));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        throw EBRKFileError(fileName, S_ISDIR(info.st_mode) ? QString::fromLocal8Bit(std::strerror(EISDIR))
+                                      : info.st_mode != 0
+                                          ? QStringLiteral("It is no regular file but a pipe or a device.")
+                                          : QString::fromLocal8Bit(std::strerror(error)));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EBRKFileError(fileName, file->errorString());
+    }
+    return file;
+}
+#endif
 std::atomic<TBRKSaveStepHook> g_saveStepHook{nullptr};
 
 QString SystemErrorText(int error)
@@ -138,6 +169,11 @@ gid_t NewFileGroup(const QString &folder)
 
 } // namespace
 
+void BRKSetReadHookForTesting(TBRKReadHook hook)
+{
+    g_readHook.store(hook);
+}
+
 void BRKSetWriteFaultForTesting(qint64 failAfterBytes)
 {
     g_writeFaultAfter.store(failAfterBytes < 0 ? -1 : failAfterBytes);
@@ -154,9 +190,13 @@ TBRKFileStream::TBRKFileStream(const QString &fileName, TBRKFileMode mode)
     if (mode == TBRKFileMode::Read) {
         if (!fileName.isEmpty() && QFileInfo(fileName).isDir())
             throw EBRKFileError(fileName, SystemErrorText(EISDIR));
+#ifdef Q_OS_UNIX
+        m_file = OpenRegularFileForReading(fileName);
+#else
         m_file = std::make_unique<QFile>(fileName);
         if (!m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw EBRKFileError(fileName, m_file->errorString());
+#endif
         return;
     }
 
@@ -504,6 +544,8 @@ qint64 TBRKFileStream::Read(void *buffer, qint64 count)
     const qint64 got = m_file->read(static_cast<char *>(buffer), count);
     if (got < 0)
         RaiseStreamError(QStringLiteral("read"));
+    if (const TBRKReadHook hook = g_readHook.load())
+        hook(m_fileName, m_file->pos());
     return got;
 }
 

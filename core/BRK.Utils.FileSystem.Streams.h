@@ -31,7 +31,8 @@ enum class TBRKFileMode {
 class TBRKFileStream : public TBRKStream {
 public:
     // Raises EBRKFileError "Cannot open file "<name>". <reason>" when the file
-    // cannot be opened (Read: missing, a folder, no access) or created (Create:
+    // cannot be opened (Read: missing, a folder, no access, a pipe or a device:
+    // only regular files are read, and the open never waits) or created (Create:
     // missing folder, the name is a folder, no access to the folder and no
     // writable target). Create keeps the permissions of an existing target and
     // also replaces a read-only one; a chain of symbolic links is followed to
@@ -147,6 +148,12 @@ std::unique_ptr<TBRKBufferedFileStream> TryOpenFileForReading(const QString &fil
 // A buffered stream in create mode, or null when the file cannot be created.
 // Never raises. The caller writes and then calls Commit().
 std::unique_ptr<TBRKBufferedFileStream> TryCreateFileForWriting(const QString &fileName);
+
+// Test hook: called after every read a file stream makes from its file, with
+// the file's name and the position reached (a test changes the file there, as
+// another program would while it is read); null switches it off.
+using TBRKReadHook = void (*)(const QString &fileName, qint64 position);
+void BRKSetReadHookForTesting(TBRKReadHook hook);
 
 // Test hook: once a file stream has written this many bytes to its file, every
 // further write raises EBRKStreamError (the bytes up to the limit are written),
