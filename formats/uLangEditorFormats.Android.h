@@ -26,8 +26,9 @@
 //     id="count">%d</xliff:g> <b>more</b>»; attribute values in double
 //     quotes with XML's &quot; &amp; &lt;;
 //   - "&lt;" is a literal "<" (so it never starts a tag), "&gt;" ">",
-//     "&amp;" "&"; "&#N;" and "&#xH;" the character; any other "&" is itself:
-//     «Tom & Jerry»;
+//     "&amp;" "&"; "&#N;" and "&#xH;" the character; "&name;" of an entity
+//     the file declares (see "entities" below) is a reference to it, kept as
+//     it is like a placeholder; any other "&" is itself: «Tom & Jerry»;
 //   - the backslash escapes keep Android's meaning: \n line break, \t tab,
 //     \\ backslash, \uXXXX the character, \' \" \@ \? \# the character itself;
 //     a backslash before anything else is a backslash. Reading writes \\ for
@@ -36,8 +37,9 @@
 //     literal "@" or "?" at the start;
 //   - spaces are what Android shows: no quoting, no collapsing («Don't stop»,
 //     « Play » with its spaces);
-//   - a value that starts with "@" or "?" and reads as a resource reference
-//     («@string/app_name», «?attr/colorPrimary») is that reference.
+//   - a value that reads as a resource reference as the resource compiler
+//     reads one («@string/app_name», «?attr/colorPrimary»,
+//     «@*android:string/ok») is that reference; «\@home» is text.
 //   Writing turns this back into Android's form (quotes where spaces must
 //   stay, \' \" \&amp; &lt; escapes, "..." as &#8230;) so that Android shows
 //   the same text with the same spans.
@@ -49,13 +51,17 @@
 //                by line breaks: the developer's note to the translator
 //   - attr:K     the attributes of resource K other than name, as XML
 //                attribute text: « translatable="false" tools:ignore="X"»
-//   - empty:K    string K was empty in another app's file (Android then shows
-//                nothing, not the default language); written back while empty
+//   - empty:K    string or plural/array item K was empty in another app's file
+//                (Android then shows nothing, not the default language);
+//                written back while empty
 //   - raw:N      a resource that holds no text for a translator (<dimen>,
 //                <color>, <integer-array>, <eat-comment/>, ...) or that
 //                cannot be taken apart safely, as its XML, with its comments;
 //                N numbers them in file order
-//   - header     the comments before <resources> (a licence header), as XML
+//   - header     the comments before <resources> (a licence header) and the
+//                DOCTYPE, as XML
+//   - entities   the names of the entities the DOCTYPE declares, separated by
+//                tabs: their references in the values stay references
 //   - root       the attributes of <resources> (namespace declarations)
 //   - trailer    the comments after the last resource, as XML
 //   - order      the file's order of resources: their keys (raw:N for raw
