@@ -214,6 +214,38 @@ TEST(HostileArguments, ATemplateThatGivesNothingIsAnError)
     }
 }
 
+// A template the user may not read: root reads every file, so the tool runs
+// as another user here.
+TEST(HostileArguments, ATemplateTheUserCannotReadIsTheErrorOfEveryFile)
+{
+    if (::geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/bin/setpriv")))
+        GTEST_SKIP() << "needs root to run the tool as another user";
+    Workspace space;
+    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(space.Path(), readable | QFile::ExeOwner | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(space.File(u"p.lng"), readable));
+    ASSERT_TRUE(QFile::setPermissions(space.File(u"T.lng"), QFile::ReadOwner | QFile::WriteOwner));
+    const auto before = Contents(space.Path());
+    TToolSetup setup;
+    setup.Program = QStringLiteral("/usr/bin/setpriv");
+    const QStringList asNobody{u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs,
+                               QStringLiteral(OBLU_LANG_TOOL)};
+    const TToolRun json = RunIn(
+        space, asNobody + QStringList{u"check"_qs, u"p.lng"_qs, u"--template"_qs, u"T.lng"_qs, u"--json"_qs},
+        setup);
+    EXPECT_EQ(json.ExitCode, 2);
+    const QJsonObject file =
+        QJsonDocument::fromJson(json.OutBytes).object()[u"files"].toArray()[0].toObject();
+    EXPECT_TRUE(file[u"error"][u"message"].toString().contains(u"Permission denied"))
+        << json.Out.toStdString();
+    EXPECT_EQ(file[u"counts"][u"entries"].toInt(), 0);
+    const TToolRun upgrade = RunIn(
+        space, asNobody + QStringList{u"upgrade"_qs, u"p.lng"_qs, u"--template"_qs, u"T.lng"_qs}, setup);
+    EXPECT_EQ(upgrade.ExitCode, 2);
+    EXPECT_TRUE(upgrade.Err.contains(u"Permission denied")) << upgrade.Err.toStdString();
+    EXPECT_EQ(Contents(space.Path()), before);
+}
+
 TEST(HostileArguments, AnAndroidTemplateThatBreaksOffOrHoldsNothingIsAnError)
 {
     struct Case {
@@ -491,8 +523,7 @@ TEST(HostileArguments, NamesCannotForgeALineOfTheTextOutput)
     for (const QString &line : lines)
         EXPECT_TRUE(line.startsWith(printed + u':')) << line.toStdString();
     EXPECT_FALSE(text.Out.contains(u'\x1b'));
-    EXPECT_TRUE(text.Out.contains(u"Common\\Go\\x1b]0;title\\ane: Key is unused"))
-        << text.Out.toStdString();
+    EXPECT_TRUE(text.Out.contains(u"Common\\Go\\x1b]0;title\\ane: Key is unused")) << text.Out.toStdString();
 
     const TToolRun missing = RunIn(space, {u"check"_qs, forged + u"x"_qs, u"--template"_qs, u"T.lng"_qs});
     EXPECT_EQ(missing.ExitCode, 2);
