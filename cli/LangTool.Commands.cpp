@@ -273,14 +273,20 @@ int RunFill(const TContext &context, const TCommandLine &line)
           QStringLiteral("translation memory")}});
     TOutputFile output(context, OutputArgument(line, line.Positional.first()));
     RequireEntriesToWriteBack(opened.Path, output.Path(), opened.NoEntries);
-    const QString database =
-        line.Has(kMemoryOption.Name) ? line.Value(kMemoryOption.Name) : TLangEditorMemory::DefaultFile();
-    TLangEditorMemory memory(database);
-    if (!memory.IsOpen())
-        throw EBRKFileError(database, QStringLiteral("It cannot be opened as a translation memory."));
-    const qsizetype filled = FillFromMemory(memory, *opened.Localization, *opened.TemplateDoc);
-    WriteBack(context, opened, output,
-              QStringLiteral("%1: filled from the translation memory: %2").arg(opened.File).arg(filled));
+    // The editor's own memory is made when it is missing (the window makes
+    // it too); a memory named with --memory must exist. Any memory that
+    // cannot be searched (missing, locked, damaged, another program's) ends
+    // the command before the file is written.
+    const bool named = line.Has(kMemoryOption.Name);
+    const QString database = named ? line.Value(kMemoryOption.Name) : TLangEditorMemory::DefaultFile();
+    TLangEditorMemory memory(database, named ? TLangEditorMemoryCreation::ExistingOnly
+                                             : TLangEditorMemoryCreation::CreateMissing);
+    const TLangEditorFillResult result = FillFromMemory(memory, *opened.Localization, *opened.TemplateDoc);
+    if (!result.Error.isEmpty())
+        throw ELangToolError(QStringLiteral("%1: %2").arg(command, result.Error));
+    WriteBack(
+        context, opened, output,
+        QStringLiteral("%1: filled from the translation memory: %2").arg(opened.File).arg(result.Filled));
     return ecSuccess;
 }
 

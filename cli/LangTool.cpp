@@ -84,8 +84,11 @@ const QList<TCommand> &Commands()
          u"  translation memory holds for exactly the same template text (the most\n"
          u"  used one, when it validates), as the editor's Fill from memory does, and\n"
          u"  saves FILE in its format to OUT or over FILE. The memory is DB, else the\n"
-         u"  editor's own (memory.sqlite in the user's data folder); the language is\n"
-         u"  FILE's LangId. No version id is stamped.\n"},
+         u"  editor's own (memory.sqlite in the user's data folder, made when it is\n"
+         u"  missing); the language is FILE's LangId. No version id is stamped. A DB\n"
+         u"  that does not exist, stays locked by another program for a few seconds,\n"
+         u"  is damaged or is not a translation memory is an error (exit 2), and FILE\n"
+         u"  is not written.\n"},
         {u"templates",
          {kDataOption},
          RunTemplates,

@@ -271,58 +271,354 @@ struct TFuzzyIndex {
 
 QAtomicInteger<int> connectionCounter;
 
+// "OBLM" in the database header marks this editor's memory; user_version
+// is the layout of its tables. Both are set when the memory is made.
+constexpr int kApplicationId = 0x4F424C4D;
+constexpr int kSchemaVersion = 1;
+
+const QStringList &UnitColumns()
+{
+    static const QStringList columns{QStringLiteral("lang"),   QStringLiteral("hash"),
+                                     QStringLiteral("source"), QStringLiteral("target"),
+                                     QStringLiteral("file"),   QStringLiteral("key")};
+    return columns;
+}
+
+// SQLite's primary result code of a failed statement (Qt reports it as the
+// native code); extended codes carry it in their low byte.
+int SqliteCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xFF : -1;
+}
+
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+const char *const kNotSearched =
+    QT_TRANSLATE_NOOP("TLangEditorMemory", "The translation memory \"%1\" could not be searched: %2");
+
+QString SqliteText(const QSqlError &error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("TLangEditorMemory", text);
+}
+
+// No write bit for anyone: the user marked the file read-only, which holds
+// for a program run as root as well.
+bool MarkedReadOnly(const QFileInfo &info)
+{
+    return !(info.permissions() &
+             (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
 } // namespace
 
 struct TLangEditorMemory::TImpl {
+    QString File;
     QString Connection;
     QSqlDatabase Db;
+    TLangEditorMemoryState State = TLangEditorMemoryState::Failed;
+    QString OpenError;
+    QString Error;
     std::map<int, TFuzzyIndex> Indexes;
 
-    bool Exec(const QString &statement)
+    bool Usable() const
     {
-        QSqlQuery query(Db);
-        return query.exec(statement);
+        return State == TLangEditorMemoryState::Ready || State == TLangEditorMemoryState::ReadOnly;
     }
 
-    TFuzzyIndex &IndexOf(int langId)
+    QString BusyMessage() const
+    {
+        return Tr("The translation memory \"%1\" is busy: another program holds it locked. Try again "
+                  "when it is done.")
+            .arg(File);
+    }
+
+    // The message for a statement that failed while the memory was used.
+    QString Failure(const char *what, const QSqlError &error) const
+    {
+        const int code = SqliteCode(error);
+        if (code == kSqliteBusy || code == kSqliteLocked)
+            return BusyMessage();
+        return Tr(what).arg(File, SqliteText(error));
+    }
+
+    // Why the memory cannot be used; every later call reports the same.
+    void Refuse(TLangEditorMemoryState state, const QString &message)
+    {
+        State = state;
+        OpenError = message;
+        Error = message;
+        if (Db.isOpen())
+            Db.close();
+    }
+
+    // A statement of the check before use failed: locked, not a database,
+    // or something else.
+    void RefuseFor(const QSqlError &error)
+    {
+        const int code = SqliteCode(error);
+        if (code == kSqliteBusy || code == kSqliteLocked)
+            Refuse(TLangEditorMemoryState::Busy, BusyMessage());
+        else if (code == kSqliteCorrupt || code == kSqliteNotADatabase)
+            Refuse(TLangEditorMemoryState::Damaged,
+                   Tr("The translation memory \"%1\" is damaged (%2); it is left as it is.")
+                       .arg(File, SqliteText(error)));
+        else
+            Refuse(TLangEditorMemoryState::Failed,
+                   Tr("The translation memory \"%1\" cannot be opened: %2").arg(File, SqliteText(error)));
+    }
+
+    bool Connect(bool readOnly)
+    {
+        if (Db.isOpen())
+            Db.close();
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+        if (readOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        Db.setConnectOptions(options);
+        if (Db.open())
+            return true;
+        RefuseFor(Db.lastError());
+        return false;
+    }
+
+    bool Exec(const QString &statement, QSqlError *error = nullptr)
+    {
+        QSqlQuery query(Db);
+        if (query.exec(statement))
+            return true;
+        if (error)
+            *error = query.lastError();
+        return false;
+    }
+
+    // The first column of the statement's first row; false (the memory
+    // refused) when it fails.
+    bool Value(const QString &statement, QVariant &value)
+    {
+        QSqlQuery query(Db);
+        if (!query.exec(statement) || !query.next()) {
+            RefuseFor(query.lastError());
+            return false;
+        }
+        value = query.value(0);
+        return true;
+    }
+
+    // The tables of the database other than SQLite's own, and whether the
+    // memory's table has the memory's columns.
+    bool Tables(QStringList &tables, bool &unitsAsExpected)
+    {
+        QSqlQuery query(Db);
+        if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                       "LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"))) {
+            RefuseFor(query.lastError());
+            return false;
+        }
+        while (query.next())
+            tables << query.value(0).toString();
+        unitsAsExpected = false;
+        if (tables != QStringList{QStringLiteral("units")})
+            return true;
+        QSqlQuery columns(Db);
+        if (!columns.exec(QStringLiteral("PRAGMA table_info(units)"))) {
+            RefuseFor(columns.lastError());
+            return false;
+        }
+        QStringList names;
+        while (columns.next())
+            names << columns.value(1).toString();
+        unitsAsExpected = names == UnitColumns();
+        return true;
+    }
+
+    // Makes the memory's tables in a database that has none, in one
+    // transaction that first looks again (another editor may have made
+    // them in the meantime).
+    bool CreateSchema()
+    {
+        QSqlError error;
+        const bool done =
+            Exec(QStringLiteral("PRAGMA journal_mode=WAL"), &error) &&
+            Exec(QStringLiteral("BEGIN IMMEDIATE"), &error) &&
+            Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS units (lang INTEGER NOT NULL, hash INTEGER NOT "
+                                "NULL, source TEXT NOT NULL, target TEXT NOT NULL, file TEXT NOT NULL, key "
+                                "TEXT NOT NULL)"),
+                 &error) &&
+            Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS units_source ON units (lang, hash)"), &error) &&
+            Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS units_file ON units (lang, file)"), &error) &&
+            Exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), &error) &&
+            Exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion), &error) &&
+            Exec(QStringLiteral("COMMIT"), &error);
+        if (done)
+            return true;
+        Exec(QStringLiteral("ROLLBACK"));
+        const int code = SqliteCode(error);
+        if (code == kSqliteBusy || code == kSqliteLocked)
+            Refuse(TLangEditorMemoryState::Busy, BusyMessage());
+        else
+            Refuse(TLangEditorMemoryState::Failed,
+                   Tr("The translation memory \"%1\" cannot be made: %2").arg(File, SqliteText(error)));
+        return false;
+    }
+
+    // A memory of earlier builds (no marks, just the memory's table) gets
+    // the marks; the units stay as they are.
+    bool Adopt()
+    {
+        QSqlError error;
+        if (Exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), &error) &&
+            Exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion), &error))
+            return true;
+        RefuseFor(error);
+        return false;
+    }
+
+    void Open(TLangEditorMemoryCreation creation)
+    {
+        const QFileInfo info(File);
+        if (!info.exists() && creation == TLangEditorMemoryCreation::ExistingOnly) {
+            Refuse(TLangEditorMemoryState::Missing,
+                   Tr("The translation memory \"%1\" does not exist.").arg(File));
+            return;
+        }
+        if (info.exists() && !info.isFile()) {
+            Refuse(TLangEditorMemoryState::Failed,
+                   Tr("The translation memory \"%1\" cannot be opened: it is not a file.").arg(File));
+            return;
+        }
+        // An empty file (or none) holds nothing to keep: it becomes a new memory.
+        const bool fresh = !info.exists() || info.size() == 0;
+        const bool readOnly = !fresh && (!info.isWritable() || MarkedReadOnly(info) ||
+                                         !QFileInfo(info.absolutePath()).isWritable());
+        // The file is read through SQLite alone: closing any other
+        // descriptor of it would drop the locks that SQLite holds on it for
+        // the process's other connections.
+        // The check runs on a read-only connection, so that nothing in a
+        // database that turns out to be another program's is ever changed.
+        if (!Connect(!fresh))
+            return;
+        if (fresh && !CreateSchema())
+            return;
+        QVariant applicationId, version, check;
+        if (!Value(QStringLiteral("PRAGMA application_id"), applicationId) ||
+            !Value(QStringLiteral("PRAGMA user_version"), version) ||
+            !Value(QStringLiteral("PRAGMA quick_check(1)"), check))
+            return;
+        if (check.toString() != u"ok") {
+            Refuse(TLangEditorMemoryState::Damaged,
+                   Tr("The translation memory \"%1\" is damaged (%2); it is left as it is.")
+                       .arg(File, check.toString()));
+            return;
+        }
+        QStringList tables;
+        bool unitsAsExpected = false;
+        if (!Tables(tables, unitsAsExpected))
+            return;
+        const bool ours = applicationId.toInt() == kApplicationId;
+        const bool unmarked = applicationId.toInt() == 0 && version.toInt() == 0;
+        if (ours && version.toInt() > kSchemaVersion) {
+            Refuse(TLangEditorMemoryState::Foreign,
+                   Tr("The translation memory \"%1\" was written by a later version of the editor; it is "
+                      "left as it is.")
+                       .arg(File));
+            return;
+        }
+        if (ours && !unitsAsExpected) {
+            Refuse(TLangEditorMemoryState::Damaged,
+                   Tr("The translation memory \"%1\" is damaged (its tables are not the memory's); it is "
+                      "left as it is.")
+                       .arg(File));
+            return;
+        }
+        const bool empty = unmarked && tables.isEmpty();
+        if (!ours && !(unmarked && unitsAsExpected) && !empty) {
+            Refuse(TLangEditorMemoryState::Foreign,
+                   Tr("\"%1\" is not a translation memory of this editor: it holds another program's data. "
+                      "It is left as it is.")
+                       .arg(File));
+            return;
+        }
+        if (readOnly) {
+            if (empty) {
+                Refuse(TLangEditorMemoryState::Failed,
+                       Tr("The translation memory \"%1\" is empty and read-only.").arg(File));
+                return;
+            }
+            State = TLangEditorMemoryState::ReadOnly;
+        } else {
+            if (!fresh && !Connect(false))
+                return;
+            if (empty ? !CreateSchema() : (!ours && !Adopt()))
+                return;
+            // Write-ahead logging lets another connection read while this
+            // one feeds; only the memory's own database is switched.
+            QSqlError error;
+            if (!Exec(QStringLiteral("PRAGMA journal_mode=WAL"), &error)) {
+                RefuseFor(error);
+                return;
+            }
+            Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            State = TLangEditorMemoryState::Ready;
+        }
+        // Reading a large memory (the fuzzy index reads every text once)
+        // through the page cache alone would copy every page through the
+        // kernel.
+        Exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
+        Exec(QStringLiteral("PRAGMA cache_size=-32768"));
+    }
+
+    TFuzzyIndex *IndexOf(int langId)
     {
         auto found = Indexes.find(langId);
         if (found != Indexes.end())
-            return found->second;
-        TFuzzyIndex &index = Indexes[langId];
+            return &found->second;
+        TFuzzyIndex index;
         QSqlQuery query(Db);
         query.setForwardOnly(true);
         // Duplicates are dropped by Add; DISTINCT would make SQLite sort every
         // text in a temporary file first.
         query.prepare(QStringLiteral("SELECT source FROM units WHERE lang = ?"));
         query.addBindValue(langId);
-        if (query.exec())
-            while (query.next())
-                index.Add(query.value(0).toString());
-        return index;
+        if (!query.exec()) {
+            Error = Failure(kNotSearched, query.lastError());
+            return nullptr;
+        }
+        while (query.next())
+            index.Add(query.value(0).toString());
+        if (query.lastError().isValid()) {
+            Error = Failure(kNotSearched, query.lastError());
+            return nullptr;
+        }
+        return &(Indexes[langId] = std::move(index));
+    }
+
+    // Starts a call: false (with the reason) when the memory is not open.
+    bool Begin()
+    {
+        Error = OpenError;
+        return Usable();
     }
 };
 
-TLangEditorMemory::TLangEditorMemory(const QString &databaseFile) : m_impl(std::make_unique<TImpl>())
+TLangEditorMemory::TLangEditorMemory(const QString &databaseFile, TLangEditorMemoryCreation creation)
+    : m_impl(std::make_unique<TImpl>())
 {
+    m_impl->File = databaseFile;
     m_impl->Connection = QStringLiteral("oblu-memory-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     m_impl->Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_impl->Connection);
     m_impl->Db.setDatabaseName(databaseFile);
-    if (!m_impl->Db.open())
-        return;
-    // Write-ahead logging lets another connection read while this one feeds.
-    m_impl->Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    m_impl->Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    // Reading a large memory (the fuzzy index reads every text once) through
-    // the page cache alone would copy every page through the kernel.
-    m_impl->Exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
-    m_impl->Exec(QStringLiteral("PRAGMA cache_size=-32768"));
-    m_impl->Exec(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS units (lang INTEGER NOT NULL, hash INTEGER NOT NULL, "
-                       "source TEXT NOT NULL, target TEXT NOT NULL, file TEXT NOT NULL, "
-                       "key TEXT NOT NULL)"));
-    m_impl->Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS units_source ON units (lang, hash)"));
-    m_impl->Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS units_file ON units (lang, file)"));
+    m_impl->Open(creation);
 }
 
 TLangEditorMemory::~TLangEditorMemory()
@@ -337,27 +633,54 @@ QString TLangEditorMemory::DefaultFile()
     return LangEditorUserDataFolder() + QStringLiteral("memory.sqlite");
 }
 
-bool TLangEditorMemory::IsOpen() const
+TLangEditorMemoryState TLangEditorMemory::State() const
 {
-    return m_impl->Db.isOpen();
+    return m_impl->State;
 }
 
-void TLangEditorMemory::StoreFile(int langId, const QString &file,
+bool TLangEditorMemory::IsOpen() const
+{
+    return m_impl->Usable();
+}
+
+QString TLangEditorMemory::Error() const
+{
+    return m_impl->Error;
+}
+
+bool TLangEditorMemory::StoreFile(int langId, const QString &file,
                                   const std::vector<TLangEditorMemoryUnit> &units)
 {
-    if (!IsOpen())
-        return;
-    m_impl->Db.transaction();
+    if (!m_impl->Begin())
+        return false;
+    if (m_impl->State == TLangEditorMemoryState::ReadOnly) {
+        m_impl->Error =
+            Tr("The translation memory \"%1\" is read-only; the translations of %2 were not stored.")
+                .arg(m_impl->File, file);
+        return false;
+    }
+    const char *const kNotStored = QT_TRANSLATE_NOOP(
+        "TLangEditorMemory", "The translation memory \"%1\" could not store the translations: %2");
+    // The whole file or nothing: a failed statement rolls back what this
+    // call did, and the memory keeps what it held of the file before.
+    if (!m_impl->Db.transaction()) {
+        m_impl->Error = m_impl->Failure(kNotStored, m_impl->Db.lastError());
+        return false;
+    }
     QSqlQuery remove(m_impl->Db);
     remove.prepare(QStringLiteral("DELETE FROM units WHERE lang = ? AND file = ?"));
     remove.addBindValue(langId);
     remove.addBindValue(file);
-    remove.exec();
+    QSqlError failure;
+    if (!remove.exec())
+        failure = remove.lastError();
     QSqlQuery insert(m_impl->Db);
     insert.prepare(QStringLiteral(
         "INSERT INTO units (lang, hash, source, target, file, key) VALUES (?, ?, ?, ?, ?, ?)"));
-    const auto index = m_impl->Indexes.find(langId);
+    std::vector<QString> added;
     for (const TLangEditorMemoryUnit &unit : units) {
+        if (failure.isValid())
+            break;
         const QString source = MemoryNormalized(unit.Source);
         if (source.isEmpty() || unit.Target.isEmpty())
             continue;
@@ -367,26 +690,43 @@ void TLangEditorMemory::StoreFile(int langId, const QString &file,
         insert.bindValue(3, unit.Target);
         insert.bindValue(4, file);
         insert.bindValue(5, unit.Key);
-        insert.exec();
-        if (index != m_impl->Indexes.end())
-            index->second.Add(source);
+        if (!insert.exec())
+            failure = insert.lastError();
+        added.push_back(source);
     }
-    m_impl->Db.commit();
+    if (!failure.isValid() && !m_impl->Db.commit())
+        failure = m_impl->Db.lastError();
+    if (failure.isValid()) {
+        m_impl->Db.rollback();
+        m_impl->Error = m_impl->Failure(kNotStored, failure);
+        return false;
+    }
+    // The fuzzy index follows only what was stored.
+    const auto index = m_impl->Indexes.find(langId);
+    if (index != m_impl->Indexes.end())
+        for (const QString &source : added)
+            index->second.Add(source);
+    m_impl->Error.clear();
+    return true;
 }
 
 std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Exact(int langId, const QString &source)
 {
     std::vector<TLangEditorMemoryMatch> matches;
+    if (!m_impl->Begin())
+        return matches;
     const QString normalised = MemoryNormalized(source);
-    if (!IsOpen() || normalised.isEmpty())
+    if (normalised.isEmpty())
         return matches;
     QSqlQuery query(m_impl->Db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT source, target, file, key FROM units WHERE lang = ? AND hash = ?"));
     query.addBindValue(langId);
     query.addBindValue(SourceHash(normalised));
-    if (!query.exec())
+    if (!query.exec()) {
+        m_impl->Error = m_impl->Failure(kNotSearched, query.lastError());
         return matches;
+    }
     while (query.next()) {
         if (query.value(0).toString() != normalised)
             continue;
@@ -397,6 +737,12 @@ std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Exact(int langId, const Q
             match = matches.insert(matches.end(), {normalised, target, 100, {}});
         match->Places << query.value(2).toString() + QStringLiteral(": ") + query.value(3).toString();
     }
+    // A step that fails half-way (a page that cannot be read) ends the rows
+    // early: what was found is not all there is.
+    if (query.lastError().isValid()) {
+        m_impl->Error = m_impl->Failure(kNotSearched, query.lastError());
+        return {};
+    }
     std::stable_sort(matches.begin(), matches.end(),
                      [](const auto &a, const auto &b) { return a.Places.size() > b.Places.size(); });
     return matches;
@@ -406,13 +752,17 @@ std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Fuzzy(int langId, const Q
                                                              int minSimilarity, int limit)
 {
     std::vector<TLangEditorMemoryMatch> matches;
-    const QString normalised = MemoryNormalized(source);
-    if (!IsOpen() || normalised.isEmpty())
+    if (!m_impl->Begin())
         return matches;
-    TFuzzyIndex &index = m_impl->IndexOf(langId);
+    const QString normalised = MemoryNormalized(source);
+    if (normalised.isEmpty())
+        return matches;
+    TFuzzyIndex *index = m_impl->IndexOf(langId);
+    if (!index)
+        return matches;
     std::vector<std::pair<int, quint32>> scored;
-    for (quint32 id : index.Candidates(normalised, 32)) {
-        const QString &candidate = index.Sources[id];
+    for (quint32 id : index->Candidates(normalised, 32)) {
+        const QString &candidate = index->Sources[id];
         if (candidate == normalised)
             continue;
         const int similarity = MemorySimilarity(normalised, candidate);
@@ -428,12 +778,16 @@ std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Fuzzy(int langId, const Q
     for (const auto &[similarity, id] : scored) {
         if (int(matches.size()) >= limit)
             break;
-        const QString &candidate = index.Sources[id];
+        const QString &candidate = index->Sources[id];
         query.bindValue(0, langId);
         query.bindValue(1, SourceHash(candidate));
         query.bindValue(2, candidate);
+        if (!query.exec()) {
+            m_impl->Error = m_impl->Failure(kNotSearched, query.lastError());
+            return {};
+        }
         // A text whose file was fed again without it has no translation left.
-        if (query.exec() && query.next())
+        if (query.next())
             matches.push_back({candidate, query.value(0).toString(), similarity, {}});
     }
     return matches;
@@ -442,32 +796,50 @@ std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Fuzzy(int langId, const Q
 std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Lookup(int langId, const QString &source)
 {
     std::vector<TLangEditorMemoryMatch> matches = Exact(langId, source);
+    if (!m_impl->Error.isEmpty())
+        return matches;
     for (TLangEditorMemoryMatch &match : Fuzzy(langId, source))
         matches.push_back(std::move(match));
-    return matches;
+    return m_impl->Error.isEmpty() ? matches : std::vector<TLangEditorMemoryMatch>{};
 }
 
 qsizetype TLangEditorMemory::UnitCount(int langId)
 {
+    if (!m_impl->Begin())
+        return 0;
     QSqlQuery query(m_impl->Db);
     query.prepare(QStringLiteral("SELECT COUNT(*) FROM units WHERE lang = ?"));
     query.addBindValue(langId);
-    return IsOpen() && query.exec() && query.next() ? query.value(0).toLongLong() : 0;
+    if (query.exec() && query.next())
+        return query.value(0).toLongLong();
+    m_impl->Error = m_impl->Failure(kNotSearched, query.lastError());
+    return 0;
 }
 
-qsizetype FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &localization, TBRKIniFile &tmpl)
+TLangEditorFillResult FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &localization, TBRKIniFile &tmpl)
 {
+    TLangEditorFillResult result;
     const int langId = MemoryLanguageOf(localization);
     if (langId == 0)
-        return 0;
+        return result;
+    if (!memory.IsOpen()) {
+        result.Error = memory.Error();
+        return result;
+    }
     TLangEditorTable table;
     TLangEditorTableHelper::Populate(table, localization, QString(), true, tmpl);
-    qsizetype filled = 0;
+    // Written only once every lookup worked: a memory that fails half-way
+    // (locked, a damaged page) fills nothing rather than a part.
+    std::vector<std::pair<TLangEditorRowPos, QString>> fills;
     for (TLangEditorRowPos pos = table.First(); pos.IsValid(); pos = table.Next(pos)) {
         const TLangEditorTableRow &row = table.Row(pos);
         if (row.State != vsNotTranslated)
             continue;
         const std::vector<TLangEditorMemoryMatch> exact = memory.Exact(langId, row.DefaultValue);
+        if (!memory.Error().isEmpty()) {
+            result.Error = memory.Error();
+            return result;
+        }
         if (exact.empty())
             continue;
         // Checked by the row's own rule (the Android rule for Android rows),
@@ -475,18 +847,22 @@ qsizetype FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &localization, T
         TLangEditorTableRow candidate = row;
         candidate.TranslatedValue = exact.front().Target;
         TLangEditorTableHelper::Revalidate(candidate);
-        if (candidate.State != vsValid)
-            continue;
-        localization.WriteString(row.Section, row.Key, exact.front().Target);
-        ++filled;
+        if (candidate.State == vsValid)
+            fills.emplace_back(pos, exact.front().Target);
     }
-    return filled;
+    for (const auto &[pos, value] : fills) {
+        const TLangEditorTableRow &row = table.Row(pos);
+        localization.WriteString(row.Section, row.Key, value);
+    }
+    result.Filled = qsizetype(fills.size());
+    return result;
 }
 
 // --- TLangEditorMemoryService --------------------------------------------------------
 
-TLangEditorMemoryService::TLangEditorMemoryService(const QString &databaseFile)
-    : m_thread([this, databaseFile] { Work(databaseFile); })
+TLangEditorMemoryService::TLangEditorMemoryService(const QString &databaseFile,
+                                                   TLangEditorMemoryCreation creation)
+    : m_thread([this, databaseFile, creation] { Work(databaseFile, creation); })
 {
 }
 
@@ -501,6 +877,35 @@ TLangEditorMemoryService::~TLangEditorMemoryService()
     m_thread.join();
 }
 
+void TLangEditorMemoryService::SetProblemHandler(QObject *context, TProblemHandler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_problemContext = context;
+    m_problemHandler = std::move(handler);
+}
+
+void TLangEditorMemoryService::ReportProblem(const QString &error)
+{
+    QPointer<QObject> target;
+    TProblemHandler handler;
+    {
+        std::lock_guard lock(m_mutex);
+        target = m_problemContext;
+        handler = m_problemHandler;
+    }
+    if (!handler || !target)
+        return;
+    // As the lookups' answers: through the application object, the context
+    // checked in its own thread.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [target, handler, error] {
+            if (target)
+                handler(error);
+        },
+        Qt::QueuedConnection);
+}
+
 void TLangEditorMemoryService::Post(std::function<void(TLangEditorMemory &)> task, bool first)
 {
     {
@@ -513,9 +918,11 @@ void TLangEditorMemoryService::Post(std::function<void(TLangEditorMemory &)> tas
     m_wake.notify_all();
 }
 
-void TLangEditorMemoryService::Work(QString databaseFile)
+void TLangEditorMemoryService::Work(QString databaseFile, TLangEditorMemoryCreation creation)
 {
-    TLangEditorMemory memory(databaseFile);
+    // Opened for the first task, not before: a locked memory then costs its
+    // busy timeout once per task, not twice for the first.
+    std::unique_ptr<TLangEditorMemory> memory;
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || !m_tasks.empty(); });
@@ -525,11 +932,19 @@ void TLangEditorMemoryService::Work(QString databaseFile)
         m_tasks.pop_front();
         m_busy = true;
         lock.unlock();
+        // A memory that was locked when it was opened may be free now; one
+        // that is damaged or foreign stays refused.
+        if (!memory || memory->State() == TLangEditorMemoryState::Busy) {
+            memory.reset();
+            memory = std::make_unique<TLangEditorMemory>(databaseFile, creation);
+        }
         try {
-            task(memory);
+            task(*memory);
         } catch (const std::exception &) {
             // A file that cannot be read adds nothing to the memory.
         }
+        // Destroyed outside the lock: its captures may post to other threads.
+        task = nullptr;
         lock.lock();
         m_busy = false;
         m_idle.notify_all();
@@ -540,9 +955,12 @@ void TLangEditorMemoryService::Work(QString databaseFile)
 
 void TLangEditorMemoryService::Feed(int langId, const QString &file, std::vector<TLangEditorMemoryUnit> units)
 {
-    Post([langId, file,
-          units = std::move(units)](TLangEditorMemory &memory) { memory.StoreFile(langId, file, units); },
-         false);
+    Post(
+        [this, langId, file, units = std::move(units)](TLangEditorMemory &memory) {
+            if (!memory.StoreFile(langId, file, units))
+                ReportProblem(memory.Error());
+        },
+        false);
 }
 
 void TLangEditorMemoryService::FeedFolder(const QString &folder)
@@ -560,20 +978,20 @@ void TLangEditorMemoryService::FeedFolder(const QString &folder)
         if (QFileInfo(templateName).absoluteFilePath() == fileName || !QFileInfo::exists(templateName))
             continue;
         Post(
-            [fileName, templateName, format](TLangEditorMemory &memory) {
+            [this, fileName, templateName, format](TLangEditorMemory &memory) {
                 TLangIniFile localization, tmpl;
                 format->Import(localization, fileName);
                 format->Import(tmpl, templateName);
                 const int langId = MemoryLanguageOf(localization);
-                if (langId != 0)
-                    memory.StoreFile(langId, fileName, MemoryUnitsOf(localization, tmpl, fileName));
+                if (langId != 0 &&
+                    !memory.StoreFile(langId, fileName, MemoryUnitsOf(localization, tmpl, fileName)))
+                    ReportProblem(memory.Error());
             },
             false);
     }
 }
 
-void TLangEditorMemoryService::Lookup(int langId, const QString &source, QObject *context,
-                                      std::function<void(std::vector<TLangEditorMemoryMatch>)> done,
+void TLangEditorMemoryService::Lookup(int langId, const QString &source, QObject *context, TLookupDone done,
                                       bool afterFeeds)
 {
     QPointer<QObject> target(context);
@@ -584,9 +1002,9 @@ void TLangEditorMemoryService::Lookup(int langId, const QString &source, QObject
             // the context is checked there, in its own thread.
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [target, done, matches = std::move(matches)]() mutable {
+                [target, done, matches = std::move(matches), error = memory.Error()]() mutable {
                     if (target)
-                        done(std::move(matches));
+                        done(std::move(matches), std::move(error));
                 },
                 Qt::QueuedConnection);
         },

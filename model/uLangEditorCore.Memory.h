@@ -17,7 +17,12 @@
 // - The fuzzy index of a language is built in memory on its first fuzzy
 //   lookup (candidates by length and shared trigrams, then the edit distance
 //   on the best few) and follows later stores.
+// - A memory that cannot be used says why (Error) instead of answering
+//   nothing: a locked one within the busy timeout, a damaged or foreign one
+//   before anything is written to it. The service opens a busy memory again
+//   for its next task.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +34,6 @@
 #include <thread>
 #include <vector>
 
-class QObject;
 class TBRKIniFile;
 class TLangEditorTable;
 
@@ -73,20 +77,52 @@ std::vector<TLangEditorMemoryUnit> MemoryUnitsOf(const TLangEditorTable &table, 
 // The target language of a localization: its "LangId" (0 when not set).
 int MemoryLanguageOf(TBRKIniFile &localization);
 
+// What stands between a memory file and its use. Only a Ready memory
+// stores; a ReadOnly one still answers lookups (they never write).
+enum class TLangEditorMemoryState {
+    Ready,
+    ReadOnly, // the file (or its folder) cannot be written, or is marked read-only
+    Missing,  // a named file that does not exist: it is not made
+    Busy,     // another connection held it locked longer than the busy timeout
+    Damaged,  // not an SQLite database, cut short, or its check fails
+    Foreign,  // another program's database, or a memory of a later layout
+    Failed,   // cannot be opened or made at all (no such folder, no permission)
+};
+
+// Whether a missing database file is made: the editor's own file in the
+// user's data folder is; a file the user names must exist.
+enum class TLangEditorMemoryCreation { CreateMissing, ExistingOnly };
+
 class TLangEditorMemory {
 public:
-    // Opens (creating when missing) the database file; IsOpen tells whether
-    // that worked. A memory that is not open stores and finds nothing.
-    explicit TLangEditorMemory(const QString &databaseFile);
+    // Opens the database file and checks it before anything is written to it:
+    // SQLite's quick check, and that it is this editor's memory (marked by
+    // its application id and layout version, or an unmarked one of earlier
+    // builds that holds just the memory's table). A database that is not is
+    // left byte for byte as it was. IsOpen tells whether lookups can be
+    // made; Error says why not.
+    explicit TLangEditorMemory(const QString &databaseFile,
+                               TLangEditorMemoryCreation creation = TLangEditorMemoryCreation::CreateMissing);
     ~TLangEditorMemory();
     TLangEditorMemory(const TLangEditorMemory &) = delete;
     TLangEditorMemory &operator=(const TLangEditorMemory &) = delete;
 
     // memory.sqlite in LangEditorUserDataFolder().
     static QString DefaultFile();
+    // How long a statement waits for another connection's lock before the
+    // memory says it is busy.
+    static constexpr int BusyTimeoutMs = 3000;
 
-    bool IsOpen() const;
-    void StoreFile(int langId, const QString &file, const std::vector<TLangEditorMemoryUnit> &units);
+    TLangEditorMemoryState State() const;
+    bool IsOpen() const; // Ready or ReadOnly
+    // Why the last call did not do all it was asked (the reason the memory
+    // could not be opened, while it is not); empty after a call that did.
+    // Every failed write and lookup sets it: a call never fails silently.
+    QString Error() const;
+
+    // False (with Error) when nothing was stored: the file's earlier units
+    // are then kept as they were.
+    bool StoreFile(int langId, const QString &file, const std::vector<TLangEditorMemoryUnit> &units);
     // Exact matches, one per distinct translation (the most used first), with
     // every place it was used.
     std::vector<TLangEditorMemoryMatch> Exact(int langId, const QString &source);
@@ -103,21 +139,35 @@ private:
     std::unique_ptr<TImpl> m_impl;
 };
 
+struct TLangEditorFillResult {
+    qsizetype Filled = 0;
+    QString Error; // the memory's error; nothing was filled then
+};
+
 // Fills every untranslated entry (translation empty, template text not) that
 // has an exact match with its most used translation, when that translation
-// validates against the template text. Returns the number of entries filled.
-qsizetype FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &localization, TBRKIniFile &tmpl);
+// validates against the template text. The localization is changed only
+// when every lookup worked.
+TLangEditorFillResult FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &localization, TBRKIniFile &tmpl);
 
 // A memory on a worker thread of its own. Tasks run in order, lookups ahead
 // of waiting feeds; destroying the service finishes the running task and
 // drops the rest.
 class TLangEditorMemoryService {
 public:
-    explicit TLangEditorMemoryService(const QString &databaseFile = TLangEditorMemory::DefaultFile());
+    explicit TLangEditorMemoryService(
+        const QString &databaseFile = TLangEditorMemory::DefaultFile(),
+        TLangEditorMemoryCreation creation = TLangEditorMemoryCreation::CreateMissing);
     ~TLangEditorMemoryService();
     TLangEditorMemoryService(const TLangEditorMemoryService &) = delete;
     TLangEditorMemoryService &operator=(const TLangEditorMemoryService &) = delete;
 
+    using TLookupDone = std::function<void(std::vector<TLangEditorMemoryMatch> matches, QString error)>;
+    using TProblemHandler = std::function<void(const QString &error)>;
+
+    // Where a feed that stored nothing is told (the memory's Error), in the
+    // thread of `context` while it lives; none by default.
+    void SetProblemHandler(QObject *context, TProblemHandler handler);
     // Stores the units of one file (queued).
     void Feed(int langId, const QString &file, std::vector<TLangEditorMemoryUnit> units);
     // Reads every localization of a data folder against the template of its
@@ -126,9 +176,10 @@ public:
     void FeedFolder(const QString &folder);
     // Looks the text up, ahead of the queued feeds or, with afterFeeds, once
     // they are stored; `done` runs in the thread of `context` unless the
-    // context is gone by then.
-    void Lookup(int langId, const QString &source, QObject *context,
-                std::function<void(std::vector<TLangEditorMemoryMatch>)> done, bool afterFeeds = false);
+    // context is gone by then, with the memory's error when the lookup could
+    // not be made.
+    void Lookup(int langId, const QString &source, QObject *context, TLookupDone done,
+                bool afterFeeds = false);
     // Runs a task on the memory ahead of the queued feeds and waits for it.
     void Run(const std::function<void(TLangEditorMemory &)> &task);
     // Waits until every queued task has run.
@@ -136,7 +187,8 @@ public:
 
 private:
     void Post(std::function<void(TLangEditorMemory &)> task, bool first);
-    void Work(QString databaseFile);
+    void Work(QString databaseFile, TLangEditorMemoryCreation creation);
+    void ReportProblem(const QString &error);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -144,5 +196,7 @@ private:
     std::deque<std::function<void(TLangEditorMemory &)>> m_tasks;
     bool m_busy = false;
     bool m_stop = false;
+    QPointer<QObject> m_problemContext;
+    TProblemHandler m_problemHandler;
     std::thread m_thread;
 };

@@ -113,8 +113,13 @@ void TOBLULangEditorForm::CreateAssistance()
 
 TLangEditorMemoryService &TOBLULangEditorForm::Memory()
 {
-    if (!m_memory)
+    if (!m_memory) {
         m_memory = std::make_unique<TLangEditorMemoryService>();
+        // A feed that stored nothing (a read-only, locked or damaged memory,
+        // a full disk) is said where the window says what happens in the
+        // background; the translator's document is not touched by it.
+        m_memory->SetProblemHandler(this, [this](const QString &error) { statusBar()->showMessage(error); });
+    }
     return *m_memory;
 }
 
@@ -147,9 +152,18 @@ void TOBLULangEditorForm::RequestSuggestions(bool afterFeeds)
     }
     Memory().Lookup(
         langId, m_table.Row(pos).DefaultValue, this,
-        [this, serial](std::vector<TLangEditorMemoryMatch> matches) {
-            if (serial == m_lookupSerial)
-                ShowSuggestions(std::move(matches));
+        [this, serial](std::vector<TLangEditorMemoryMatch> matches, const QString &error) {
+            if (serial != m_lookupSerial)
+                return;
+            ShowSuggestions(std::move(matches));
+            // A memory that cannot be searched is no empty memory: the panel
+            // says why instead of "no suggestions".
+            if (!error.isEmpty()) {
+                lvSuggestions->clear();
+                auto *problem = new QListWidgetItem(error, lvSuggestions);
+                problem->setFlags(Qt::NoItemFlags);
+                problem->setToolTip(error);
+            }
         },
         afterFeeds);
 }
@@ -204,10 +218,16 @@ void TOBLULangEditorForm::acFillFromMemoryExecute()
 {
     TLangEditorUndoStep undoStep(*this, tr("Fill from memory"));
     // The window waits for the memory (ahead of queued feeds) while the
-    // worker writes the document.
-    qsizetype filled = 0;
+    // worker writes the document; a locked memory answers within its busy
+    // timeout.
+    TLangEditorFillResult result;
     Memory().Run(
-        [&](TLangEditorMemory &memory) { filled = FillFromMemory(memory, m_localization, m_template); });
+        [&](TLangEditorMemory &memory) { result = FillFromMemory(memory, m_localization, m_template); });
+    if (!result.Error.isEmpty()) {
+        ShowError(result.Error);
+        return;
+    }
+    const qsizetype filled = result.Filled;
     if (filled > 0) {
         SetModified(true);
         RefreshTable();

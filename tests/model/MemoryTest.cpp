@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ TEST_F(MemoryTest, FillChecksAnAndroidEntryByTheAndroidRuleAndTheValueSurvivesAS
     Memory.StoreFile(kGerman, QStringLiteral("de.xml"),
                      {Unit("Hello %s", "Hallo %1$s", "de.xml", "General\\greeting")});
 
-    EXPECT_EQ(FillFromMemory(Memory, localization, tmpl), 1);
+    EXPECT_EQ(FillFromMemory(Memory, localization, tmpl).Filled, 1);
 
     const QString file = Dir.File(QStringLiteral("strings.xml"));
     TLocalizationFormatAndroid::Instance()->Export(localization, file);
@@ -188,7 +189,7 @@ TEST(MemoryService, FeedsInTheBackgroundAndAnswersInTheCallersThread)
     bool answered = false;
     QObject context;
     service.Lookup(kGerman, QStringLiteral("Close"), &context,
-                   [&](std::vector<TLangEditorMemoryMatch> matches) {
+                   [&](std::vector<TLangEditorMemoryMatch> matches, const QString &) {
                        answer = std::move(matches);
                        answered = true;
                    });
@@ -198,7 +199,7 @@ TEST(MemoryService, FeedsInTheBackgroundAndAnswersInTheCallersThread)
     service.WaitIdle();
     answered = false;
     service.Lookup(kGerman, QStringLiteral("Close"), &context,
-                   [&](std::vector<TLangEditorMemoryMatch> matches) {
+                   [&](std::vector<TLangEditorMemoryMatch> matches, const QString &) {
                        answer = std::move(matches);
                        answered = true;
                    });
@@ -208,11 +209,65 @@ TEST(MemoryService, FeedsInTheBackgroundAndAnswersInTheCallersThread)
     bool lateAnswer = false;
     {
         QObject gone;
-        service.Lookup(kGerman, QStringLiteral("Close"), &gone, [&](auto) { lateAnswer = true; });
+        service.Lookup(kGerman, QStringLiteral("Close"), &gone, [&](auto, auto) { lateAnswer = true; });
         service.WaitIdle();
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(lateAnswer) << "no answer for a context that is gone";
+}
+
+// A memory that cannot be used is never an empty one: a lookup answers with
+// the reason, and a feed that stores nothing says so to the problem handler
+// in the handler's thread.
+TEST(MemoryService, AMemoryThatCannotBeUsedSaysWhyToLookupsAndFeeds)
+{
+    struct Case {
+        const char *Name;
+        const char *Lookup; // part of a lookup's error; empty: it answers
+        const char *Feed;   // part of what the problem handler is told
+    };
+    const Case cases[] = {
+        {"random bytes", "is damaged", "is damaged"},
+        {"marked read-only", "", "is read-only"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestSupport::TempDir dir;
+        const QString file = dir.File(QStringLiteral("memory.sqlite"));
+        if (QByteArray(c.Name) == "random bytes") {
+            TestSupport::WriteBytes(file, QByteArray(4096, '\x5A'));
+        } else {
+            TLangEditorMemory(file).StoreFile(kGerman, QStringLiteral("a.lng"), {Unit("Close", "Schließen")});
+            ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        TLangEditorMemoryService service(file, TLangEditorMemoryCreation::ExistingOnly);
+        QObject context;
+        QStringList problems;
+        service.SetProblemHandler(&context, [&](const QString &error) { problems << error; });
+
+        bool answered = false;
+        std::vector<TLangEditorMemoryMatch> matches;
+        QString lookupError;
+        service.Lookup(kGerman, QStringLiteral("Close"), &context,
+                       [&](std::vector<TLangEditorMemoryMatch> found, const QString &error) {
+                           matches = std::move(found);
+                           lookupError = error;
+                           answered = true;
+                       });
+        service.Feed(kGerman, QStringLiteral("b.lng"), {Unit("Open", "Öffnen", "b.lng")});
+        service.WaitIdle();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return answered && !problems.isEmpty(); }));
+        if (*c.Lookup) {
+            EXPECT_TRUE(lookupError.contains(QString::fromUtf8(c.Lookup))) << lookupError.toStdString();
+            EXPECT_TRUE(matches.empty());
+        } else {
+            EXPECT_EQ(lookupError, QString());
+            EXPECT_EQ(Targets(matches), QStringList{QStringLiteral("Schließen@100")});
+        }
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems[0].contains(QString::fromUtf8(c.Feed))) << problems[0].toStdString();
+        EXPECT_TRUE(problems[0].contains(file)) << "names the memory";
+    }
 }
 
 TEST(MemoryService, FeedsTheDataFolderAgainstEachProductsEnglishTemplate)
