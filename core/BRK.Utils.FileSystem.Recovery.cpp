@@ -51,7 +51,9 @@ bool EnsurePrivateFolder(const QString &folder, QString &reason)
     const QByteArray path = QFile::encodeName(folder);
     QDir().mkpath(QFileInfo(folder).absolutePath());
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        reason = SystemErrorText(errno);
+        // Named, since the user sees this under the name of the file saved.
+        reason = Translate("The folder \"%1\" for the copies of a save cannot be made. %2")
+                     .arg(folder, SystemErrorText(errno));
         return false;
     }
     struct stat info {};

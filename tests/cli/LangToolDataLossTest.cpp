@@ -186,13 +186,32 @@ TEST(LangToolDataLoss, WritableFileInAFolderTheUserCannotWriteIsSaved)
     ASSERT_TRUE(QFile::setPermissions(values, QFile::ReadOwner | QFile::ReadOther));
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
                                                 QFile::WriteOther));
-    TToolSetup setup;
-    setup.Program = QStringLiteral("/usr/bin/setpriv");
-    const TToolRun run = RunTool({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                  QStringLiteral("--clear-groups"), QStringLiteral(OBLU_LANG_TOOL),
-                                  QStringLiteral("import-values"), file, QStringLiteral("--from"), values},
-                                 setup);
+    // The new content is collected in the user's own data folder first, so
+    // the user needs one: without it nothing is written and the message says
+    // which folder was missing.
+    const QString home = dir.File(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkdir(home));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), 65534, 65534), 0);
+    const auto runAsOther = [&](const QString &dataHome) {
+        TToolSetup setup;
+        setup.Program = QStringLiteral("/usr/bin/setpriv");
+        setup.Environment = {QStringLiteral("XDG_DATA_HOME=") + dataHome};
+        return RunTool({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                        QStringLiteral("--clear-groups"), QStringLiteral(OBLU_LANG_TOOL),
+                        QStringLiteral("import-values"), file, QStringLiteral("--from"), values},
+                       setup);
+    };
+    const QByteArray before = ReadBytes(file);
+    const TToolRun refused = runAsOther(dir.File(QStringLiteral("nowhere/data")));
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_TRUE(refused.Err.contains(QStringLiteral("nowhere/data/oblu-lang-editor/saves")))
+        << refused.Err.toStdString();
+    EXPECT_EQ(ReadBytes(file), before);
+
+    const TToolRun run = runAsOther(home + QStringLiteral("/data"));
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_EQ(ReadLng(file)->ReadString(u"Common", u"OK", {}), u"Gut");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    // The copies of the save went with a good save.
+    EXPECT_TRUE(QDir(home + QStringLiteral("/data/oblu-lang-editor/saves")).isEmpty());
 }
