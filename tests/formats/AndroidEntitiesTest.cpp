@@ -47,7 +47,8 @@ const QByteArray kDocType = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
 TEST(AndroidEntities, DeclarationsAreReadWithoutBeingExpanded)
 {
     TXmlDocument xml;
-    ASSERT_TRUE(xml.LoadFromFile(TestSupport::Fixture(QStringLiteral("android/entity-references-in-doctype.xml"))));
+    ASSERT_TRUE(
+        xml.LoadFromFile(TestSupport::Fixture(QStringLiteral("android/entity-references-in-doctype.xml"))));
     const TXmlDocType docType = xml.DocType();
     EXPECT_TRUE(docType.Present);
     EXPECT_FALSE(docType.ExternalSubset);
