@@ -5,9 +5,10 @@
 #               tests, window tests, fuzz corpus replay, hostile input,
 #               interrupted saves) must pass. OBLU_SANITIZE_UI=OFF leaves the
 #               window out for a quicker run.
-#   build-tsan: the core library and its tests with -fsanitize=thread; the
-#               string list's sort tests (the only code that runs on worker
-#               threads) must pass without a report.
+#   build-tsan: the core and model libraries and their tests with
+#               -fsanitize=thread; the code that runs on worker threads (the
+#               string list's parallel sort, the translation memory's worker
+#               and the answers it posts back) must pass without a report.
 #   build-fuzz: every fuzz target as a libFuzzer binary (clang), 10 s each
 #               from its seed corpus (tools/fuzz.sh).
 #   tools/sanitizers.sh [asan|tsan|fuzz|all] [jobs]
@@ -32,9 +33,12 @@ tsan() {
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp"
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
         -DOBLU_SANITIZE=thread -DOBLU_BUILD_BENCH=OFF -DOBLU_BUILD_UI=OFF -DOBLU_WERROR=ON $LAUNCHER
-    cmake --build build-tsan --parallel "$JOBS" --target test_core
+    cmake --build build-tsan --parallel "$JOBS" --target test_core test_model
     QT_QPA_PLATFORM=offscreen build-tsan/bin/test_core \
         --gtest_filter='StringList.*Sort*:StringList.ParallelChunkCount:StringList.ComparisonThrowing*'
+    # The memory's tests: the service feeds, looks up and reports on its
+    # worker thread while the test's thread waits and takes the answers.
+    QT_QPA_PLATFORM=offscreen build-tsan/bin/test_model --gtest_filter='Memory*'
 }
 
 # Every fuzz target for 10 s with libFuzzer, AddressSanitizer and
