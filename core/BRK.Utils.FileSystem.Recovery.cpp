@@ -150,14 +150,24 @@ QString ResolveTarget(const QString &fileName)
 QString TemporaryStem(const QString &folder, const QString &fileName)
 {
 #ifdef Q_OS_UNIX
-    const qsizetype room = NameLimit(folder) - 13;
+    // The longest name made from the stem is the kept copy's: ".%08x.orig".
+    const qsizetype room = NameLimit(folder) - 14;
+    const QByteArray whole = QFile::encodeName(fileName);
+    if (whole.size() <= room)
+        return fileName;
+    // Two long names that start alike must not share their temporary files
+    // and journal (a save of one would sweep the other's kept copy, or write
+    // its journal over the other's): a cut name ends with a mark of the
+    // whole one, "~" and 8 hexadecimal digits.
+    const QString mark =
+        u'~' + QString::fromLatin1(QCryptographicHash::hash(whole, QCryptographicHash::Sha1).toHex().left(8));
     QString stem = fileName;
-    while (!stem.isEmpty() && QFile::encodeName(stem).size() > room) {
+    while (!stem.isEmpty() && QFile::encodeName(stem).size() > room - mark.size()) {
         stem.chop(1);
         if (!stem.isEmpty() && stem.back().isHighSurrogate())
             stem.chop(1);
     }
-    return stem;
+    return stem + mark;
 #else
     Q_UNUSED(folder);
     return fileName;
@@ -231,20 +241,55 @@ bool WriteJournal(const QString &path, const TRecord &record)
 #endif
 }
 
+namespace {
+
+// The lines of a journal in their order: the header, the fields (each line
+// starts with its name), the end line and the empty rest after it.
+constexpr const char *kJournalLines[] = {
+    kJournalHeader, "target=", "device=", "inode=", "copy=", "size=", "sha1=", "end", ""};
+constexpr int kFieldCount = 6;
+
+} // namespace
+
+bool IsCutShort(const QByteArray &text)
+{
+    // A power cut before the journal's sync may leave its length without its
+    // bytes: zeros.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c == '\0'; }))
+        return true;
+    // WriteJournal writes the lines in order and the end line last, so a
+    // journal that a kill interrupted is a start of that text: every line but
+    // the last is what it should be, and the last one is broken off.
+    const QList<QByteArray> lines = text.split('\n');
+    constexpr qsizetype kLast = qsizetype(std::size(kJournalLines)) - 1;
+    if (lines.size() > kLast)
+        return false;
+    auto isField = [](qsizetype line) { return line >= 1 && line <= kFieldCount; };
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QByteArray expected = kJournalLines[i];
+        if (isField(i) ? !lines[i].startsWith(expected) : lines[i] != expected)
+            return false;
+    }
+    const qsizetype last = lines.size() - 1;
+    const QByteArray expected = kJournalLines[last];
+    return expected.startsWith(lines[last]) || (isField(last) && lines[last].startsWith(expected));
+}
+
 bool ReadJournal(const QString &path, TRecord &record)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > 65536)
         return false;
     const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.size() != 9 || lines[0] != kJournalHeader || lines[7] != "end" || !lines[8].isEmpty())
+    if (lines.size() != qsizetype(std::size(kJournalLines)) || lines[0] != kJournalHeader ||
+        lines[7] != kJournalLines[7] || !lines[8].isEmpty())
         return false;
-    const char *names[] = {"target=", "device=", "inode=", "copy=", "size=", "sha1="};
-    QByteArray values[6];
-    for (int i = 0; i < 6; ++i) {
-        if (!lines[i + 1].startsWith(names[i]))
+    QByteArray values[kFieldCount];
+    for (int i = 0; i < kFieldCount; ++i) {
+        const char *name = kJournalLines[i + 1];
+        if (!lines[i + 1].startsWith(name))
             return false;
-        values[i] = lines[i + 1].mid(qsizetype(std::strlen(names[i])));
+        values[i] = lines[i + 1].mid(qsizetype(std::strlen(name)));
     }
     bool ok[3] = {};
     record.Target = PathFromField(values[0]);
@@ -354,12 +399,16 @@ TBRKSaveRecovery RecoverLocked(int target, const QString &targetPath, const QStr
             continue;
         TRecord record;
         if (!ReadJournal(journal, record)) {
-            if (QFile(journal).open(QIODevice::ReadOnly)) {
+            QFile file(journal);
+            if (file.open(QIODevice::ReadOnly) && file.size() <= 65536 && IsCutShort(file.readAll())) {
                 // Cut short by a kill while it was written: the file had not
                 // been touched yet.
                 RemoveSynced(journal);
                 continue;
             }
+            // Complete but not a journal that can be trusted (damaged, or
+            // written by something else): the file may be torn, and only the
+            // user can tell. The journal stays for a look.
             result.State = TBRKSaveRecovery::TState::Failed;
             result.Message =
                 Translate("The last save of \"%1\" was interrupted, and its journal \"%2\" cannot be read. "

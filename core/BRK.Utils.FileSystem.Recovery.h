@@ -57,8 +57,10 @@ namespace BRKSaveJournal {
 QString ResolveTarget(const QString &fileName);
 
 // The start of the temporary names of a target: its file name, cut (at a
-// character boundary) so that the name with the token and ".tmp" (13 bytes)
-// stays within the file system's limit.
+// character boundary) so that the name with the token and ".orig" (14 bytes)
+// stays within the file system's limit; a cut name ends with "~" and 8
+// hexadecimal digits of the whole name's hash, so that two names that start
+// alike get stems of their own.
 QString TemporaryStem(const QString &folder, const QString &fileName);
 
 // Where the copies and the journal of a target's save sit: beside it, or in
@@ -86,6 +88,10 @@ struct TRecord {
 bool WriteJournal(const QString &path, const TRecord &record);
 // False for a missing, unreadable or incomplete journal.
 bool ReadJournal(const QString &path, TRecord &record);
+// True for the text of a journal that a kill broke off while it was written
+// (a start of a journal's text, empty too): its save had not touched the file
+// yet. Text that is not such a start is damaged.
+bool IsCutShort(const QByteArray &text);
 // Removes the file and syncs its folder, so that the removal outlives a crash.
 void RemoveSynced(const QString &path);
 
