@@ -49,17 +49,18 @@ TEST(LangToolAndroid, UpgradeKeepsPluralsNotesAndAttributesAndSaysWhatItCannotKe
 {
     TempDir dir;
     const QString file = dir.File(QStringLiteral("strings.xml"));
-    WriteBytes(file, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                     "<resources xmlns:tools=\"http://schemas.android.com/tools\">\n"
-                     "    <!-- The button that closes a dialog. -->\n"
-                     "    <string name=\"Common_OK\" tools:ignore=\"Typos\">Okay</string>\n"
-                     "    <plurals name=\"Common_files\">\n"
-                     "        <item quantity=\"one\">%d Datei</item>\n"
-                     "        <item quantity=\"other\">%d Dateien</item>\n"
-                     "    </plurals>\n"
-                     "    <string name=\"Common_twice\">eins</string>\n"
-                     "    <string name=\"Common_twice\">zwei</string>\n"
-                     "</resources>\n");
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            "<resources xmlns:tools=\"http://schemas.android.com/tools\">\n"
+                            "    <!-- The button that closes a dialog. -->\n"
+                            "    <string name=\"Common_OK\" tools:ignore=\"Typos\">Okay</string>\n"
+                            "    <plurals name=\"Common_files\">\n"
+                            "        <item quantity=\"one\">%d Datei</item>\n"
+                            "        <item quantity=\"other\">%d Dateien</item>\n"
+                            "    </plurals>\n"
+                            "    <string name=\"Common_twice\">eins</string>\n"
+                            "    <string name=\"Common_twice\">zwei</string>\n"
+                            "</resources>\n";
+    WriteBytes(file, text);
     const QString out = dir.File(QStringLiteral("out.xml"));
     const TToolRun run =
         RunTool({QStringLiteral("upgrade"), file, QStringLiteral("--template"),
@@ -69,12 +70,9 @@ TEST(LangToolAndroid, UpgradeKeepsPluralsNotesAndAttributesAndSaysWhatItCannotKe
         << run.Err.toStdString();
     // The file has no place for a version: no upgrade to report.
     EXPECT_FALSE(run.Out.contains(QStringLiteral("updated"))) << run.Out.toStdString();
-    const QByteArray saved = ReadBytes(out);
-    for (const char *part : {"<resources xmlns:tools=",
-                             "    <!-- The button that closes a dialog. -->\r\n"
-                             "    <string name=\"Common_OK\" tools:ignore=\"Typos\">Okay</string>\r\n",
-                             "        <item quantity=\"one\">%d Datei</item>\r\n"})
-        EXPECT_TRUE(saved.contains(part)) << part << "\n" << saved.toStdString();
+    // Another app's file, upgraded without a change: the same bytes, its line
+    // ends, notes, attributes and plurals as they were.
+    EXPECT_EQ(ReadBytes(out), text);
 }
 
 } // namespace

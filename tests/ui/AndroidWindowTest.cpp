@@ -134,10 +134,12 @@ TEST(AndroidWindow, OpensValidatesSavesAndSavesAsWithTheAndroidTemplate)
         EXPECT_TRUE(saved.contains(line)) << line;
     EXPECT_TRUE(saved.contains(QString::fromUtf8("OBLU f\u00FCr Android").toUtf8()));
     EXPECT_FALSE(saved.contains("play_shuffle")); // empty values are not written
-    // The Android file has no place for the build it was made for.
-    EXPECT_FALSE(saved.contains("VersionId"));
+    // The file held the build it was made for among its information
+    // strings: it keeps it, stamped with the template's build.
+    EXPECT_TRUE(saved.contains("    <string name=\"langInfo_LangId\">1031</string>\r\n"
+                               "    <string name=\"langInfo_VersionId\">6000</string>\r\n"));
 
-    // Reopened, the same rows come back. The file has no place for the build,
+    // Reopened, the same rows come back. The file is of the template's build,
     // so stamping it again is no upgrade: no notice, nothing to save.
     f.Dialogs.OpenAnswers.push_back(path);
     f.Form->acOpen->trigger();
