@@ -8,6 +8,7 @@
 #include "BRK.Utils.FileSystem.Streams.h"
 #include "BRK.Utils.Stream.h"
 
+#include "AndroidTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,36 +19,16 @@
 
 using TestSupport::LineOf;
 
+using AndroidTest::Android;
+using AndroidTest::ExportBytes;
+using AndroidTest::General;
+using AndroidTest::ImportBytes;
+
 namespace {
-
-const TLocalizationFormatAndroid *Android()
-{
-    return TLocalizationFormatAndroid::Instance();
-}
-
-QByteArray ExportBytes(TBRKIniFile &doc)
-{
-    TBRKMemoryStream stream;
-    Android()->Export(doc, stream);
-    return stream.Bytes();
-}
-
-TAndroidImportResult ImportBytes(TBRKIniFile &doc, const QByteArray &xml)
-{
-    TBRKMemoryStream stream(xml);
-    TAndroidImportResult result;
-    Android()->Import(doc, stream, &result);
-    return result;
-}
 
 QByteArray Resources(const QByteArray &body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n" + body + "\n</resources>";
-}
-
-QString General(TBRKIniFile &doc, const QString &key)
-{
-    return doc.ReadString(QStringLiteral("General"), key, QStringLiteral("<missing>"));
 }
 
 void FillInfo(TBRKIniFile &doc)

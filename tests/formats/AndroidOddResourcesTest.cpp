@@ -9,36 +9,17 @@
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.Stream.h"
 
+#include "AndroidTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+using AndroidTest::Android;
+using AndroidTest::ExportBytes;
+using AndroidTest::General;
+using AndroidTest::ImportBytes;
+
 namespace {
-
-const TLocalizationFormatAndroid *Android()
-{
-    return TLocalizationFormatAndroid::Instance();
-}
-
-TAndroidImportResult ImportBytes(TBRKIniFile &doc, const QByteArray &xml)
-{
-    TBRKMemoryStream stream(xml);
-    TAndroidImportResult result;
-    Android()->Import(doc, stream, &result);
-    return result;
-}
-
-QByteArray ExportBytes(TBRKIniFile &doc)
-{
-    TBRKMemoryStream stream;
-    Android()->Export(doc, stream);
-    return stream.Bytes();
-}
-
-QString General(TBRKIniFile &doc, const QString &key)
-{
-    return doc.ReadString(QStringLiteral("General"), key, QStringLiteral("<missing>"));
-}
 
 TEST(AndroidOddAttributes, AProductTheKeyCannotHoldRefusesThatResourceOnly)
 {
