@@ -111,22 +111,12 @@ qsizetype FirstInvalidUtf8(QByteArrayView bytes)
     return -1;
 }
 
-// 1-based line and column of a byte offset of the UTF-8 text; CR LF, CR and
-// LF each end a line, the column counts characters.
+// "line:column" of a byte offset of the UTF-8 text.
 QString Position(QByteArrayView utf8, qsizetype offset)
 {
-    qsizetype line = 1;
-    qsizetype column = 1;
-    offset = qBound<qsizetype>(0, offset, utf8.size());
-    for (qsizetype i = 0; i < offset; ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte == '\n' || (byte == '\r' && (i + 1 >= utf8.size() || utf8[i + 1] != '\n'))) {
-            ++line;
-            column = 1;
-        } else if (byte != '\r' && (byte & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
+    qsizetype line = 0;
+    qsizetype column = 0;
+    LineAndColumn(utf8, offset, line, column);
     return QStringLiteral("%1:%2").arg(line).arg(column);
 }
 

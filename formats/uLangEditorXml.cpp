@@ -136,26 +136,6 @@ bool IsUnicodeCodePage(int codePage)
            codePage == kCpUtf32LE || codePage == kCpUtf32BE;
 }
 
-// 1-based line and column of a byte offset in UTF-8 text; CR LF, CR and LF
-// each end a line, and the column counts characters, not bytes.
-void LineAndColumn(QByteArrayView utf8, qsizetype offset, qsizetype &line, qsizetype &column)
-{
-    line = 1;
-    column = 1;
-    offset = qBound<qsizetype>(0, offset, utf8.size());
-    for (qsizetype i = 0; i < offset; ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte == '\n' || (byte == '\r' && (i + 1 >= utf8.size() || utf8[i + 1] != '\n'))) {
-            ++line;
-            column = 1;
-        } else if (byte == '\r') {
-            // first half of CR LF: the LF ends the line
-        } else if ((byte & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-}
-
 // QByteArrayView::isValidUtf8, with runs of ASCII skipped eight bytes at a
 // time: a valid sequence holds no ASCII byte, so the text is valid exactly
 // when every run of other bytes is.
@@ -196,6 +176,24 @@ void IndexLineStarts(QByteArrayView utf8, std::vector<qsizetype> &starts)
 }
 
 } // namespace
+
+void LineAndColumn(QByteArrayView utf8, qsizetype offset, qsizetype &line, qsizetype &column)
+{
+    line = 1;
+    column = 1;
+    offset = qBound<qsizetype>(0, offset, utf8.size());
+    for (qsizetype i = 0; i < offset; ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte == '\n' || (byte == '\r' && (i + 1 >= utf8.size() || utf8[i + 1] != '\n'))) {
+            ++line;
+            column = 1;
+        } else if (byte == '\r') {
+            // first half of CR LF: the LF ends the line
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+}
 
 namespace XmlText {
 
