@@ -163,21 +163,28 @@ void RequireSameFormat(const QString &fileName, const TLocalizationFormat *forma
     }
 }
 
+void RestoreInterruptedSave(const TContext &context, const QString &argument)
+{
+    // A save of this file killed in the middle: its previous content is put
+    // back whole before anything looks at the file (the template fit, the
+    // note of its size and time taken against a change while it is read).
+    // The command goes on with it - it is the file as it was before the save
+    // that never completed; a file that may still be torn is read by no
+    // command. Streams are no files that are saved in place.
+    if (IsStandardStream(argument) || !QFileInfo(argument).isFile())
+        return;
+    const TBRKSaveRecovery recovery = BRKRecoverInterruptedSave(argument);
+    if (recovery.State == TBRKSaveRecovery::TState::Failed)
+        throw ELangToolError(QStringLiteral("%1: %2").arg(DisplayName(argument), recovery.Message),
+                             ecFailure);
+    if (!recovery.Message.isEmpty())
+        context.Error(QStringLiteral("%1: %2").arg(DisplayName(argument), recovery.Message));
+}
+
 std::unique_ptr<TLangIniFile> LoadDocument(const QString &fileName, const TLocalizationFormat *format,
                                            QStringList *refused, TLangPartialRead *partial)
 {
     auto doc = std::make_unique<TLangIniFile>();
-    if (refused) {
-        // A save of this file killed in the middle: its previous content is
-        // put back whole before it is read. The command goes on with it - it
-        // is the file as it was before the save that never completed; a file
-        // that may still be torn is read by no command.
-        const TBRKSaveRecovery recovery = BRKRecoverInterruptedSave(fileName);
-        if (recovery.State == TBRKSaveRecovery::TState::Failed)
-            throw ELangToolError(QStringLiteral("%1: %2").arg(fileName, recovery.Message), ecFailure);
-        if (!recovery.Message.isEmpty())
-            refused->append(recovery.Message);
-    }
     const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
     if (format == android && (refused || partial)) {
         TAndroidImportResult result;

@@ -305,6 +305,7 @@ bool TInputFiles::IsStream(const QString &argument) const
 
 QString InputPath(const TContext &context, const QString &argument)
 {
+    RestoreInterruptedSave(context, argument);
     return context.In.Path(argument);
 }
 

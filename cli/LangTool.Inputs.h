@@ -85,7 +85,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 
-// The path a command reads an input argument from ("-" is standard input).
+// The path a command reads an input argument from ("-" is standard input); a
+// file whose in-place save was killed is restored first (RestoreInterruptedSave).
 QString InputPath(const TContext &context, const QString &argument);
 
 // One input of a command, for the check of its output.

@@ -146,6 +146,11 @@ std::unique_ptr<TLangIniFile> LoadTemplate(const TTemplateRef &tmpl, bool versio
 // window never pairs a file with a template of another format.
 void RequireSameFormat(const QString &fileName, const TLocalizationFormat *format, const TTemplateRef &tmpl);
 
+// Puts back the kept content of a regular file whose in-place save was
+// killed, with a message on standard error; raises ELangToolError (exit 2)
+// when it cannot be restored. InputPath runs it before an input is taken in.
+void RestoreInterruptedSave(const TContext &context, const QString &argument);
+
 // Reads a document the way the window does: Import through the format, then
 // the document's Modified flag cleared. With refused, what the window tells
 // when it opens an Android file is appended to it: where broken XML stopped

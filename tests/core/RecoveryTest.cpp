@@ -14,11 +14,18 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <ostream>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Readable texts in failure messages.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 using namespace TestSupport;
 using TState = TBRKSaveRecovery::TState;
