@@ -5,6 +5,7 @@
 #include "BRK.Utils.Stream.h"
 #include "BRK.Utils.Strings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -66,6 +67,16 @@ QString Show(QStringView text)
     if (text.size() > 200)
         shown += QStringLiteral("... (%1 characters)").arg(text.size());
     return u'\u00AB' + shown + u'\u00BB';
+}
+
+QString FirstDifference(QStringView a, QStringView b)
+{
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(at - 40, 0);
+    return QStringLiteral("at %1: ").arg(at) + Show(a.mid(from, 120)) + QStringLiteral(" / ") +
+           Show(b.mid(from, 120));
 }
 
 } // namespace Fuzz

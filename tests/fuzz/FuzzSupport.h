@@ -36,6 +36,8 @@ QString Text(const QByteArray &bytes);
 QString WithoutLoneSurrogates(QStringView text);
 // A short printable form of a text for failure messages.
 QString Show(QStringView text);
+// Where two texts first differ, both sides shown from a little before it.
+QString FirstDifference(QStringView a, QStringView b);
 
 } // namespace Fuzz
 
