@@ -346,9 +346,7 @@ bool TOBLULangEditorForm::OfferRecovery()
     // The template the copy was made against, or one the user picks.
     const bool templateThere = !info.TemplateName.isEmpty() &&
                                QFileInfo(TLangTemplateRepository::TemplatePath(info.TemplateName)).isFile();
-    if (templateThere)
-        SetTemplate(info.TemplateName);
-    else if (!SelectTemplate(info.FileName))
+    if (!(templateThere && SetTemplate(info.TemplateName)) && !SelectTemplate(info.FileName))
         return true;
     m_localization.Clear();
     m_table.Clear();

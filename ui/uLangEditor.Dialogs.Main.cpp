@@ -18,6 +18,7 @@
 #include "uLangEditor.Version.h"
 #include "uLangEditor.WindowPlacement.h"
 #include "uLangEditorConverter.h"
+#include "uLangEditorCore.Templates.Usable.h"
 #include "uLangEditorFormats.h"
 
 #include <QAction>
@@ -322,24 +323,70 @@ void TOBLULangEditorForm::acNewExecute()
 bool TOBLULangEditorForm::SelectTemplate(const QString &fileName, bool refresh)
 {
     QString templateName = m_templateName;
-    if (m_selectTemplate && m_selectTemplate(this, fileName, templateName)) {
-        SetTemplate(templateName, refresh);
-        return true;
+    while (m_selectTemplate && m_selectTemplate(this, fileName, templateName)) {
+        if (SetTemplate(templateName, refresh))
+            return true;
+        // Said already; the dialog comes again with the template in use.
+        templateName = m_templateName;
     }
     if (!m_format)
         Terminate();
     return false;
 }
 
-void TOBLULangEditorForm::SetTemplate(const QString &templateName, bool refresh)
+bool TOBLULangEditorForm::SetTemplate(const QString &templateName, bool refresh)
 {
-    m_template.Clear();
+    const TLocalizationFormat *format = TLocalizationFormats::GetFormat(templateName);
+    const QString shownName = QDir::toNativeSeparators(templateName);
+    QString fault;
+    if (!format) {
+        fault = tr("The template \"%1\" is no .lng or .xml file. It cannot be used.").arg(shownName);
+    } else {
+        try {
+            const TLangTemplateUse use =
+                ReadTemplate(m_template, TLangTemplateRepository::TemplatePath(templateName), *format);
+            if (use.Fault == TLangTemplateUse::TFault::NoEntries) {
+                fault = tr("The template \"%1\" gives no entry: it is empty, holds only a byte-order mark "
+                           "or white space, or is not in its format (%2). It cannot be used.")
+                            .arg(shownName, format->GetDescription());
+            } else if (use.Fault == TLangTemplateUse::TFault::BrokenXml) {
+                fault = tr("The template \"%1\" was read only in part: its XML is broken at line %2, "
+                           "column %3 (%4). A template read only in part cannot be used.")
+                            .arg(shownName)
+                            .arg(use.Line)
+                            .arg(use.Column)
+                            .arg(use.XmlError);
+            }
+        } catch (const EBRKError &error) {
+            fault = tr("The template \"%1\" cannot be used: %2").arg(shownName, error.Message());
+        }
+        if (!fault.isEmpty())
+            RereadTemplate();
+    }
+    if (!fault.isEmpty()) {
+        BRKUserDialogs().MessageBox(this, windowTitle(), fault, QMessageBox::Warning, QMessageBox::Ok);
+        return false;
+    }
     m_templateName = templateName;
-    m_format = TLocalizationFormats::GetFormat(templateName);
-    if (m_format)
-        m_format->Import(m_template, TLangTemplateRepository::TemplatePath(templateName));
+    m_format = format;
     if (refresh)
         RefreshTable();
+    return true;
+}
+
+void TOBLULangEditorForm::RereadTemplate()
+{
+    // The refused template was read over the one in use: that one is read
+    // again, so the table goes on against what it showed. One that has become
+    // unusable itself since leaves no template rather than a wrong one.
+    const TLocalizationFormat *format = TLocalizationFormats::GetFormat(m_templateName);
+    try {
+        if (format &&
+            ReadTemplate(m_template, TLangTemplateRepository::TemplatePath(m_templateName), *format).Usable())
+            return;
+    } catch (const EBRKError &) {
+    }
+    m_template.Clear();
 }
 
 void TOBLULangEditorForm::acOpenExecute()

@@ -147,9 +147,17 @@ public:
     void FilterTable();
     void LoadDocument(const QString &fileName, const TLocalizationFormat *format);
     void OpenDocument(const QString &fileName);
-    // Without refresh the table is left for the caller to fill.
-    void SetTemplate(const QString &templateName, bool refresh = true);
+    // Without refresh the table is left for the caller to fill. A template
+    // that cannot be used (uLangEditorCore.Templates.Usable.h) is said in a
+    // message box and changes nothing: the previous template stays and false
+    // is returned.
+    bool SetTemplate(const QString &templateName, bool refresh = true);
+    // The template dialog, again after a template that cannot be used, until
+    // one is set (true) or the dialog is cancelled (false; without any
+    // template loaded the program ends).
     bool SelectTemplate(const QString &fileName, bool refresh = true);
+    // Reads the template in use (m_templateName) into m_template again.
+    void RereadTemplate();
     void UpdateCaption();
     void UpdateInfoBanner();
     // Runs FileDialog with the filter, starting in lastFolder with the

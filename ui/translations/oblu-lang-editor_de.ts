@@ -632,6 +632,22 @@ Do you want to save your changes under another name?</source>
 Möchten Sie Ihre Änderungen unter einem anderen Namen speichern?</translation>
     </message>
     <message>
+        <source>The template &quot;%1&quot; is no .lng or .xml file. It cannot be used.</source>
+        <translation>Die Vorlage „%1“ ist keine .lng- oder .xml-Datei. Sie kann nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>The template &quot;%1&quot; gives no entry: it is empty, holds only a byte-order mark or white space, or is not in its format (%2). It cannot be used.</source>
+        <translation>Die Vorlage „%1“ enthält keinen Eintrag: Sie ist leer, enthält nur eine Byte-Order-Markierung oder Leerraum oder ist nicht in ihrem Format (%2). Sie kann nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>The template &quot;%1&quot; was read only in part: its XML is broken at line %2, column %3 (%4). A template read only in part cannot be used.</source>
+        <translation>Die Vorlage „%1“ wurde nur teilweise gelesen: Ihr XML ist in Zeile %2, Spalte %3 fehlerhaft (%4). Eine nur teilweise gelesene Vorlage kann nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>The template &quot;%1&quot; cannot be used: %2</source>
+        <translation>Die Vorlage „%1“ kann nicht verwendet werden: %2</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; was read only in part: reading stopped at line %2, column %3. Saving would write over the file with only what was read, so it is not saved.
 
 Use Save as to save what was read to another file.</source>

@@ -1,0 +1,47 @@
+// Reading a template and judging whether it can be used.
+#include "uLangEditorCore.Templates.Usable.h"
+
+#include "BRK.Utils.FileSystem.Streams.h"
+#include "BRK.Utils.Strings.h"
+#include "uLangEditorCore.h"
+#include "uLangEditorFormats.Android.h"
+#include "uLangEditorFormats.h"
+
+bool TemplateGivesEntries(TLangIniFile &doc)
+{
+    for (qsizetype s = 0; s < doc.SectionCount(); ++s) {
+        const TBRKIniFileSection *section = doc.Sections().Items(s);
+        if (EqualsIgnoringCase(section->Name(), u"File") || AndroidResources::IsMetaSection(section->Name()))
+            continue;
+        if (section->Count() > 0)
+            return true;
+    }
+    return false;
+}
+
+TLangTemplateUse ReadTemplate(TLangIniFile &doc, const QString &path, const TLocalizationFormat &format)
+{
+    doc.Clear();
+    {
+        // The formats read a file they cannot open as an empty one; the
+        // system's reason says more than "gives no entry" would.
+        TBRKFileStream probe(path, TBRKFileMode::Read);
+    }
+    const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
+    TAndroidImportResult result;
+    if (&format == android)
+        android->Import(doc, path, &result);
+    else
+        format.Import(doc, path);
+    doc.SetModified(false);
+    TLangTemplateUse use;
+    if (!TemplateGivesEntries(doc)) {
+        use.Fault = TLangTemplateUse::TFault::NoEntries;
+    } else if (result.XmlError) {
+        use.Fault = TLangTemplateUse::TFault::BrokenXml;
+        use.Line = result.ErrorLine;
+        use.Column = result.ErrorColumn;
+        use.XmlError = result.ErrorDescription;
+    }
+    return use;
+}
