@@ -243,10 +243,14 @@ int RunImport(const TContext &context, const TCommandLine &line)
     if (xliff) {
         const TXliffImportResult result =
             ImportXliff(*opened.Localization, *opened.TemplateDoc, InputPath(context, input));
-        merged = QStringLiteral("XLIFF: %1 values, %2 units not in the template, %3 not translated")
+        // A repeat of a unit merges nothing more, but the translator sees
+        // that the file held more units than values came in.
+        merged = QStringLiteral("XLIFF: %1 values, %2 units not in the template, %3 not translated, "
+                                "%4 repeated units counted once")
                      .arg(result.Imported)
                      .arg(result.NotInTemplate)
-                     .arg(result.Untranslated);
+                     .arg(result.Untranslated)
+                     .arg(result.Repeated);
     } else {
         QStringList refused;
         ImportFromTextFile(*opened.Localization, InputPath(context, input), textFormat, &refused);

@@ -76,13 +76,21 @@ TEST(LangToolXliff, ImportMergesTheTemplatesEntriesOnly)
                             "<trans-unit id='3' resname='New\\Key'><source>New</source><target>Neu</target>"
                             "</trans-unit>"
                             "<trans-unit id='4' resname='Common\\Cancel'><source>Cancel</source></trans-unit>"
+                            // Repeats of units above with their text: nothing more merged.
+                            "<trans-unit id='5' resname='Common\\OK'><source>OK</source><target>Okay</target>"
+                            "</trans-unit>"
+                            "<trans-unit id='1' resname='Common\\OK'><source>OK</source><target>Okay</target>"
+                            "</trans-unit>"
+                            "<trans-unit id='6' resname='Common\\Choice'><source>Yes|No</source>"
+                            "<target>Ja|Nein</target></trans-unit>"
                             "</body></file></xliff>");
     const TToolRun run = ws.Run({QStringLiteral("import"), kOld, QStringLiteral("--from"),
                                  QStringLiteral("translated.xlf"), QStringLiteral("--template"),
                                  TemplatePath(), QStringLiteral("-o"), QStringLiteral("out.lng")});
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("nimbo-old-with-errors.lng: merged translated.xlf (XLIFF: 2 values, 1 "
-                                      "units not in the template, 1 not translated), saved to out.lng\n"));
+                                      "units not in the template, 1 not translated, 3 repeated units "
+                                      "counted once), saved to out.lng\n"));
     TLangIniFile doc;
     TLocalizationFormatWindows::Instance()->Import(doc, ws.Dir.File(QStringLiteral("out.lng")));
     EXPECT_EQ(doc.ReadString(u"Common", u"OK", {}), u"Okay");
