@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include "uLangEditorCore.Memory.h"
+#include "uLangEditorCore.h"
 
 #include <QDir>
 #include <QFile>
@@ -492,3 +493,57 @@ TEST(DamagedMemory, FeedOnAFullDiskSaysSoAndKeepsWhatWasStored)
 }
 
 } // namespace
+
+// A page of the memory breaks after it was opened and checked: the fill's
+// first lookup works, a later one reads the broken page. The fill returns
+// the memory's error and leaves the document as it was, the first entry's
+// translation included. Another connection's write makes the memory read
+// its pages from the file again, so the broken page is seen, not a copy of
+// it kept from the check.
+TEST(DamagedMemory, ALookupFailingHalfWayThroughAFillChangesNothing)
+{
+    TempDir dir;
+    const QString file = dir.File(QStringLiteral("memory.sqlite"));
+    MakeMemory(file);
+    {
+        // Stored last: its row is on the last page of the units.
+        TLangEditorMemory memory(file);
+        ASSERT_TRUE(memory.StoreFile(kGerman, QStringLiteral("later.lng"),
+                                     {Unit(QStringLiteral("Open"), QStringLiteral("Aufmachen-zuletzt"),
+                                           QStringLiteral("Main\\Open"))}));
+    }
+    const QByteArray bytes = ReadBytes(file);
+    const int pageSize = (quint8(bytes[16]) << 8) | quint8(bytes[17]);
+    const qsizetype lastRow = bytes.indexOf("Aufmachen-zuletzt");
+    const qsizetype firstRow = bytes.indexOf("Schlie\xc3\x9f"
+                                             "en");
+    ASSERT_GT(lastRow, 0);
+    ASSERT_GT(firstRow, 0);
+    const qsizetype brokenPage = lastRow / pageSize;
+    ASSERT_NE(firstRow / pageSize, brokenPage);
+
+    TLangEditorMemory memory(file, TLangEditorMemoryCreation::ExistingOnly);
+    ASSERT_EQ(memory.State(), TLangEditorMemoryState::Ready) << memory.Error().toStdString();
+    {
+        QFile raw(file);
+        ASSERT_TRUE(raw.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(raw.seek(brokenPage * pageSize));
+        ASSERT_EQ(raw.write(QByteArray(pageSize, '\xff')), pageSize);
+    }
+    Sql(file, {QStringLiteral("PRAGMA user_version=1")});
+
+    TLangIniFile tmpl;
+    tmpl.LoadFromText(QStringLiteral("[File]\r\nLangId=1033\r\n[Main]\r\nClose=Close\r\nOpen=Open\r\n"));
+    TLangIniFile german;
+    german.LoadFromText(QStringLiteral("[File]\r\nLangId=1031\r\n[Main]\r\nClose=\r\nOpen=\r\n"));
+    german.SetModified(false);
+    // The first lookup alone still works.
+    ASSERT_EQ(memory.Exact(kGerman, QStringLiteral("Close")).size(), 1u) << memory.Error().toStdString();
+
+    const TLangEditorFillResult result = FillFromMemory(memory, german, tmpl);
+    EXPECT_EQ(result.Filled, 0);
+    EXPECT_TRUE(result.Error.contains(QStringLiteral("could not be searched"))) << result.Error.toStdString();
+    EXPECT_FALSE(german.Modified());
+    EXPECT_EQ(german.ReadString(u"Main", u"Close", QStringLiteral("?")), QString());
+    EXPECT_EQ(german.ReadString(u"Main", u"Open", QStringLiteral("?")), QString());
+}
