@@ -402,17 +402,21 @@ void TOBLULangEditorForm::OpenDocument(const QString &fileName)
     const TLocalizationFormat *format = TLocalizationFormats::GetFormat(fileName);
     if (!format)
         return;
+    // Before anything looks at the file: the template dialog would otherwise
+    // fit its template to a file torn by a killed save.
+    RecoverInterruptedSave(fileName);
     CheckReadable(fileName);
     // LoadDocument fills the table: the template alone is not shown first.
     if (SelectTemplate(fileName, false))
         LoadDocument(fileName, format);
 }
 
-void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizationFormat *format)
+void TOBLULangEditorForm::RecoverInterruptedSave(const QString &fileName)
 {
     // A save of this file killed in the middle is repaired before the file
     // is read: its previous content comes back whole, and the user is told.
-    // A file that may still be torn is not opened.
+    // A file that may still be torn is not opened. A second call finds no
+    // journal and does nothing.
     const TBRKSaveRecovery recovery = BRKRecoverInterruptedSave(fileName);
     if (recovery.State == TBRKSaveRecovery::TState::Failed)
         throw EBRKFileError(fileName, recovery.Message);
@@ -422,6 +426,12 @@ void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizat
                                     restored ? QMessageBox::Information : QMessageBox::Warning,
                                     QMessageBox::Ok);
     }
+}
+
+void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizationFormat *format)
+{
+    // The reload and the reopen at start come here without OpenDocument.
+    RecoverInterruptedSave(fileName);
     m_localization.Clear();
     m_table.Clear();
     SetModified(false);

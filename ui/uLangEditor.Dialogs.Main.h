@@ -359,6 +359,9 @@ private:
     // refilled, the undo step committed, then a warning about the entries the
     // document refused.
     void FinishImport(TLangEditorUndoStep &undoStep, const QString &fileName, const QStringList &refused);
+    // Restores the file's previous content when an in-place save of it was
+    // killed, and says so; raises when the file may be torn.
+    void RecoverInterruptedSave(const QString &fileName);
     // Reads the file into the emptied localization; tells the user what could
     // not be taken over: for an Android file what the text model lacks, for
     // any file content that gave no entry (Android.cpp).

@@ -136,6 +136,9 @@ TEST(InterruptedSaveWindow, TheKeptContentIsRestoredOnOpenTheUserIsToldAndTheTab
                       QStringLiteral("The last save of \"%1\" was interrupted. Its previous content, kept in "
                                      "\"%2\", has been restored.")
                           .arg(path, save.Copy));
+            // The template was fitted to the restored content, not the torn one.
+            ASSERT_FALSE(f.TemplateDialog.Calls.empty());
+            EXPECT_TRUE(f.TemplateDialog.Calls.back().FileBytes == format.Previous);
             EXPECT_EQ(f.Form->FileName(), path);
             EXPECT_FALSE(f.Form->Modified());
             EXPECT_EQ(f.RowStates(), expectedRows);

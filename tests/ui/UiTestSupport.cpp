@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "uLangEditor.Recovery.h"
@@ -108,7 +109,9 @@ void TScriptedDialogs::Beep()
 TOBLULangEditorForm::TSelectTemplateProc TScriptedTemplateDialog::Proc()
 {
     return [this](QWidget *, const QString &fileName, QString &templateName) {
-        Calls.push_back({fileName, templateName});
+        QFile file(fileName);
+        Calls.push_back(
+            {fileName, templateName, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
         if (Answers.empty()) {
             ADD_FAILURE() << "unexpected template dialog";
             return false;

@@ -75,6 +75,7 @@ struct TScriptedTemplateDialog {
     struct TCall {
         QString FileName;
         QString CurrentTemplate;
+        QByteArray FileBytes; // what the file held when the dialog was asked
     };
     std::deque<std::optional<QString>> Answers;
     std::vector<TCall> Calls;
