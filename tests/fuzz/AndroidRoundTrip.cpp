@@ -48,6 +48,20 @@ QByteArray Export(TBRKIniFile &doc)
     return stream.Bytes();
 }
 
+// The notes in which a document records the text of the file it was read
+// from, so that a save can copy what did not change: the text itself, where
+// each resource stands in it, its line end and indentation.
+const QStringList kFileTextKeys = {QStringLiteral("source"), QStringLiteral("bytes"), QStringLiteral("spans"),
+                                   QStringLiteral("lineend"), QStringLiteral("indent")};
+
+bool KeepsFileText(TBRKIniFile &doc)
+{
+    for (const QString &key : {QStringLiteral("source"), QStringLiteral("bytes")})
+        if (doc.ExistsKey(AndroidResources::MetaSection, key))
+            return true;
+    return false;
+}
+
 // XML cannot hold "--" inside a comment: the save spaces it out ("- -").
 // Both sides have every run of dashes, spaced or not, as one dash.
 QString WithoutCommentDashes(QString text)
@@ -66,7 +80,7 @@ QString WithoutCommentDashes(QString text)
 // the notes section is looked up by key, the file's order is its "order"
 // value). The texts of the product's own files are sorted too: their save
 // writes them in the layout's order. withFileText keeps the notes that record
-// the file's own text (source, spans, line end, indentation).
+// the file's own text (kFileTextKeys).
 QString Comparable(TBRKIniFile &doc, bool withFileText, bool ownFile, const QSet<QString> &written)
 {
     QStringList sections;
@@ -115,10 +129,8 @@ QString Comparable(TBRKIniFile &doc, bool withFileText, bool ownFile, const QSet
         if (AndroidResources::IsMetaSection(name)) {
             if (!withFileText)
                 lines.removeIf([](const QString &line) {
-                    return line.startsWith(QStringLiteral("source=")) ||
-                           line.startsWith(QStringLiteral("spans=")) ||
-                           line.startsWith(QStringLiteral("lineend=")) ||
-                           line.startsWith(QStringLiteral("indent="));
+                    const qsizetype equals = line.indexOf(u'=');
+                    return equals > 0 && kFileTextKeys.contains(line.first(equals));
                 });
             for (QString &line : lines)
                 line = WithoutCommentDashes(line);
@@ -213,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // gives back its bytes, and the reopened document is the same to the
     // last key. A file written anew in the layout was read from other
     // bytes, so what the document records of the file's text is left out.
-    const bool fileText = first.ExistsKey(AndroidResources::MetaSection, u"source");
+    const bool fileText = KeepsFileText(first);
     if (fileText)
         FUZZ_CHECK(saved == bytes,
                    QStringLiteral("a save without an edit changed the file ") +
