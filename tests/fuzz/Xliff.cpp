@@ -1,11 +1,13 @@
 // The XLIFF reader and writer. Any bytes read as a file either give units or
-// raise EBRKError (not well-formed, no <xliff> root, text that cannot be
-// taken), never anything else, and never crash or hang. What the reader gave
-// is written by the writer and read back: the file's original and languages
-// and every unit (id, resname, source, target, whether there is one, its
-// state, approved, notes, in order) come back as they were, except for the
-// characters XML 1.0 cannot carry, which the writer leaves out. The locations
-// are read only and not compared.
+// raise EBRKError naming the file (not well-formed, with line and column; no
+// <xliff> root; text that cannot be taken faithfully), never anything else,
+// and never crash or hang. No text read holds a character XML 1.0 cannot
+// carry (NUL, controls other than tab and line breaks, lone surrogates,
+// U+FFFE, U+FFFF). What the reader gave is written by the writer and read
+// back: the file's original and languages and every unit (id, resname,
+// source, target, whether there is one, its state, approved, notes, in
+// order) come back as they were, a line end in a text as a line feed. The
+// locations are read only and not compared.
 #include "FuzzSupport.h"
 
 #include "BRK.Exceptions.h"
@@ -14,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -77,10 +80,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         file = TXliffFormat::Read(WriteInput(QStringLiteral("input.xlf"), bytes));
     } catch (const EBRKError &error) {
-        // Refused as a whole: the message names the file.
-        FUZZ_CHECK(QString::fromUtf8(error.what()).contains(QStringLiteral("input.xlf")),
-                   QString::fromUtf8(error.what()));
+        // Refused as a whole: the message starts with the file's name; XML
+        // that is not well-formed names the place too. (A problem of the
+        // whole file, a root that is no <xliff> or an unknown encoding, has
+        // none.)
+        const QString message = QString::fromUtf8(error.what());
+        const QString name = Folder().filePath(QStringLiteral("input.xlf"));
+        static const QRegularExpression kPlace(QStringLiteral("^:[0-9]+:[0-9]+: "));
+        FUZZ_CHECK(message.startsWith(name + u':'), message);
+        if (message.contains(QStringLiteral("not well-formed")))
+            FUZZ_CHECK(kPlace.match(QStringView(message).sliced(name.size())).hasMatch(), message);
         return 0;
+    }
+
+    // What is read is read faithfully or refused: no text holds a character
+    // XML 1.0 cannot carry (a reference to one is refused).
+    const auto readable = [](const QString &text, const QString &what) {
+        FUZZ_CHECK(Carried(text, false) == text, what + QStringLiteral(": ") + Fuzz::Show(text));
+    };
+    readable(file.Original, QStringLiteral("original"));
+    readable(file.SourceLanguage, QStringLiteral("source-language"));
+    readable(file.TargetLanguage, QStringLiteral("target-language"));
+    for (const TXliffUnit &unit : std::as_const(file.Units)) {
+        for (const QString *text : {&unit.Id, &unit.ResName, &unit.Source, &unit.Target, &unit.State})
+            readable(*text, QStringLiteral("unit ") + Fuzz::Show(unit.Id));
+        for (const QString &note : unit.Notes)
+            readable(note, QStringLiteral("note of ") + Fuzz::Show(unit.Id));
     }
 
     TBRKMemoryStream written;
