@@ -5,6 +5,7 @@
 // message, and a refused file is left byte for byte as it was, by the
 // memory and by `oblu-lang-tool fill` (which then exits 2 and writes
 // nothing).
+#include "MemoryFiles.h"
 #include "TestSupport.h"
 
 #include "uLangEditorCore.Memory.h"
@@ -37,39 +38,6 @@ TLangEditorMemoryUnit Unit(const QString &source, const QString &target, const Q
     return {source, target, QStringLiteral("earlier.lng"), key};
 }
 
-// A memory of this editor that knows "Close", with enough other texts to
-// span many pages (a cut then lands inside the data).
-void MakeMemory(const QString &file)
-{
-    TLangEditorMemory memory(file);
-    ASSERT_EQ(memory.State(), TLangEditorMemoryState::Ready) << memory.Error().toStdString();
-    std::vector<TLangEditorMemoryUnit> units{
-        Unit(QStringLiteral("Close"), QStringLiteral("Schließen"), QStringLiteral("Main\\Close"))};
-    for (int i = 0; i < 400; ++i)
-        units.push_back(Unit(QStringLiteral("Message number %1 of the product's long list").arg(i),
-                             QStringLiteral("Meldung Nummer %1 der langen Liste").arg(i),
-                             QStringLiteral("Messages\\M%1").arg(i)));
-    ASSERT_TRUE(memory.StoreFile(kGerman, QStringLiteral("earlier.lng"), units));
-}
-
-// Statements on a connection of the test's own, closed at once.
-void Sql(const QString &file, const QStringList &statements)
-{
-    const QString name = QStringLiteral("damaged-memory-test");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        ASSERT_TRUE(db.open());
-        for (const QString &statement : statements) {
-            QSqlQuery query(db);
-            ASSERT_TRUE(query.exec(statement))
-                << statement.toStdString() << ": " << query.lastError().text().toStdString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
 // Another connection that holds a lock on the memory as long as it lives.
 class TLockHolder {
 public:
@@ -99,16 +67,6 @@ public:
 private:
     static constexpr const char *kName = "damaged-memory-lock";
 };
-
-QByteArray Bytes(qsizetype count, quint32 seed)
-{
-    QByteArray bytes(count, '\0');
-    for (char &byte : bytes) {
-        seed = seed * 1664525u + 1013904223u;
-        byte = char(seed >> 24);
-    }
-    return bytes;
-}
 
 // Byte 18 of the header, the write version, is 2 for a WAL database.
 bool InWalMode(const QByteArray &database)
@@ -207,7 +165,7 @@ TEST(DamagedMemory, IsRefusedWithItsReasonAndLeftAsItWas)
          true,
          2},
         {"random bytes",
-         [](const QString &file) { WriteBytes(file, Bytes(8192, 7)); },
+         [](const QString &file) { WriteBytes(file, PseudoRandomBytes(8192, 7)); },
          {},
          TLangEditorMemoryState::Damaged,
          "file is not a database",
