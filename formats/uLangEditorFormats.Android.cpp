@@ -44,7 +44,7 @@ const QString kTrailerKey = QStringLiteral("trailer");
 const QString kOrderKey = QStringLiteral("order");
 const QString kInfoKey = QStringLiteral("info");
 const QString kInfoKeysKey = QStringLiteral("infokeys");
-const QString kSourceKey = QStringLiteral("source");
+const QString kBytesKey = QStringLiteral("bytes");
 const QString kSpansKey = QStringLiteral("spans");
 const QString kLineEndKey = QStringLiteral("lineend");
 const QString kIndentKey = QStringLiteral("indent");
@@ -167,9 +167,131 @@ void WriteMeta(TBRKIniFile &doc, const QString &key, const QString &value)
     doc.WriteString(AndroidResources::MetaSection, key, EscapeMeta(value));
 }
 
+// A meta line the caller built whole ("key=value", the value one line of
+// its own making), taken into the document without another copy.
+void AddMetaLine(TBRKIniFile &doc, const QString &key, const QString &line)
+{
+    TBRKIniFileSection *section = doc.GetSection(AndroidResources::MetaSection, true);
+    qsizetype index = -1;
+    if (section->FindKey(key, index))
+        section->WriteString(key, line.sliced(key.size() + 1));
+    else
+        section->Add(line);
+}
+
+// A meta value as the document holds it, without a copy; empty when missing.
+// The view lasts while the document is not changed.
+QStringView MetaView(TBRKIniFile &doc, const QString &key)
+{
+    TBRKIniFileSection *section = doc.GetSection(AndroidResources::MetaSection, false);
+    qsizetype index = -1;
+    if (!section || !section->FindKey(key, index))
+        return {};
+    const QString &line = section->Strings(index);
+    return QStringView(line).sliced(TBRKIniFileSection::KeyOf(line).size() + 1);
+}
+
+// A file's bytes as a meta line: one character per byte, printable ASCII as
+// itself and every other byte b as U+0100 + b. So the value stays one line of
+// the document (and of a recovery copy) without an escape pass, an undo copy
+// shares it, and its offsets are the file's byte offsets.
+QString BytesLine(const QString &key, QByteArrayView bytes)
+{
+    QString line(key.size() + 1 + bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(line.data());
+    out = std::copy(key.utf16(), key.utf16() + key.size(), out);
+    *out++ = u'=';
+    const unsigned char *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = in[i];
+        out[i] = char16_t(b >= 0x20 && b < 0x7F ? b : 0x100 + b);
+    }
+    return line;
+}
+
+// The bytes of such a value; false when it holds a character no byte gives
+// (a damaged document).
+bool BytesOf(QStringView value, QByteArray &bytes)
+{
+    bytes.resize(value.size());
+    const char16_t *in = value.utf16();
+    char *out = bytes.data();
+    char16_t over = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        over |= char16_t(in[i] & 0xFE00);
+        out[i] = char(in[i] & 0xFF);
+    }
+    return over == 0;
+}
+
 bool IsQuantity(QStringView text)
 {
     return AndroidResources::PluralQuantities().contains(text);
+}
+
+// What a resource holds as the document has it, folded into 64 bits: the
+// import files it with the resource's bytes, and a save copies those bytes
+// only while the document still gives the same print. A resource that
+// differs in any text, item or attribute is written anew. The element and
+// its note are told apart, since the note stands before the element in the
+// file's text. Each step folds four characters and cannot map two different
+// prints onto one, so texts that differ in one place always differ in print.
+constexpr quint64 kPrintBasis = 0xcbf29ce484222325ULL;
+constexpr quint64 kPrintPrime = 0x9e3779b97f4a7c15ULL;
+
+inline quint64 PrintStep(quint64 print, quint64 word)
+{
+    print = (print ^ word) * kPrintPrime;
+    return print ^ (print >> 29);
+}
+
+quint64 PrintText(quint64 print, QStringView text)
+{
+    // Two lanes of four characters each, so that the steps of one do not
+    // wait for those of the other; the second starts on its own and joins
+    // by a step, which keeps a lane that differs a print that differs.
+    const char16_t *p = text.utf16();
+    qsizetype left = text.size();
+    quint64 other = 0x2545f4914f6cdd1dULL; // a lane of its own, whatever came before
+    for (; left >= 8; left -= 8, p += 8) {
+        quint64 words[2];
+        std::memcpy(words, p, sizeof words);
+        print = PrintStep(print, words[0]);
+        other = PrintStep(other, words[1]);
+    }
+    for (; left > 0; left -= 4, p += 4) {
+        quint64 word = 0;
+        std::memcpy(&word, p, size_t(std::min<qsizetype>(left, 4)) * sizeof(char16_t));
+        print = PrintStep(print, word);
+    }
+    // The length ends the text, so that "ab" + "c" differs from "a" + "bc".
+    return PrintStep(PrintStep(print, other), quint64(text.size()) | 0x8000000000000000ULL);
+}
+
+quint64 PrintNumber(quint64 print, quint64 number)
+{
+    return PrintStep(print, number ^ 0x4000000000000000ULL);
+}
+
+// The print of a resource: its kind, key, text or items (by their index, in
+// order), and its attributes as the notes section holds them.
+quint64 ElementPrint(AndroidResources::TEntryKind kind, QStringView resource, QStringView value,
+                     const std::vector<std::pair<int, QStringView>> &items, QStringView attributes)
+{
+    quint64 print = PrintNumber(kPrintBasis, quint64(kind));
+    print = PrintText(print, resource);
+    if (kind == AndroidResources::TEntryKind::String)
+        print = PrintText(print, value);
+    for (const auto &[index, item] : items)
+        print = PrintText(PrintNumber(print, quint64(index)), item);
+    return PrintText(print, attributes);
+}
+
+// The print of a note as the notes section holds it; a resource without a
+// note has none.
+quint64 NotePrint(QStringView note)
+{
+    return PrintText(kPrintBasis, note);
 }
 
 // --- Where each resource stands in the file's bytes ----------------------------
@@ -180,6 +302,13 @@ bool IsQuantity(QStringView text)
 // comments before it) in the UTF-8 text the parser read. The reader has
 // checked the text already, so this scan only has to find where the markup
 // of well-formed XML ends.
+
+// Whether the markup at `at` starts with `marker` (a literal, compared in
+// place: the scan asks this at every "<" of the file).
+template <qsizetype N> bool Opens(QByteArrayView text, qsizetype at, const char (&marker)[N])
+{
+    return text.size() - at >= N - 1 && std::memcmp(text.data() + at, marker, N - 1) == 0;
+}
 
 // The byte after the end of what starts at `at` and ends with `marker`
 // ("-->", "]]>", "?>"); the text's end when the marker is missing.
@@ -214,14 +343,13 @@ qsizetype AfterTag(QByteArrayView text, qsizetype at, bool *selfClosing = nullpt
 // everything inside it.
 qsizetype AfterMarkup(QByteArrayView text, qsizetype at)
 {
-    const QByteArrayView rest = text.sliced(at);
-    if (rest.startsWith("<!--"))
+    if (Opens(text, at, "<!--"))
         return After(text, at + 4, "-->");
-    if (rest.startsWith("<![CDATA["))
+    if (Opens(text, at, "<![CDATA["))
         return After(text, at + 9, "]]>");
-    if (rest.startsWith("<?"))
+    if (Opens(text, at, "<?"))
         return After(text, at + 2, "?>");
-    if (rest.startsWith("<!")) {
+    if (Opens(text, at, "<!")) {
         // A DOCTYPE: its internal subset in brackets may hold ">" in
         // declarations, quoted values and comments.
         int depth = 0;
@@ -232,7 +360,7 @@ qsizetype AfterMarkup(QByteArrayView text, qsizetype at)
                 quote = c == quote ? 0 : quote;
             else if (c == '"' || c == '\'')
                 quote = c;
-            else if (c == '<' && text.sliced(i).startsWith("<!--"))
+            else if (c == '<' && Opens(text, i, "<!--"))
                 i = After(text, i + 4, "-->") - 1;
             else if (c == '[')
                 ++depth;
@@ -254,10 +382,9 @@ qsizetype AfterMarkup(QByteArrayView text, qsizetype at)
             i = next;
             continue;
         }
-        const QByteArrayView here = text.sliced(i);
-        if (here.startsWith("<!--") || here.startsWith("<![CDATA[") || here.startsWith("<?")) {
+        if (Opens(text, i, "<!--") || Opens(text, i, "<![CDATA[") || Opens(text, i, "<?")) {
             i = AfterMarkup(text, i);
-        } else if (here.startsWith("</")) {
+        } else if (Opens(text, i, "</")) {
             i = AfterTag(text, i);
             if (--depth <= 0)
                 return i;
@@ -283,6 +410,52 @@ struct TSpan {
     qsizetype End = 0;
 };
 
+// What a resource held when read: the print of its element and, when it has
+// a note, of the note.
+struct TPrints {
+    quint64 Element = 0;
+    bool HasNote = false;
+    quint64 Note = 0;
+};
+
+// Writes the digits of a number (lower-case beyond 9) and returns the place
+// after them.
+template <int Base> char16_t *WriteNumber(char16_t *out, quint64 number)
+{
+    char16_t digits[24];
+    int at = 24;
+    do {
+        const int digit = int(number % Base);
+        digits[--at] = char16_t(digit < 10 ? u'0' + digit : u'a' + digit - 10);
+        number /= Base;
+    } while (number != 0);
+    return std::copy(digits + at, digits + 24, out);
+}
+
+// One element in the note of where the resources stand ("spans"): a tab,
+// the lengths of the white space before its note, of the note with what
+// follows it up to the element, and of the element, the print of the
+// element and that of its note (empty without one), its key.
+void AppendSpan(QString &line, const TSpan &span, const TPrints &prints, QStringView key)
+{
+    char16_t buffer[3 * 21 + 2 * 17 + 1];
+    char16_t *out = buffer;
+    *out++ = u'\t';
+    out = WriteNumber<10>(out, quint64(span.NoteStart - span.Start));
+    *out++ = u',';
+    out = WriteNumber<10>(out, quint64(span.ElementStart - span.NoteStart));
+    *out++ = u',';
+    out = WriteNumber<10>(out, quint64(span.End - span.ElementStart));
+    *out++ = u',';
+    out = WriteNumber<16>(out, prints.Element);
+    *out++ = u',';
+    if (prints.HasNote)
+        out = WriteNumber<16>(out, prints.Note);
+    *out++ = u',';
+    line.append(reinterpret_cast<const QChar *>(buffer), out - buffer);
+    line.append(key);
+}
+
 // The layout of the root element in the text: where its content starts and
 // ends and the spans of its child elements. Empty (Found false) for a root
 // that has no end tag.
@@ -293,6 +466,24 @@ struct TRootSpans {
     qsizetype ContentEnd = 0;   // the "<" of </resources>
     std::vector<TSpan> Elements;
 };
+
+// The start of that note: the key, the root's three offsets in the file.
+QString SpansLineStart(const QString &key, const TRootSpans &root, qsizetype base, qsizetype room)
+{
+    QString line;
+    line.reserve(room);
+    line += key;
+    line += u'=';
+    char16_t buffer[3 * 21];
+    char16_t *out = buffer;
+    out = WriteNumber<10>(out, quint64(root.TagEnd + base));
+    *out++ = u',';
+    out = WriteNumber<10>(out, quint64(root.ContentStart + base));
+    *out++ = u',';
+    out = WriteNumber<10>(out, quint64(root.ContentEnd + base));
+    line.append(reinterpret_cast<const QChar *>(buffer), out - buffer);
+    return line;
+}
 
 TRootSpans ScanRoot(QByteArrayView text)
 {
@@ -323,14 +514,13 @@ TRootSpans ScanRoot(QByteArrayView text)
                 return root;
             continue;
         }
-        const QByteArrayView here = text.sliced(at);
-        if (here.startsWith("</")) {
+        if (Opens(text, at, "</")) {
             root.ContentEnd = at;
             root.Found = true;
             return root;
         }
-        const bool isElement = !here.startsWith("<!") && !here.startsWith("<?");
-        if (here.startsWith("<!--") && span.NoteStart < 0)
+        const bool isElement = !Opens(text, at, "<!") && !Opens(text, at, "<?");
+        if (span.NoteStart < 0 && Opens(text, at, "<!--"))
             span.NoteStart = at;
         const qsizetype end = AfterMarkup(text, at);
         if (isElement) {
@@ -491,16 +681,32 @@ public:
     // The bytes the document was read from: a file that is not one of the
     // product's own is then saved as it was read, but for what the translator
     // changes (see TSourceSpans).
-    void SetSource(QByteArrayView bytes) { m_source = bytes; }
+    // keep: whether the document keeps them for a save (not for a template,
+    // which is never saved).
+    void SetSource(QByteArrayView bytes, bool keep)
+    {
+        m_source = bytes;
+        m_keepSource = keep;
+    }
 
     // The file's text and where its resources stand, when a save can copy
     // what was not changed: UTF-8 as it was read, XML read to the end, no
     // "langInfo_" strings. Empty otherwise.
     struct TSourceSpans {
-        QByteArrayView Text; // UTF-8 as the parser read it (no byte-order mark)
+        QByteArrayView File; // the file's bytes
+        QByteArrayView Text; // UTF-8 as the parser read it (File without a byte-order mark)
         qsizetype Base = 0;  // bytes of the file before Text (a byte-order mark)
         TRootSpans Root;
         std::vector<QString> Keys; // per element of Root: its resource key, raw:N, or empty
+        // Per element: what its resource held as the import wrote it. Known
+        // (PrintsKnown) when every resource key of the file was plain and
+        // unique ignoring case and the document held nothing before: then
+        // each resource's lines are its own, as a save collects them.
+        std::vector<TPrints> Prints;
+        bool PrintsKnown = false;
+        // With PrintsKnown, the note of the spans as written while reading
+        // (each element's key and texts are at hand then).
+        QString Line;
     };
     const TSourceSpans &Spans() const { return m_spans; }
 
@@ -517,18 +723,33 @@ public:
         if (resources.IsNull())
             return;
         m_result.ResourcesFound = true;
+        // The prints are taken while reading only into an empty document,
+        // whose lines are then all this file's.
+        const auto lines = [this](const QString &name) {
+            const TBRKIniFileSection *section = m_doc.GetSection(name, false);
+            return section ? section->Count() : 0;
+        };
+        m_printsKnown = lines(kGeneralSection) == 0 && lines(AndroidResources::MetaSection) == 0;
         ReadEntities();
         if (m_infoOnly) {
             ReadInfo(resources);
             return;
         }
-        if (m_source.data() && !xml.HasError()) {
-            m_spans.Text = XmlText::Utf8AsItIs(m_source);
+        const QByteArrayView utf8 = m_source.data() ? XmlText::Utf8AsItIs(m_source) : QByteArrayView();
+        if (utf8.data())
+            m_mayReferToUndeclared = MayReferToUndeclared(utf8);
+        if (m_keepSource && !xml.HasError()) {
+            m_spans.Text = utf8;
             if (m_spans.Text.data()) {
+                m_spans.File = m_source;
                 m_spans.Base = m_source.size() - m_spans.Text.size();
                 m_spans.Root = ScanRoot(m_spans.Text);
             }
         }
+        m_printsKnown = m_printsKnown && m_spans.Root.Found;
+        if (m_printsKnown)
+            m_spans.Line = SpansLineStart(kSpansKey, m_spans.Root, m_spans.Base,
+                                          64 + qsizetype(m_spans.Root.Elements.size()) * 64);
 
         QString header;
         bool afterRoot = false;
@@ -568,6 +789,10 @@ public:
             m_spans.Root.Found && !m_hasInfo && m_spans.Root.Elements.size() == m_spans.Keys.size();
         if (!copied)
             m_spans = TSourceSpans();
+        else
+            m_spans.PrintsKnown = m_printsKnown && UniqueResources();
+        if (!m_spans.PrintsKnown)
+            m_spans.Line.clear();
         if (!copied)
             m_result.Losses.append(m_structureLosses);
     }
@@ -607,6 +832,32 @@ private:
         }
         if (report && !m_entities.isEmpty())
             WriteMeta(m_doc, kEntitiesKey, m_entities.join(u'\t'));
+    }
+
+    // Whether the file's text may refer to an entity it does not declare:
+    // false when every "&" of its UTF-8 text starts a character reference,
+    // one of XML's five or an entity of the DOCTYPE. The texts then need not
+    // be searched for such a reference one by one.
+    bool MayReferToUndeclared(QByteArrayView utf8) const
+    {
+        static const QByteArrayView kPredefined[] = {"lt", "gt", "amp", "apos", "quot"};
+        const char *const end = utf8.data() + utf8.size();
+        for (const char *p = utf8.data(); p < end; ++p) {
+            p = static_cast<const char *>(std::memchr(p, '&', size_t(end - p)));
+            if (!p)
+                return false;
+            if (p + 1 < end && p[1] == '#')
+                continue;
+            const char *const semicolon =
+                static_cast<const char *>(std::memchr(p, ';', size_t(std::min<qsizetype>(end - p, 256))));
+            if (!semicolon)
+                return true;
+            const QByteArrayView name(p + 1, semicolon - p - 1);
+            if (std::find(std::begin(kPredefined), std::end(kPredefined), name) == std::end(kPredefined) &&
+                !m_entities.contains(QString::fromUtf8(name)))
+                return true;
+        }
+        return false;
     }
 
     // A reference to an entity the file does not declare cannot be shown:
@@ -651,7 +902,7 @@ private:
                    bool *empty = nullptr)
     {
         const QString value = AndroidText::Decode(element, m_entities);
-        if (value.contains(u'&'))
+        if (m_mayReferToUndeclared && value.contains(u'&'))
             ReportUndeclaredEntities(key, element);
         qsizetype index = -1;
         bool added = false;
@@ -677,6 +928,7 @@ private:
         if (empty)
             *empty = value.isEmpty();
         target.Section->SetObject(index, qintptr(m_xml.LineOf(element)));
+        m_lastLine = index;
         return true;
     }
 
@@ -754,10 +1006,21 @@ private:
                 blankLine = false;
                 if (m_spans.Root.Found) {
                     // The resource key the element went under: what it added
-                    // to the order, nothing for one the document refused.
+                    // to the order, nothing for one the document refused (or
+                    // could not name: a save copies such an element as it stood).
                     const qsizetype before = m_order.size();
+                    m_written.Lines.clear();
+                    m_written.Known = false;
                     ReadResource(node, comments, rawComments);
-                    m_spans.Keys.push_back(m_order.size() > before ? m_order.last() : QString());
+                    const bool named =
+                        m_order.size() > before && ((m_written.Known && !m_written.Lines.empty()) ||
+                                                    TBRKIniFileSection::KeyProblem(m_order.last()).isEmpty());
+                    m_spans.Keys.push_back(named ? m_order.last() : QString());
+                    m_spans.Prints.push_back(named && m_printsKnown ? WrittenPrints() : TPrints());
+                    const size_t at = m_spans.Keys.size() - 1;
+                    if (m_printsKnown && at < m_spans.Root.Elements.size())
+                        AppendSpan(m_spans.Line, m_spans.Root.Elements[at], m_spans.Prints[at],
+                                   m_spans.Keys[at]);
                 } else {
                     ReadResource(node, comments, rawComments);
                 }
@@ -836,18 +1099,28 @@ private:
         // note: the save writes it again where it belongs.
         if (!comments.isEmpty() && comments.first() == GroupOf(resource))
             comments.removeFirst();
+        m_written.Kind = isString    ? AndroidResources::TEntryKind::String
+                         : isPlurals ? AndroidResources::TEntryKind::PluralItem
+                                     : AndroidResources::TEntryKind::ArrayItem;
+        m_written.Note = {};
+        m_written.Attributes = {};
         if (!comments.isEmpty())
-            WriteMeta(m_doc, kNotePrefix + resource, comments.join(u'\n'));
+            m_written.Note = WriteMetaLine(kNotePrefix + resource, comments.join(u'\n'));
         if (!attributes.isEmpty())
-            WriteMeta(m_doc, kAttrPrefix + resource, attributes);
+            m_written.Attributes = WriteMetaLine(kAttrPrefix + resource, attributes);
+        if (m_printsKnown)
+            m_resourceHashes.push_back(FoldedHash(resource));
 
         bool replaced = false;
         if (isString) {
             // An empty string is a resource of its own (Android shows nothing
             // rather than the default language's text): kept while empty.
             bool empty = false;
-            if (WriteText(m_general, resource, element, &replaced, &empty) && empty)
-                m_empty.append(resource);
+            if (WriteText(m_general, resource, element, &replaced, &empty)) {
+                m_written.Lines.emplace_back(-1, m_lastLine);
+                if (empty)
+                    m_empty.append(resource);
+            }
         } else {
             int index = 0;
             for (const TXmlElement &item : element.Children()) {
@@ -858,6 +1131,7 @@ private:
                     continue;
                 }
                 QString key;
+                int itemIndex = index;
                 if (isPlurals) {
                     const QString quantity = item.Attribute(u"quantity");
                     if (!IsQuantity(quantity)) {
@@ -868,6 +1142,7 @@ private:
                         continue;
                     }
                     key = AndroidResources::PluralItemKey(resource, quantity);
+                    itemIndex = int(AndroidResources::PluralQuantities().indexOf(quantity));
                 } else {
                     key = AndroidResources::ArrayItemKey(resource, index++);
                 }
@@ -878,8 +1153,11 @@ private:
                 bool itemReplaced = false;
                 bool itemEmpty = false;
                 // An empty item is kept as the file had it, as an empty string is.
-                if (WriteText(m_general, key, item, &itemReplaced, &itemEmpty) && itemEmpty)
-                    m_empty.append(key);
+                if (WriteText(m_general, key, item, &itemReplaced, &itemEmpty)) {
+                    m_written.Lines.emplace_back(itemIndex, m_lastLine);
+                    if (itemEmpty)
+                        m_empty.append(key);
+                }
                 replaced = replaced || itemReplaced;
             }
         }
@@ -890,8 +1168,75 @@ private:
                      "one is kept.")
                      .arg(resource));
         }
+        if (replaced)
+            m_printsKnown = false;
+        m_written.Resource = resource;
+        m_written.Known = true;
         m_order.append(resource);
         FollowLayoutOrder(resource);
+    }
+
+    // A meta value written for a resource; its text as the document holds
+    // it, for the resource's print.
+    QStringView WriteMetaLine(const QString &key, const QString &value)
+    {
+        WriteMeta(m_doc, key, value);
+        TBRKIniFileSection *section = m_doc.GetSection(AndroidResources::MetaSection, false);
+        qsizetype index = -1;
+        if (!section || !section->FindKey(key, index))
+            return {};
+        const QString &line = section->Strings(index);
+        return QStringView(line).sliced(key.size() + 1);
+    }
+
+    // The prints of the resource just read, from the lines it wrote: its text
+    // or items (by index), attributes and note.
+    TPrints WrittenPrints() const
+    {
+        TPrints prints;
+        if (!m_written.Known || m_written.Lines.empty())
+            return prints; // nothing in the document: a save has no unit for it
+        QStringView value;
+        std::vector<std::pair<int, QStringView>> items;
+        for (const auto &[index, lineIndex] : m_written.Lines) {
+            const QString &line = m_general.Section->Strings(lineIndex);
+            const QStringView text = QStringView(line).sliced(TBRKIniFileSection::KeyOf(line).size() + 1);
+            if (index < 0)
+                value = text;
+            else
+                items.emplace_back(index, text);
+        }
+        std::sort(items.begin(), items.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        prints.Element = ElementPrint(m_written.Kind, m_written.Resource, value, items, m_written.Attributes);
+        prints.HasNote = !m_written.Note.isEmpty();
+        if (prints.HasNote)
+            prints.Note = NotePrint(m_written.Note);
+        return prints;
+    }
+
+    // A resource key folded as the document compares plain keys, hashed; a
+    // key that is not plain ASCII gets 0, which no print is taken for.
+    static quint64 FoldedHash(const QString &key)
+    {
+        quint64 hash = kPrintBasis;
+        for (const QChar c : key) {
+            char16_t u = c.unicode();
+            if (u < 0x20 || u > 0x7E)
+                return 0;
+            if (u >= u'a' && u <= u'z')
+                u = char16_t(u - (u'a' - u'A'));
+            hash = PrintStep(hash, u);
+        }
+        return hash | 1; // never 0
+    }
+
+    // Whether every resource key was plain and none came twice ignoring
+    // case (a string and a plural of one name included).
+    bool UniqueResources()
+    {
+        std::sort(m_resourceHashes.begin(), m_resourceHashes.end());
+        return (m_resourceHashes.empty() || m_resourceHashes.front() != 0) &&
+               std::adjacent_find(m_resourceHashes.begin(), m_resourceHashes.end()) == m_resourceHashes.end();
     }
 
     // Whether the texts came in the layout's order so far: by group, then by
@@ -949,7 +1294,21 @@ private:
     TAndroidImportResult &m_result;
     const bool m_infoOnly;
     QByteArrayView m_source;
+    bool m_keepSource = false;
+    bool m_mayReferToUndeclared = true; // see MayReferToUndeclared
     TSourceSpans m_spans;
+    // The last text resource as the import wrote it (see WrittenPrints).
+    struct TWritten {
+        bool Known = false;
+        AndroidResources::TEntryKind Kind = AndroidResources::TEntryKind::String;
+        QString Resource;
+        std::vector<std::pair<int, qsizetype>> Lines; // item index (-1 for a string), line in "General"
+        QStringView Note;
+        QStringView Attributes;
+    } m_written;
+    qsizetype m_lastLine = -1; // the line WriteText wrote last
+    bool m_printsKnown = false;
+    std::vector<quint64> m_resourceHashes;
     QStringList m_structureLosses;
     qsizetype m_resourceCount = 0; // elements inside <resources>
     TTarget m_general{kGeneralSection};
@@ -971,16 +1330,16 @@ private:
 void RecordSource(TBRKIniFile &doc, const TImporter::TSourceSpans &spans);
 
 void FillDocument(TBRKIniFile &doc, const TXmlDocument &xml, const QString &fileName,
-                  TAndroidImportResult &result, bool infoOnly = false, QByteArrayView source = {})
+                  TAndroidImportResult &result, bool infoOnly = false, QByteArrayView source = {},
+                  bool keepSource = false)
 {
     doc.BeginUpdate();
     try {
         TImporter importer(doc, xml, result, infoOnly);
-        importer.SetSource(source);
+        importer.SetSource(source, keepSource);
         importer.Run(fileName);
         if (importer.Spans().Root.Found)
-            if (!qEnvironmentVariableIsSet("H7A_NOREC"))
-                RecordSource(doc, importer.Spans());
+            RecordSource(doc, importer.Spans());
     } catch (...) {
         doc.EndUpdate();
         throw;
@@ -997,6 +1356,18 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, const QString &fileNam
 
 void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, const QString &fileName,
                                         TAndroidImportResult *result) const
+{
+    ImportFile(doc, fileName, result, true);
+}
+
+void TLocalizationFormatAndroid::ImportForReading(TBRKIniFile &doc, const QString &fileName,
+                                                  TAndroidImportResult *result) const
+{
+    ImportFile(doc, fileName, result, false);
+}
+
+void TLocalizationFormatAndroid::ImportFile(TBRKIniFile &doc, const QString &fileName,
+                                            TAndroidImportResult *result, bool forSaving) const
 {
     TAndroidImportResult local;
     TAndroidImportResult &out = result ? *result : local;
@@ -1015,7 +1386,7 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, const QString &fileNam
     TXmlDocument xml;
     if (out.FileRead)
         xml.LoadFromBytes(bytes);
-    FillDocument(doc, xml, fileName, out, false, bytes);
+    FillDocument(doc, xml, fileName, out, false, bytes, forSaving);
 }
 
 namespace {
@@ -1081,7 +1452,7 @@ void TLocalizationFormatAndroid::Import(TBRKIniFile &doc, TBRKStream &stream,
     TXmlDocument xml;
     xml.LoadFromBytes(bytes);
     out.FileRead = true;
-    FillDocument(doc, xml, QString(), out, false, bytes);
+    FillDocument(doc, xml, QString(), out, false, bytes, true);
 }
 
 // --- Export --------------------------------------------------------------------
@@ -1191,42 +1562,10 @@ struct TUnit {
     }
 };
 
-// What a resource holds as the document has it, folded into 64 bits: the
-// import files it with the resource's bytes, and a save copies those bytes
-// only while the document still gives the same print. A resource that
-// differs in any text, item or attribute is written anew. The element and
-// its note are told apart, since the note stands before the element in the
-// file's text.
-constexpr quint64 kPrintBasis = 0xcbf29ce484222325ULL;
-constexpr quint64 kPrintPrime = 0x100000001b3ULL;
-
-quint64 PrintText(quint64 print, QStringView text)
-{
-    for (const QChar c : text)
-        print = (print ^ c.unicode()) * kPrintPrime;
-    // The length ends the text, so that "ab" + "c" differs from "a" + "bc".
-    return (print ^ (quint64(text.size()) | 0x10000U)) * kPrintPrime;
-}
-
-quint64 PrintNumber(quint64 print, quint64 number)
-{
-    return (print ^ (number | 0x100000000ULL)) * kPrintPrime;
-}
-
 quint64 ElementPrint(const TUnit &unit)
 {
-    quint64 print = PrintNumber(kPrintBasis, quint64(unit.Kind));
-    print = PrintText(print, unit.Resource);
-    if (unit.Kind == AndroidResources::TEntryKind::String)
-        print = PrintText(print, unit.Value);
-    for (const auto &[index, value] : unit.Items)
-        print = PrintText(PrintNumber(print, quint64(index)), value);
-    return PrintText(print, unit.Meta ? unit.Meta->Attributes : QStringView());
-}
-
-quint64 NotePrint(const TUnit &unit)
-{
-    return PrintText(kPrintBasis, unit.Meta ? unit.Meta->Note : QStringView());
+    return ElementPrint(unit.Kind, unit.Resource, unit.Value, unit.Items,
+                        unit.Meta ? unit.Meta->Attributes : QStringView());
 }
 
 // How a resource written anew is laid out: the line end, the indentation of
@@ -1247,6 +1586,7 @@ struct TChunk {
     qsizetype End = 0;
     quint64 Element = 0;
     quint64 Note = 0;
+    bool HasNote = false;
     QStringView Key;
 };
 
@@ -1296,47 +1636,45 @@ public:
             AndroidText::AppendUtf8(file.End, ReadMeta(m_doc, kTrailerKey));
     }
 
-    // Files the file's text and the place and print of every resource in it
-    // (the import calls this once the document is filled). Offsets count
-    // bytes of the whole file, its byte-order mark included.
+    // Files the file's bytes and the place and print of every resource in
+    // them (the import calls this once the document is filled). The root's
+    // offsets count bytes of the whole file, its byte-order mark included;
+    // each element is told by the lengths of the white space before its
+    // note, of the note with what follows it up to the element, and of the
+    // element, from the end of the one before.
     void Record(const TImporter::TSourceSpans &spans)
     {
-        if (spans.Keys.size() != spans.Root.Elements.size())
-            return;
-        CollectUnits(false);
-        std::vector<const TUnit *> unitOf;
-        std::vector<char> earlier;
-        MatchChunks(
-            spans.Keys, [](const QString &key) { return QStringView(key); }, unitOf, earlier, nullptr);
-        const qsizetype base = spans.Base;
         const TRootSpans &root = spans.Root;
-        QString text;
-        text.reserve(qsizetype(root.Elements.size()) * 64);
-        for (const qsizetype offset : {root.TagEnd, root.ContentStart}) {
-            AppendNumber(text, quint64(offset + base));
-            text += u',';
-        }
-        AppendNumber(text, quint64(root.ContentEnd + base));
-        for (size_t i = 0; i < root.Elements.size(); ++i) {
-            const TSpan &span = root.Elements[i];
-            const TUnit *unit = unitOf[i];
-            text += u'\t';
-            for (const qsizetype offset : {span.Start, span.NoteStart, span.ElementStart, span.End}) {
-                AppendNumber(text, quint64(offset + base));
-                text += u',';
+        const size_t count = root.Elements.size();
+        if (spans.Keys.size() != count)
+            return;
+        std::vector<TPrints> found;
+        if (!spans.PrintsKnown || spans.Prints.size() != count) {
+            // Some resource may share its lines with another: the prints are
+            // taken as a save reads the document.
+            CollectUnits(false);
+            std::vector<const TUnit *> unitOf;
+            std::vector<char> earlier;
+            MatchChunks(
+                spans.Keys, [](const QString &key) { return QStringView(key); }, unitOf, earlier, nullptr);
+            found.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                if (const TUnit *unit = unitOf[i]) {
+                    found[i].Element = ElementPrint(*unit);
+                    found[i].HasNote = !NoteOf(*unit).isEmpty();
+                    found[i].Note = found[i].HasNote ? NotePrint(NoteOf(*unit)) : 0;
+                }
             }
-            AppendNumber(text, unit ? ElementPrint(*unit) : 0, 16);
-            text += u',';
-            AppendNumber(text, unit ? NotePrint(*unit) : 0, 16);
-            text += u',';
-            text += spans.Keys[i];
         }
-        WriteMeta(m_doc, kSpansKey, text);
-        // The text as Qt reads UTF-8 loses a byte-order mark: it is put back.
-        QString text16 = QString::fromUtf8(spans.Text);
-        if (base > 0)
-            text16.prepend(QChar(0xFEFF));
-        WriteMeta(m_doc, kSourceKey, text16);
+        QString line = spans.Line;
+        if (line.isEmpty() || !found.empty()) {
+            const std::vector<TPrints> &prints = found.empty() ? spans.Prints : found;
+            line = SpansLineStart(kSpansKey, root, spans.Base, 64 + qsizetype(count) * 64);
+            for (size_t i = 0; i < count; ++i)
+                AppendSpan(line, root.Elements[i], prints[i], spans.Keys[i]);
+        }
+        AddMetaLine(m_doc, kSpansKey, line);
+        AddMetaLine(m_doc, kBytesKey, BytesLine(kBytesKey, spans.File));
 
         // The file's style for what is written anew: its first line end,
         // the indentation of its first resource.
@@ -1369,6 +1707,16 @@ private:
     }
 
     static bool IsResourceKey(QStringView key) { return !key.isEmpty() && !key.startsWith(kRawPrefix); }
+
+    // The note of a resource as the notes section holds it; empty without one.
+    static QStringView NoteOf(const TUnit &unit) { return unit.Meta ? unit.Meta->Note : QStringView(); }
+
+    // Whether a resource has the note its chunk had when read.
+    static bool SameNote(const TUnit &unit, const TChunk &chunk)
+    {
+        const QStringView note = NoteOf(unit);
+        return chunk.HasNote ? !note.isEmpty() && NotePrint(note) == chunk.Note : note.isEmpty();
+    }
 
     // Each chunk of a resource with the unit that holds it now (null for one
     // gone), whether a later chunk has the same resource (the document holds
@@ -1430,18 +1778,6 @@ private:
             chunks, [](const TChunk &chunk) { return chunk.Key; }, unitOf, earlier, added);
     }
 
-    static void AppendNumber(QString &text, quint64 number, int base = 10)
-    {
-        char16_t digits[24];
-        int at = 24;
-        do {
-            const int digit = int(number % quint64(base));
-            digits[--at] = char16_t(digit < 10 ? u'0' + digit : u'a' + digit - 10);
-            number /= quint64(base);
-        } while (number != 0);
-        text.append(reinterpret_cast<const QChar *>(digits + at), 24 - at);
-    }
-
     // The chunks filed by Record; false when the note is damaged.
     static bool ParseChunks(QStringView text, qsizetype size, qsizetype (&root)[3],
                             std::vector<TChunk> &chunks)
@@ -1449,50 +1785,47 @@ private:
         qsizetype last = 0;
         bool first = true;
         for (const QStringView item : text.tokenize(u'\t')) {
-            qsizetype numbers[4] = {};
-            quint64 prints[2] = {};
-            qsizetype field = 0;
+            // The root: three offsets. An element: three lengths, the print
+            // of the element and that of its note (empty without one), the key.
+            const int wanted = first ? 3 : 5;
+            qsizetype numbers[3] = {};
+            TChunk chunk;
             qsizetype at = 0;
-            const int wanted = first ? 3 : 6;
-            while (field < wanted) {
+            for (int field = 0; field < wanted; ++field) {
                 const qsizetype comma = item.indexOf(u',', at);
+                if (comma < 0 && field + 1 < wanted + (first ? 0 : 1))
+                    return false;
                 const QStringView part = comma < 0 ? item.sliced(at) : item.sliced(at, comma - at);
+                at = comma < 0 ? item.size() : comma + 1;
                 bool ok = false;
-                if (first) {
-                    root[field] = part.toLongLong(&ok);
-                } else if (field < 4) {
+                if (field < 3) {
                     numbers[field] = part.toLongLong(&ok);
+                    ok = ok && numbers[field] >= 0;
+                } else if (field == 3) {
+                    chunk.Element = part.toULongLong(&ok, 16);
                 } else {
-                    prints[field - 4] = part.toULongLong(&ok, 16);
+                    chunk.HasNote = !part.isEmpty();
+                    ok = !chunk.HasNote;
+                    if (chunk.HasNote)
+                        chunk.Note = part.toULongLong(&ok, 16);
                 }
                 if (!ok)
                     return false;
-                ++field;
-                if (comma < 0) {
-                    at = item.size() + 1;
-                    break;
-                }
-                at = comma + 1;
             }
-            if (field < wanted)
-                return false;
             if (first) {
+                std::copy(std::begin(numbers), std::end(numbers), std::begin(root));
                 if (!(0 <= root[0] && root[0] < root[1] && root[1] <= root[2] && root[2] <= size))
                     return false;
                 last = root[1];
                 first = false;
                 continue;
             }
-            const TChunk chunk{numbers[0],
-                               numbers[1],
-                               numbers[2],
-                               numbers[3],
-                               prints[0],
-                               prints[1],
-                               at <= item.size() ? item.sliced(at) : QStringView()};
-            if (!(chunk.Start == last && chunk.Start <= chunk.NoteStart &&
-                  chunk.NoteStart <= chunk.ElementStart && chunk.ElementStart < chunk.End &&
-                  chunk.End <= root[2]))
+            chunk.Start = last;
+            chunk.NoteStart = chunk.Start + numbers[0];
+            chunk.ElementStart = chunk.NoteStart + numbers[1];
+            chunk.End = chunk.ElementStart + numbers[2];
+            chunk.Key = item.sliced(at);
+            if (!(numbers[2] > 0 && chunk.End <= root[2]))
                 return false;
             last = chunk.End;
             chunks.push_back(chunk);
@@ -1507,10 +1840,10 @@ private:
     // holds no usable note of the file's text.
     bool CopyFile(TFile &file)
     {
-        const QString spans = ReadMeta(m_doc, kSpansKey);
-        if (spans.isEmpty())
+        const QStringView spans = MetaView(m_doc, kSpansKey);
+        QByteArray source;
+        if (spans.isEmpty() || !BytesOf(MetaView(m_doc, kBytesKey), source))
             return false;
-        const QByteArray source = ReadMeta(m_doc, kSourceKey).toUtf8();
         qsizetype root[3] = {};
         std::vector<TChunk> chunks;
         if (!ParseChunks(spans, source.size(), root, chunks))
@@ -1562,12 +1895,12 @@ private:
                     out += whole;
             } else if (earlier[i]) {
                 out += whole;
-            } else if (unit && ElementPrint(*unit) == chunk.Element && NotePrint(*unit) == chunk.Note) {
+            } else if (unit && ElementPrint(*unit) == chunk.Element && SameNote(*unit, chunk)) {
                 out += whole;
             } else if (unit && !IsEmpty(*unit)) {
                 const QByteArrayView lead = text.sliced(chunk.Start, chunk.ElementStart - chunk.Start);
                 const QByteArray ownIndent = IndentBefore(lead, indent).toByteArray();
-                if (NotePrint(*unit) == chunk.Note) {
+                if (SameNote(*unit, chunk)) {
                     out += lead;
                 } else {
                     out += text.sliced(chunk.Start, chunk.NoteStart - chunk.Start);

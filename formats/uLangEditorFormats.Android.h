@@ -78,15 +78,20 @@
 //                which tells the language when File/LangId does not
 //   - infokeys   the file's "langInfo_" keys beyond Name, Author and LangId
 //                (VersionId, Comment, ...), tab-separated: written after them
-//   - source     another app's file (no langInfo_ strings), UTF-8 and read to
-//                its end: its whole text as read. A save copies every resource
-//                the translator did not change byte for byte from it, with the
-//                white space and comments before it, and everything around the
-//                resources; a changed one is written anew in the file's style
-//                (lineend, indent), a deleted one leaves with its note, a new
-//                one goes after the resource before it in "General"
-//   - spans      where each element of <resources> stands in source and a
-//                print of what it held when read (see TExporter::Record)
+//   - bytes      another app's file (no langInfo_ strings), UTF-8 and read to
+//                its end: its bytes as read, one character per byte (printable
+//                ASCII as itself, any other byte b as U+0100 + b), so that the
+//                value is one line without escapes. A save copies every
+//                resource the translator did not change byte for byte from it,
+//                with the white space and comments before it, and everything
+//                around the resources; a changed one is written anew in the
+//                file's style (lineend, indent), a deleted one leaves with its
+//                note, a new one goes after the resource before it in "General".
+//                Not kept for a template (ImportForReading), which is never saved
+//   - spans      (unescaped) where the root's content stands in bytes, then per
+//                element of <resources> the lengths of what precedes it and of
+//                itself, a print of what it held when read and of its note
+//                (see TExporter::Record), and its resource key
 //   - lineend    the file's line end ("\r\n", "\n", or empty for one line)
 //   - indent     the indentation of its first resource
 //   A document without this section (one made in the editor, or read from a

@@ -129,6 +129,10 @@ public:
     void Import(TBRKIniFile &doc, const QString &fileName, TAndroidImportResult *result) const;
     // The same from the rest of an open stream.
     void Import(TBRKIniFile &doc, TBRKStream &stream, TAndroidImportResult *result) const;
+    // As Import with a result, for a document that is only read and never
+    // saved (a template): the file's own text, which only a save copies
+    // from, is not kept in the document.
+    void ImportForReading(TBRKIniFile &doc, const QString &fileName, TAndroidImportResult *result) const;
     // UTF-8 without byte-order mark, CR LF line ends, none after the closing
     // "</resources>". The three "langInfo_" entries (Name, Author, LangId, also
     // when empty, unless the file read held none and they are still empty),
@@ -151,6 +155,9 @@ public:
 
 private:
     TLocalizationFormatAndroid() = default;
+    // The Import of a file; forSaving keeps the file's own text for a save.
+    void ImportFile(TBRKIniFile &doc, const QString &fileName, TAndroidImportResult *result,
+                    bool forSaving) const;
 };
 
 // The object the text exchange formats write entries to: plain text writes

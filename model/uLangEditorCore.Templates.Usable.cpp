@@ -30,7 +30,7 @@ TLangTemplateUse ReadTemplate(TLangIniFile &doc, const QString &path, const TLoc
     const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
     TAndroidImportResult result;
     if (&format == android)
-        android->Import(doc, path, &result);
+        android->ImportForReading(doc, path, &result); // a template is never saved
     else
         format.Import(doc, path);
     doc.SetModified(false);

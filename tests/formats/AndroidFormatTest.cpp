@@ -537,7 +537,7 @@ TEST(AndroidFormat, SavedFileOpensToTheSameDocument)
         // The one deliberate change of a save that writes a text anew: three
         // full stops become the ellipsis. Another app's file is copied as it was.
         QString expected = text(doc);
-        if (!doc.ExistsKey(AndroidResources::MetaSection, QStringLiteral("source")))
+        if (!doc.ExistsKey(AndroidResources::MetaSection, QStringLiteral("bytes")))
             expected.replace(QStringLiteral("..."), QStringLiteral("\u2026"));
         EXPECT_EQ(text(again).toStdString(), expected.toStdString()) << file;
     }

@@ -274,6 +274,72 @@ TEST(AndroidRoundTrip, CompilerRefusalsAreReportedInsteadOfMarked)
     EXPECT_FALSE(Save(doc).contains("formatted=\"false\">%s von %s"));
 }
 
+// A save copies a resource only while it holds what it held when read: a
+// change of one character anywhere in a text, a note or an attribute, a
+// text one character longer, or two plural items that swap their texts, is
+// written.
+TEST(AndroidRoundTrip, EveryChangeOfAResourceIsWritten)
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                           "<resources>\n"
+                           "    <!-- A note of nineteen -->\n"
+                           "    <string name=\"long\" tools:ignore=\"Typos\">abcdefghijklmnopqrstu</string>\n"
+                           "    <plurals name=\"songs\">\n"
+                           "        <item quantity=\"one\">a song</item>\n"
+                           "        <item quantity=\"other\">songs</item>\n"
+                           "    </plurals>\n"
+                           "</resources>\n";
+    const QString text = QStringLiteral("abcdefghijklmnopqrstu");
+    const QString note = QStringLiteral("A note of nineteen");
+    const QString attributes = QStringLiteral(" tools:ignore=\"Typos\"");
+    struct TChange {
+        QString Key;
+        QString Value;
+        QByteArray Expected; // in the saved file
+    };
+    std::vector<TChange> changes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString changed = text;
+        changed[i] = u'X';
+        changes.push_back({kGeneral + u'|' + QStringLiteral("long"), changed, changed.toUtf8()});
+    }
+    changes.push_back({kGeneral + u'|' + QStringLiteral("long"), text + u'v', (text + u'v').toUtf8()});
+    for (qsizetype i = 0; i < note.size(); ++i) {
+        QString changed = note;
+        changed[i] = u'X';
+        changes.push_back({QStringLiteral("note:long"), changed, "<!-- " + changed.toUtf8() + " -->"});
+    }
+    for (qsizetype i = 1; i < attributes.size() - 1; ++i) {
+        QString changed = attributes;
+        if (changed[i] == u'"' || changed[i] == u'=' || changed[i] == u':' || changed[i] == u' ')
+            continue;
+        changed[i] = u'X';
+        changes.push_back({QStringLiteral("attr:long"), changed, changed.toUtf8()});
+    }
+    TBRKIniFile read;
+    Open(read, xml);
+    ASSERT_EQ(Save(read), xml);
+    for (const TChange &change : changes) {
+        TBRKIniFile doc;
+        Open(doc, xml);
+        const bool inGeneral = change.Key.startsWith(kGeneral + u'|');
+        doc.WriteString(inGeneral ? kGeneral : AndroidResources::MetaSection,
+                        inGeneral ? change.Key.sliced(kGeneral.size() + 1) : change.Key, change.Value);
+        const QByteArray saved = Save(doc);
+        EXPECT_TRUE(saved.contains(change.Expected))
+            << change.Key.toStdString() << " = " << change.Value.toStdString() << ":\n"
+            << saved.toStdString();
+    }
+    // The plural's two texts swapped.
+    TBRKIniFile doc;
+    Open(doc, xml);
+    doc.WriteString(kGeneral, QStringLiteral("songs[one]"), QStringLiteral("songs"));
+    doc.WriteString(kGeneral, QStringLiteral("songs[other]"), QStringLiteral("a song"));
+    const QByteArray saved = Save(doc);
+    EXPECT_TRUE(saved.contains("<item quantity=\"one\">songs</item>")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("<item quantity=\"other\">a song</item>")) << saved.toStdString();
+}
+
 const QByteArray kSmall = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                           "<resources>\n"
                           "  <string name=\"first\">Eins</string>\n"
