@@ -336,7 +336,9 @@ bool IsPlain(const QString &text)
                 return false;
             break;
         default:
-            if (c.unicode() >= 0x7F && IsInvisible(c))
+            // A control character (the XML reader lets one through) is
+            // shown as \uXXXX like any other invisible character.
+            if (IsInvisible(c))
                 return false;
         }
         previous = c;
