@@ -4,6 +4,7 @@
 #include "LangTool.Internal.h"
 
 #include "uLangEditorCore.Memory.h"
+#include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
 namespace LangTool {
@@ -138,6 +139,12 @@ void WriteBack(const TContext &context, TOpened &opened, TOutputFile &output, co
 {
     RequireReadWholeToWriteBack(opened, output);
     context.In.RequireAllUnchanged();
+    // Strings Android's resource compiler refuses are written as the
+    // translator has them (no attribute is added), and each is said.
+    if (opened.Format == TLocalizationFormatAndroid::Instance()) {
+        for (const QString &refusal : AndroidResources::CompilerRefusals(*opened.Localization))
+            context.Error(QStringLiteral("warning: %1: %2").arg(opened.File, refusal));
+    }
     opened.Format->Export(*opened.Localization, output.Path());
     output.Finish();
     opened.Dispose(context);

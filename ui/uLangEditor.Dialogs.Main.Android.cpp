@@ -4,6 +4,7 @@
 // encoding that was not recognised (which reads as nothing), is told when the
 // file is opened, because the save would otherwise drop it silently. A file
 // read only in part is remembered as such: the window keeps it read-only.
+// After a save, the strings Android's resource compiler will refuse are named.
 
 #include "uLangEditor.Dialogs.Main.h"
 
@@ -14,6 +15,7 @@
 #include "uLangEditorFormats.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringList>
 
 namespace {
@@ -80,4 +82,21 @@ void TOBLULangEditorForm::ImportDocument(const QString &fileName, const TLocaliz
                                 tr("Not everything in \"%1\" could be loaded.\n\n").arg(fileName) +
                                     notes.join(QStringLiteral("\n\n")),
                                 QMessageBox::Warning, QMessageBox::Ok);
+}
+
+void TOBLULangEditorForm::ReportCompilerRefusals()
+{
+    if (m_format != TLocalizationFormatAndroid::Instance())
+        return;
+    const QStringList refusals = AndroidResources::CompilerRefusals(m_localization);
+    if (refusals.isEmpty())
+        return;
+    // The save wrote them as they are (the editor adds no attribute the
+    // translator did not ask for); the app's build would stop at them.
+    BRKUserDialogs().MessageBox(
+        this, windowTitle(),
+        tr("\"%1\" has been saved as it is, but Android's resource compiler will refuse it:\n\n")
+                .arg(QDir::toNativeSeparators(m_fileName)) +
+            refusals.join(QStringLiteral("\n\n")),
+        QMessageBox::Warning, QMessageBox::Ok);
 }

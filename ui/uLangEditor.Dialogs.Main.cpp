@@ -474,6 +474,7 @@ void TOBLULangEditorForm::acSaveExecute()
     DocumentSaved();
     if (wasPartial)
         UpdateCaption();
+    ReportCompilerRefusals();
 }
 
 bool TOBLULangEditorForm::RefuseSaveOverPartialRead()

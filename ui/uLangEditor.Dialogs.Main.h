@@ -366,6 +366,9 @@ private:
     // not be taken over: for an Android file what the text model lacks, for
     // any file content that gave no entry (Android.cpp).
     void ImportDocument(const QString &fileName, const TLocalizationFormat *format);
+    // After an Android save: the strings Android's resource compiler will
+    // refuse, which the file holds as the translator wrote them (Android.cpp).
+    void ReportCompilerRefusals();
     // Settings file (uLangEditor.Dialogs.Main.Settings.cpp).
     void LoadSettings();
     void SaveSettings();

@@ -76,3 +76,58 @@ TEST(LangToolAndroid, UpgradeKeepsPluralsNotesAndAttributesAndSaysWhatItCannotKe
 }
 
 } // namespace
+
+// A command that writes an Android file back writes the strings Android's
+// resource compiler refuses as they are and names each on standard error
+// (exit 0); a file without such a string gets no warning.
+TEST(LangToolAndroid, WritingCommandsWarnOfStringsTheResourceCompilerRefuses)
+{
+    TempDir dir;
+    const QString tmpl = CliData() + QStringLiteral("/Plugin-Nimbo-English.xml");
+    const QString values = dir.File(QStringLiteral("values.txt"));
+    WriteBytes(values, "General\\Common_fine=%1$s oder %2$s\r\n");
+    const QString out = dir.File(QStringLiteral("out.xml"));
+    const QByteArray refused = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                               "<resources>\n"
+                               "    <string name=\"Common_OK\">%s und %s</string>\n"
+                               "    <string name=\"Common_fine\">%1$s und %2$s</string>\n"
+                               "</resources>\n";
+    QByteArray accepted = refused;
+    accepted.replace("%s und %s", "%d%% und mehr");
+    struct TCase {
+        const char *Command;
+        const QByteArray &File;
+        bool Warns;
+    };
+    const TCase cases[] = {
+        {"upgrade", refused, true},
+        {"import-values", refused, true},
+        {"upgrade", accepted, false},
+        {"import-values", accepted, false},
+    };
+    for (const TCase &c : cases) {
+        const QString file = dir.File(QStringLiteral("strings.xml"));
+        WriteBytes(file, c.File);
+        QFile::remove(out);
+        QStringList arguments = {QString::fromLatin1(c.Command), file};
+        if (arguments.first() == u"upgrade")
+            arguments << QStringLiteral("--template") << tmpl;
+        else
+            arguments << QStringLiteral("--from") << values;
+        arguments << QStringLiteral("-o") << out;
+        const TToolRun run = RunTool(arguments);
+        const std::string what = std::string(c.Command) + ": " + run.Err.toStdString();
+        EXPECT_EQ(run.ExitCode, 0) << what;
+        const QStringList warnings = run.Err.split(u'\n').filter(QStringLiteral("warning: "));
+        if (!c.Warns) {
+            EXPECT_TRUE(warnings.isEmpty()) << what;
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1) << what;
+        EXPECT_TRUE(warnings[0].contains(file + QStringLiteral(": The string \"Common_OK\""))) << what;
+        // Written as the translator has it: no attribute added.
+        const QByteArray written = ReadBytes(out);
+        EXPECT_TRUE(written.contains("<string name=\"Common_OK\">%s und %s</string>"))
+            << written.toStdString();
+    }
+}

@@ -138,6 +138,12 @@ TEST(AndroidWindow, OpensValidatesSavesAndSavesAsWithTheAndroidTemplate)
     // strings: it keeps it, stamped with the template's build.
     EXPECT_TRUE(saved.contains("    <string name=\"langInfo_LangId\">1031</string>\r\n"
                                "    <string name=\"langInfo_VersionId\">6000</string>\r\n"));
+    // The template's "playlist_summary" («%d tracks, %s»), which the file
+    // holds as well, is one the resource compiler refuses: the save says so.
+    ASSERT_EQ(f.Warnings().size(), 1u);
+    EXPECT_TRUE(f.Warnings()[0].Text.contains(QStringLiteral("\"playlist_summary\"")))
+        << f.Warnings()[0].Text.toStdString();
+    f.Dialogs.Messages.clear();
 
     // Reopened, the same rows come back. The file is of the template's build,
     // so stamping it again is no upgrade: no notice, nothing to save.
@@ -312,4 +318,54 @@ TEST(AndroidWindow, TheDevelopersNoteIsTheRowsHintAndStandsAboveTheEditBox)
     }
     BRKSetUserDialogs(&f.Dialogs);
     EXPECT_FALSE(f.Form->Modified());
+}
+
+// A save writes a string Android's resource compiler refuses as the
+// translator has it, and then names it in a warning; a string the compiler
+// takes (numbered arguments, marked formatted="false", not translatable)
+// saves without a word.
+TEST(AndroidWindow, ASaveNamesTheStringsTheResourceCompilerRefuses)
+{
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            "<resources>\n"
+                            "    <string name=\"Cancel\">Abbrechen</string>\n"
+                            "    <string name=\"play_next\" formatted=\"false\">Weiter</string>\n"
+                            "    <string name=\"OK\" translatable=\"false\">OK</string>\n"
+                            "</resources>\n";
+    struct TCase {
+        const char *Key;
+        const char *Value;
+        bool Refused;
+    };
+    const TCase cases[] = {
+        {"Cancel", "%s von %s", true},
+        {"Cancel", "%d%% von %s", true}, // "%%" formats no argument, the other two count
+        {"Cancel", "%d%% fertig", false},
+        {"Cancel", "%1$s von %2$s", false},
+        {"play_next", "%s von %s", false},
+        {"OK", "%s %s", false},
+    };
+    for (const TCase &c : cases) {
+        TAndroidFixture f;
+        const QString path = f.Open(QStringLiteral("strings.xml"), file);
+        f.Dialogs.Messages.clear();
+        f.Form->Localization().WriteString(u"General", QString::fromLatin1(c.Key),
+                                           QString::fromUtf8(c.Value));
+        f.Form->acSave->trigger();
+        const QByteArray saved = TestSupport::ReadBytes(path);
+        EXPECT_TRUE(saved.contains(QByteArray(">") + c.Value + "</string>")) << c.Key << " " << c.Value;
+        EXPECT_FALSE(saved.contains("<string name=\"Cancel\" formatted")) << saved.toStdString();
+        const auto warnings = f.Warnings();
+        if (!c.Refused) {
+            EXPECT_TRUE(warnings.empty()) << c.Key << " " << c.Value;
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.Value;
+        EXPECT_TRUE(warnings[0].Text.contains(path)) << warnings[0].Text.toStdString();
+        EXPECT_TRUE(warnings[0].Text.contains(QStringLiteral("\"Cancel\"")))
+            << warnings[0].Text.toStdString();
+        EXPECT_EQ(warnings[0].Buttons, QMessageBox::Ok);
+        // Saved whole all the same: nothing is left to save.
+        EXPECT_FALSE(f.Form->Modified());
+    }
 }

@@ -175,6 +175,10 @@
 <context>
     <name>TLocalizationFormatAndroid</name>
     <message>
+        <source>The string &quot;%1&quot; has several format arguments without positions; the resource compiler refuses it unless they are numbered (%2$s) or the string is marked formatted=&quot;false&quot;.</source>
+        <translation>Die Zeichenkette „%1“ hat mehrere Formatargumente ohne Position; der Ressourcen-Compiler lehnt sie ab, solange sie nicht nummeriert sind (%2$s) oder die Zeichenkette nicht mit formatted=&quot;false&quot; gekennzeichnet ist.</translation>
+    </message>
+    <message>
         <source>OBLU for Android Localizations</source>
         <translation>OBLU-für-Android-Lokalisierungen</translation>
     </message>
@@ -311,6 +315,14 @@
 </context>
 <context>
     <name>TOBLULangEditorForm</name>
+    <message>
+        <source>&quot;%1&quot; has been saved as it is, but Android&apos;s resource compiler will refuse it:
+
+</source>
+        <translation>„%1“ wurde unverändert gespeichert, doch Androids Ressourcen-Compiler wird es ablehnen:
+
+</translation>
+    </message>
     <message>
         <source>&amp;New...</source>
         <translation>&amp;Neu...</translation>
