@@ -1,7 +1,10 @@
 // Open + save of Android string resources, refereed by Android's resource
 // compiler: each fixture is compiled before and after a pass through the
 // format, and the compiled resources (texts, spans, plural and array items,
-// references) must be the same. Skipped where aapt2 is not installed.
+// references) must be the same. The files whose own text a save keeps (line
+// ends, indentation, comments, a DOCTYPE, ...) are also compiled after one
+// string was edited: only that string differs, and it holds the new text.
+// Skipped where aapt2 is not installed.
 #include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,7 +78,32 @@ TCompiled Compile(const QString &aapt2, const QString &xmlFile, const QString &w
     return compiled;
 }
 
-class AndroidCompilerRoundTrip : public ::testing::TestWithParam<const char *> {};
+// A fixture: its folder under android/ and its name.
+struct TFixture {
+    const char *Folder;
+    const char *File;
+};
+
+void PrintTo(const TFixture &fixture, std::ostream *out)
+{
+    *out << fixture.Folder << fixture.File;
+}
+
+QString FixturePath(const TFixture &fixture)
+{
+    return TestSupport::Fixture(QStringLiteral("android/") + QString::fromLatin1(fixture.Folder) +
+                                QString::fromLatin1(fixture.File));
+}
+
+std::string FixtureName(const ::testing::TestParamInfo<TFixture> &param)
+{
+    std::string name;
+    for (const char *c = param.param.File; *c && *c != '.'; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+class AndroidCompilerRoundTrip : public ::testing::TestWithParam<TFixture> {};
 
 TEST_P(AndroidCompilerRoundTrip, SavedFileCompilesToTheSameResources)
 {
@@ -82,8 +111,7 @@ TEST_P(AndroidCompilerRoundTrip, SavedFileCompilesToTheSameResources)
     if (aapt2.isEmpty())
         GTEST_SKIP() << "aapt2 is not installed";
     TestSupport::TempDir dir;
-    const QString input =
-        TestSupport::Fixture(QStringLiteral("android/aapt2/") + QString::fromLatin1(GetParam()));
+    const QString input = FixturePath(GetParam());
     const TCompiled before = Compile(aapt2, input, dir.File(QStringLiteral("before")));
     ASSERT_TRUE(before.Ok) << before.Errors.toStdString();
 
@@ -116,17 +144,77 @@ TEST_P(AndroidCompilerRoundTrip, SavedFileCompilesToTheSameResources)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, AndroidCompilerRoundTrip,
-                         ::testing::Values("quoting-whitespace-and-escapes.xml",
-                                           "inline-markup-and-placeholders.xml",
-                                           "cdata-and-escaped-markup.xml",
-                                           "plurals-arrays-notes-and-attributes.xml",
-                                           "references-and-at-texts.xml",
-                                           "values-ru/plural-categories-of-russian.xml"),
-                         [](const ::testing::TestParamInfo<const char *> &param) {
-                             std::string name;
-                             for (const char *c = param.param; *c && *c != '.'; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+                         ::testing::Values(TFixture{"aapt2/", "quoting-whitespace-and-escapes.xml"},
+                                           TFixture{"aapt2/", "inline-markup-and-placeholders.xml"},
+                                           TFixture{"aapt2/", "cdata-and-escaped-markup.xml"},
+                                           TFixture{"aapt2/", "plurals-arrays-notes-and-attributes.xml"},
+                                           TFixture{"aapt2/", "references-and-at-texts.xml"},
+                                           TFixture{"aapt2/values-ru/", "plural-categories-of-russian.xml"}),
+                         FixtureName);
+
+// Another app's files, each with a string "edit_me", which a save keeps as
+// they were but for what the translator changed.
+const TFixture kKeptText[] = {
+    {"", "line-ends-lf.xml"},
+    {"", "line-ends-crlf.xml"},
+    {"", "no-final-newline.xml"},
+    {"", "indent-two-spaces.xml"},
+    {"", "indent-tabs.xml"},
+    {"", "blank-lines-between-resources.xml"},
+    {"", "adjacent-comments.xml"},
+    {"", "licence-header.xml"},
+    {"", "doctype-with-entities.xml"},
+    {"", "cdata.xml"},
+    {"", "attributes-in-odd-order.xml"},
+    {"", "plurals-and-arrays-with-empty-items.xml"},
+};
+
+INSTANTIATE_TEST_SUITE_P(KeptText, AndroidCompilerRoundTrip, ::testing::ValuesIn(kKeptText), FixtureName);
+
+class AndroidCompilerEdit : public ::testing::TestWithParam<TFixture> {};
+
+// An edit writes its string anew in the file's style: what the compiler
+// makes of the file is what it made before but for that string, which
+// holds the new text (an apostrophe, quotes and an ampersand among it).
+TEST_P(AndroidCompilerEdit, AnEditedStringCompilesAndNothingElseChanges)
+{
+    const QString aapt2 = QStandardPaths::findExecutable(QStringLiteral("aapt2"));
+    if (aapt2.isEmpty())
+        GTEST_SKIP() << "aapt2 is not installed";
+    TestSupport::TempDir dir;
+    const QString input = FixturePath(GetParam());
+    const TCompiled before = Compile(aapt2, input, dir.File(QStringLiteral("before")));
+    ASSERT_TRUE(before.Ok) << before.Errors.toStdString();
+
+    TBRKIniFile doc;
+    Android()->Import(doc, input);
+    ASSERT_TRUE(doc.ExistsKey(u"General", u"edit_me"));
+    doc.WriteString(u"General", u"edit_me", QStringLiteral("Neu: it's \"so\" & more"));
+    const QString saved = dir.File(QStringLiteral("saved.xml"));
+    Android()->Export(doc, saved);
+    const TCompiled after = Compile(aapt2, saved, dir.File(QStringLiteral("after")));
+    ASSERT_TRUE(after.Ok) << after.Errors.toStdString() << TestSupport::ReadBytes(saved).toStdString();
+
+    const auto isEdited = [](const std::string &resource) {
+        return resource.rfind("string/edit_me\n", 0) == 0;
+    };
+    std::vector<std::string> othersBefore;
+    std::vector<std::string> othersAfter;
+    std::string edited;
+    for (const std::string &resource : before.Resources)
+        if (!isEdited(resource))
+            othersBefore.push_back(resource);
+    for (const std::string &resource : after.Resources) {
+        if (isEdited(resource))
+            edited = resource;
+        else
+            othersAfter.push_back(resource);
+    }
+    EXPECT_EQ(othersAfter, othersBefore) << TestSupport::ReadBytes(saved).toStdString();
+    EXPECT_NE(edited.find("\"Neu: it's \"so\" & more\""), std::string::npos)
+        << edited << TestSupport::ReadBytes(saved).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptText, AndroidCompilerEdit, ::testing::ValuesIn(kKeptText), FixtureName);
 
 } // namespace
