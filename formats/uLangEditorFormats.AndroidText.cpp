@@ -21,6 +21,10 @@ bool IsInvisible(QChar c)
         return u < 0x20;
     if (u <= 0xA0)
         return true;
+    // The non-characters: XML cannot carry U+FFFE and U+FFFF at all, and
+    // none of them shows as anything.
+    if ((u >= 0xFDD0 && u <= 0xFDEF) || u >= 0xFFFE)
+        return true;
     switch (c.category()) {
     case QChar::Other_Format:
     case QChar::Separator_Line:
@@ -109,10 +113,24 @@ QString XmlAttributeEscape(const QString &value)
 
 // --- Decode ------------------------------------------------------------------
 
-// A reference to an entity the file declares stands in the texts between two
-// of these, around the entity's name: U+FFFF is no XML character, so no file
-// text holds one.
-constexpr char16_t kEntityMark = u'\uFFFF';
+// Where a reference to an entity the file declares ("&app;") stands in a
+// text: the text holds the reference as it is written, and the spans, kept
+// beside it, tell it from the same characters typed by the translator. No
+// character of the text is set aside for this, so a value may hold any.
+struct TEntitySpan {
+    qsizetype Start = 0;  // the "&"
+    qsizetype Length = 0; // up to and with the ";"
+};
+using TEntitySpans = std::vector<TEntitySpan>;
+
+// The spans of `spans` that start at or after `from`, moved by `by`, appended
+// to `to`.
+void AppendSpans(TEntitySpans &to, const TEntitySpans &spans, qsizetype by, qsizetype from = 0)
+{
+    for (const TEntitySpan &span : spans)
+        if (span.Start >= from)
+            to.push_back({span.Start + by, span.Length});
+}
 
 // The length of "&name;" at text[pos] for a declared entity name; 0 when
 // there is none.
@@ -126,30 +144,30 @@ qsizetype EntityReferenceAt(QStringView text, qsizetype pos, const QStringList &
     return entities.contains(text.sliced(pos + 1, semicolon - pos - 1)) ? semicolon - pos + 1 : 0;
 }
 
-// The character data of a text node with its references resolved, those of
-// the declared entities kept as marked names.
-QString NodeText(const TXmlNode &node, const QStringList &entities)
+// Appends the character data of a text node to `out` with its references
+// resolved, those of the declared entities kept as they are written and
+// recorded in `spans`.
+void AppendNodeText(const TXmlNode &node, const QStringList &entities, QString &out, TEntitySpans &spans)
 {
-    if (entities.isEmpty() || node.Kind() != TXmlNodeKind::Text || !node.Utf8Value().contains('&'))
-        return node.Value();
+    if (entities.isEmpty() || node.Kind() != TXmlNodeKind::Text || !node.Utf8Value().contains('&')) {
+        out += node.Value();
+        return;
+    }
     const QString raw = QString::fromUtf8(node.Utf8Value());
     const QStringView text = raw;
-    QString out;
-    out.reserve(raw.size());
+    out.reserve(out.size() + raw.size());
     qsizetype from = 0;
     for (qsizetype at = text.indexOf(u'&'); at >= 0; at = text.indexOf(u'&', at + 1)) {
         const qsizetype length = EntityReferenceAt(text, at, entities);
         if (length == 0)
             continue;
         out += XmlText::ExpandReferences(text.sliced(from, at - from));
-        out += QChar(kEntityMark);
-        out += text.sliced(at + 1, length - 2);
-        out += QChar(kEntityMark);
+        spans.push_back({out.size(), length});
+        out += text.sliced(at, length);
         from = at + length;
         at = from - 1;
     }
     out += XmlText::ExpandReferences(text.sliced(from));
-    return out;
 }
 
 // The resource compiler trims the raw text (before quotes and escapes mean
@@ -190,7 +208,21 @@ public:
         qsizetype n = 0;
         bool quoted = false;
         bool lastSpace = false;
+        size_t nextSpan = 0;
+        m_meaningSpans.clear();
         for (qsizetype i = 0; i < length; ++i) {
+            // A declared entity's reference shows its entity's text: it is
+            // kept as it is, whatever surrounds it.
+            while (nextSpan < m_runSpans.size() && m_runSpans[nextSpan].Start < i)
+                ++nextSpan;
+            if (nextSpan < m_runSpans.size() && m_runSpans[nextSpan].Start == i) {
+                const qsizetype spanLength = m_runSpans[nextSpan++].Length;
+                m_meaningSpans.push_back({n, spanLength});
+                n = std::copy(run + i, run + i + spanLength, meaning + n) - meaning;
+                i += spanLength - 1;
+                lastSpace = false;
+                continue;
+            }
             const QChar c = run[i];
             if (!quoted && IsXmlSpace(c)) {
                 if (!lastSpace) {
@@ -203,6 +235,10 @@ public:
             if (c == u'\\') {
                 if (i + 1 >= length)
                     break;
+                // A backslash before an entity's reference escapes nothing
+                // the editor keeps: the reference stays one.
+                if (nextSpan < m_runSpans.size() && m_runSpans[nextSpan].Start == i + 1)
+                    continue;
                 const QChar next = run[++i];
                 QChar meant = next;
                 if (next == u'n') {
@@ -227,6 +263,7 @@ public:
         }
         m_meaning.resize(n);
         m_run.resize(0);
+        m_runSpans.clear();
         AppendMeaning();
     }
 
@@ -242,6 +279,7 @@ public:
     }
 
     QString &Run() { return m_run; }
+    TEntitySpans &RunSpans() { return m_runSpans; }
 
 private:
     void AppendMeaning()
@@ -253,7 +291,14 @@ private:
         QChar *const base = m_out.data();
         QChar *out = base + before;
         const auto put = [&out](QStringView text) { out = std::copy(text.cbegin(), text.cend(), out); };
+        size_t nextSpan = 0;
         for (qsizetype i = 0; i < m_meaning.size(); ++i) {
+            if (nextSpan < m_meaningSpans.size() && m_meaningSpans[nextSpan].Start == i) {
+                const qsizetype spanLength = m_meaningSpans[nextSpan++].Length;
+                put(QStringView(m_meaning).sliced(i, spanLength));
+                i += spanLength - 1;
+                continue;
+            }
             const QChar c = m_meaning[i];
             switch (c.unicode()) {
             case u'\\':
@@ -277,15 +322,6 @@ private:
                         : u"&");
                 break;
             }
-            case kEntityMark:
-                if (const qsizetype close = m_meaning.indexOf(QChar(kEntityMark), i + 1);
-                    close > i && !m_entities.isEmpty()) {
-                    *out++ = u'&';
-                    put(QStringView(m_meaning).sliced(i + 1, close - i - 1));
-                    *out++ = u';';
-                    i = close;
-                }
-                break;
             default:
                 if (IsInvisible(c))
                     put(UnicodeEscape(c));
@@ -298,7 +334,9 @@ private:
 
     const QStringList &m_entities;
     QString m_run;
+    TEntitySpans m_runSpans;
     QString m_meaning; // the run's characters as Android shows them
+    TEntitySpans m_meaningSpans;
     QString m_out;
 };
 
@@ -329,7 +367,6 @@ bool IsPlain(const QString &text)
         case u'\t':
         case u'\n':
         case u'\r':
-        case kEntityMark:
             return false;
         case u' ':
             if (previous == u' ')
@@ -356,6 +393,7 @@ struct TPiece {
     QStringView Name;   // tags
     QString Text;       // text: what it shows; tags: the tag as written out
     QStringView Source; // tags: the characters of the value
+    TEntitySpans Spans; // text: the declared entities' references in it
 };
 
 bool IsNameStart(QChar c)
@@ -447,13 +485,16 @@ std::vector<TPiece> Parse(QStringView value, const QStringList &entities)
     std::vector<TPiece> pieces;
     pieces.reserve(size_t(2 * value.count(u'<') + 1));
     QString text;
+    TEntitySpans spans;
     auto flushText = [&] {
         if (text.isEmpty())
             return;
         TPiece piece;
         piece.Text = std::move(text);
+        piece.Spans = std::move(spans);
         pieces.push_back(std::move(piece));
         text = QString();
+        spans = {};
     };
     const qsizetype n = value.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -472,9 +513,8 @@ std::vector<TPiece> Parse(QStringView value, const QStringList &entities)
             QString character;
             const qsizetype length = ReferenceAt(value, i, character);
             if (const qsizetype entity = EntityReferenceAt(value, i, entities); entity > 0) {
-                text += QChar(kEntityMark);
-                text += value.sliced(i + 1, entity - 2);
-                text += QChar(kEntityMark);
+                spans.push_back({text.size(), entity});
+                text += value.sliced(i, entity);
                 i += entity - 1;
             } else if (length > 0) {
                 text += character;
@@ -559,9 +599,11 @@ std::vector<TPiece> Parse(QStringView value, const QStringList &entities)
             piece.IsTag = false;
             piece.Text = piece.Source.toString();
         }
-        if (!piece.IsTag && kept > 0 && !pieces[kept - 1].IsTag)
-            pieces[kept - 1].Text += piece.Text;
-        else if (kept++ != i)
+        if (!piece.IsTag && kept > 0 && !pieces[kept - 1].IsTag) {
+            TPiece &before = pieces[kept - 1];
+            AppendSpans(before.Spans, piece.Spans, before.Text.size());
+            before.Text += piece.Text;
+        } else if (kept++ != i)
             pieces[kept - 1] = std::move(piece);
     }
     pieces.resize(kept);
@@ -685,19 +727,27 @@ bool WrittenAsIs(QChar c)
     case u'>':
     case u'@':
     case u'?':
-    case kEntityMark:
         return false;
     default:
         return !c.isSurrogate() && !IsInvisible(c);
     }
 }
 
-void AppendSegment(QString &out, const QString &text, bool quote, bool escapeStart)
+void AppendSegment(QString &out, const TPiece &piece, bool quote, bool escapeStart)
 {
+    const QString &text = piece.Text;
     if (quote)
         out += u'"';
     const qsizetype n = text.size();
+    auto nextSpan = piece.Spans.cbegin();
     for (qsizetype i = 0; i < n; ++i) {
+        if (nextSpan != piece.Spans.cend() && nextSpan->Start == i) {
+            // A reference to a declared entity is written as it stood.
+            out += QStringView(text).sliced(i, nextSpan->Length);
+            i += nextSpan->Length - 1;
+            ++nextSpan;
+            continue;
+        }
         const QChar c = text[i];
         switch (c.unicode()) {
         case u'.':
@@ -740,15 +790,6 @@ void AppendSegment(QString &out, const QString &text, bool quote, bool escapeSta
             break;
         case 0:
             // XML cannot hold a NUL; it would end the text for the reader.
-            break;
-        case kEntityMark:
-            // A reference to a declared entity is written as it stood.
-            if (const qsizetype close = text.indexOf(QChar(kEntityMark), i + 1); close > i) {
-                out += u'&';
-                out += QStringView(text).sliced(i + 1, close - i - 1);
-                out += u';';
-                i = close;
-            }
             break;
         default:
             if (c.isSurrogate()) {
@@ -799,13 +840,17 @@ QString Decode(const TXmlElement &element, const QStringList &entities)
     // Most texts are one run: plain, a reference, or read as the resource
     // compiler reads it.
     if (first.Kind() == TXmlNodeKind::Text && first.Next().IsNull()) {
-        QString text = NodeText(first, entities);
+        QString text;
+        TEntitySpans spans;
+        AppendNodeText(first, entities, text, spans);
         if (IsPlain(text))
             return text;
         if (const QStringView reference = ReferenceIn(text); !reference.isNull())
             return reference.toString();
         TDecoder decoder(entities);
-        decoder.Run() = TrimmedEnd(TrimmedStart(text));
+        const QString trimmed = TrimmedStart(text);
+        AppendSpans(decoder.RunSpans(), spans, trimmed.size() - text.size());
+        decoder.Run() = TrimmedEnd(trimmed);
         return decoder.Finish();
     }
     const QList<TXmlNode> nodes = element.Nodes();
@@ -824,13 +869,16 @@ QString Decode(const TXmlElement &element, const QStringList &entities)
     struct TSegment {
         bool IsTag = false;
         QString Text;
+        TEntitySpans Spans;
     };
     std::vector<TSegment> segments;
     QString run;
+    TEntitySpans runSpans;
     const auto endRun = [&] {
         if (!run.isEmpty())
-            segments.push_back({false, std::move(run)});
+            segments.push_back({false, std::move(run), std::move(runSpans)});
         run = QString();
+        runSpans = {};
     };
     struct TFrame {
         QList<TXmlNode> Nodes;
@@ -844,7 +892,7 @@ QString Decode(const TXmlElement &element, const QStringList &entities)
         if (stack.back().Next >= stack.back().Nodes.size()) {
             if (stack.size() > 1) {
                 endRun();
-                segments.push_back({true, QStringLiteral("</") + stack.back().Name + u'>'});
+                segments.push_back({true, QStringLiteral("</") + stack.back().Name + u'>', {}});
             }
             stack.pop_back();
             continue;
@@ -853,7 +901,7 @@ QString Decode(const TXmlElement &element, const QStringList &entities)
         switch (node.Kind()) {
         case TXmlNodeKind::Text:
         case TXmlNodeKind::CData:
-            run += NodeText(node, entities);
+            AppendNodeText(node, entities, run, runSpans);
             break;
         case TXmlNodeKind::Element: {
             endRun();
@@ -863,7 +911,7 @@ QString Decode(const TXmlElement &element, const QStringList &entities)
             if (name != u"xliff:g")
                 styled = true;
             QList<TXmlNode> childNodes = child.Nodes();
-            segments.push_back({true, StartTag(child, childNodes.isEmpty())});
+            segments.push_back({true, StartTag(child, childNodes.isEmpty()), {}});
             if (!childNodes.isEmpty())
                 stack.push_back({std::move(childNodes), 0, name});
             break;
@@ -879,7 +927,11 @@ QString Decode(const TXmlElement &element, const QStringList &entities)
         const auto isText = [](const TSegment &segment) { return !segment.IsTag; };
         const auto firstText = std::find_if(segments.begin(), segments.end(), isText);
         if (firstText != segments.end()) {
-            firstText->Text = TrimmedStart(firstText->Text);
+            const QString trimmed = TrimmedStart(firstText->Text);
+            TEntitySpans spans;
+            AppendSpans(spans, firstText->Spans, trimmed.size() - firstText->Text.size());
+            firstText->Text = trimmed;
+            firstText->Spans = std::move(spans);
             TSegment &lastText = *std::find_if(segments.rbegin(), segments.rend(), isText);
             lastText.Text = TrimmedEnd(lastText.Text);
         }
@@ -891,6 +943,7 @@ QString Decode(const TXmlElement &element, const QStringList &entities)
             decoder.AppendTag(segment.Text);
         } else {
             decoder.Run() = std::move(segment.Text);
+            decoder.RunSpans() = std::move(segment.Spans);
         }
     }
     return decoder.Finish();
@@ -1024,7 +1077,7 @@ TEncoded Encode(QStringView input, QByteArray &out, const QStringList &entities)
             quote = quote || (qsizetype(i) == firstText && text.startsWith(u' ')) ||
                     (qsizetype(i) == lastText && text.endsWith(u' '));
         }
-        AppendSegment(xml, text, quote, qsizetype(i) == firstText && i == 0 && !quote);
+        AppendSegment(xml, piece, quote, qsizetype(i) == firstText && i == 0 && !quote);
     }
     AppendUtf8(out, xml);
     return encoded;

@@ -174,3 +174,41 @@ TEST(AndroidEntities, WhatCannotBeReadIsReportedAndNeverFetched)
 }
 
 } // namespace
+
+struct TNonCharacterCase {
+    const char16_t *Value;   // the editor's value
+    const char16_t *Written; // between the tags of the save
+    const char16_t *ReadBack;
+};
+
+// The references to declared entities are told from the text around them by
+// where they stand, not by a character set aside: a value may hold any
+// character, the non-characters XML cannot carry among them, which are written
+// as the editor's \uXXXX and read back as that.
+TEST(AndroidEntities, NonCharactersAreWrittenAsEscapesBesideReferences)
+{
+    const TNonCharacterCase cases[] = {
+        {u"<\uFFFF\uFFFF", u"&lt;\\uFFFF\\uFFFF", u"&lt;\\uFFFF\\uFFFF"},
+        {u"a\uFFFFapp\uFFFFb", u"a\\uFFFFapp\\uFFFFb", u"a\\uFFFFapp\\uFFFFb"},
+        {u"\uFFFF", u"\\uFFFF", u"\\uFFFF"},
+        {u"x\uFFFEy", u"x\\uFFFEy", u"x\\uFFFEy"},
+        {u"\uFDD0 \uFDEF", u"\\uFDD0 \\uFDEF", u"\\uFDD0 \\uFDEF"},
+        {u"\\uFFFF&app;\\uFFFF", u"\\uFFFF&app;\\uFFFF", u"\\uFFFF&app;\\uFFFF"},
+        {u"&app;\uFFFF&app;", u"&app;\\uFFFF&app;", u"&app;\\uFFFF&app;"},
+        {u"<b>\uFFFF&app;</b>", u"<b>\\uFFFF&app;</b>", u"<b>\\uFFFF&app;</b>"},
+    };
+    for (const TNonCharacterCase &c : cases) {
+        const QString value = QString::fromUtf16(c.Value);
+        TBRKIniFile doc;
+        ImportBytes(doc, kDocType + "<resources><string name=\"s\">x</string></resources>");
+        doc.WriteString(QStringLiteral("General"), QStringLiteral("s"), value);
+        const QByteArray saved = ExportBytes(doc);
+        EXPECT_TRUE(
+            saved.contains("<string name=\"s\">" + QString::fromUtf16(c.Written).toUtf8() + "</string>"))
+            << saved.toStdString();
+        TBRKIniFile again;
+        const TAndroidImportResult result = ImportBytes(again, saved);
+        EXPECT_FALSE(result.XmlError) << saved.toStdString();
+        EXPECT_EQ(General(again, QStringLiteral("s")), QString::fromUtf16(c.ReadBack)) << saved.toStdString();
+    }
+}
