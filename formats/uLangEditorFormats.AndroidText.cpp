@@ -396,14 +396,35 @@ struct TPiece {
     TEntitySpans Spans; // text: the declared entities' references in it
 };
 
-bool IsNameStart(QChar c)
+// The names of tags and attributes as the XML reader takes them: any
+// character beyond ASCII may start or continue one (a file's "nam\u201D="x""
+// is read as an attribute), so a value's tag with such a name is markup too
+// and is written as markup again. Not a character the save cannot write as it
+// is: an unpaired surrogate, U+FFFE or U+FFFF. The length of the name's
+// character at value[i] (two for a surrogate pair), 0 when none starts there.
+qsizetype NameCharAt(QStringView value, qsizetype i, bool start)
 {
-    return c.isLetter() || c == u'_' || c == u':';
+    const char16_t u = value[i].unicode();
+    if (u < 0x80) {
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_' || u == u':')
+            return 1;
+        return !start && ((u >= u'0' && u <= u'9') || u == u'-' || u == u'.') ? 1 : 0;
+    }
+    if (QChar::isHighSurrogate(u))
+        return i + 1 < value.size() && value[i + 1].isLowSurrogate() ? 2 : 0;
+    return QChar::isLowSurrogate(u) || u >= 0xFFFE ? 0 : 1;
 }
 
-bool IsNameChar(QChar c)
+// Where the name that starts at value[i] ends; i when none starts there.
+qsizetype NameEnd(QStringView value, qsizetype i)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u':' || c == u'-' || c == u'.';
+    const qsizetype n = value.size();
+    qsizetype step = i < n ? NameCharAt(value, i, true) : 0;
+    while (step > 0) {
+        i += step;
+        step = i < n ? NameCharAt(value, i, false) : 0;
+    }
+    return i;
 }
 
 // Reads a tag at value[pos] == '<'; its length, 0 when there is none.
@@ -421,11 +442,10 @@ qsizetype ParseTag(QStringView value, qsizetype pos, TPiece &tag)
         tag.Closing = true;
         ++i;
     }
-    if (i >= n || !IsNameStart(value[i]))
-        return 0;
     const qsizetype nameStart = i;
-    while (i < n && IsNameChar(value[i]))
-        ++i;
+    i = NameEnd(value, i);
+    if (i == nameStart)
+        return 0;
     tag.Name = value.sliced(nameStart, i - nameStart);
     QString out;
     // Room for a short tag: the rest of the value, reserved for each tag of a
@@ -447,11 +467,9 @@ qsizetype ParseTag(QStringView value, qsizetype pos, TPiece &tag)
             i += 2;
             break;
         }
-        if (tag.Closing || i == beforeSpace || !IsNameStart(value[i]))
-            return 0;
         const qsizetype attrStart = i;
-        while (i < n && IsNameChar(value[i]))
-            ++i;
+        if (tag.Closing || i == beforeSpace || (i = NameEnd(value, i)) == attrStart)
+            return 0;
         const QStringView attrName = value.sliced(attrStart, i - attrStart);
         skipSpaces();
         if (i >= n || value[i] != u'=')

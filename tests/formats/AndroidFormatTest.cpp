@@ -196,6 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{u"<b>bold</b> and <i>it", u"<b>bold</b> and &lt;i&gt;it", u"<b>bold</b> and &lt;i>it"},
         EscapeCase{u"Up to <xliff:g id=\"n\">%d</xliff:g> more", u"Up to <xliff:g id=\"n\">%d</xliff:g> more",
                    u"Up to <xliff:g id=\"n\">%d</xliff:g> more"},
+        // a tag whose names go beyond ASCII is markup for the XML reader, so
+        // it stays markup
+        EscapeCase{u"<b t\u201D=\"1\">x</b>", u"<b t\u201D=\"1\">x</b>", u"<b t\u201D=\"1\">x</b>"},
+        EscapeCase{u"<b\u00B7c>x</b\u00B7c>", u"<b\u00B7c>x</b\u00B7c>", u"<b\u00B7c>x</b\u00B7c>"},
+        EscapeCase{u"<i \U0001F600=\"2\"/>", u"<i \U0001F600=\"2\"/>", u"<i \U0001F600=\"2\"/>"},
         EscapeCase{u"x]]>y", u"x]]&gt;y", u"x]]>y"}, EscapeCase{u"One\\nTwo", u"One\\nTwo", u"One\\nTwo"},
         EscapeCase{u"C:\\path", u"C:\\\\path", u"C:\\\\path"}, EscapeCase{u"@home", u"\\@home", u"\\@home"},
         EscapeCase{u"@string/app_title", u"@string/app_title", u"@string/app_title"},
