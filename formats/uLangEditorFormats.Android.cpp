@@ -699,9 +699,9 @@ public:
         TRootSpans Root;
         std::vector<QString> Keys; // per element of Root: its resource key, raw:N, or empty
         // Per element: what its resource held as the import wrote it. Known
-        // (PrintsKnown) when every resource key of the file was plain and
-        // unique ignoring case and the document held nothing before: then
-        // each resource's lines are its own, as a save collects them.
+        // (PrintsKnown) when every resource key of the file was unique
+        // ignoring case and the document held nothing before: then each
+        // resource's lines are its own, as a save collects them.
         std::vector<TPrints> Prints;
         bool PrintsKnown = false;
         // With PrintsKnown, the note of the spans as written while reading
@@ -1108,8 +1108,8 @@ private:
             m_written.Note = WriteMetaLine(kNotePrefix + resource, comments.join(u'\n'));
         if (!attributes.isEmpty())
             m_written.Attributes = WriteMetaLine(kAttrPrefix + resource, attributes);
-        if (m_printsKnown)
-            m_resourceHashes.push_back(FoldedHash(resource));
+        if (m_printsKnown && !isString)
+            m_itemResources.append(resource);
 
         bool replaced = false;
         if (isString) {
@@ -1214,29 +1214,23 @@ private:
         return prints;
     }
 
-    // A resource key folded as the document compares plain keys, hashed; a
-    // key that is not plain ASCII gets 0, which no print is taken for.
-    static quint64 FoldedHash(const QString &key)
-    {
-        quint64 hash = kPrintBasis;
-        for (const QChar c : key) {
-            char16_t u = c.unicode();
-            if (u < 0x20 || u > 0x7E)
-                return 0;
-            if (u >= u'a' && u <= u'z')
-                u = char16_t(u - (u'a' - u'A'));
-            hash = PrintStep(hash, u);
-        }
-        return hash | 1; // never 0
-    }
-
-    // Whether every resource key was plain and none came twice ignoring
-    // case (a string and a plural of one name included).
+    // Whether no resource key came twice ignoring case, so that each
+    // resource's lines are its own. Two strings of one name share their line
+    // ("replaced" above); a plural or array can meet a string or another one
+    // of its name without: those are few, and looked up.
     bool UniqueResources()
     {
-        std::sort(m_resourceHashes.begin(), m_resourceHashes.end());
-        return (m_resourceHashes.empty() || m_resourceHashes.front() != 0) &&
-               std::adjacent_find(m_resourceHashes.begin(), m_resourceHashes.end()) == m_resourceHashes.end();
+        QStringList folded;
+        folded.reserve(m_itemResources.size());
+        for (const QString &resource : std::as_const(m_itemResources)) {
+            qsizetype line = -1;
+            if (!TBRKNameIndex::IsPlain(resource) ||
+                (m_general.Section && m_general.Section->FindKey(resource, line)))
+                return false;
+            folded.append(resource.toCaseFolded());
+        }
+        folded.sort();
+        return std::adjacent_find(folded.cbegin(), folded.cend()) == folded.cend();
     }
 
     // Whether the texts came in the layout's order so far: by group, then by
@@ -1308,7 +1302,7 @@ private:
     } m_written;
     qsizetype m_lastLine = -1; // the line WriteText wrote last
     bool m_printsKnown = false;
-    std::vector<quint64> m_resourceHashes;
+    QStringList m_itemResources; // the plurals and arrays read (see UniqueResources)
     QStringList m_structureLosses;
     qsizetype m_resourceCount = 0; // elements inside <resources>
     TTarget m_general{kGeneralSection};

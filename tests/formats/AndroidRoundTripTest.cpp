@@ -340,6 +340,26 @@ TEST(AndroidRoundTrip, EveryChangeOfAResourceIsWritten)
     EXPECT_TRUE(saved.contains("<item quantity=\"other\">a song</item>")) << saved.toStdString();
 }
 
+// Resources of one name in different kinds (a string and a plural, a
+// plural and an array, in either order and letter case) share what the
+// document tells about them: an unedited save still gives the file back.
+TEST(AndroidRoundTrip, ResourcesOfOneNameInOtherKindsAreSavedAsTheyWere)
+{
+    const char *const files[] = {
+        "<resources>\n  <string name=\"songs\">Lieder</string>\n"
+        "  <plurals name=\"songs\"><item quantity=\"one\">%d Lied</item></plurals>\n</resources>\n",
+        "<resources>\n  <plurals name=\"Songs\"><item quantity=\"one\">%d Lied</item></plurals>\n"
+        "  <string name=\"songs\">Lieder</string>\n</resources>\n",
+        "<resources>\n  <plurals name=\"songs\"><item quantity=\"one\">%d Lied</item></plurals>\n"
+        "  <string-array name=\"SONGS\"><item>Lieder</item></string-array>\n</resources>\n",
+    };
+    for (const char *file : files) {
+        TBRKIniFile doc;
+        Open(doc, file);
+        EXPECT_EQ(Save(doc).toStdString(), std::string(file));
+    }
+}
+
 const QByteArray kSmall = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                           "<resources>\n"
                           "  <string name=\"first\">Eins</string>\n"
