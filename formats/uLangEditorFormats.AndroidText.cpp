@@ -1053,7 +1053,25 @@ TEncoded Encode(QStringView input, QByteArray &out, const QStringList &entities)
     }
     const QStringView value = input;
     if (IsReference(value)) {
-        AppendUtf8(out, value);
+        // A reference is written as it stands, but for what XML reads as
+        // markup: a text read from a CDATA section may hold "<", "&" or "]]>".
+        if (!value.contains(u'<') && !value.contains(u'&') && !value.contains(u'>')) {
+            AppendUtf8(out, value);
+            return encoded;
+        }
+        QString xml;
+        xml.reserve(value.size() + 16);
+        for (QChar c : value) {
+            if (c == u'<')
+                xml += u"&lt;";
+            else if (c == u'&')
+                xml += u"&amp;";
+            else if (c == u'>')
+                xml += u"&gt;";
+            else
+                xml += c;
+        }
+        AppendUtf8(out, xml);
         return encoded;
     }
     const std::vector<TPiece> pieces = Parse(value, entities);

@@ -204,6 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{u"x]]>y", u"x]]&gt;y", u"x]]>y"}, EscapeCase{u"One\\nTwo", u"One\\nTwo", u"One\\nTwo"},
         EscapeCase{u"C:\\path", u"C:\\\\path", u"C:\\\\path"}, EscapeCase{u"@home", u"\\@home", u"\\@home"},
         EscapeCase{u"@string/app_title", u"@string/app_title", u"@string/app_title"},
+        // a reference read from CDATA may hold what XML reads as markup
+        EscapeCase{u"@string/a<b>]]>&x;", u"@string/a&lt;b&gt;]]&gt;&amp;x;", u"@string/a<b>]]>&x;"},
+        EscapeCase{u"?attr/<![CDATA[x", u"?attr/&lt;![CDATA[x", u"?attr/<![CDATA[x"},
         EscapeCase{u"Привет €", u"Привет €", u"Привет €"}));
 
 TEST(AndroidFormat, ImportMapsNamesAndJoinsLines)
