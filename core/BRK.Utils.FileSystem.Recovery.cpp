@@ -31,11 +31,6 @@ QString SystemErrorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString Translate(const char *text)
-{
-    return QCoreApplication::translate("TBRKSaveRecovery", text);
-}
-
 #ifdef Q_OS_UNIX
 // The longest file name the folder's file system takes, in bytes.
 qsizetype NameLimit(const QString &folder)
@@ -52,7 +47,8 @@ bool EnsurePrivateFolder(const QString &folder, QString &reason)
     QDir().mkpath(QFileInfo(folder).absolutePath());
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
         // Named, since the user sees this under the name of the file saved.
-        reason = Translate("The folder \"%1\" for the copies of a save cannot be made. %2")
+        reason = QCoreApplication::translate("TBRKSaveRecovery",
+                                             "The folder \"%1\" for the copies of a save cannot be made. %2")
                      .arg(folder, SystemErrorText(errno));
         return false;
     }
@@ -62,7 +58,9 @@ bool EnsurePrivateFolder(const QString &folder, QString &reason)
         return false;
     }
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
-        reason = Translate("The folder \"%1\" does not belong to this user.").arg(folder);
+        reason =
+            QCoreApplication::translate("TBRKSaveRecovery", "The folder \"%1\" does not belong to this user.")
+                .arg(folder);
         return false;
     }
     if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) {
@@ -111,7 +109,7 @@ QString BRKSaveJournalFolder(QString *reason)
     const QString folder = SaveFolderPath();
     if (folder.isEmpty()) {
         if (reason)
-            *reason = Translate("The user has no data folder.");
+            *reason = QCoreApplication::translate("TBRKSaveRecovery", "The user has no data folder.");
         return QString();
     }
 #ifdef Q_OS_UNIX
@@ -411,8 +409,10 @@ TBRKSaveRecovery RecoverLocked(int target, const QString &targetPath, const QStr
             // user can tell. The journal stays for a look.
             result.State = TBRKSaveRecovery::TState::Failed;
             result.Message =
-                Translate("The last save of \"%1\" was interrupted, and its journal \"%2\" cannot be read. "
-                          "The file may be incomplete.")
+                QCoreApplication::translate(
+                    "TBRKSaveRecovery",
+                    "The last save of \"%1\" was interrupted, and its journal \"%2\" cannot be read. "
+                    "The file may be incomplete.")
                     .arg(shownName, journal);
             return result;
         }
@@ -427,10 +427,11 @@ TBRKSaveRecovery RecoverLocked(int target, const QString &targetPath, const QStr
             // not the torn content, and the copy is of an older file.
             RemoveSynced(journal);
             result.State = TBRKSaveRecovery::TState::Kept;
-            result.Message =
-                Translate("The last save of \"%1\" was interrupted, and the file has been replaced "
-                          "since. Its content before that save is kept in \"%2\".")
-                    .arg(shownName, record.Copy);
+            result.Message = QCoreApplication::translate(
+                                 "TBRKSaveRecovery",
+                                 "The last save of \"%1\" was interrupted, and the file has been replaced "
+                                 "since. Its content before that save is kept in \"%2\".")
+                                 .arg(shownName, record.Copy);
             return result;
         }
         const int copy = ::open(QFile::encodeName(record.Copy).constData(), O_RDONLY | O_CLOEXEC);
@@ -438,7 +439,7 @@ TBRKSaveRecovery RecoverLocked(int target, const QString &targetPath, const QStr
         if (copy < 0) {
             reason = SystemErrorText(errno);
         } else if (!CopyIsWhole(copy, record)) {
-            reason = Translate("The copy is not whole.");
+            reason = QCoreApplication::translate("TBRKSaveRecovery", "The copy is not whole.");
         } else if (!CopyContent(copy, target)) {
             reason = SystemErrorText(errno);
         }
@@ -447,8 +448,10 @@ TBRKSaveRecovery RecoverLocked(int target, const QString &targetPath, const QStr
         if (!reason.isEmpty()) {
             result.State = TBRKSaveRecovery::TState::Failed;
             result.Message =
-                Translate("The last save of \"%1\" was interrupted, and its previous content could not be "
-                          "restored from \"%2\": %3 The file may be incomplete; the copy is kept.")
+                QCoreApplication::translate(
+                    "TBRKSaveRecovery",
+                    "The last save of \"%1\" was interrupted, and its previous content could not be "
+                    "restored from \"%2\": %3 The file may be incomplete; the copy is kept.")
                     .arg(shownName, record.Copy, reason);
             return result;
         }
@@ -457,9 +460,11 @@ TBRKSaveRecovery RecoverLocked(int target, const QString &targetPath, const QStr
         RemoveSynced(journal);
         RemoveSynced(record.Copy);
         result.State = TBRKSaveRecovery::TState::Restored;
-        result.Message = Translate("The last save of \"%1\" was interrupted. Its previous content, kept in "
-                                   "\"%2\", has been restored.")
-                             .arg(shownName, record.Copy);
+        result.Message =
+            QCoreApplication::translate(
+                "TBRKSaveRecovery", "The last save of \"%1\" was interrupted. Its previous content, kept in "
+                                    "\"%2\", has been restored.")
+                .arg(shownName, record.Copy);
         return result;
     }
     return result;
@@ -481,9 +486,11 @@ TBRKSaveRecovery BRKRecoverInterruptedSave(const QString &fileName)
     if (target < 0) {
         TBRKSaveRecovery result;
         result.State = TBRKSaveRecovery::TState::Failed;
-        result.Message = Translate("The last save of \"%1\" was interrupted, and the file cannot be written "
-                                   "to restore it: %2 The file may be incomplete.")
-                             .arg(fileName, SystemErrorText(errno));
+        result.Message =
+            QCoreApplication::translate(
+                "TBRKSaveRecovery", "The last save of \"%1\" was interrupted, and the file cannot be written "
+                                    "to restore it: %2 The file may be incomplete.")
+                .arg(fileName, SystemErrorText(errno));
         return result;
     }
     // A save in flight holds this lock to its end: its journal is not a

@@ -120,11 +120,6 @@ QString Position(QByteArrayView utf8, qsizetype offset)
     return QStringLiteral("%1:%2").arg(line).arg(column);
 }
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TXliffFormat", text);
-}
-
 // The encoding the XML declaration names; empty without one. Only the
 // declaration is parsed here: the document itself is parsed once its text is
 // UTF-8.
@@ -150,9 +145,10 @@ QByteArray Utf8Text(const QString &fileName, const QByteArray &bytes)
     auto strict = [&](QByteArrayView utf8) {
         const qsizetype bad = FirstInvalidUtf8(utf8);
         if (bad >= 0) {
-            throw EBRKError(Tr("%1:%2: the text is not valid UTF-8 (byte 0x%3)")
-                                .arg(fileName, Position(utf8, bad))
-                                .arg(uint(static_cast<unsigned char>(utf8[bad])), 2, 16, QLatin1Char('0')));
+            throw EBRKError(
+                QCoreApplication::translate("TXliffFormat", "%1:%2: the text is not valid UTF-8 (byte 0x%3)")
+                    .arg(fileName, Position(utf8, bad))
+                    .arg(uint(static_cast<unsigned char>(utf8[bad])), 2, 16, QLatin1Char('0')));
         }
         return utf8.toByteArray();
     };
@@ -168,7 +164,8 @@ QByteArray Utf8Text(const QString &fileName, const QByteArray &bytes)
                 ++i;
             } else if (c.isSurrogate()) {
                 const QByteArray before = text.left(i).toUtf8();
-                throw EBRKError(Tr("%1:%2: the text holds an unpaired surrogate (%3)")
+                throw EBRKError(QCoreApplication::translate(
+                                    "TXliffFormat", "%1:%2: the text holds an unpaired surrogate (%3)")
                                     .arg(fileName, Position(before, before.size()), CodeName(c.unicode())));
             }
         }
@@ -179,16 +176,20 @@ QByteArray Utf8Text(const QString &fileName, const QByteArray &bytes)
         return strict(view);
     const TBRKEncoding *encoding = TBRKEncodings::GetEncoding(declared);
     if (!encoding)
-        throw EBRKError(Tr("%1: the encoding \"%2\" it declares is not known").arg(fileName, declared));
+        throw EBRKError(
+            QCoreApplication::translate("TXliffFormat", "%1: the encoding \"%2\" it declares is not known")
+                .arg(fileName, declared));
     const int codePage = encoding->CodePage();
     if (codePage == 65001)
         return strict(view);
     if (codePage == 1200 || codePage == 1201 || codePage == 12000 || codePage == 12001)
-        throw EBRKError(
-            Tr("%1: it declares \"%2\", but its text is in single bytes").arg(fileName, declared));
+        throw EBRKError(QCoreApplication::translate("TXliffFormat",
+                                                    "%1: it declares \"%2\", but its text is in single bytes")
+                            .arg(fileName, declared));
     QString text;
     if (!encoding->TryGetString(view, text))
-        throw EBRKError(Tr("%1: the text cannot be read as \"%2\"").arg(fileName, declared));
+        throw EBRKError(QCoreApplication::translate("TXliffFormat", "%1: the text cannot be read as \"%2\"")
+                            .arg(fileName, declared));
     return text.toUtf8();
 }
 
@@ -216,11 +217,13 @@ public:
                 continue;
             }
             throw EBRKError(
-                Tr("%1:%2: a second root element <%3> after <%4>; an XML file has one")
+                QCoreApplication::translate(
+                    "TXliffFormat", "%1:%2: a second root element <%3> after <%4>; an XML file has one")
                     .arg(m_fileName, ElementPosition(child), FromUtf8(child.name()), FromUtf8(root.name())));
         }
         if (!IsElement(root, "xliff")) {
-            throw EBRKError(Tr("%1: not an XLIFF file (its root element is <%2>)")
+            throw EBRKError(QCoreApplication::translate("TXliffFormat",
+                                                        "%1: not an XLIFF file (its root element is <%2>)")
                                 .arg(m_fileName, FromUtf8(root.name())));
         }
         TXliffFile file;
@@ -239,7 +242,7 @@ public:
         if (!m_problems.isEmpty()) {
             QStringList lines = m_problems;
             if (m_unlisted > 0)
-                lines.append(Tr("... and %1 more").arg(m_unlisted));
+                lines.append(QCoreApplication::translate("TXliffFormat", "... and %1 more").arg(m_unlisted));
             throw EBRKError(lines.join(u'\n'));
         }
         return file;
@@ -264,7 +267,8 @@ private:
         if (unitId.isNull())
             m_problems.append(where + what);
         else
-            m_problems.append(where + Tr("unit \"%1\": ").arg(unitId) + what);
+            m_problems.append(
+                where + QCoreApplication::translate("TXliffFormat", "unit \"%1\": ").arg(unitId) + what);
     }
 
     // Appends the characters of a text node (`references`) or of a CDATA
@@ -295,11 +299,15 @@ private:
                 continue;
             }
             if (u < 0x20 && u != u'\t' && u != u'\n') {
-                Problem(byteOf(i), unitId, Tr("control character %1 in the text").arg(CodeName(u)));
+                Problem(byteOf(i), unitId,
+                        QCoreApplication::translate("TXliffFormat", "control character %1 in the text")
+                            .arg(CodeName(u)));
                 continue;
             }
             if (u == 0xFFFE || u == 0xFFFF) {
-                Problem(byteOf(i), unitId, Tr("%1 is not a character").arg(CodeName(u)));
+                Problem(
+                    byteOf(i), unitId,
+                    QCoreApplication::translate("TXliffFormat", "%1 is not a character").arg(CodeName(u)));
                 continue;
             }
             if (u != u'&' || !references) {
@@ -310,7 +318,9 @@ private:
             const QStringView name =
                 semicolon < 0 ? QStringView() : QStringView(text).sliced(i + 1, semicolon - i - 1);
             if (name.isEmpty() || name.size() > 32 || name.contains(u'&') || name.contains(u' ')) {
-                Problem(byteOf(i), unitId, Tr("an \"&\" that starts no reference (write &amp;)"));
+                Problem(byteOf(i), unitId,
+                        QCoreApplication::translate("TXliffFormat",
+                                                    "an \"&\" that starts no reference (write &amp;)"));
                 continue;
             }
             i = semicolon;
@@ -328,7 +338,9 @@ private:
                 AppendCharacterReference(out, name, byteOf(i - name.size() - 1), unitId);
             else
                 Problem(byteOf(i - name.size() - 1), unitId,
-                        Tr("the entity &%1; is not read: only the five of XML and character references are")
+                        QCoreApplication::translate(
+                            "TXliffFormat",
+                            "the entity &%1; is not read: only the five of XML and character references are")
                             .arg(name));
         }
     }
@@ -352,18 +364,25 @@ private:
         }
         const QString written = u'&' + name.toString() + u';';
         if (!ok) {
-            Problem(offset, unitId, Tr("%1 is no character reference").arg(written));
+            Problem(offset, unitId,
+                    QCoreApplication::translate("TXliffFormat", "%1 is no character reference").arg(written));
         } else if (!IsXmlChar(value)) {
             QString what;
             if (value == 0)
-                what = Tr("%1 refers to the character NUL, which XML does not allow").arg(written);
+                what = QCoreApplication::translate("TXliffFormat",
+                                                   "%1 refers to the character NUL, which XML does not allow")
+                           .arg(written);
             else if (value >= 0xD800 && value <= 0xDFFF)
-                what = Tr("%1 refers to a surrogate, which is no character").arg(written);
+                what = QCoreApplication::translate("TXliffFormat",
+                                                   "%1 refers to a surrogate, which is no character")
+                           .arg(written);
             else if (value < 0x20)
-                what = Tr("%1 refers to the control character %2, which XML does not allow")
+                what = QCoreApplication::translate(
+                           "TXliffFormat", "%1 refers to the control character %2, which XML does not allow")
                            .arg(written, CodeName(value));
             else
-                what = Tr("%1 refers to no character XML allows").arg(written);
+                what = QCoreApplication::translate("TXliffFormat", "%1 refers to no character XML allows")
+                           .arg(written);
             Problem(offset, unitId, what);
         } else {
             const char32_t code = value;
@@ -382,7 +401,8 @@ private:
         const qsizetype before = m_problems.size();
         AppendChars(value, QByteArrayView(attribute.value()), node.offset_debug() - 1, true, unitId, true);
         for (qsizetype i = before; i < m_problems.size(); ++i)
-            m_problems[i] += Tr(" (in the attribute %1)").arg(FromUtf8(name));
+            m_problems[i] +=
+                QCoreApplication::translate("TXliffFormat", " (in the attribute %1)").arg(FromUtf8(name));
         return value;
     }
 
@@ -432,9 +452,11 @@ private:
             text += Attribute(node, "equiv-text", unitId);
             return;
         }
-        Problem(node.offset_debug() - 1, unitId,
-                Tr("<%1 id=\"%2\"/> stands for a code this file does not hold (no equiv-text)")
-                    .arg(FromUtf8(node.name()), FromUtf8(node.attribute("id").value())));
+        Problem(
+            node.offset_debug() - 1, unitId,
+            QCoreApplication::translate(
+                "TXliffFormat", "<%1 id=\"%2\"/> stands for a code this file does not hold (no equiv-text)")
+                .arg(FromUtf8(node.name()), FromUtf8(node.attribute("id").value())));
     }
 
     TXliffUnit ReadUnit(const pugi::xml_node &node)
@@ -598,7 +620,7 @@ TXliffFile TXliffFormat::Read(const QString &fileName)
     const pugi::xml_parse_result parsed = doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()),
                                                           TReader::kOptions, pugi::encoding_utf8);
     if (!parsed) {
-        throw EBRKError(Tr("%1:%2: not well-formed XML: %3")
+        throw EBRKError(QCoreApplication::translate("TXliffFormat", "%1:%2: not well-formed XML: %3")
                             .arg(fileName, Position(utf8, static_cast<qsizetype>(parsed.offset)),
                                  QString::fromLatin1(parsed.description())));
     }

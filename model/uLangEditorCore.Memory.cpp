@@ -307,11 +307,6 @@ QString SqliteText(const QSqlError &error)
     return text.isEmpty() ? error.text().trimmed() : text;
 }
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TLangEditorMemory", text);
-}
-
 // No write bit for anyone: the user marked the file read-only, which holds
 // for a program run as root as well.
 bool MarkedReadOnly(const QFileInfo &info)
@@ -338,8 +333,10 @@ struct TLangEditorMemory::TImpl {
 
     QString BusyMessage() const
     {
-        return Tr("The translation memory \"%1\" is busy: another program holds it locked. Try again "
-                  "when it is done.")
+        return QCoreApplication::translate(
+                   "TLangEditorMemory",
+                   "The translation memory \"%1\" is busy: another program holds it locked. Try again "
+                   "when it is done.")
             .arg(File);
     }
 
@@ -349,7 +346,7 @@ struct TLangEditorMemory::TImpl {
         const int code = SqliteCode(error);
         if (code == kSqliteBusy || code == kSqliteLocked)
             return BusyMessage();
-        return Tr(what).arg(File, SqliteText(error));
+        return QCoreApplication::translate("TLangEditorMemory", what).arg(File, SqliteText(error));
     }
 
     // Why the memory cannot be used; every later call reports the same.
@@ -371,11 +368,15 @@ struct TLangEditorMemory::TImpl {
             Refuse(TLangEditorMemoryState::Busy, BusyMessage());
         else if (code == kSqliteCorrupt || code == kSqliteNotADatabase)
             Refuse(TLangEditorMemoryState::Damaged,
-                   Tr("The translation memory \"%1\" is damaged (%2); it is left as it is.")
+                   QCoreApplication::translate(
+                       "TLangEditorMemory",
+                       "The translation memory \"%1\" is damaged (%2); it is left as it is.")
                        .arg(File, SqliteText(error)));
         else
             Refuse(TLangEditorMemoryState::Failed,
-                   Tr("The translation memory \"%1\" cannot be opened: %2").arg(File, SqliteText(error)));
+                   QCoreApplication::translate("TLangEditorMemory",
+                                               "The translation memory \"%1\" cannot be opened: %2")
+                       .arg(File, SqliteText(error)));
     }
 
     bool Connect(bool readOnly)
@@ -468,7 +469,9 @@ struct TLangEditorMemory::TImpl {
             Refuse(TLangEditorMemoryState::Busy, BusyMessage());
         else
             Refuse(TLangEditorMemoryState::Failed,
-                   Tr("The translation memory \"%1\" cannot be made: %2").arg(File, SqliteText(error)));
+                   QCoreApplication::translate("TLangEditorMemory",
+                                               "The translation memory \"%1\" cannot be made: %2")
+                       .arg(File, SqliteText(error)));
         return false;
     }
 
@@ -489,12 +492,17 @@ struct TLangEditorMemory::TImpl {
         const QFileInfo info(File);
         if (!info.exists() && creation == TLangEditorMemoryCreation::ExistingOnly) {
             Refuse(TLangEditorMemoryState::Missing,
-                   Tr("The translation memory \"%1\" does not exist.").arg(File));
+                   QCoreApplication::translate("TLangEditorMemory",
+                                               "The translation memory \"%1\" does not exist.")
+                       .arg(File));
             return;
         }
         if (info.exists() && !info.isFile()) {
-            Refuse(TLangEditorMemoryState::Failed,
-                   Tr("The translation memory \"%1\" cannot be opened: it is not a file.").arg(File));
+            Refuse(
+                TLangEditorMemoryState::Failed,
+                QCoreApplication::translate(
+                    "TLangEditorMemory", "The translation memory \"%1\" cannot be opened: it is not a file.")
+                    .arg(File));
             return;
         }
         // An empty file (or none) holds nothing to keep: it becomes a new memory.
@@ -517,7 +525,9 @@ struct TLangEditorMemory::TImpl {
             return;
         if (check.toString() != u"ok") {
             Refuse(TLangEditorMemoryState::Damaged,
-                   Tr("The translation memory \"%1\" is damaged (%2); it is left as it is.")
+                   QCoreApplication::translate(
+                       "TLangEditorMemory",
+                       "The translation memory \"%1\" is damaged (%2); it is left as it is.")
                        .arg(File, check.toString()));
             return;
         }
@@ -529,30 +539,38 @@ struct TLangEditorMemory::TImpl {
         const bool unmarked = applicationId.toInt() == 0 && version.toInt() == 0;
         if (ours && version.toInt() > kSchemaVersion) {
             Refuse(TLangEditorMemoryState::Foreign,
-                   Tr("The translation memory \"%1\" was written by a later version of the editor; it is "
-                      "left as it is.")
+                   QCoreApplication::translate(
+                       "TLangEditorMemory",
+                       "The translation memory \"%1\" was written by a later version of the editor; it is "
+                       "left as it is.")
                        .arg(File));
             return;
         }
         if (ours && !unitsAsExpected) {
             Refuse(TLangEditorMemoryState::Damaged,
-                   Tr("The translation memory \"%1\" is damaged (its tables are not the memory's); it is "
-                      "left as it is.")
+                   QCoreApplication::translate(
+                       "TLangEditorMemory",
+                       "The translation memory \"%1\" is damaged (its tables are not the memory's); it is "
+                       "left as it is.")
                        .arg(File));
             return;
         }
         const bool empty = unmarked && tables.isEmpty();
         if (!ours && !(unmarked && unitsAsExpected) && !empty) {
             Refuse(TLangEditorMemoryState::Foreign,
-                   Tr("\"%1\" is not a translation memory of this editor: it holds another program's data. "
-                      "It is left as it is.")
+                   QCoreApplication::translate(
+                       "TLangEditorMemory",
+                       "\"%1\" is not a translation memory of this editor: it holds another program's data. "
+                       "It is left as it is.")
                        .arg(File));
             return;
         }
         if (readOnly) {
             if (empty) {
                 Refuse(TLangEditorMemoryState::Failed,
-                       Tr("The translation memory \"%1\" is empty and read-only.").arg(File));
+                       QCoreApplication::translate("TLangEditorMemory",
+                                                   "The translation memory \"%1\" is empty and read-only.")
+                           .arg(File));
                 return;
             }
             State = TLangEditorMemoryState::ReadOnly;
@@ -655,7 +673,9 @@ bool TLangEditorMemory::StoreFile(int langId, const QString &file,
         return false;
     if (m_impl->State == TLangEditorMemoryState::ReadOnly) {
         m_impl->Error =
-            Tr("The translation memory \"%1\" is read-only; the translations of %2 were not stored.")
+            QCoreApplication::translate(
+                "TLangEditorMemory",
+                "The translation memory \"%1\" is read-only; the translations of %2 were not stored.")
                 .arg(m_impl->File, file);
         return false;
     }
