@@ -1118,8 +1118,7 @@ private:
             bool empty = false;
             if (WriteText(m_general, resource, element, &replaced, &empty)) {
                 m_written.Lines.emplace_back(-1, m_lastLine);
-                if (empty)
-                    m_empty.append(resource);
+                MarkEmpty(resource, empty, replaced);
             }
         } else {
             int index = 0;
@@ -1155,8 +1154,7 @@ private:
                 // An empty item is kept as the file had it, as an empty string is.
                 if (WriteText(m_general, key, item, &itemReplaced, &itemEmpty)) {
                     m_written.Lines.emplace_back(itemIndex, m_lastLine);
-                    if (itemEmpty)
-                        m_empty.append(key);
+                    MarkEmpty(key, itemEmpty, itemReplaced);
                 }
                 replaced = replaced || itemReplaced;
             }
@@ -1174,6 +1172,18 @@ private:
         m_written.Known = true;
         m_order.append(resource);
         FollowLayoutOrder(resource);
+    }
+
+    // Records whether the text just written under `key` is an empty one the
+    // file keeps. A text that replaced one of the same name (told apart
+    // ignoring case) takes its place, and so decides alone.
+    void MarkEmpty(const QString &key, bool empty, bool replaced)
+    {
+        if (replaced)
+            m_empty.removeIf(
+                [&key](const QString &marked) { return marked.compare(key, Qt::CaseInsensitive) == 0; });
+        if (empty)
+            m_empty.append(key);
     }
 
     // A meta value written for a resource; its text as the document holds

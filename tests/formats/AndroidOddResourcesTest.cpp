@@ -142,3 +142,42 @@ TEST(AndroidEmptyItems, EmptyPluralAndArrayItemsStayAsTheFileHadThem)
 }
 
 } // namespace
+
+struct TTwiceNamedCase {
+    const char *Resources; // inside <resources>, another app's file
+    const char *Key;
+    const char *Value;
+    bool Empty; // kept as an empty resource
+};
+
+// Of two resources of one name only the last is kept, and so is only its
+// emptiness: an earlier empty one marks nothing, an earlier full one does not
+// hide that the last is empty; the save and a reopen keep what was kept.
+TEST(AndroidEmptyItems, TheLastOfTwoResourcesOfOneNameDecidesWhetherItIsEmpty)
+{
+    const TTwiceNamedCase cases[] = {
+        {"<string name=\"s\"></string><string name=\"s\">x</string>", "s", "x", false},
+        {"<string name=\"s\">   </string><string name=\"S\">x</string>", "S", "x", false},
+        {"<string name=\"s\">x</string><string name=\"s\"/>", "s", "", true},
+        {"<string name=\"s\"/><string name=\"t\">y</string><string name=\"s\"/>", "s", "", true},
+        {"<plurals name=\"p\"><item quantity=\"one\"/></plurals>"
+         "<plurals name=\"p\"><item quantity=\"one\">x</item></plurals>",
+         "p[one]", "x", false},
+        {"<string-array name=\"a\"><item>x</item></string-array>"
+         "<string-array name=\"a\"><item/></string-array>",
+         "a[00]", "", true},
+    };
+    for (const TTwiceNamedCase &c : cases) {
+        const QByteArray file = QByteArray("<resources>") + c.Resources + "</resources>";
+        const QString key = QString::fromUtf8(c.Key);
+        TBRKIniFile doc;
+        ImportBytes(doc, file);
+        TBRKIniFile again;
+        ImportBytes(again, ExportBytes(doc));
+        for (TBRKIniFile *read : {&doc, &again}) {
+            EXPECT_EQ(General(*read, key), QString::fromUtf8(c.Value)) << c.Resources;
+            EXPECT_EQ(read->ExistsKey(AndroidResources::MetaSection, QStringLiteral("empty:") + key), c.Empty)
+                << c.Resources;
+        }
+    }
+}
