@@ -360,6 +360,43 @@ TEST(AndroidRoundTrip, ResourcesOfOneNameInOtherKindsAreSavedAsTheyWere)
     }
 }
 
+// The document's text, as the window's recovery copy keeps it, read back as
+// a new document: the file's own text travels in it whole (line ends,
+// non-ASCII bytes, a byte-order mark), so the copy saves the file's bytes,
+// and an edit made before the copy is saved as it would have been.
+TEST(AndroidRoundTrip, TheFileTextSurvivesTheDocumentsOwnText)
+{
+    const auto throughText = [](TBRKIniFile &doc, TBRKIniFile &again) {
+        QString text;
+        for (qsizetype i = 0; i < doc.Sections().Count(); ++i) {
+            const TBRKIniFileSection &section = *doc.Sections().Items(i);
+            text += u'[' + section.Name() + QStringLiteral("]\r\n") + section.Text() + QStringLiteral("\r\n");
+        }
+        again.LoadFromText(QString::fromUtf8(text.toUtf8()));
+    };
+    const QByteArray files[] = {
+        FixtureBytes("line-ends-crlf.xml"),
+        FixtureBytes("no-final-newline.xml"),
+        FixtureBytes("doctype-with-entities.xml"),
+        FixtureBytes("cdata.xml"),
+        "\xEF\xBB\xBF" + FixtureBytes("line-ends-lf.xml"),
+        "<resources>\r\t<string name=\"edit_me\">\xC3\xA4\\\\n\xE2\x80\xA8 "
+        "\xF0\x9F\x8E\xB5</string>\r</resources>",
+    };
+    for (const QByteArray &file : files) {
+        TBRKIniFile doc;
+        Open(doc, file);
+        TBRKIniFile again;
+        throughText(doc, again);
+        EXPECT_EQ(Save(again).toStdString(), file.toStdString());
+        doc.WriteString(kGeneral, QStringLiteral("edit_me"), QStringLiteral("Neu"));
+        TBRKIniFile edited;
+        throughText(doc, edited);
+        EXPECT_EQ(Save(edited).toStdString(), Save(doc).toStdString());
+        EXPECT_NE(Save(edited), file);
+    }
+}
+
 const QByteArray kSmall = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                           "<resources>\n"
                           "  <string name=\"first\">Eins</string>\n"
