@@ -44,7 +44,10 @@ struct TText {
 QString AndroidLoss(TFormFixture &f)
 {
     const QString path = f.Files.File(QStringLiteral("strings.xml"));
-    TestSupport::WriteBytes(path, "<resources><string name=\"t\">a</string><string name=\"T\">b</string>"
+    // The product's own file (it has information strings): it is written in
+    // the layout, which has no place for a comment after the resources.
+    TestSupport::WriteBytes(path, "<resources><string name=\"langInfo_Name\">x</string>"
+                                  "<string name=\"t\">a</string><string name=\"T\">b</string>"
                                   "</resources><!-- after -->");
     TBRKIniFile doc;
     TAndroidImportResult result;
@@ -116,9 +119,8 @@ TEST(Translation, EnglishWindowShowsTheTextsOfTheSources)
                     QStringLiteral("Localization"),
                     QStringLiteral("Default"),
                     QStringLiteral("Cancel"),
-                    QStringLiteral(
-                        "A comment after </resources> is not kept.\nA second resource named \"T\" (names are "
-                        "told apart ignoring case); only the last one is kept."),
+                    QStringLiteral("A second resource named \"T\" (names are told apart ignoring case); only "
+                                   "the last one is kept.\nA comment after </resources> is not kept."),
                     QStringLiteral("... and 1 more."),
                 });
 }
@@ -147,8 +149,8 @@ TEST(Translation, GermanWindowShowsGermanTextsAndQtsOwn)
             QStringLiteral("Standard"),
             QStringLiteral("Abbrechen"),
             QStringLiteral(
-                "Ein Kommentar nach </resources> wird nicht übernommen.\nEine zweite Ressource namens "
-                "„T“ (Groß- und Kleinschreibung zählt bei Namen nicht); nur die letzte wird übernommen."),
+                "Eine zweite Ressource namens „T“ (Groß- und Kleinschreibung zählt bei Namen nicht); "
+                "nur die letzte wird übernommen.\nEin Kommentar nach </resources> wird nicht übernommen."),
             QStringLiteral("... und 1 weitere."),
         });
 }

@@ -70,6 +70,45 @@
     </message>
 </context>
 <context>
+    <name>TBRKSaveRecovery</name>
+    <message>
+        <source>The folder &quot;%1&quot; for the copies of a save cannot be made. %2</source>
+        <translation>Der Ordner „%1“ für die Kopien beim Speichern kann nicht angelegt werden. %2</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; does not belong to this user.</source>
+        <translation>Der Ordner „%1“ gehört nicht diesem Benutzer.</translation>
+    </message>
+    <message>
+        <source>The user has no data folder.</source>
+        <translation>Der Benutzer hat keinen Datenordner.</translation>
+    </message>
+    <message>
+        <source>The last save of &quot;%1&quot; was interrupted, and its journal &quot;%2&quot; cannot be read. The file may be incomplete.</source>
+        <translation>Das letzte Speichern von „%1“ wurde unterbrochen, und sein Protokoll „%2“ kann nicht gelesen werden. Die Datei ist womöglich unvollständig.</translation>
+    </message>
+    <message>
+        <source>The last save of &quot;%1&quot; was interrupted, and the file has been replaced since. Its content before that save is kept in &quot;%2&quot;.</source>
+        <translation>Das letzte Speichern von „%1“ wurde unterbrochen, und die Datei wurde seitdem ersetzt. Ihr Inhalt vor diesem Speichern ist in „%2“ aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The copy is not whole.</source>
+        <translation>Die Kopie ist nicht vollständig.</translation>
+    </message>
+    <message>
+        <source>The last save of &quot;%1&quot; was interrupted, and its previous content could not be restored from &quot;%2&quot;: %3 The file may be incomplete; the copy is kept.</source>
+        <translation>Das letzte Speichern von „%1“ wurde unterbrochen, und der vorige Inhalt konnte nicht aus „%2“ wiederhergestellt werden: %3 Die Datei ist womöglich unvollständig; die Kopie bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>The last save of &quot;%1&quot; was interrupted. Its previous content, kept in &quot;%2&quot;, has been restored.</source>
+        <translation>Das letzte Speichern von „%1“ wurde unterbrochen. Der vorige Inhalt, aufbewahrt in „%2“, wurde wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>The last save of &quot;%1&quot; was interrupted, and the file cannot be written to restore it: %2 The file may be incomplete.</source>
+        <translation>Das letzte Speichern von „%1“ wurde unterbrochen, und die Datei kann zum Wiederherstellen nicht geschrieben werden: %2 Die Datei ist womöglich unvollständig.</translation>
+    </message>
+</context>
+<context>
     <name>TLangEditorDeleteKeyCommand</name>
     <message>
         <source>Delete &quot;%1&quot;</source>
@@ -90,6 +129,14 @@
         <source>... and %1 more.</source>
         <translation>... und %1 weitere.</translation>
     </message>
+    <message>
+        <source>%1:%2: unit &quot;%3&quot; translates %4\%5 again, unlike the unit at line %6</source>
+        <translation>%1:%2: Einheit „%3“ übersetzt %4\%5 noch einmal, anders als die Einheit in Zeile %6</translation>
+    </message>
+    <message>
+        <source>Two translations of one entry: nothing is imported, as one would be lost.</source>
+        <translation>Zwei Übersetzungen eines Eintrags: Es wird nichts importiert, da eine verloren ginge.</translation>
+    </message>
 </context>
 <context>
     <name>TLangEditorMacroHighlighter</name>
@@ -100,6 +147,61 @@
     <message>
         <source>Note for translators: %1</source>
         <translation>Hinweis für Übersetzer: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TLangEditorMemory</name>
+    <message>
+        <source>The translation memory &quot;%1&quot; could not be searched: %2</source>
+        <translation>Der Übersetzungsspeicher „%1“ konnte nicht durchsucht werden: %2</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; is busy: another program holds it locked. Try again when it is done.</source>
+        <translation>Der Übersetzungsspeicher „%1“ ist belegt: Ein anderes Programm hält ihn gesperrt. Versuchen Sie es erneut, wenn es fertig ist.</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; is damaged (%2); it is left as it is.</source>
+        <translation>Der Übersetzungsspeicher „%1“ ist beschädigt (%2); er bleibt, wie er ist.</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; cannot be opened: %2</source>
+        <translation>Der Übersetzungsspeicher „%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; cannot be made: %2</source>
+        <translation>Der Übersetzungsspeicher „%1“ kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; does not exist.</source>
+        <translation>Der Übersetzungsspeicher „%1“ existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; cannot be opened: it is not a file.</source>
+        <translation>Der Übersetzungsspeicher „%1“ kann nicht geöffnet werden: Er ist keine Datei.</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; was written by a later version of the editor; it is left as it is.</source>
+        <translation>Der Übersetzungsspeicher „%1“ wurde von einer neueren Version des Editors geschrieben; er bleibt, wie er ist.</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; is damaged (its tables are not the memory&apos;s); it is left as it is.</source>
+        <translation>Der Übersetzungsspeicher „%1“ ist beschädigt (seine Tabellen sind nicht die des Speichers); er bleibt, wie er ist.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a translation memory of this editor: it holds another program&apos;s data. It is left as it is.</source>
+        <translation>„%1“ ist kein Übersetzungsspeicher dieses Editors: Die Datei enthält Daten eines anderen Programms. Sie bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; is empty and read-only.</source>
+        <translation>Der Übersetzungsspeicher „%1“ ist leer und schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; is read-only; the translations of %2 were not stored.</source>
+        <translation>Der Übersetzungsspeicher „%1“ ist schreibgeschützt; die Übersetzungen aus %2 wurden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; could not store the translations: %2</source>
+        <translation>Der Übersetzungsspeicher „%1“ konnte die Übersetzungen nicht speichern: %2</translation>
     </message>
 </context>
 <context>
@@ -217,6 +319,26 @@
     <message>
         <source>A second resource named &quot;%1&quot; (names are told apart ignoring case); only the last one is kept.</source>
         <translation>Eine zweite Ressource namens „%1“ (Groß- und Kleinschreibung zählt bei Namen nicht); nur die letzte wird übernommen.</translation>
+    </message>
+    <message>
+        <source>The DOCTYPE names a DTD outside the file; it is not read.</source>
+        <translation>Die DOCTYPE-Angabe nennt eine DTD außerhalb der Datei; sie wird nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>The parameter entity &quot;%1&quot; of the DOCTYPE is not read.</source>
+        <translation>Die Parameter-Entität „%1“ der DOCTYPE-Angabe wird nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>The entity &quot;%1&quot; is declared outside the file; its text is not read, and its references are kept as they are.</source>
+        <translation>Die Entität „%1“ ist außerhalb der Datei deklariert; ihr Text wird nicht gelesen, und Verweise auf sie bleiben, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; refers to the entity &quot;&amp;%2;&quot;, which the file does not declare; it is read as the text &quot;&amp;%2;&quot;.</source>
+        <translation>„%1“ verweist auf die Entität „&amp;%2;“, die die Datei nicht deklariert; sie wird als der Text „&amp;%2;“ gelesen.</translation>
+    </message>
+    <message>
+        <source>The resource &quot;%1&quot; with product &quot;%2&quot; cannot be an entry (a product holds no &quot;=&quot;, brackets, braces or line breaks); it is kept in the file as it is, untranslated.</source>
+        <translation>Die Ressource „%1“ mit dem Produkt „%2“ kann kein Eintrag sein (ein Produkt enthält kein „=“, keine Klammern und keine Zeilenumbrüche); sie bleibt unübersetzt so in der Datei, wie sie ist.</translation>
     </message>
 </context>
 <context>
@@ -746,12 +868,88 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
         <translation>XLIFF</translation>
     </message>
     <message>
-        <source>%1:%2:%3: not well-formed XML: %4</source>
-        <translation>%1:%2:%3: kein wohlgeformtes XML: %4</translation>
-    </message>
-    <message>
         <source>%1: not an XLIFF file (its root element is &lt;%2&gt;)</source>
         <translation>%1: keine XLIFF-Datei (ihr Wurzelelement ist &lt;%2&gt;)</translation>
+    </message>
+    <message>
+        <source>%1:%2: the text is not valid UTF-8 (byte 0x%3)</source>
+        <translation>%1:%2: Der Text ist kein gültiges UTF-8 (Byte 0x%3)</translation>
+    </message>
+    <message>
+        <source>%1:%2: the text holds an unpaired surrogate (%3)</source>
+        <translation>%1:%2: Der Text enthält ein einzelnes Surrogat (%3)</translation>
+    </message>
+    <message>
+        <source>%1: the encoding &quot;%2&quot; it declares is not known</source>
+        <translation>%1: Die angegebene Kodierung „%2“ ist unbekannt</translation>
+    </message>
+    <message>
+        <source>%1: it declares &quot;%2&quot;, but its text is in single bytes</source>
+        <translation>%1: Die Datei gibt „%2“ an, ihr Text besteht aber aus einzelnen Bytes</translation>
+    </message>
+    <message>
+        <source>%1: the text cannot be read as &quot;%2&quot;</source>
+        <translation>%1: Der Text kann nicht als „%2“ gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1:%2: a second root element &lt;%3&gt; after &lt;%4&gt;; an XML file has one</source>
+        <translation>%1:%2: ein zweites Wurzelelement &lt;%3&gt; nach &lt;%4&gt;; eine XML-Datei hat nur eines</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>unit &quot;%1&quot;: </source>
+        <translation>Einheit „%1“: </translation>
+    </message>
+    <message>
+        <source>control character %1 in the text</source>
+        <translation>Steuerzeichen %1 im Text</translation>
+    </message>
+    <message>
+        <source>%1 is not a character</source>
+        <translation>%1 ist kein Zeichen</translation>
+    </message>
+    <message>
+        <source>an &quot;&amp;&quot; that starts no reference (write &amp;amp;)</source>
+        <translation>ein „&amp;“, das keinen Verweis beginnt (schreiben Sie &amp;amp;)</translation>
+    </message>
+    <message>
+        <source>the entity &amp;%1; is not read: only the five of XML and character references are</source>
+        <translation>die Entität &amp;%1; wird nicht gelesen: nur die fünf von XML und Zeichenverweise</translation>
+    </message>
+    <message>
+        <source>%1 is no character reference</source>
+        <translation>%1 ist kein Zeichenverweis</translation>
+    </message>
+    <message>
+        <source>%1 refers to the character NUL, which XML does not allow</source>
+        <translation>%1 verweist auf das Zeichen NUL, das XML nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>%1 refers to a surrogate, which is no character</source>
+        <translation>%1 verweist auf ein Surrogat, das kein Zeichen ist</translation>
+    </message>
+    <message>
+        <source>%1 refers to the control character %2, which XML does not allow</source>
+        <translation>%1 verweist auf das Steuerzeichen %2, das XML nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>%1 refers to no character XML allows</source>
+        <translation>%1 verweist auf kein Zeichen, das XML erlaubt</translation>
+    </message>
+    <message>
+        <source> (in the attribute %1)</source>
+        <translation> (im Attribut %1)</translation>
+    </message>
+    <message>
+        <source>&lt;%1 id=&quot;%2&quot;/&gt; stands for a code this file does not hold (no equiv-text)</source>
+        <translation>&lt;%1 id=„%2“/&gt; steht für einen Code, den diese Datei nicht enthält (kein equiv-text)</translation>
+    </message>
+    <message>
+        <source>%1:%2: not well-formed XML: %3</source>
+        <translation>%1:%2: kein wohlgeformtes XML: %3</translation>
     </message>
 </context>
 </TS>
