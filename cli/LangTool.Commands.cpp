@@ -308,16 +308,16 @@ int RunImportValues(const TContext &context, const TCommandLine &line)
     const QString input = FromInput(command, line, file);
 
     TOpened opened = OpenPlain(context, file);
+    InputPath(context, input);
+    RequireOutputIsNoInput(
+        context, command, OutputArgument(line, file),
+        {{file, QStringLiteral("input file"), true}, {input, QStringLiteral("--from input")}});
     TOutputFile output(context, OutputArgument(line, file));
     RequireEntriesToWriteBack(opened.Path, output.Path(), opened.NoEntries);
     QStringList refused;
     const qsizetype count =
         ImportTranslatedValuesFromFile(*opened.Localization, InputPath(context, input), &refused);
     ReportRefused(context, DisplayName(input), refused);
-    InputPath(context, input);
-    RequireOutputIsNoInput(
-        context, command, OutputArgument(line, file),
-        {{file, QStringLiteral("input file"), true}, {input, QStringLiteral("--from input")}});
     WriteBack(
         context, opened, output,
         QStringLiteral("%1: %2 values imported from %3").arg(opened.File).arg(count).arg(DisplayName(input)));
