@@ -27,16 +27,18 @@ bool HoldsAnything(TLangIniFile &doc)
 std::unique_ptr<TLangIniFile> LoadTemplate(const TTemplateRef &tmpl, bool versionOnly)
 {
     auto doc = std::make_unique<TLangIniFile>();
+    TLangTemplateUse use;
     if (versionOnly) {
         tmpl.Format->ImportInfo(*doc, tmpl.Path);
         doc->SetModified(false);
         if (HoldsAnything(*doc))
             return doc;
-        // No information at all: whether the template can be used shows in
-        // the whole of it.
-        doc = std::make_unique<TLangIniFile>();
+        // No information at all: whether the template can be used is judged
+        // without keeping its entries, which the upgrade does not need.
+        use = JudgeTemplate(tmpl.Path, *tmpl.Format);
+    } else {
+        use = ReadTemplate(*doc, tmpl.Path, *tmpl.Format);
     }
-    const TLangTemplateUse use = ReadTemplate(*doc, tmpl.Path, *tmpl.Format);
     if (use.Fault == TLangTemplateUse::TFault::NoEntries) {
         throw ELangToolError(
             QStringLiteral("template \"%1\" gives no entry: it is empty, holds only a byte-order "

@@ -6,6 +6,7 @@
 #include "uLangEditorCore.h"
 #include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
+#include "uLangEditorXml.h"
 
 bool TemplateGivesEntries(TLangIniFile &doc)
 {
@@ -42,6 +43,51 @@ TLangTemplateUse ReadTemplate(TLangIniFile &doc, const QString &path, const TLoc
         use.Line = result.ErrorLine;
         use.Column = result.ErrorColumn;
         use.XmlError = result.ErrorDescription;
+    }
+    return use;
+}
+
+namespace {
+
+// A resource of the kinds that give the table rows, other than an
+// information string: the first one found is enough.
+bool GivesEntry(const TXmlElement &element)
+{
+    if (!element.HasName(u"string") && !element.HasName(u"plurals") && !element.HasName(u"string-array"))
+        return false;
+    const QString name = element.Attribute(u"name", true);
+    if (name.isEmpty() || StartsWith(name, u"langInfo_", true))
+        return false;
+    return element.HasName(u"string") || element.HasChildElements();
+}
+
+} // namespace
+
+TLangTemplateUse JudgeTemplate(const QString &path, const TLocalizationFormat &format)
+{
+    if (&format != TLocalizationFormatAndroid::Instance()) {
+        TLangIniFile scratch;
+        return ReadTemplate(scratch, path, format);
+    }
+    {
+        TBRKFileStream probe(path, TBRKFileMode::Read);
+    }
+    TXmlDocument xml;
+    xml.LoadFromFile(path);
+    const TXmlElement resources = xml.FindElement(u"resources", true);
+    bool entries = false;
+    if (!resources.IsNull()) {
+        for (TXmlNode node = resources.FirstNode(); !node.IsNull() && !entries; node = node.Next())
+            entries = node.Kind() == TXmlNodeKind::Element && GivesEntry(node.Element());
+    }
+    TLangTemplateUse use;
+    if (!entries) {
+        use.Fault = TLangTemplateUse::TFault::NoEntries;
+    } else if (xml.HasError()) {
+        use.Fault = TLangTemplateUse::TFault::BrokenXml;
+        use.Line = xml.Error().Line;
+        use.Column = xml.Error().Column;
+        use.XmlError = xml.Error().Description;
     }
     return use;
 }

@@ -36,6 +36,11 @@ struct TLangTemplateUse {
 // even when its XML also breaks off: there is nothing read to keep.
 TLangTemplateUse ReadTemplate(TLangIniFile &doc, const QString &path, const TLocalizationFormat &format);
 
+// The same judgement without keeping the template's entries, for a caller
+// that needs only its information (the upgrade): an Android template is
+// parsed, not read into a document; other formats are read and dropped.
+TLangTemplateUse JudgeTemplate(const QString &path, const TLocalizationFormat &format);
+
 // True when doc gives the table a row: a line in a section other than "File"
 // and the hidden section of an Android file.
 bool TemplateGivesEntries(TLangIniFile &doc);

@@ -64,6 +64,13 @@ TEST(UsableTemplate, EachFaultIsToldAndAnEntryAloneMakesItUsable)
          TFault::BrokenXml, 4},
         // Nothing read before the break: there is no entry to speak of.
         {"cut-before-any-string.xml", Xml("<string na"), TFault::NoEntries, 0},
+        {"empty-plural-only.xml", Xml("<plurals name=\"songs\"/>\n</resources>\n"), TFault::NoEntries, 0},
+        {"plural-item-only.xml",
+         Xml("<plurals name=\"songs\"><item quantity=\"one\">%d song</item></plurals>\n</resources>\n"),
+         TFault::None, 0},
+        {"array-item-only.xml",
+         Xml("<string-array name=\"planets\"><item>Mercury</item></string-array>\n</resources>\n"),
+         TFault::None, 0},
     };
     const TempDir dir;
     for (const auto &c : cases) {
@@ -86,6 +93,11 @@ TEST(UsableTemplate, EachFaultIsToldAndAnEntryAloneMakesItUsable)
             EXPECT_GT(use.Column, 0);
             EXPECT_FALSE(use.XmlError.isEmpty());
         }
+        // The judgement that keeps no entries (the upgrade's) says the same.
+        const TLangTemplateUse judged = JudgeTemplate(path, *format);
+        EXPECT_EQ(judged.Fault, c.Fault);
+        EXPECT_EQ(judged.Line, c.Line);
+        EXPECT_EQ(judged.Column, use.Column);
     }
 }
 
@@ -104,6 +116,7 @@ TEST(UsableTemplate, AFileThatCannotBeOpenedRaisesItsReason)
         } catch (const EBRKFileError &e) {
             EXPECT_EQ(e.FileName(), path);
         }
+        EXPECT_THROW(JudgeTemplate(path, *TLocalizationFormats::GetFormat(path)), EBRKFileError);
     }
 }
 
