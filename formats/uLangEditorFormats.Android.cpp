@@ -74,6 +74,21 @@ QStringView GroupOf(QStringView key)
     return underscore < 0 ? QStringView(common) : key.left(underscore);
 }
 
+// The text of a comment as a save writes it: "--" (or "-->") would end the
+// comment early and the file for the reader there, so such dashes are spaced
+// out, and a dash at the end gets a space before the comment's end.
+QString CommentText(QStringView text)
+{
+    QString spaced = text.toString();
+    if (!text.contains(u'-'))
+        return spaced;
+    while (spaced.contains(QStringLiteral("--")))
+        spaced.replace(QStringLiteral("--"), QStringLiteral("- -"));
+    if (spaced.endsWith(u'-'))
+        spaced += u' ';
+    return spaced;
+}
+
 // The layout's order of two resource keys given with their groups: by group,
 // then by key; below, at or above 0 as CompareStrings. A read and a save
 // judge a file's order alike.
@@ -1075,6 +1090,19 @@ private:
             return;
         }
 
+        if (!isString && !HasUsableItem(element, isPlurals)) {
+            // Without one item the document can hold, the resource would
+            // have no line there and a save would drop it with its note: it
+            // stays in the file as it was.
+            Lose(QCoreApplication::translate(
+                     "TLocalizationFormatAndroid",
+                     "The resource \"%1\" holds no item the editor can show; it is kept "
+                     "as it is, untranslated.")
+                     .arg(name));
+            KeepRaw(node, rawComments);
+            return;
+        }
+
         QString resource = name;
         const QString attributes = element.RawAttributes(u"name");
         const QString product = attributes.isEmpty() ? QString() : element.Attribute(u"product");
@@ -1097,7 +1125,8 @@ private:
         }
         // The layout's group label before the first string of a group is no
         // note: the save writes it again where it belongs.
-        if (!comments.isEmpty() && comments.first() == GroupOf(resource))
+        // The label is read as the save wrote it: trimmed, its dashes spaced.
+        if (!comments.isEmpty() && IsGroupLabel(comments.first(), GroupOf(resource)))
             comments.removeFirst();
         m_written.Kind = isString    ? AndroidResources::TEntryKind::String
                          : isPlurals ? AndroidResources::TEntryKind::PluralItem
@@ -1261,6 +1290,24 @@ private:
         return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
             return c == u'[' || c == u']' || c == u'{' || c == u'}' || c == u'=' || c.unicode() < 0x20;
         });
+    }
+
+    static bool IsGroupLabel(const QString &comment, QStringView group)
+    {
+        if (comment == group)
+            return true;
+        return (group.contains(u'-') || group.trimmed().size() != group.size()) &&
+               comment == CommentText(group).trimmed();
+    }
+
+    // Whether a plural or array has an <item> the document takes in: any
+    // item of an array, an item of a plural with a known quantity.
+    static bool HasUsableItem(const TXmlElement &element, bool isPlurals)
+    {
+        for (const TXmlElement &item : element.Children())
+            if (item.HasName(u"item") && (!isPlurals || IsQuantity(item.Attribute(u"quantity"))))
+                return true;
+        return false;
     }
 
     void KeepRaw(const TXmlNode &node, const QString &rawComments)
@@ -1519,12 +1566,7 @@ void AppendCommentText(QByteArray &out, QStringView text)
 {
     Append(out, "<!-- ");
     if (text.contains(u'-')) {
-        QString spaced = text.toString();
-        while (spaced.contains(QStringLiteral("--")))
-            spaced.replace(QStringLiteral("--"), QStringLiteral("- -"));
-        if (spaced.endsWith(u'-'))
-            spaced += u' ';
-        AndroidText::AppendUtf8(out, spaced);
+        AndroidText::AppendUtf8(out, CommentText(text));
     } else {
         AndroidText::AppendUtf8(out, text);
     }
@@ -1783,6 +1825,33 @@ private:
     }
 
     // The chunks filed by Record; false when the note is damaged.
+    // The digits of item from at up to the next "," (or the end), in the
+    // base; at then stands after the ",". False for no digit, another
+    // character or a number too long. A save reads one of these per field of
+    // every resource, so it does not go through QString's number parsing.
+    template <unsigned Base> static bool ReadField(QStringView item, qsizetype &at, quint64 &value)
+    {
+        value = 0;
+        const qsizetype begin = at;
+        for (; at < item.size() && item[at] != u','; ++at) {
+            const char16_t c = item[at].unicode();
+            unsigned digit = 0;
+            if (c >= u'0' && c <= u'9')
+                digit = c - u'0';
+            else if (Base == 16 && c >= u'a' && c <= u'f')
+                digit = c - u'a' + 10;
+            else
+                return false;
+            if (at - begin >= (Base == 16 ? 16 : 18))
+                return false;
+            value = value * Base + digit;
+        }
+        const bool any = at > begin;
+        if (at < item.size())
+            ++at; // the ","
+        return any;
+    }
+
     static bool ParseChunks(QStringView text, qsizetype size, qsizetype (&root)[3],
                             std::vector<TChunk> &chunks)
     {
@@ -1791,38 +1860,37 @@ private:
         for (const QStringView item : text.tokenize(u'\t')) {
             // The root: three offsets. An element: three lengths, the print
             // of the element and that of its note (empty without one), the key.
-            const int wanted = first ? 3 : 5;
             qsizetype numbers[3] = {};
-            TChunk chunk;
             qsizetype at = 0;
-            for (int field = 0; field < wanted; ++field) {
-                const qsizetype comma = item.indexOf(u',', at);
-                if (comma < 0 && field + 1 < wanted + (first ? 0 : 1))
+            for (qsizetype &number : numbers) {
+                quint64 value = 0;
+                if (!ReadField<10>(item, at, value))
                     return false;
-                const QStringView part = comma < 0 ? item.sliced(at) : item.sliced(at, comma - at);
-                at = comma < 0 ? item.size() : comma + 1;
-                bool ok = false;
-                if (field < 3) {
-                    numbers[field] = part.toLongLong(&ok);
-                    ok = ok && numbers[field] >= 0;
-                } else if (field == 3) {
-                    chunk.Element = part.toULongLong(&ok, 16);
-                } else {
-                    chunk.HasNote = !part.isEmpty();
-                    ok = !chunk.HasNote;
-                    if (chunk.HasNote)
-                        chunk.Note = part.toULongLong(&ok, 16);
-                }
-                if (!ok)
-                    return false;
+                number = qsizetype(value);
             }
             if (first) {
+                if (at < item.size())
+                    return false;
                 std::copy(std::begin(numbers), std::end(numbers), std::begin(root));
                 if (!(0 <= root[0] && root[0] < root[1] && root[1] <= root[2] && root[2] <= size))
                     return false;
                 last = root[1];
                 first = false;
                 continue;
+            }
+            TChunk chunk;
+            quint64 print = 0;
+            if (at >= item.size() || !ReadField<16>(item, at, print) || at >= item.size() ||
+                item[at - 1] != u',')
+                return false;
+            chunk.Element = print;
+            chunk.HasNote = item[at] != u',';
+            if (chunk.HasNote) {
+                if (!ReadField<16>(item, at, print) || item[at - 1] != u',')
+                    return false;
+                chunk.Note = print;
+            } else {
+                ++at;
             }
             chunk.Start = last;
             chunk.NoteStart = chunk.Start + numbers[0];
