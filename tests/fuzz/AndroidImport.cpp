@@ -101,8 +101,11 @@ void CheckRoundTrip(TBRKIniFile &doc, const char *what)
                        QStringLiteral(" = ") + Fuzz::Show(value) + QStringLiteral(" came back as ") +
                        Fuzz::Show(read));
         // What came back is the editor's own form: it comes back as it is
-        // (the keys the product's own files never keep aside).
-        if (key == u"about_text" || key == u"changelog" || key == u"app_name")
+        // (the keys the product's own files never keep aside, which their
+        // import drops in any letter case, as the document tells keys apart).
+        if (key.compare(u"about_text", Qt::CaseInsensitive) == 0 ||
+            key.compare(u"changelog", Qt::CaseInsensitive) == 0 ||
+            key.compare(u"app_name", Qt::CaseInsensitive) == 0)
             continue;
         TBRKIniFile once;
         once.WriteString(u"General", key, read);

@@ -1,0 +1,126 @@
+// Resources the editor cannot show as entries stay in the file: a plural or
+// array without one item the document can hold is kept as it was, with its
+// note, and said; a group label the save wrote with its dashes spaced out is
+// read as the label again, not as a note.
+#include "uLangEditorFormats.Android.h"
+#include "uLangEditorFormats.h"
+
+#include "BRK.Classes.StringList.h"
+#include "BRK.FileFormats.INI.h"
+
+#include "AndroidTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using AndroidTest::ExportBytes;
+using AndroidTest::General;
+using AndroidTest::ImportBytes;
+
+namespace {
+
+struct TUnshownCase {
+    const char *Resource; // the one resource the editor cannot show, with its note before it
+    const char *Name;
+};
+
+const TUnshownCase kUnshown[] = {
+    {"<!-- Songs in the list -->\n  <plurals name=\"songs\">\n    <item quantity=\"onether\">%d "
+     "Lied</item>\n  "
+     "</plurals>",
+     "songs"},
+    {"<!-- Songs in the list -->\n  <plurals name=\"songs\">\n    <item quntaity=\"one\">%d Lied</item>\n    "
+     "<item quantity=\"hrtoe\">%d Lieder</item>\n  </plurals>",
+     "songs"},
+    {"<!-- Nothing yet -->\n  <plurals name=\"songs\"/>", "songs"},
+    {"<!-- Only other elements -->\n  <plurals name=\"songs\"><entry quantity=\"one\">x</entry></plurals>",
+     "songs"},
+    {"<!-- No planets -->\n  <string-array name=\"planets\">\n  </string-array>", "planets"},
+    {"<!-- Not items -->\n  <string-array name=\"planets\"><planet>Mars</planet></string-array>", "planets"},
+};
+
+// No line of "General" belongs to the resource.
+bool HasEntry(TBRKIniFile &doc, const QString &name)
+{
+    TBRKStringList keys;
+    doc.ReadKeys(u"General", keys);
+    for (qsizetype i = 0; i < keys.Count(); ++i)
+        if (AndroidResources::ParseKey(keys.Strings(i)).Resource == name)
+            return true;
+    return false;
+}
+
+// Another app's file gives its bytes back from a save without an edit; after
+// an edit of the string beside it the resource is still there as it was, and
+// the import says that it is kept untranslated.
+TEST(AndroidUnshownResources, APluralOrArrayWithoutAnItemToShowIsKeptAsItWas)
+{
+    for (const TUnshownCase &c : kUnshown) {
+        const QByteArray resource(c.Resource);
+        const QByteArray file = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n  <string "
+                                "name=\"title\">Title</string>\n  " +
+                                resource + "\n</resources>\n";
+        const QString name = QString::fromLatin1(c.Name);
+        TBRKIniFile doc;
+        const TAndroidImportResult result = ImportBytes(doc, file);
+        EXPECT_FALSE(HasEntry(doc, name)) << c.Resource;
+        ASSERT_EQ(result.Losses.size(), 1) << c.Resource;
+        EXPECT_TRUE(result.Losses.first().contains(u'"' + name + u'"'))
+            << result.Losses.first().toStdString();
+        EXPECT_TRUE(result.Losses.first().contains(QStringLiteral("kept")))
+            << result.Losses.first().toStdString();
+
+        EXPECT_EQ(ExportBytes(doc), file) << c.Resource;
+        doc.WriteString(QStringLiteral("General"), QStringLiteral("title"), QStringLiteral("Titel"));
+        const QByteArray edited = ExportBytes(doc);
+        EXPECT_TRUE(edited.contains(resource)) << edited.toStdString();
+        EXPECT_TRUE(edited.contains("Titel")) << edited.toStdString();
+    }
+}
+
+// The product's own files are written anew in the layout: the resource goes
+// after the texts with its note, and reads back as the same kept resource.
+TEST(AndroidUnshownResources, TheLayoutWritesThemAfterTheTexts)
+{
+    for (const TUnshownCase &c : kUnshown) {
+        const QByteArray resource(c.Resource);
+        const QByteArray file = "<resources>\n  <string name=\"langInfo_Name\">Deutsch</string>\n  <string "
+                                "name=\"Common_OK\">OK</string>\n  " +
+                                resource + "\n</resources>\n";
+        TBRKIniFile doc;
+        ImportBytes(doc, file);
+        const QByteArray saved = ExportBytes(doc);
+        // The note, and the element's first line (the layout indents it anew).
+        const qsizetype noteEnd = resource.indexOf("-->") + 3;
+        const QByteArray note = resource.left(noteEnd);
+        const QByteArray element = resource.mid(noteEnd).trimmed().split('\n').first();
+        EXPECT_GT(saved.indexOf(note), saved.indexOf("Common_OK")) << saved.toStdString();
+        EXPECT_GT(saved.indexOf(element), saved.indexOf(note)) << saved.toStdString();
+        TBRKIniFile again;
+        ImportBytes(again, saved);
+        EXPECT_EQ(ExportBytes(again), saved);
+        EXPECT_EQ(General(again, QStringLiteral("Common_OK")), QStringLiteral("OK"));
+    }
+}
+
+// The layout labels each group with the part of the names before "_"; the
+// label's dashes are spaced out where they would end the comment, and its
+// spaces trimmed by the reader. The reopened file has the same notes: none.
+TEST(AndroidUnshownResources, AGroupLabelWithDashesIsNoNoteWhenReadBack)
+{
+    const char *const names[] = {
+        "Cion Info -->     <striommon_OK", "a--b_x", "half-_x", "-_x", " padded_x", "a - - b_x"};
+    for (const char *name : names) {
+        const QString key = QString::fromUtf8(name);
+        TBRKIniFile doc;
+        doc.WriteString(QStringLiteral("File"), QStringLiteral("Name"), QStringLiteral("Deutsch"));
+        doc.WriteString(QStringLiteral("General"), key, QStringLiteral("Text"));
+        const QByteArray saved = ExportBytes(doc);
+        TBRKIniFile again;
+        ImportBytes(again, saved);
+        EXPECT_EQ(General(again, key), QStringLiteral("Text")) << saved.toStdString();
+        EXPECT_EQ(AndroidResources::Note(again, key), QString()) << saved.toStdString();
+        EXPECT_EQ(ExportBytes(again), saved);
+    }
+}
+
+} // namespace
