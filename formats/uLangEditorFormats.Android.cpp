@@ -1284,11 +1284,13 @@ private:
     }
 
     // Android names are letters, digits, "_" and "."; anything else could not
-    // be told apart from the keys of plural and array items.
+    // be told apart from the keys of plural and array items, and a line break
+    // (U+2028 is one to the document) cannot be part of a key.
     static bool IsPlainName(const QString &name)
     {
         return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
-            return c == u'[' || c == u']' || c == u'{' || c == u'}' || c == u'=' || c.unicode() < 0x20;
+            return c == u'[' || c == u']' || c == u'{' || c == u'}' || c == u'=' || c.unicode() < 0x20 ||
+                   c == QChar::LineSeparator;
         });
     }
 

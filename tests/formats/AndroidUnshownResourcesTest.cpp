@@ -1,7 +1,7 @@
 // Resources the editor cannot show as entries stay in the file: a plural or
-// array without one item the document can hold is kept as it was, with its
-// note, and said; a group label the save wrote with its dashes spaced out is
-// read as the label again, not as a note.
+// array without one item the document can hold, a resource whose name the
+// document's keys cannot hold, is kept as it was, with its note, and said; a group label the save wrote with
+// its dashes spaced out is read as the label again, not as a note.
 #include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
@@ -36,6 +36,11 @@ const TUnshownCase kUnshown[] = {
      "songs"},
     {"<!-- No planets -->\n  <string-array name=\"planets\">\n  </string-array>", "planets"},
     {"<!-- Not items -->\n  <string-array name=\"planets\"><planet>Mars</planet></string-array>", "planets"},
+    // A line separator in a name is a line break to the document, whose keys
+    // hold none.
+    {"<!-- A note -->\n  <string name=\"line\u2028break\">x</string>", "line\u2028break"},
+    {"<!-- A note -->\n  <plurals name=\"line\u2028break\"><item quantity=\"one\">x</item></plurals>",
+     "line\u2028break"},
 };
 
 // No line of "General" belongs to the resource.
@@ -59,7 +64,7 @@ TEST(AndroidUnshownResources, APluralOrArrayWithoutAnItemToShowIsKeptAsItWas)
         const QByteArray file = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n  <string "
                                 "name=\"title\">Title</string>\n  " +
                                 resource + "\n</resources>\n";
-        const QString name = QString::fromLatin1(c.Name);
+        const QString name = QString::fromUtf8(c.Name);
         TBRKIniFile doc;
         const TAndroidImportResult result = ImportBytes(doc, file);
         EXPECT_FALSE(HasEntry(doc, name)) << c.Resource;
