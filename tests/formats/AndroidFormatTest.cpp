@@ -57,24 +57,13 @@ TEST(AndroidFormat, ExportWritesTheExactText)
     doc.WriteString(QStringLiteral("General"), QStringLiteral("about_info"), QString());
     doc.WriteString(QStringLiteral("Other"), QStringLiteral("x"), QStringLiteral("not exported"));
 
-    const QByteArray expected = kInfoBlock + "\r\n"
-                                             "    <!-- app -->\r\n"
-                                             "    <string name=\"app_title\">Player</string>\r\n"
-                                             "\r\n"
-                                             "    <!-- Common -->\r\n"
-                                             "    <string name=\"OK\">OK</string>\r\n"
-                                             "\r\n"
-                                             "    <!-- play -->\r\n"
-                                             "    <string name=\"play_next\">Next&#8230;</string>\r\n"
-                                             "    <string name=\"play_stop\">Stop</string>\r\n"
-                                             "</resources>";
-    EXPECT_EQ(ExportBytes(doc), expected);
+    EXPECT_EQ(ExportBytes(doc), AndroidTest::kLayoutExample);
 
     // the file variant writes the same bytes: no byte-order mark, no final line end
     TestSupport::TempDir dir;
     const QString fileName = dir.File(QStringLiteral("strings.xml"));
     Android()->Export(doc, fileName);
-    EXPECT_EQ(TestSupport::ReadBytes(fileName), expected);
+    EXPECT_EQ(TestSupport::ReadBytes(fileName), AndroidTest::kLayoutExample);
 }
 
 TEST(AndroidFormat, ExportOfInfoOnlyAndOfEmptyInfo)

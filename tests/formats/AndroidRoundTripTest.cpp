@@ -9,6 +9,7 @@
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.Stream.h"
 
+#include "AndroidTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -512,23 +513,7 @@ TEST(AndroidRoundTrip, ProductFileReadInAnotherOrderIsWrittenInTheLayout)
                                 "  <string name=\"changelog\">1.0</string>\n"
                                 "  <string name=\"langInfo_Name\">Deutsch</string>\n"
                                 "</resources>\n";
-    const QByteArray layout = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                              "<resources>\r\n"
-                              "    <!-- Localization Info -->\r\n"
-                              "    <string name=\"langInfo_Name\">Deutsch</string>\r\n"
-                              "    <string name=\"langInfo_Author\">A. Zivu</string>\r\n"
-                              "    <string name=\"langInfo_LangId\">1031</string>\r\n"
-                              "\r\n"
-                              "    <!-- app -->\r\n"
-                              "    <string name=\"app_title\">Player</string>\r\n"
-                              "\r\n"
-                              "    <!-- Common -->\r\n"
-                              "    <string name=\"OK\">OK</string>\r\n"
-                              "\r\n"
-                              "    <!-- play -->\r\n"
-                              "    <string name=\"play_next\">Next&#8230;</string>\r\n"
-                              "    <string name=\"play_stop\">Stop</string>\r\n"
-                              "</resources>";
+    const QByteArray &layout = AndroidTest::kLayoutExample;
     TBRKIniFile doc;
     Open(doc, shuffled);
     EXPECT_EQ(Save(doc).toStdString(), layout.toStdString());
