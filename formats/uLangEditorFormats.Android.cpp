@@ -1195,8 +1195,10 @@ private:
                      "one is kept.")
                      .arg(resource));
         }
-        if (replaced)
+        if (replaced) {
             m_printsKnown = false;
+            m_orderNamesTwice = true;
+        }
         m_written.Resource = resource;
         m_written.Known = true;
         m_order.append(resource);
@@ -1319,6 +1321,22 @@ private:
         m_order.append(key);
     }
 
+    // Of a resource named twice only the last one is kept, and so only where
+    // it stood: the file's order names it there alone.
+    static void KeepLastOfEachName(QStringList &order)
+    {
+        QSet<QString> later;
+        for (qsizetype i = order.size() - 1; i >= 0; --i) {
+            if (order[i].isEmpty() || order[i].startsWith(kRawPrefix))
+                continue;
+            const QString folded = order[i].toCaseFolded();
+            if (later.contains(folded))
+                order.removeAt(i);
+            else
+                later.insert(folded);
+        }
+    }
+
     void Finish()
     {
         if (!m_hasInfo)
@@ -1327,8 +1345,11 @@ private:
             WriteMeta(m_doc, kInfoKeysKey, m_infoKeys.join(u'\t'));
         // Another app's file keeps its own order when it is not the layout's:
         // a save then keeps it instead of sorting the file by groups.
-        if (!m_hasInfo && (m_rawCount > 0 || !m_layoutOrder))
+        if (!m_hasInfo && (m_rawCount > 0 || !m_layoutOrder)) {
+            if (m_orderNamesTwice)
+                KeepLastOfEachName(m_order);
             WriteMeta(m_doc, kOrderKey, m_order.join(u'\t'));
+        }
         if (m_hasInfo) {
             // The product's own files (with their information) are saved in
             // the layout, whatever order they were read in: the launcher name
@@ -1375,6 +1396,7 @@ private:
     QStringList m_infoKeys; // "langInfo_" keys beyond the layout's three, in file order
     int m_rawCount = 0;
     bool m_hasInfo = false;
+    bool m_orderNamesTwice = false; // a resource came twice, and so stands twice in m_order
 };
 
 // Files the document with the file's text and where each resource stands in
@@ -2267,7 +2289,9 @@ private:
             } else if (item.startsWith(kInfoPrefix)) {
                 if (info && !infoWritten)
                     WriteInfoEntry(out, item.mid(kInfoPrefix.size()));
-            } else if (const TUnit *unit = byResource.value(item.toCaseFolded())) {
+            } else if (const TUnit *unit = byResource.value(item.toCaseFolded());
+                       unit && !written.contains(unit)) {
+                // A resource the order names twice is written once.
                 written.insert(unit);
                 if (!IsEmpty(*unit))
                     WriteUnit(out, *unit);

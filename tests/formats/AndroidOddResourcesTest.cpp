@@ -181,3 +181,40 @@ TEST(AndroidEmptyItems, TheLastOfTwoResourcesOfOneNameDecidesWhetherItIsEmpty)
         }
     }
 }
+
+// A file the save cannot copy (not UTF-8) is written anew in its own order.
+// Of a resource named twice only the last is kept, and only where it stood:
+// the save writes it once, there, and so does the save of its reopening.
+TEST(AndroidEmptyItems, AResourceNamedTwiceIsWrittenOnceWhereTheLastOneStood)
+{
+    struct TCase {
+        const char *Resources; // inside <resources>, out of the layout's order
+        const char *Expected;  // the names as the save writes them, in order
+    };
+    const TCase cases[] = {
+        {"<string name=\"b\">x</string><string name=\"a_k\">  </string><string name=\"a_e\">e</string>"
+         "<string name=\"a_K\">y</string>",
+         "b a_e a_K"},
+        {"<string name=\"z\">1</string><string name=\"z\">2</string><string name=\"a\">3</string>", "z a"},
+        {"<string name=\"z\">1</string><string name=\"a\">3</string><string name=\"Z\">2</string>", "a Z"},
+        {"<plurals name=\"z\"><item quantity=\"one\">1</item></plurals><string name=\"a\">3</string>"
+         "<plurals name=\"z\"><item quantity=\"one\">2</item></plurals>",
+         "a z"},
+    };
+    for (const TCase &c : cases) {
+        const QByteArray file = QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<resources>") +
+                                c.Resources + "</resources>";
+        TBRKIniFile doc;
+        ImportBytes(doc, file);
+        const QByteArray saved = ExportBytes(doc);
+        QStringList names;
+        for (qsizetype at = saved.indexOf(" name=\""); at >= 0; at = saved.indexOf(" name=\"", at + 1)) {
+            const qsizetype start = at + 7;
+            names.append(QString::fromUtf8(saved.mid(start, saved.indexOf('"', start) - start)));
+        }
+        EXPECT_EQ(names.join(u' '), QString::fromUtf8(c.Expected)) << saved.toStdString();
+        TBRKIniFile again;
+        ImportBytes(again, saved);
+        EXPECT_EQ(ExportBytes(again), saved) << c.Resources;
+    }
+}
