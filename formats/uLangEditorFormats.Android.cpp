@@ -1321,20 +1321,26 @@ private:
         m_order.append(key);
     }
 
-    // Of a resource named twice only the last one is kept, and so only where
-    // it stood: the file's order names it there alone.
-    static void KeepLastOfEachName(QStringList &order)
+    // Of a resource named twice only the last one is kept, spelled as it was,
+    // on the document's line of the first one: the file's order names it
+    // once, where that line stood, as the reopened save reads it.
+    static void KeepFirstOfEachName(QStringList &order)
     {
-        QSet<QString> later;
-        for (qsizetype i = order.size() - 1; i >= 0; --i) {
-            if (order[i].isEmpty() || order[i].startsWith(kRawPrefix))
-                continue;
-            const QString folded = order[i].toCaseFolded();
-            if (later.contains(folded))
-                order.removeAt(i);
-            else
-                later.insert(folded);
+        QHash<QString, qsizetype> first; // folded name -> its place in kept
+        QStringList kept;
+        kept.reserve(order.size());
+        for (QString &item : order) {
+            if (!item.isEmpty() && !item.startsWith(kRawPrefix)) {
+                const QString folded = item.toCaseFolded();
+                if (const auto at = first.constFind(folded); at != first.cend()) {
+                    kept[*at] = std::move(item);
+                    continue;
+                }
+                first.insert(folded, kept.size());
+            }
+            kept.append(std::move(item));
         }
+        order = std::move(kept);
     }
 
     void Finish()
@@ -1347,7 +1353,7 @@ private:
         // a save then keeps it instead of sorting the file by groups.
         if (!m_hasInfo && (m_rawCount > 0 || !m_layoutOrder)) {
             if (m_orderNamesTwice)
-                KeepLastOfEachName(m_order);
+                KeepFirstOfEachName(m_order);
             WriteMeta(m_doc, kOrderKey, m_order.join(u'\t'));
         }
         if (m_hasInfo) {

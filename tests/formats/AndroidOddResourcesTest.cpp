@@ -183,9 +183,10 @@ TEST(AndroidEmptyItems, TheLastOfTwoResourcesOfOneNameDecidesWhetherItIsEmpty)
 }
 
 // A file the save cannot copy (not UTF-8) is written anew in its own order.
-// Of a resource named twice only the last is kept, and only where it stood:
-// the save writes it once, there, and so does the save of its reopening.
-TEST(AndroidEmptyItems, AResourceNamedTwiceIsWrittenOnceWhereTheLastOneStood)
+// Of a resource named twice only the last text is kept, in the document's
+// line of the first: the save writes it once, where the first stood, and so
+// does the save of its reopening.
+TEST(AndroidEmptyItems, AResourceNamedTwiceIsWrittenOnceWhereTheFirstOneStood)
 {
     struct TCase {
         const char *Resources; // inside <resources>, out of the layout's order
@@ -194,12 +195,12 @@ TEST(AndroidEmptyItems, AResourceNamedTwiceIsWrittenOnceWhereTheLastOneStood)
     const TCase cases[] = {
         {"<string name=\"b\">x</string><string name=\"a_k\">  </string><string name=\"a_e\">e</string>"
          "<string name=\"a_K\">y</string>",
-         "b a_e a_K"},
+         "b a_K a_e"},
         {"<string name=\"z\">1</string><string name=\"z\">2</string><string name=\"a\">3</string>", "z a"},
-        {"<string name=\"z\">1</string><string name=\"a\">3</string><string name=\"Z\">2</string>", "a Z"},
+        {"<string name=\"z\">1</string><string name=\"a\">3</string><string name=\"Z\">2</string>", "Z a"},
         {"<plurals name=\"z\"><item quantity=\"one\">1</item></plurals><string name=\"a\">3</string>"
          "<plurals name=\"z\"><item quantity=\"one\">2</item></plurals>",
-         "a z"},
+         "z a"},
     };
     for (const TCase &c : cases) {
         const QByteArray file = QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<resources>") +
