@@ -152,7 +152,12 @@ void AllowDeclaredXliff(TBRKIniFile &first, TBRKIniFile &second)
     const QString &meta = AndroidResources::MetaSection;
     const QString before = first.ReadString(meta, u"root", QString());
     const QString after = second.ReadString(meta, u"root", QString());
-    if (after == before + kDeclaration)
+    if (after != before + kDeclaration)
+        return;
+    // A file whose root had no attributes has no "root" note to give back.
+    if (before.isEmpty() && !first.ExistsKey(meta, u"root"))
+        second.DeleteKey(meta, u"root");
+    else
         second.WriteString(meta, u"root", before);
 }
 
