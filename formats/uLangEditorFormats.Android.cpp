@@ -656,6 +656,23 @@ QString AndroidResources::ShownText(QStringView value)
     return AndroidText::ShownText(value);
 }
 
+namespace {
+
+bool MayHoldTwoPercents(QStringView value)
+{
+    int count = 0;
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n && count < 2; ++i) {
+        const QChar c = value[i];
+        if (c == u'%' ||
+            (i + 1 < n && ((c == u'&' && value[i + 1] == u'#') || (c == u'\\' && value[i + 1] == u'u'))))
+            ++count;
+    }
+    return count >= 2;
+}
+
+} // namespace
+
 QStringList AndroidResources::CompilerRefusals(TBRKIniFile &doc)
 {
     QStringList refusals;
@@ -664,12 +681,21 @@ QStringList AndroidResources::CompilerRefusals(TBRKIniFile &doc)
     for (qsizetype i = 0; general && i < general->Count(); ++i) {
         const QString &line = general->Strings(i);
         const QStringView key = TBRKIniFileSection::KeyOf(line);
-        if (key.isEmpty() || !line.contains(u'%') || ParseKey(key).Kind != TEntryKind::String)
+        if (key.isEmpty() || !line.contains(u'%'))
+            continue;
+        // A single format argument is never refused, so a value needs two
+        // "%" to be looked at. Its text has a "%" the value lacks only where
+        // a character reference or a \u escape stands for one, and so those
+        // count as one each.
+        const QStringView value = QStringView(line).sliced(key.size() + 1);
+        if (!MayHoldTwoPercents(value))
+            continue;
+        if (ParseKey(key).Kind != TEntryKind::String)
             continue;
         if (!Attribute(doc, key, u"formatted").isEmpty() || !IsTranslatable(doc, key))
             continue;
         scratch.clear();
-        if (AndroidText::Encode(QStringView(line).sliced(key.size() + 1), scratch).PositionalFormatOk)
+        if (AndroidText::Encode(value, scratch).PositionalFormatOk)
             continue;
         refusals.append(QCoreApplication::translate(
                             "TLocalizationFormatAndroid",

@@ -275,6 +275,32 @@ TEST(AndroidRoundTrip, CompilerRefusalsAreReportedInsteadOfMarked)
     EXPECT_FALSE(Save(doc).contains("formatted=\"false\">%s von %s"));
 }
 
+// The second argument of a refused string may be written as a character
+// reference or a \u escape; the "%" the string shows is what counts, and so
+// such a string is refused like one with two "%", while one argument beside
+// a reference or an escaped "%" is not.
+TEST(AndroidRoundTrip, CompilerRefusalsCountTheArgumentsTheStringShows)
+{
+    struct TCase {
+        const char16_t *Value;
+        bool Refused;
+    };
+    const TCase cases[] = {
+        {u"%s von &#37;s", true},    {u"&#x25;s von %s", true},
+        {u"\\u0025s von %s", true},  {u"%s von &#x25;1$s", true},
+        {u"%s von %d", true},        {u"%s &amp; mehr", false},
+        {u"%s von 100&#37;", false}, {u"%% von %s", false},
+        {u"\\u0025 von %1$s", true}, {u"%s", false},
+    };
+    for (const TCase &c : cases) {
+        TBRKIniFile doc;
+        Open(doc, FixtureBytes("attributes-in-odd-order.xml"));
+        doc.WriteString(kGeneral, QStringLiteral("edit_me"), QString::fromUtf16(c.Value));
+        EXPECT_EQ(AndroidResources::CompilerRefusals(doc).size(), c.Refused ? 1 : 0)
+            << QString::fromUtf16(c.Value).toStdString();
+    }
+}
+
 // A save copies a resource only while it holds what it held when read: a
 // change of one character anywhere in a text, a note or an attribute, a
 // text one character longer, or two plural items that swap their texts, is
