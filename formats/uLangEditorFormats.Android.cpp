@@ -1111,6 +1111,13 @@ private:
                      "as it is, untranslated.")
                      .arg(name));
         }
+        if (!isString && !isPlurals && !isArray && element.Name().isEmpty()) {
+            // An element whose name the reader gives as nothing (a lone
+            // U+FEFF) cannot be written back as XML.
+            Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
+                                             "An element without a readable name is not kept."));
+            return;
+        }
         if ((!isString && !isPlurals && !isArray) || !hasName || name.isEmpty() || !plainName) {
             KeepRaw(node, rawComments);
             return;
@@ -1369,6 +1376,21 @@ private:
         order = std::move(kept);
     }
 
+    // Whether the resources of an order come in the layout's order, as
+    // FollowLayoutOrder judges them one by one.
+    static bool InLayoutOrder(const QStringList &order)
+    {
+        QStringView last;
+        for (const QString &item : order) {
+            if (item.isEmpty() || item.startsWith(kRawPrefix))
+                continue;
+            if (!last.isNull() && CompareInLayout(GroupOf(last), last, GroupOf(item), item) > 0)
+                return false;
+            last = item;
+        }
+        return true;
+    }
+
     void Finish()
     {
         if (!m_hasInfo)
@@ -1378,9 +1400,14 @@ private:
         // Another app's file keeps its own order when it is not the layout's:
         // a save then keeps it instead of sorting the file by groups.
         if (!m_hasInfo && (m_rawCount > 0 || !m_layoutOrder)) {
-            if (m_orderNamesTwice)
+            if (m_orderNamesTwice) {
                 KeepFirstOfEachName(m_order);
-            WriteMeta(m_doc, kOrderKey, m_order.join(u'\t'));
+                // The second place may have been all that broke the
+                // layout's order.
+                m_layoutOrder = InLayoutOrder(m_order);
+            }
+            if (m_rawCount > 0 || !m_layoutOrder)
+                WriteMeta(m_doc, kOrderKey, m_order.join(u'\t'));
         }
         if (m_hasInfo) {
             // The product's own files (with their information) are saved in

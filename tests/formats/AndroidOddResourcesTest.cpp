@@ -198,6 +198,8 @@ TEST(AndroidEmptyItems, AResourceNamedTwiceIsWrittenOnceWhereTheFirstOneStood)
          "b a_K a_e"},
         {"<string name=\"z\">1</string><string name=\"z\">2</string><string name=\"a\">3</string>", "z a"},
         {"<string name=\"z\">1</string><string name=\"a\">3</string><string name=\"Z\">2</string>", "Z a"},
+        // Only the second place is out of the layout's order: the file is in it.
+        {"<string name=\"a\">1</string><string name=\"b\">2</string><string name=\"A\">3</string>", "A b"},
         {"<plurals name=\"z\"><item quantity=\"one\">1</item></plurals><string name=\"a\">3</string>"
          "<plurals name=\"z\"><item quantity=\"one\">2</item></plurals>",
          "z a"},

@@ -128,4 +128,19 @@ TEST(AndroidUnshownResources, AGroupLabelWithDashesIsNoNoteWhenReadBack)
     }
 }
 
+// The XML reader gives an element named by a lone U+FEFF no name: it cannot
+// be written back, and is said to be lost rather than written as a broken tag.
+TEST(AndroidUnshownResources, AnElementWithoutAReadableNameIsSaidToBeLost)
+{
+    TBRKIniFile doc;
+    const TAndroidImportResult result = ImportBytes(
+        doc, "<resources>\n  <\xEF\xBB\xBF x=\"1\"/>\n  <string name=\"k\">v</string>\n</resources>\n");
+    ASSERT_FALSE(result.XmlError);
+    EXPECT_EQ(result.Losses.size(), 1);
+    TBRKIniFile again;
+    const TAndroidImportResult reread = ImportBytes(again, ExportBytes(doc));
+    EXPECT_FALSE(reread.XmlError) << reread.ErrorDescription.toStdString();
+    EXPECT_EQ(General(again, QStringLiteral("k")), QStringLiteral("v"));
+}
+
 } // namespace
