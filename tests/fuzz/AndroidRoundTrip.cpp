@@ -32,6 +32,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -135,6 +136,10 @@ QString Comparable(TBRKIniFile &doc, bool withFileText, bool ownFile, const QSet
             for (QString &line : lines)
                 line = WithoutCommentDashes(line);
         }
+        // A section left without lines (the layout's empty texts left out)
+        // is one a save cannot write and a reopen does not make.
+        if (std::all_of(lines.cbegin(), lines.cend(), [](const QString &line) { return line.isEmpty(); }))
+            continue;
         sections.append(u'[' + name + QStringLiteral("]\r\n") + lines.join(QStringLiteral("\r\n")));
     }
     sections.sort();
