@@ -1373,6 +1373,11 @@ private:
             }
             kept.append(std::move(item));
         }
+        // The empty line before a place left out stays only where a
+        // resource follows it, once, as a reopen reads the lines between.
+        for (qsizetype i = kept.size() - 1; i >= 0; --i)
+            if (kept[i].isEmpty() && (i + 1 == kept.size() || kept[i + 1].isEmpty()))
+                kept.removeAt(i);
         order = std::move(kept);
     }
 

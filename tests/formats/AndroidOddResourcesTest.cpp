@@ -198,6 +198,11 @@ TEST(AndroidEmptyItems, AResourceNamedTwiceIsWrittenOnceWhereTheFirstOneStood)
          "b a_K a_e"},
         {"<string name=\"z\">1</string><string name=\"z\">2</string><string name=\"a\">3</string>", "z a"},
         {"<string name=\"z\">1</string><string name=\"a\">3</string><string name=\"Z\">2</string>", "Z a"},
+        // The empty line before the place left out goes with it.
+        {"<string name=\"z\">1</string>\n\n<string name=\"a\">3</string>\n\n<string name=\"z\">2</string>",
+         "z a"},
+        {"<string name=\"z\">1</string>\n\n<string name=\"z\">2</string>\n\n<string name=\"a\">3</string>",
+         "z a"},
         // Only the second place is out of the layout's order: the file is in it.
         {"<string name=\"a\">1</string><string name=\"b\">2</string><string name=\"A\">3</string>", "A b"},
         {"<plurals name=\"z\"><item quantity=\"one\">1</item></plurals><string name=\"a\">3</string>"
