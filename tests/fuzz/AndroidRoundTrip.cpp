@@ -3,8 +3,8 @@
 // again.
 // - The save is well-formed XML with a <resources> root (read here by
 //   pugixml itself, not through the product's reader); the product's reader
-//   reads it to the end without an error or a refused entry, and reports no
-//   loss the first read did not report.
+//   reads it to the end without an error, and refuses no entry and reports
+//   no loss the first read did not.
 // - Another app's file whose text the document keeps comes back byte for
 //   byte from a save without an edit.
 // - The reopened document is the one that was saved, section for section and
@@ -224,7 +224,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(!secondResult.XmlError && secondResult.ResourcesFound,
                QStringLiteral("the save does not read back: ") + secondResult.ErrorDescription +
                    QStringLiteral(" at %1:%2").arg(secondResult.ErrorLine).arg(secondResult.ErrorColumn));
-    FUZZ_CHECK(secondResult.RefusedEntries.isEmpty(), secondResult.RefusedEntries.join(u'\n'));
+    // A resource the document refused is kept in the file as it was, and so
+    // refused again; the save refuses nothing new.
+    for (const QString &refused : std::as_const(secondResult.RefusedEntries))
+        FUZZ_CHECK(firstResult.RefusedEntries.contains(refused),
+                   QStringLiteral("refused on reopening: ") + refused);
     // What the first read could not keep it says again (a name the editor
     // cannot show is kept raw both times); the save adds no loss of its own.
     for (const QString &loss : std::as_const(secondResult.Losses))
