@@ -28,6 +28,7 @@
 #include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <pugixml.hpp>
@@ -72,6 +73,31 @@ QString WithoutCommentDashes(QString text)
     while (text.contains(QStringLiteral("--")))
         text.replace(QStringLiteral("--"), QStringLiteral("-"));
     return text;
+}
+
+// The lines of "General" with the items of each resource together, where its
+// first line stands: a plural named twice whose second one brings an item
+// the first lacked has that item's line at the end, and a save writes the
+// resource once, its items together.
+QStringList ByResource(const QStringList &lines)
+{
+    QStringList resources;
+    QHash<QString, QStringList> linesOf;
+    for (const QString &line : lines) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QString resource =
+            equals > 0 ? AndroidResources::ParseKey(line.first(equals)).Resource.toCaseFolded() : line;
+        auto at = linesOf.find(resource);
+        if (at == linesOf.end()) {
+            resources.append(resource);
+            at = linesOf.insert(resource, {});
+        }
+        at->append(line);
+    }
+    QStringList grouped;
+    for (const QString &resource : std::as_const(resources))
+        grouped += linesOf.value(resource);
+    return grouped;
 }
 
 // The document as the reopen must give it back: every section with its lines
@@ -125,6 +151,8 @@ QString Comparable(TBRKIniFile &doc, bool withFileText, bool ownFile, const QSet
             for (QString &line : lines)
                 line.remove(QStringLiteral("\\u0000"));
         }
+        if (name == u"General" && !ownFile)
+            lines = ByResource(lines);
         if (name == u"File" || AndroidResources::IsMetaSection(name) || (ownFile && name == u"General"))
             lines.sort();
         if (AndroidResources::IsMetaSection(name)) {
