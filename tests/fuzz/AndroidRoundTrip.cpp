@@ -76,7 +76,7 @@ QString WithoutCommentDashes(QString text)
 }
 
 // The lines of "General" with the items of each resource together, where its
-// first line stands: a plural named twice whose second one brings an item
+// first line stands, in the save's order: a plural named twice whose second one brings an item
 // the first lacked has that item's line at the end, and a save writes the
 // resource once, its items together.
 QStringList ByResource(const QStringList &lines)
@@ -94,9 +94,23 @@ QStringList ByResource(const QStringList &lines)
         }
         at->append(line);
     }
+    // Within a resource, plural items in their categories' order and array
+    // items by number, as the save writes them.
+    const auto place = [](const QString &line) {
+        const qsizetype equals = line.indexOf(u'=');
+        const AndroidResources::TEntryKey key =
+            AndroidResources::ParseKey(equals > 0 ? QStringView(line).first(equals) : QStringView(line));
+        return key.Kind == AndroidResources::TEntryKind::PluralItem
+                   ? AndroidResources::PluralQuantities().indexOf(key.Quantity)
+                   : qsizetype(key.Index);
+    };
     QStringList grouped;
-    for (const QString &resource : std::as_const(resources))
-        grouped += linesOf.value(resource);
+    for (const QString &resource : std::as_const(resources)) {
+        QStringList items = linesOf.value(resource);
+        std::stable_sort(items.begin(), items.end(),
+                         [&place](const QString &a, const QString &b) { return place(a) < place(b); });
+        grouped += items;
+    }
     return grouped;
 }
 
