@@ -43,7 +43,14 @@ QString Shown(const QString &value, bool reference)
     text.remove(QChar(u'\0'));
     text = AndroidResources::ShownText(text);
     if (reference) {
+        // The resource compiler reads a reference without the white space
+        // at its ends.
         text = Fuzz::WithoutLoneSurrogates(text);
+        const auto space = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+        while (!text.isEmpty() && space(text.back()))
+            text.chop(1);
+        while (!text.isEmpty() && space(text.front()))
+            text.remove(0, 1);
     } else {
         QString kept;
         kept.reserve(text.size());
