@@ -1231,6 +1231,12 @@ private:
         if (replaced) {
             m_printsKnown = false;
             m_orderNamesTwice = true;
+            // The last one is kept with its own note and attributes: the
+            // earlier one's do not stay behind where it has none.
+            if (comments.isEmpty())
+                m_doc.DeleteKey(AndroidResources::MetaSection, kNotePrefix + resource);
+            if (attributes.isEmpty())
+                m_doc.DeleteKey(AndroidResources::MetaSection, kAttrPrefix + resource);
         }
         m_written.Resource = resource;
         m_written.Known = true;

@@ -226,3 +226,43 @@ TEST(AndroidEmptyItems, AResourceNamedTwiceIsWrittenOnceWhereTheFirstOneStood)
         EXPECT_EQ(ExportBytes(again), saved) << c.Resources;
     }
 }
+
+// Of a resource named twice the last one is kept with its own note and
+// attributes; the earlier one's stay neither in the document nor in a save.
+TEST(AndroidEmptyItems, TheLastOfTwoResourcesOfOneNameKeepsOnlyItsOwnNoteAndAttributes)
+{
+    struct TCase {
+        const char *Resources;
+        const char *Note;       // of "s" after the read
+        const char *Attributes; // of "s" after the read
+    };
+    const TCase cases[] = {
+        {"<!-- first -->\n<string name=\"S\" translatable=\"false\">1</string>\n<string "
+         "name=\"s\">2</string>",
+         "", ""},
+        {"<!-- first -->\n<string name=\"s\">1</string>\n<!-- last -->\n<string name=\"s\">2</string>",
+         "last", ""},
+        {"<string name=\"s\" translatable=\"false\">1</string>\n<string name=\"s\" "
+         "formatted=\"false\">2</string>",
+         "", " formatted=\"false\""},
+        {"<!-- first -->\n<plurals name=\"s\"><item quantity=\"one\">1</item></plurals>\n"
+         "<plurals name=\"s\"><item quantity=\"one\">2</item></plurals>",
+         "", ""},
+    };
+    for (const TCase &c : cases) {
+        const QByteArray file = QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<resources>\n") +
+                                c.Resources + "\n</resources>\n";
+        TBRKIniFile doc;
+        ImportBytes(doc, file);
+        TBRKIniFile again;
+        ImportBytes(again, ExportBytes(doc));
+        for (TBRKIniFile *read : {&doc, &again}) {
+            EXPECT_EQ(read->ReadString(AndroidResources::MetaSection, QStringLiteral("note:s"), QString()),
+                      QString::fromUtf8(c.Note))
+                << c.Resources;
+            EXPECT_EQ(read->ReadString(AndroidResources::MetaSection, QStringLiteral("attr:s"), QString()),
+                      QString::fromUtf8(c.Attributes))
+                << c.Resources;
+        }
+    }
+}
