@@ -1221,6 +1221,15 @@ private:
                 replaced = replaced || itemReplaced;
             }
         }
+        // A plural or array whose name came before (ignoring case) is merged
+        // into it even where their items differ: a resource named twice.
+        if (!isString) {
+            const QString folded = resource.toCaseFolded();
+            if (m_itemNames.contains(folded))
+                replaced = true;
+            else
+                m_itemNames.insert(folded);
+        }
         if (replaced) {
             Lose(QCoreApplication::translate(
                      "TLocalizationFormatAndroid",
@@ -1466,6 +1475,7 @@ private:
     QStringList m_infoKeys; // "langInfo_" keys beyond the layout's three, in file order
     int m_rawCount = 0;
     bool m_hasInfo = false;
+    QSet<QString> m_itemNames;      // the plurals and arrays read, case-folded
     bool m_orderNamesTwice = false; // a resource came twice, and so stands twice in m_order
 };
 

@@ -203,6 +203,10 @@ TEST(AndroidEmptyItems, AResourceNamedTwiceIsWrittenOnceWhereTheFirstOneStood)
          "z a"},
         {"<string name=\"z\">1</string>\n\n<string name=\"z\">2</string>\n\n<string name=\"a\">3</string>",
          "z a"},
+        // Two plurals of one name whose items differ are one resource named twice.
+        {"<plurals name=\"z\"><item quantity=\"other\">1</item></plurals><string name=\"a\">3</string>"
+         "<plurals name=\"z\"><item quantity=\"one\">2</item></plurals>",
+         "z a"},
         // Only the second place is out of the layout's order: the file is in it.
         {"<string name=\"a\">1</string><string name=\"b\">2</string><string name=\"A\">3</string>", "A b"},
         {"<plurals name=\"z\"><item quantity=\"one\">1</item></plurals><string name=\"a\">3</string>"
@@ -224,6 +228,10 @@ TEST(AndroidEmptyItems, AResourceNamedTwiceIsWrittenOnceWhereTheFirstOneStood)
         TBRKIniFile again;
         ImportBytes(again, saved);
         EXPECT_EQ(ExportBytes(again), saved) << c.Resources;
+        // The order the reopen keeps is the one the first read kept.
+        EXPECT_EQ(again.ReadString(AndroidResources::MetaSection, QStringLiteral("order"), QString()),
+                  doc.ReadString(AndroidResources::MetaSection, QStringLiteral("order"), QString()))
+            << c.Resources;
     }
 }
 
