@@ -340,6 +340,14 @@
         <source>The resource &quot;%1&quot; with product &quot;%2&quot; cannot be an entry (a product holds no &quot;=&quot;, brackets, braces or line breaks); it is kept in the file as it is, untranslated.</source>
         <translation>Die Ressource „%1“ mit dem Produkt „%2“ kann kein Eintrag sein (ein Produkt enthält kein „=“, keine Klammern und keine Zeilenumbrüche); sie bleibt unübersetzt so in der Datei, wie sie ist.</translation>
     </message>
+    <message>
+        <source>An element without a readable name is not kept.</source>
+        <translation>Ein Element ohne lesbaren Namen wird nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>The resource &quot;%1&quot; holds no item the editor can show; it is kept as it is, untranslated.</source>
+        <translation>Die Ressource „%1“ enthält kein Element, das der Editor zeigen kann; sie bleibt unverändert und unübersetzt erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>TLocalizationFormatCSV</name>
