@@ -160,8 +160,10 @@ QString Comparable(TBRKIniFile &doc, bool withFileText, bool ownFile, const QSet
             // files leave it out, another app's file keeps it by its
             // "empty:" note, which is compared.
             lines.removeIf([](const QString &line) { return line.endsWith(u'='); });
+        }
+        if (name == u"General" || name == u"File") {
             // XML cannot hold a NUL: the save leaves one written as \u0000
-            // out.
+            // out, of a text as of the information.
             for (QString &line : lines)
                 line.remove(QStringLiteral("\\u0000"));
         }
