@@ -1022,7 +1022,9 @@ private:
         for (TXmlNode node = resources.FirstNode(); !node.IsNull(); node = node.Next()) {
             switch (node.Kind()) {
             case TXmlNodeKind::Comment:
-                comments.append(node.Value().trimmed());
+                // An empty comment says nothing to the translator: no note.
+                if (QString text = node.Value().trimmed(); !text.isEmpty())
+                    comments.append(std::move(text));
                 rawComments += node.RawXml() + QStringLiteral("\r\n    ");
                 break;
             case TXmlNodeKind::Text: {

@@ -143,4 +143,16 @@ TEST(AndroidUnshownResources, AnElementWithoutAReadableNameIsSaidToBeLost)
     EXPECT_EQ(General(again, QStringLiteral("k")), QStringLiteral("v"));
 }
 
+// An empty comment is no note: none is read, and so none is lost by a save
+// that writes the file anew.
+TEST(AndroidUnshownResources, AnEmptyCommentIsNoNote)
+{
+    for (const char *comment : {"<!---->", "<!--   -->", "<!-- -->\n<!---->"}) {
+        TBRKIniFile doc;
+        ImportBytes(doc, QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<resources>\n") +
+                             comment + "\n<string name=\"k\">v</string>\n</resources>\n");
+        EXPECT_FALSE(doc.ExistsKey(AndroidResources::MetaSection, QStringLiteral("note:k"))) << comment;
+    }
+}
+
 } // namespace
