@@ -1272,12 +1272,7 @@ private:
     QStringView WriteMetaLine(const QString &key, const QString &value)
     {
         WriteMeta(m_doc, key, value);
-        TBRKIniFileSection *section = m_doc.GetSection(AndroidResources::MetaSection, false);
-        qsizetype index = -1;
-        if (!section || !section->FindKey(key, index))
-            return {};
-        const QString &line = section->Strings(index);
-        return QStringView(line).sliced(key.size() + 1);
+        return MetaView(m_doc, key);
     }
 
     // The prints of the resource just read, from the lines it wrote: its text
