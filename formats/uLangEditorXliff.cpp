@@ -515,11 +515,7 @@ private:
     {
         if (m_lineStarts.empty()) {
             m_lineStarts.push_back(0);
-            for (qsizetype i = 0; i < m_utf8.size(); ++i) {
-                const char c = m_utf8[i];
-                if (c == '\n' || (c == '\r' && (i + 1 >= m_utf8.size() || m_utf8[i + 1] != '\n')))
-                    m_lineStarts.push_back(i + 1);
-            }
+            IndexLineStarts(m_utf8, m_lineStarts);
         }
         return qsizetype(std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset) -
                          m_lineStarts.begin());

@@ -158,7 +158,8 @@ bool IsValidUtf8(QByteArrayView bytes)
     return true;
 }
 
-// Where every line after the first starts; CR LF, CR and LF each end a line.
+} // namespace
+
 void IndexLineStarts(QByteArrayView utf8, std::vector<qsizetype> &starts)
 {
     const char *begin = utf8.data();
@@ -174,8 +175,6 @@ void IndexLineStarts(QByteArrayView utf8, std::vector<qsizetype> &starts)
             starts.push_back(p - begin + 1);
     }
 }
-
-} // namespace
 
 void LineAndColumn(QByteArrayView utf8, qsizetype offset, qsizetype &line, qsizetype &column)
 {

@@ -60,6 +60,10 @@ struct xml_node_struct;
 class xml_document;
 } // namespace pugi
 
+// Appends where every line after the first starts in UTF-8 text (the offset
+// after each line end); CR LF, CR and LF each end a line.
+void IndexLineStarts(QByteArrayView utf8, std::vector<qsizetype> &starts);
+
 // 1-based line and column of a byte offset in UTF-8 text: CR LF, CR and LF
 // each end a line, and the column counts characters, not bytes.
 void LineAndColumn(QByteArrayView utf8, qsizetype offset, qsizetype &line, qsizetype &column);
