@@ -881,7 +881,6 @@ private:
     // be searched for such a reference one by one.
     bool MayReferToUndeclared(QByteArrayView utf8) const
     {
-        static const QByteArrayView kPredefined[] = {"lt", "gt", "amp", "apos", "quot"};
         const char *const end = utf8.data() + utf8.size();
         for (const char *p = utf8.data(); p < end; ++p) {
             p = static_cast<const char *>(std::memchr(p, '&', size_t(end - p)));
@@ -894,8 +893,8 @@ private:
             if (!semicolon)
                 return true;
             const QByteArrayView name(p + 1, semicolon - p - 1);
-            if (std::find(std::begin(kPredefined), std::end(kPredefined), name) == std::end(kPredefined) &&
-                !m_entities.contains(QString::fromUtf8(name)))
+            const QString text = QString::fromUtf8(name);
+            if (XmlText::PredefinedEntity(text).isNull() && !m_entities.contains(text))
                 return true;
         }
         return false;
@@ -913,10 +912,7 @@ private:
             if (semicolon < 0)
                 break;
             const QString name = raw.mid(at + 1, semicolon - at - 1);
-            static const QStringList kPredefined = {QStringLiteral("lt"), QStringLiteral("gt"),
-                                                    QStringLiteral("amp"), QStringLiteral("apos"),
-                                                    QStringLiteral("quot")};
-            if (name.isEmpty() || name.startsWith(u'#') || kPredefined.contains(name) ||
+            if (name.isEmpty() || name.startsWith(u'#') || !XmlText::PredefinedEntity(name).isNull() ||
                 m_entities.contains(name) || !XmlText::IsName(name))
                 continue;
             Lose(QCoreApplication::translate("TLocalizationFormatAndroid",

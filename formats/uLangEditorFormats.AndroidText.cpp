@@ -79,15 +79,11 @@ qsizetype ReferenceAt(QStringView text, qsizetype pos, QString &c)
         c = expanded;
         return semicolon - pos + 1;
     }
-    static const std::pair<const char16_t *, char16_t> kNamed[] = {
-        {u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}, {u"quot", u'"'}, {u"apos", u'\''}};
-    for (const auto &[entity, character] : kNamed) {
-        if (name == QStringView(entity)) {
-            c = QChar(character);
-            return semicolon - pos + 1;
-        }
-    }
-    return 0;
+    const QChar named = XmlText::PredefinedEntity(name);
+    if (named.isNull())
+        return 0;
+    c = named;
+    return semicolon - pos + 1;
 }
 
 QString XmlAttributeEscape(const QString &value)

@@ -324,16 +324,8 @@ private:
                 continue;
             }
             i = semicolon;
-            if (name == u"lt")
-                out += u'<';
-            else if (name == u"gt")
-                out += u'>';
-            else if (name == u"amp")
-                out += u'&';
-            else if (name == u"apos")
-                out += u'\'';
-            else if (name == u"quot")
-                out += u'"';
+            if (const QChar named = XmlText::PredefinedEntity(name); !named.isNull())
+                out += named;
             else if (name.startsWith(u'#'))
                 AppendCharacterReference(out, name, byteOf(i - name.size() - 1), unitId);
             else

@@ -234,17 +234,7 @@ QString ExpandReferences(QStringView raw)
         }
         if (semicolon > i) {
             const QStringView ref = raw.sliced(i + 1, semicolon - i - 1);
-            QChar named;
-            if (ref == u"lt")
-                named = u'<';
-            else if (ref == u"gt")
-                named = u'>';
-            else if (ref == u"amp")
-                named = u'&';
-            else if (ref == u"apos")
-                named = u'\'';
-            else if (ref == u"quot")
-                named = u'"';
+            const QChar named = XmlText::PredefinedEntity(ref);
             char32_t code = 0;
             if (!named.isNull()) {
                 out.append(named);
@@ -908,6 +898,21 @@ TXmlDocType ReadDocType(QStringView text)
 }
 
 } // namespace
+
+QChar XmlText::PredefinedEntity(QStringView name)
+{
+    if (name == u"lt")
+        return u'<';
+    if (name == u"gt")
+        return u'>';
+    if (name == u"amp")
+        return u'&';
+    if (name == u"apos")
+        return u'\'';
+    if (name == u"quot")
+        return u'"';
+    return {};
+}
 
 bool XmlText::IsName(QStringView text)
 {

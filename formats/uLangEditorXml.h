@@ -231,4 +231,7 @@ bool IsBlank(QStringView text);
 // True when the text is an XML name (what may follow "&" in a reference to
 // an entity): a letter, "_" or ":" first, then also digits, "-" and ".".
 bool IsName(QStringView text);
+// The character one of XML's five predefined entities stands for ("lt",
+// "gt", "amp", "apos", "quot"); a null QChar for any other name.
+QChar PredefinedEntity(QStringView name);
 } // namespace XmlText

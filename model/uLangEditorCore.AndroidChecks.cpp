@@ -1,6 +1,7 @@
 // Checks of Android string resources: Java format arguments, inline markup and
 // the plural categories of a language.
 #include "uLangEditorCore.AndroidChecks.h"
+#include "uLangEditorXml.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -675,7 +676,7 @@ QList<TAndroidEntityReference> TAndroidResourceChecks::EntityReferences(QStringV
         if (end >= value.size() || value[end] != u';')
             continue;
         const QStringView name = value.sliced(at + 1, end - at - 1);
-        if (name == u"amp" || name == u"lt" || name == u"gt" || name == u"quot" || name == u"apos")
+        if (!XmlText::PredefinedEntity(name).isNull())
             continue;
         references.append({at, end - at + 1, name.toString()});
         at = end;
