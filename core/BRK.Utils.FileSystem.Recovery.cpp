@@ -424,7 +424,18 @@ TBRKSaveRecovery RecoverLocked(int target, const QString &targetPath, const QStr
         if (::fstat(target, &info) != 0 || quint64(info.st_dev) != record.Device ||
             quint64(info.st_ino) != record.Inode) {
             // Another program replaced the file since: what it holds now is
-            // not the torn content, and the copy is of an older file.
+            // not the torn content, and the copy is of an older file. The
+            // user is told where it is, so it leaves the names a later save
+            // sweeps as leftovers (".orig"): it becomes ".kept".
+            QString kept = record.Copy;
+            if (kept.endsWith(QStringLiteral(".orig"))) {
+                kept.chop(4);
+                kept += QStringLiteral("kept");
+                if (::rename(QFile::encodeName(record.Copy).constData(),
+                             QFile::encodeName(kept).constData()) == 0)
+                    record.Copy = kept;
+            }
+            result.CopyPath = record.Copy;
             RemoveSynced(journal);
             result.State = TBRKSaveRecovery::TState::Kept;
             result.Message = QCoreApplication::translate(

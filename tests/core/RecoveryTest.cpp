@@ -321,15 +321,22 @@ TEST(SaveRecovery, AFileReplacedSinceKeepsItsContentAndTheCopyIsNamed)
 
     const TBRKSaveRecovery recovery = BRKRecoverInterruptedSave(file);
     EXPECT_EQ(recovery.State, TState::Kept);
+    // The copy leaves the names of leftovers, which a later save sweeps.
+    QString kept = save.Copy;
+    kept.replace(QStringLiteral(".orig"), QStringLiteral(".kept"));
     EXPECT_EQ(recovery.Message,
               QStringLiteral("The last save of \"%1\" was interrupted, and the file has been "
                              "replaced since. Its content before that save is kept in \"%2\".")
-                  .arg(file, save.Copy));
-    EXPECT_EQ(recovery.CopyPath, save.Copy);
+                  .arg(file, kept));
+    EXPECT_EQ(recovery.CopyPath, kept);
     EXPECT_EQ(ReadBytes(file), "[File]\r\nName=Neu\r\n");
-    EXPECT_TRUE(ReadBytes(save.Copy) == Previous());
+    EXPECT_TRUE(ReadBytes(kept) == Previous());
+    EXPECT_FALSE(QFileInfo::exists(save.Copy));
     EXPECT_FALSE(QFileInfo::exists(save.Journal));
     EXPECT_EQ(BRKRecoverInterruptedSave(file).State, TState::None);
+    // The copy the user was told about outlives the next good save.
+    SaveBytes(file, "new content");
+    EXPECT_TRUE(ReadBytes(kept) == Previous());
 }
 
 // A save that is still writing holds its lock on the file: its journal is no

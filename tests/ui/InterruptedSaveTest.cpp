@@ -173,11 +173,12 @@ TEST(InterruptedSaveWindow, AFileReplacedSinceOpensAsItIsAndTheKeptCopyIsNamed)
         f.Dialogs.Messages[0].Text,
         QStringLiteral("The last save of \"%1\" was interrupted, and the file has been replaced since. Its "
                        "content before that save is kept in \"%2\".")
-            .arg(path, save.Copy));
+            .arg(path, QString(save.Copy).replace(QStringLiteral(".orig"), QStringLiteral(".kept"))));
     EXPECT_EQ(f.Form->FileName(), path);
     EXPECT_EQ(f.Translation(QStringLiteral("Common"), QStringLiteral("Title")), QStringLiteral("Ersetzt"));
     EXPECT_TRUE(ReadBytes(path) == replaced);
-    EXPECT_TRUE(ReadBytes(save.Copy) == previous);
+    EXPECT_TRUE(ReadBytes(QString(save.Copy).replace(QStringLiteral(".orig"), QStringLiteral(".kept"))) ==
+                previous);
 }
 
 // A copy that is not the one its journal describes, or a journal that does
