@@ -472,3 +472,37 @@ TEST(SaveRecovery, LongNamesThatStartAlikeKeepTheirSavesApart)
         EXPECT_EQ(left.size(), hardLinked ? 3 : 2) << left.join(u' ').toStdString();
     }
 }
+
+// The save folder holds copies of the user's files: one others can enter is
+// narrowed to the user alone, one made anew is the user's alone, and a
+// folder of another user (or a link) is refused.
+TEST(SaveRecovery, TheSaveFolderIsTheUsersAlone)
+{
+    TempDir dir;
+    const auto modeOf = [](const QString &path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    const QString wide = dir.File(QStringLiteral("wide"));
+    ASSERT_TRUE(QDir().mkpath(wide));
+    ASSERT_EQ(::chmod(QFile::encodeName(wide).constData(), 0755), 0);
+    {
+        const TSaveFolder saves(wide);
+        EXPECT_EQ(BRKSaveJournalFolder(), wide);
+        EXPECT_EQ(modeOf(wide), 0700);
+    }
+    const QString made = dir.File(QStringLiteral("data/saves"));
+    {
+        const TSaveFolder saves(made);
+        EXPECT_EQ(BRKSaveJournalFolder(), made);
+        EXPECT_EQ(modeOf(made), 0700);
+    }
+    const QString link = dir.File(QStringLiteral("link"));
+    ASSERT_EQ(::symlink(QFile::encodeName(wide).constData(), QFile::encodeName(link).constData()), 0);
+    {
+        const TSaveFolder saves(link);
+        QString reason;
+        EXPECT_TRUE(BRKSaveJournalFolder(&reason).isEmpty());
+        EXPECT_FALSE(reason.isEmpty());
+    }
+}
