@@ -71,7 +71,6 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
     const QString &file = report.File;
     const QString path = InputPath(context, argument);
     const TLocalizationFormat *format = RequireFormat(path);
-    RequireReadable(path);
 
     TTemplateRef tmpl;
     if (givenTemplate) {
@@ -237,7 +236,6 @@ int RunTemplates(const TContext &context, const TCommandLine &line)
     const QString &argument = line.Positional.first();
     const QString path = InputPath(context, argument);
     RequireFormat(path);
-    RequireReadable(path);
     const TTemplateOffer offer = TLangTemplateRepository::Offer(dataFolders, path);
     const QList<TCandidate> &candidates = offer.Candidates;
     for (const TCandidate &candidate : candidates) {

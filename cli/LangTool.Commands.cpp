@@ -83,7 +83,6 @@ TOpened OpenWithTemplate(const QString &command, const TContext &context, const 
     opened.Template =
         ResolveTemplate(context, RequiredValue(command, line, kTemplateOption), DataFoldersOf(context, line));
     RequireSameFormat(opened.File, opened.Format, opened.Template);
-    RequireReadable(path);
     opened.TemplateDoc = LoadTemplate(opened.Template, use == TTemplateUse::VersionOnly);
     QStringList refused;
     opened.Localization = LoadDocument(path, opened.Format, &refused, &opened.Partial);
@@ -104,7 +103,6 @@ TOpened OpenPlain(const TContext &context, const QString &file)
     opened.File = DisplayName(file);
     opened.Path = InputPath(context, file);
     opened.Format = RequireFormat(opened.Path);
-    RequireReadable(opened.Path);
     QStringList refused;
     opened.Localization = LoadDocument(opened.Path, opened.Format, &refused, &opened.Partial);
     ReportRefused(context, opened.File, refused);

@@ -107,12 +107,6 @@ const TLocalizationFormat *RequireFormat(const QString &fileName)
     return format;
 }
 
-void RequireReadable(const QString &fileName)
-{
-    // Opening raises with the system's reason (missing, a folder, no access).
-    TBRKFileStream probe(fileName, TBRKFileMode::Read);
-}
-
 QStringList DataFoldersOf(const TContext &context, const TCommandLine &line)
 {
     if (!line.Has(QStringLiteral("--data"))) {
@@ -151,7 +145,6 @@ TTemplateRef ResolveTemplate(const TContext &context, const QString &value, cons
     if (!tmpl.Format)
         RaiseUsage(QStringLiteral("template \"%1\" is no .lng or .xml file").arg(value));
     tmpl.Path = InputPath(context, tmpl.Path);
-    RequireReadable(tmpl.Path);
     return tmpl;
 }
 

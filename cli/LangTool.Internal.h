@@ -116,9 +116,6 @@ template <class T> void Dispose(const TContext &context, std::unique_ptr<T> &obj
 // The document format of a file name (.lng or .xml); a usage error naming
 // the file for any other name.
 const TLocalizationFormat *RequireFormat(const QString &fileName);
-// Raises EBRKFileError ("Cannot open file ...") when the file cannot be
-// opened for reading: the formats' Import would read such a file as empty.
-void RequireReadable(const QString &fileName);
 // The data folder of --data alone (which must be a folder), else the default
 // ones; each ends with "/".
 QStringList DataFoldersOf(const TContext &context, const TCommandLine &line);
