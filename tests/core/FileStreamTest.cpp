@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -407,6 +408,61 @@ TEST(FileStream, SharedFileKeepsItsOwnerGroupAndHardLinks)
     EXPECT_EQ(ReadBytes(fileName), QByteArray("short"));
     if (!root)
         GTEST_SKIP() << "the owner part needs a file of another owner, which only root can make";
+}
+
+namespace {
+
+// A group other than the saver's own that the saver may give its files: one
+// of its supplementary groups, or any group for root; -1 where there is none.
+gid_t OtherGroupOfTheSaver()
+{
+    std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
+    if (!groups.empty() && ::getgroups(int(groups.size()), groups.data()) >= 0) {
+        for (gid_t group : groups) {
+            if (group != ::getegid())
+                return group;
+        }
+    }
+    return ::geteuid() == 0 ? (::getegid() == 65534 ? 65533 : 65534) : gid_t(-1);
+}
+
+} // namespace
+
+// A file of the saver's own with another of its groups is no shared file by
+// owner or links, yet replacing it would give it the saver's group: it is
+// written in place and keeps group and inode. In a folder that hands its
+// group down the replacement gets that group anyway, so a file of it is
+// replaced as usual.
+TEST(FileStream, FileOfAnotherGroupOfTheSaverKeepsItsGroup)
+{
+    const gid_t group = OtherGroupOfTheSaver();
+    if (group == gid_t(-1))
+        GTEST_SKIP() << "the user has no supplementary group to give a file";
+    for (const bool groupFolder : {false, true}) {
+        SCOPED_TRACE(groupFolder ? "set-group-ID folder" : "plain folder");
+        TempDir dir;
+        const QByteArray folder = QFile::encodeName(QDir(dir.Path()).absolutePath());
+        if (groupFolder) {
+            ASSERT_EQ(::chown(folder.constData(), ::geteuid(), group), 0);
+            ASSERT_EQ(::chmod(folder.constData(), 02700), 0);
+        }
+        const QString fileName = dir.File(QStringLiteral("grouped.lng"));
+        WriteBytes(fileName, Pattern(5000));
+        ASSERT_EQ(::chown(QFile::encodeName(fileName).constData(), ::geteuid(), group), 0);
+        const struct stat before = StatOf(fileName);
+
+        SaveBytes(fileName, QByteArray("new content"));
+
+        const struct stat after = StatOf(fileName);
+        EXPECT_EQ(after.st_gid, group);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        if (groupFolder)
+            EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written in place";
+        else
+            EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+        EXPECT_EQ(ReadBytes(fileName), QByteArray("new content"));
+        EXPECT_EQ(FolderEntries(dir), QStringList{QStringLiteral("grouped.lng")});
+    }
 }
 
 // An in-place write that breaks off part-way puts the previous content back
