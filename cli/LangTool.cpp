@@ -39,9 +39,10 @@ const QList<TCommand> &Commands()
          u"  --format sarif a SARIF 2.1.0 log for code review tools.\n"
          u"  The template is T, or the template of DIR (default: the template\n"
          u"  folders, below) that fits best: the highest matches minus mismatches,\n"
-         u"  then the first name; when none fits closely, the nearest one of the\n"
-         u"  file's format, with a warning. Exit 1 when an entry is in an error state\n"
-         u"  or no template fits at all; warnings (unused keys) alone exit 0.\n"},
+         u"  then the first name; when none fits closely, the one of the file's\n"
+         u"  format that shares the most entries with it, with a warning. Exit 1\n"
+         u"  when an entry is in an error state or no template fits at all;\n"
+         u"  warnings (unused keys) alone exit 0.\n"},
         {u"upgrade",
          {kTemplateOption, kDataOption, kOutputOption},
          RunUpgrade,
@@ -96,7 +97,8 @@ const QList<TCommand> &Commands()
          u"  Lists the templates of DIR (default: the template folders) as\n"
          u"  \"name<TAB>format\"; with FILE only those that fit it, best first, as\n"
          u"  \"name<TAB>format<TAB>score\" (matches minus mismatches); exit 1 when\n"
-         u"  none fits (the templates of its format are then listed, nearest first).\n"},
+         u"  none fits (the templates of its format are then listed, the one sharing\n"
+         u"  the most entries first).\n"},
     };
     return commands;
 }

@@ -220,7 +220,9 @@ public:
     // template of its format (NoneFitsClosely), so that a new translation
     // that holds only its first entries can be reopened. Candidates best
     // first: the highest matches minus mismatches, then the name in the
-    // user locale ignoring case. Without candidates Kind says why. A
+    // user locale ignoring case; when none fits, the most template keys
+    // shared with the file, then the smaller share of the template's keys
+    // missing from it, then the name. Without candidates Kind says why. A
     // template name found in several folders is taken from the first.
     static TTemplateOffer Offer(const QStringList &folders, const QString &localizationFileName);
     // Every template of the folders, each name once (from the first folder

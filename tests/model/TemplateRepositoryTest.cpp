@@ -248,6 +248,51 @@ TEST_F(TemplateRepository, NoneFitsCloselyOffersEveryTemplateOfTheFormatBestFirs
     EXPECT_TRUE(Reported(sparse).isEmpty());
 }
 
+// When none fits closely the score would prefer the smallest template, since
+// it counts every template key the file lacks; the file's own template is the
+// one it shares the most keys with. Every template here is of the file's
+// format; the file holds Main.K1..K8 and keys of its own (Own.Y1..).
+TEST_F(TemplateRepository, NoneFitsCloselyOffersTheTemplateSharingTheMostFirst)
+{
+    const QStringList file = Section(QStringLiteral("Main"), Keys(QStringLiteral("K"), 8));
+    const auto keysOf = [&](int shared, int others) {
+        return Section(QStringLiteral("Main"), Keys(QStringLiteral("K"), shared)) +
+               Section(QStringLiteral("Else"), Keys(QStringLiteral("Z"), others));
+    };
+    const struct {
+        const char *Name;
+        QStringList Templates[2]; // of a.lng and B.lng
+        int OwnKeys;
+        const char *Expected; // candidate names, best first
+    } cases[] = {
+        // The case: 8 of the big one's 40 against 3 of a small one.
+        {"most shared beats a smaller template", {keysOf(3, 4), keysOf(8, 32)}, 0, "B.lng a.lng"},
+        // The same number shared: the smaller share of the template missing.
+        {"shared tie: less of the template missing", {keysOf(4, 30), keysOf(4, 10)}, 0, "B.lng a.lng"},
+        {"shared tie, second order", {keysOf(4, 10), keysOf(4, 30)}, 0, "a.lng B.lng"},
+        // Equal in both: the name, ignoring case ("B" < "a" in code units).
+        {"full tie: the name", {keysOf(2, 10), keysOf(2, 10)}, 0, "a.lng B.lng"},
+        // The best by score shares nothing, another shares one key: that is
+        // no unrelated file.
+        {"best score shares nothing", {keysOf(0, 1), keysOf(1, 40)}, 20, "B.lng a.lng"},
+    };
+    const QString names[] = {QStringLiteral("a.lng"), QStringLiteral("B.lng")};
+    for (const auto &c : cases) {
+        QDir(Data()).removeRecursively();
+        QDir().mkpath(Data());
+        for (int i = 0; i < 2; ++i)
+            WriteLng(Data() + names[i], c.Templates[i]);
+        const QString localization = Outside(QStringLiteral("French.lng"));
+        WriteLng(localization, file + Section(QStringLiteral("Own"), Keys(QStringLiteral("Y"), c.OwnKeys)));
+        const TTemplateOffer offer = TLangTemplateRepository::Offer({Data()}, localization);
+        EXPECT_EQ(offer.Kind, TTemplateOfferKind::NoneFitsClosely) << c.Name;
+        QStringList offered;
+        for (const TTemplateCandidate &candidate : offer.Candidates)
+            offered << candidate.Name;
+        EXPECT_EQ(offered.join(u' ').toStdString(), c.Expected) << c.Name;
+    }
+}
+
 TEST_F(TemplateRepository, NothingToOfferSaysWhy)
 {
     WriteLng(Data() + QStringLiteral("OBLU-English.lng"),
