@@ -721,9 +721,22 @@ void TOBLULangEditorForm::acDeleteKeyExecute()
 
 void TOBLULangEditorForm::acJumpToErrorExecute(int tag)
 {
-    // The focused row is examined first, so an invalid focused row keeps the focus.
-    for (TLangEditorRowPos pos = FocusedRow(); m_table.IsValidPos(pos);
-         pos = tag <= 0 ? m_table.Prior(pos) : m_table.Next(pos)) {
+    // The walk starts after (before) the current row, so that pressing the key
+    // again goes from one error to the next. Without a current row the walk
+    // starts at the table's first (last) row, on a group header at its first
+    // row going down and before it going up: the row itself is examined then.
+    const bool forward = tag > 0;
+    const auto step = [this, forward](TLangEditorRowPos pos) {
+        return forward ? m_table.Next(pos) : m_table.Prior(pos);
+    };
+    TLangEditorRowPos pos;
+    if (lvEditor->HasCurrentRow())
+        pos = step(FocusedRow());
+    else if (lvEditor->currentIndex().isValid())
+        pos = forward ? FocusedRow() : step(FocusedRow());
+    else
+        pos = forward ? m_table.First() : m_table.Last();
+    for (; m_table.IsValidPos(pos); pos = step(pos)) {
         if (m_table.Row(pos).State != vsValid) {
             lvEditor->FocusRow(pos);
             return;

@@ -414,6 +414,11 @@ TLangEditorRowPos TLangEditorTreeView::FocusedPos() const
     return m_model->Table().First();
 }
 
+bool TLangEditorTreeView::HasCurrentRow() const
+{
+    return m_model && m_model->Table().IsValidPos(m_model->PosFromIndex(currentIndex()));
+}
+
 void TLangEditorTreeView::FocusRow(TLangEditorRowPos pos)
 {
     if (!m_model)

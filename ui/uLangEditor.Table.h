@@ -128,6 +128,8 @@ public:
     // The focused row: the current row; the first row of a current group;
     // the first row of the table when nothing is current.
     TLangEditorRowPos FocusedPos() const;
+    // A row (not a group header) is current.
+    bool HasCurrentRow() const;
     void FocusRow(TLangEditorRowPos pos);
 
     bool IsEditing() const;

@@ -178,40 +178,56 @@ TEST(TranslationTable, DeleteKeyOnlyRemovesUnusedKeys)
     }
 }
 
-TEST(TranslationTable, JumpsFindTheNextInvalidRowOrBeep)
+TEST(TranslationTable, JumpsWalkFromErrorToErrorOrBeep)
 {
     // Rows: Common/Cancel=1 Empty=3 Obsolete=3 OK=0 Title=0, Extra/Key=3,
     // Main/Caption=1 Files=5 Lines=0.
     struct TCase {
-        const char *Section;
-        const char *Key;
+        const char *Start; // "Section/Key" focused first; "" none, "Section/" its group header
         int Tag;
-        const char *Expected; // "Section/Key", or nullptr for a beep
+        const char *Walk; // the rows focused by three jumps in a row, "!" for a beep
     };
     const TCase cases[] = {
-        {"Common", "OK", 1, "Extra/Key"},    {"Common", "Cancel", 1, "Common/Cancel"},
-        {"Main", "Lines", 1, nullptr},       {"Common", "Title", -1, "Common/Obsolete"},
-        {"Main", "Files", -1, "Main/Files"}, {"Main", "Lines", -1, "Main/Files"},
+        {"Common/OK", 1, "Extra/Key Main/Caption Main/Files"},
+        {"Common/Cancel", 1, "Common/Empty Common/Obsolete Extra/Key"},
+        {"Main/Caption", 1, "Main/Files ! !"},
+        {"Main/Lines", 1, "! ! !"},
+        {"Common/Title", -1, "Common/Obsolete Common/Empty Common/Cancel"},
+        {"Main/Files", -1, "Main/Caption Extra/Key Common/Obsolete"},
+        {"Main/Lines", -1, "Main/Files Main/Caption Extra/Key"},
+        {"Common/Empty", -1, "Common/Cancel ! !"},
+        {"Common/Cancel", -1, "! ! !"},
+        // Without a current row the walk starts at the first (last) row itself.
+        {"", 1, "Common/Cancel Common/Empty Common/Obsolete"},
+        {"", -1, "Main/Files Main/Caption Extra/Key"},
+        // A group header: its first row going down, the rows before it going up.
+        {"Main/", 1, "Main/Caption Main/Files !"},
+        {"Extra/", -1, "Common/Obsolete Common/Empty Common/Cancel"},
     };
     for (const TCase &c : cases) {
-        SCOPED_TRACE(std::string(c.Key) + (c.Tag > 0 ? " down" : " up"));
+        SCOPED_TRACE(std::string(c.Start) + (c.Tag > 0 ? " down" : " up"));
         TTableFixture f;
-        f.Focus(QString::fromUtf8(c.Section), QString::fromUtf8(c.Key));
-        (c.Tag > 0 ? f.Form->acJumpToNextError : f.Form->acJumpToPrevError)->trigger();
-        const TLangEditorTableRow &row = f.Form->Table().Row(f.Form->FocusedRow());
-        if (c.Expected) {
-            EXPECT_EQ(row.Section + u'/' + row.Key, QString::fromUtf8(c.Expected));
-            EXPECT_EQ(f.Dialogs.Beeps, 0);
-        } else {
-            EXPECT_EQ(f.Dialogs.Beeps, 1);
-            EXPECT_EQ(row.Section + u'/' + row.Key,
-                      QString::fromUtf8(c.Section) + u'/' + QString::fromUtf8(c.Key));
+        TOBLULangEditorForm &form = *f.Form;
+        const QStringList start = QString::fromUtf8(c.Start).split(u'/');
+        if (start.size() == 2 && start[1].isEmpty()) {
+            const TLangEditorTable &table = form.Table();
+            TLangEditorRowPos first = table.First();
+            while (table.IsValidPos(first) && table.Row(first).Section != start[0])
+                first = table.Next(first);
+            ASSERT_TRUE(table.IsValidPos(first));
+            form.lvEditor->setCurrentIndex(form.lvEditor->TableModel()->index(int(first.Group), 0));
+        } else if (start.size() == 2) {
+            f.Focus(start[0], start[1]);
         }
+        QStringList walk;
+        for (int i = 0; i < 3; ++i) {
+            const int beeps = f.Dialogs.Beeps;
+            (c.Tag > 0 ? form.acJumpToNextError : form.acJumpToPrevError)->trigger();
+            const TLangEditorTableRow &row = form.Table().Row(form.FocusedRow());
+            walk << (f.Dialogs.Beeps > beeps ? QStringLiteral("!") : row.Section + u'/' + row.Key);
+        }
+        EXPECT_EQ(walk.join(u' '), QString::fromUtf8(c.Walk));
     }
-    // With no current row the first row is the focused one.
-    TTableFixture f;
-    f.Form->acJumpToNextError->trigger();
-    EXPECT_EQ(f.Form->Table().Row(f.Form->FocusedRow()).Key, QStringLiteral("Cancel"));
 }
 
 TEST(TranslationTable, InvalidOnlyDropsARowThatBecameValidWhenTheFocusMoves)
