@@ -1,5 +1,6 @@
 // The About box: its texts, its size and the documentation link.
 
+#include "PictureChecks.h"
 #include "UiTestSupport.h"
 
 #include "uLangEditor.Dialogs.About.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -63,17 +65,22 @@ TEST(AboutDialog, LinkOpensTheDocumentationThroughTheDialogSeam)
     EXPECT_EQ(dialogs.OpenedUrls, std::vector<QUrl>{url});
 }
 
-// Pictures of the Information dialog and the About box for a look by eye:
+// Pictures of the Information dialog and the About box for a look by eye,
+// each checked for the part it must show drawn (the language's icon, the
+// fields, the program's name):
 //   OBLU_SCREENSHOT_DIR=/tmp/shots xvfb-run -s "-screen 0 1280x800x24"
 //   build/bin/test_ui --gtest_filter='Screenshots.Info*'
 TEST(Screenshots, InfoAndAboutDialogs)
 {
     const QString folder = ScreenshotFolder();
-    auto grab = [&](QWidget &widget, const QString &name) {
+    auto grab = [&](QWidget &widget, const QString &name, const QWidget &part) {
         widget.show();
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
-        EXPECT_TRUE(widget.grab().save(folder + u'/' + name));
+        const QImage picture = widget.grab().toImage();
+        EXPECT_TRUE(picture.save(folder + u'/' + name));
+        EXPECT_GT(PictureChecks::DistinctColours(picture, PictureChecks::AreaOf(picture, widget, part)), 3)
+            << name.toStdString() << " shows nothing there";
         widget.hide();
     };
 
@@ -83,14 +90,14 @@ TEST(Screenshots, InfoAndAboutDialogs)
     TOBLULangEditorInfoForm info;
     info.ReadKeys(doc, TLocalizationFormatWindows::Instance());
     info.iccImages->setCurrentIndex(info.iccImages->findText(QStringLiteral("German")));
-    grab(info, QStringLiteral("info-dialog.png"));
+    grab(info, QStringLiteral("info-dialog.png"), *info.iccImages);
 
     TOBLULangEditorInfoForm android;
     android.ReadKeys(doc, TLocalizationFormatAndroid::Instance());
-    grab(android, QStringLiteral("info-dialog-android.png"));
+    grab(android, QStringLiteral("info-dialog-android.png"), *android.gbLocalization);
 
     TOBLULangEditorAboutForm about;
-    grab(about, QStringLiteral("about-dialog.png"));
+    grab(about, QStringLiteral("about-dialog.png"), *about.lbName);
 }
 
 // Shown from the window: a dialog of fixed size whose border offers only the
