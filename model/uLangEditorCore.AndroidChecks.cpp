@@ -249,6 +249,57 @@ QString TagItem(const TMarkupTag &tag)
     return u'<' + tag.Name + u'>';
 }
 
+// Markup written as text ("&lt;b>bold&lt;/b>"): what a CDATA section holds,
+// and what the file escapes, reads so in the editor's value, and apps hand
+// such text to the HTML parser, which makes tags of it. Each "&lt;" that
+// starts a tag ending in ">" before the next "<" becomes that tag; "&lt;b&gt;"
+// is what the translator writes for text that only looks like a tag.
+QString UnescapedTags(QStringView text)
+{
+    static const QStringView lt = u"&lt;";
+    QString result;
+    result.reserve(text.size());
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype at = text.indexOf(lt, pos);
+        if (at < 0) {
+            result += text.sliced(pos);
+            break;
+        }
+        result += text.sliced(pos, at - pos);
+        qsizetype name = at + lt.size();
+        if (name < text.size() && text[name] == u'/')
+            ++name;
+        qsizetype end = -1;
+        if (name < text.size() && IsNameStart(text[name])) {
+            for (qsizetype i = name; i < text.size() && text[i] != u'<' && end < 0; ++i) {
+                if (text[i] == u'>')
+                    end = i;
+                else if (text[i] == u'&' && text.sliced(i).startsWith(lt))
+                    break;
+            }
+        }
+        if (end < 0) {
+            result += lt;
+            pos = at + lt.size();
+            continue;
+        }
+        result += u'<';
+        result += text.sliced(at + lt.size(), end + 1 - at - lt.size());
+        pos = end + 1;
+    }
+    return result;
+}
+
+TMarkupScan ScanMarkup(QStringView text);
+
+TMarkupScan ScanMarkupOf(QStringView text)
+{
+    if (!text.contains(u"&lt;"))
+        return ScanMarkup(text);
+    return ScanMarkup(UnescapedTags(text));
+}
+
 TMarkupScan ScanMarkup(QStringView text)
 {
     static const QString placeholder = QStringLiteral("xliff:g");
@@ -292,13 +343,13 @@ TMarkupScan ScanMarkup(QStringView text)
             const qsizetype gt = text.indexOf(u'>', lt + end);
             pos = gt < 0 ? length : gt + 1;
             if (gt < 0) {
-                note(QCoreApplication::translate("TAndroidResourceChecks", "%1 does not end")
+                note(QCoreApplication::translate("TAndroidResourceChecks", "tag %1 does not end")
                          .arg(QLatin1String("</") + name + u'>'));
             } else if (open.isEmpty()) {
-                note(QCoreApplication::translate("TAndroidResourceChecks", "%1 closes nothing")
+                note(QCoreApplication::translate("TAndroidResourceChecks", "tag %1 closes nothing")
                          .arg(QLatin1String("</") + name + u'>'));
             } else if (open.last().Name != name) {
-                note(QCoreApplication::translate("TAndroidResourceChecks", "%1 closes %2")
+                note(QCoreApplication::translate("TAndroidResourceChecks", "tag %1 closes %2")
                          .arg(QLatin1String("</") + name + u'>', u'<' + open.last().Name + u'>'));
             } else {
                 close(open.takeLast(), lt);
@@ -312,7 +363,7 @@ TMarkupScan ScanMarkup(QStringView text)
             tag.Name = text.sliced(lt + 1, pos - lt - 1).toString();
             bool selfClosing = false;
             if (!ReadAttributes(text, pos, tag, selfClosing)) {
-                note(QCoreApplication::translate("TAndroidResourceChecks", "%1 does not end")
+                note(QCoreApplication::translate("TAndroidResourceChecks", "tag %1 does not end")
                          .arg(u'<' + tag.Name));
                 pos = length;
                 break;
@@ -330,7 +381,7 @@ TMarkupScan ScanMarkup(QStringView text)
         }
     }
     if (!open.isEmpty()) {
-        note(QCoreApplication::translate("TAndroidResourceChecks", "%1 is not closed")
+        note(QCoreApplication::translate("TAndroidResourceChecks", "tag %1 is not closed")
                  .arg(u'<' + open.last().Name + u'>'));
         while (!open.isEmpty()) {
             close(open.takeLast(), length);
@@ -555,20 +606,13 @@ QString TJavaFormatCheck::Message() const
         return QCoreApplication::translate("TAndroidResourceChecks", "\"%1\" is no valid format argument")
             .arg(Found);
     case TJavaFormatIssue::MissingArgument:
-        return QCoreApplication::translate("TAndroidResourceChecks",
-                                           "Argument %1 (\"%2\" in the template) is missing")
-            .arg(Argument)
-            .arg(Expected);
+        return QCoreApplication::translate("TAndroidResourceChecks", "argument %1 is missing").arg(Expected);
     case TJavaFormatIssue::AddedArgument:
-        return QCoreApplication::translate("TAndroidResourceChecks",
-                                           "Argument %1 (\"%2\") is not in the template")
-            .arg(Argument)
+        return QCoreApplication::translate("TAndroidResourceChecks", "argument %1 is not in the template")
             .arg(Found);
     case TJavaFormatIssue::OtherConversion:
-        return QCoreApplication::translate("TAndroidResourceChecks",
-                                           "Argument %1 is \"%2\" in the template but \"%3\" here")
-            .arg(Argument)
-            .arg(Expected, Found);
+        return QCoreApplication::translate("TAndroidResourceChecks", "%1 is %2 in the template")
+            .arg(Found, Expected);
     }
     return {};
 }
@@ -578,13 +622,13 @@ QString TJavaFormatCheck::Message() const
 TAndroidMarkupCheck TAndroidResourceChecks::CompareMarkup(QStringView translated, QStringView templateValue)
 {
     TAndroidMarkupCheck check;
-    const TMarkupScan found = ScanMarkup(translated);
+    const TMarkupScan found = ScanMarkupOf(translated);
     if (!found.Malformed.isEmpty()) {
         check.Issue = TAndroidMarkupIssue::Malformed;
         check.Malformed = found.Malformed;
         return check;
     }
-    const TMarkupScan expected = ScanMarkup(templateValue);
+    const TMarkupScan expected = ScanMarkupOf(templateValue);
     for (const QString &item : expected.Items) {
         if (!found.Items.contains(item)) {
             check.Missing.append(item);
@@ -603,23 +647,20 @@ TAndroidMarkupCheck TAndroidResourceChecks::CompareMarkup(QStringView translated
 
 QString TAndroidMarkupCheck::Message() const
 {
-    switch (Issue) {
-    case TAndroidMarkupIssue::None:
-        return {};
-    case TAndroidMarkupIssue::Malformed:
-        return QCoreApplication::translate("TAndroidResourceChecks", "The markup is broken: %1")
-            .arg(Malformed);
-    case TAndroidMarkupIssue::Different:
-        break;
-    }
+    if (Issue == TAndroidMarkupIssue::Malformed)
+        return Malformed;
+    // An xliff:g placeholder is named as such, any other element as a tag.
+    auto named = [](const QString &item) {
+        return item.startsWith(QLatin1String("<xliff:g"))
+                   ? QCoreApplication::translate("TAndroidResourceChecks", "placeholder %1").arg(item)
+                   : QCoreApplication::translate("TAndroidResourceChecks", "tag %1").arg(item);
+    };
     QStringList parts;
-    if (!Missing.isEmpty()) {
-        parts.append(QCoreApplication::translate("TAndroidResourceChecks", "Missing markup: %1")
-                         .arg(Missing.join(u", ")));
-    }
-    if (!Added.isEmpty()) {
-        parts.append(QCoreApplication::translate("TAndroidResourceChecks", "Markup not in the template: %1")
-                         .arg(Added.join(u", ")));
+    for (const QString &item : Missing)
+        parts.append(QCoreApplication::translate("TAndroidResourceChecks", "%1 is missing").arg(named(item)));
+    for (const QString &item : Added) {
+        parts.append(QCoreApplication::translate("TAndroidResourceChecks", "%1 is not in the template")
+                         .arg(named(item)));
     }
     return parts.join(u"; ");
 }

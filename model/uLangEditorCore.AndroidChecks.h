@@ -133,7 +133,9 @@ public:
     // (letters, digits, "_", "-", ".", ":") or by "/" and a name starts a tag;
     // any other "<" is text. Comments and processing instructions are skipped;
     // the markers of a CDATA section are skipped and its content read like the
-    // rest, since apps hand such text to the HTML parser.
+    // rest, since apps hand such text to the HTML parser; so are tags written
+    // as text and closed by ">" («&lt;b>bold&lt;/b>»), which is how a CDATA
+    // section's markup reads in the editor's value («&lt;b&gt;» stays text).
     // - An xliff:g placeholder is named by its id attribute, or by its content
     //   when it has no id; the translation must carry the same set of them.
     // - Every other element (b, i, u, a, font, big, small, sup, sub, tt,

@@ -83,12 +83,12 @@ TEST(AndroidFormatArguments, ResultNamesTheArgumentAndItsSpecifiers)
     EXPECT_EQ(check.Argument, 2);
     EXPECT_EQ(check.Expected, u"%2$d");
     EXPECT_EQ(check.Found, u"%2$s");
-    EXPECT_EQ(check.Message(), u"Argument 2 is \"%2$d\" in the template but \"%2$s\" here");
+    EXPECT_EQ(check.Message(), u"%2$s is %2$d in the template");
 
     check = Checks::CompareJavaFormat(u"%1$s", u"%1$s and %2$.1f");
     EXPECT_EQ(check.Argument, 2);
     EXPECT_EQ(check.Expected, u"%2$.1f");
-    EXPECT_EQ(check.Message(), u"Argument 2 (\"%2$.1f\" in the template) is missing");
+    EXPECT_EQ(check.Message(), u"argument %2$.1f is missing");
 
     check = Checks::CompareJavaFormat(u"%s und %s", u"%s");
     EXPECT_EQ(check.Argument, 2);
@@ -163,6 +163,13 @@ TEST(AndroidMarkup, PlaceholdersAndTagsMustMatch)
         {u"<!-- <b> -->fett", u"bold", I::None},
         {u"<![CDATA[<b>fett</b>]]>", u"<![CDATA[<b>bold</b>]]>", I::None},
         {u"<![CDATA[fett]]>", u"<![CDATA[<b>bold</b>]]>", I::Different},
+        // a CDATA section's markup as the editor's value holds it, and a tag
+        // that came in as text
+        {u"&lt;b>fett&lt;/b>", u"&lt;b>bold&lt;/b>", I::None},
+        {u"fett", u"&lt;b>bold&lt;/b>", I::Different},
+        {u"&lt;b>fett", u"&lt;b>bold&lt;/b>", I::Malformed},
+        {u"<b>fett</b>&lt;/b>", u"<b>bold</b>", I::Malformed},
+        {u"&lt;b> fett", u"&lt;b bold", I::Malformed},
         // broken nesting in the translation comes first
         {u"<b>fett", u"<b>bold</b>", I::Malformed},
         {u"<b><i>fett</b></i>", u"<b><i>bold</i></b>", I::Malformed},
@@ -183,12 +190,13 @@ TEST(AndroidMarkup, ResultListsWhatIsMissingAndAdded)
         u"<i>%d</i> weitere <xliff:g>%s</xliff:g>", u"Up to <xliff:g id=\"count\">%d</xliff:g> <b>more</b>");
     EXPECT_EQ(check.Missing, (QStringList{"<b>", "<xliff:g id=\"count\">"}));
     EXPECT_EQ(check.Added, (QStringList{"<i>", "<xliff:g>%s</xliff:g>"}));
-    EXPECT_EQ(check.Message(), u"Missing markup: <b>, <xliff:g id=\"count\">; "
-                               u"Markup not in the template: <i>, <xliff:g>%s</xliff:g>");
+    EXPECT_EQ(check.Message(),
+              u"tag <b> is missing; placeholder <xliff:g id=\"count\"> is missing; "
+              u"tag <i> is not in the template; placeholder <xliff:g>%s</xliff:g> is not in the template");
 
     check = Checks::CompareMarkup(u"<b><i>x</b>", u"<b><i>x</i></b>");
-    EXPECT_EQ(check.Malformed, u"</b> closes <i>");
-    EXPECT_EQ(check.Message(), u"The markup is broken: </b> closes <i>");
+    EXPECT_EQ(check.Malformed, u"tag </b> closes <i>");
+    EXPECT_EQ(check.Message(), u"tag </b> closes <i>");
 }
 
 TEST(AndroidPlurals, CategoriesOfTheLanguage)
