@@ -199,6 +199,8 @@ void ParallelSort(TItem *items, qsizetype count, qsizetype chunks, const TCompar
     }
 }
 
+// Calls onLine(offset, length) for every line. The break after a line is
+// read before onLine runs, which may overwrite it (a shared text's NUL).
 template <class OnLine> void SplitLines(QStringView text, const OnLine &onLine)
 {
     const qsizetype length = text.size();
@@ -210,17 +212,18 @@ template <class OnLine> void SplitLines(QStringView text, const OnLine &onLine)
             ++i;
             continue;
         }
-        onLine(text.sliced(start, i - start));
+        const qsizetype end = i;
         if (text[i].unicode() == LineSeparator)
             ++i;
         if (i < length && text[i] == u'\r')
             ++i;
         if (i < length && text[i] == u'\n')
             ++i;
+        onLine(start, end - start);
         start = i;
     }
     if (start < length)
-        onLine(text.sliced(start));
+        onLine(start, length - start);
 }
 
 } // namespace
@@ -228,6 +231,29 @@ template <class OnLine> void SplitLines(QStringView text, const OnLine &onLine)
 void BRKSetSortProcessorCountForTesting(int processors)
 {
     g_processorsForTesting.store(std::max(0, processors), std::memory_order_relaxed);
+}
+
+TBRKSharedText::TBRKSharedText(QString text) : m_text(std::move(text))
+{
+    if (!m_text.data_ptr().isMutable())
+        m_text = QString(m_text.constData(), m_text.size());
+    if (!m_text.isEmpty())
+        m_data = reinterpret_cast<char16_t *>(m_text.data());
+}
+
+QString TBRKSharedText::Slice(qsizetype offset, qsizetype length)
+{
+    if (length == 0)
+        return QStringView(m_text).sliced(offset, 0).toString();
+    // A Qt string is a reference to a shared block, a pointer into it and a
+    // length: one that points into the middle of the block is as valid as
+    // one at its start (Qt makes such strings itself when it removes from the
+    // front), and the block goes when its last string does.
+    QStringPrivate &shared = m_text.data_ptr();
+    shared.d_ptr()->ref();
+    if (offset + length < m_text.size())
+        m_data[offset + length] = 0;
+    return QString(QStringPrivate(shared.d_ptr(), m_data + offset, length));
 }
 
 TBRKStringList::TBRKStringList() = default;
@@ -297,9 +323,13 @@ void TBRKStringList::SetText(QStringView text)
     UpdateBatch(*this, [&] {
         Clear();
         qsizetype lines = 0;
-        SplitLines(text, [&lines](QStringView) { ++lines; });
+        SplitLines(text, [&lines](qsizetype, qsizetype) { ++lines; });
         EnsureRoom(lines);
-        SplitLines(text, [this](QStringView line) { m_items.push_back({line.toString(), 0}); });
+        // The lines share one copy of the text rather than one allocation each.
+        TBRKSharedText shared(text.toString());
+        SplitLines(shared.Text(), [&](qsizetype offset, qsizetype length) {
+            m_items.push_back({shared.Slice(offset, length), 0});
+        });
         Changed();
     });
 }

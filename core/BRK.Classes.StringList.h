@@ -61,6 +61,29 @@
 class TBRKStream;
 class TBRKEncoding;
 
+// One block of text that the lines of a list are cut from without copies:
+// each slice is a QString that shares the block's one allocation (no
+// allocation or copy of its own) and keeps it alive as long as it lives; a
+// slice that is changed gets storage of its own, as any shared QString does.
+// The character after a slice is set to NUL, so that a slice ends with one as
+// every Qt string does; it must be a character no slice holds (the line break
+// after a line), and the caller reads it before it cuts the slice.
+class TBRKSharedText {
+public:
+    // Takes the text; one that shares no storage (empty, or raw data of
+    // someone else's) is copied first, and one shared with other strings is
+    // detached, so that the NULs reach no one else's text.
+    explicit TBRKSharedText(QString text);
+
+    QStringView Text() const { return m_text; }
+    // The characters [offset, offset + length) as a string sharing the block.
+    QString Slice(qsizetype offset, qsizetype length);
+
+private:
+    QString m_text;
+    char16_t *m_data = nullptr;
+};
+
 // One entry: the string and an object value that the list does not own.
 struct TBRKStringListItem {
     QString String;
@@ -184,6 +207,13 @@ public:
     // a chunk count N (1 with one processor, 8 with two or three, 16 with four
     // or more) with 1 < N < count.
     static qsizetype ParallelChunkCount(qsizetype count, bool parallelAllowed);
+
+protected:
+    // For a loader that fills a list in bulk: room for additional entries, then
+    // entries appended without Changed(); the loader calls Changed() once
+    // when it is done.
+    void ReserveQuietly(qsizetype additional) { EnsureRoom(additional); }
+    void AppendQuietly(QString &&text, qintptr object) { m_items.push_back({std::move(text), object}); }
 
 private:
     static const TBRKStringListItem &EmptyItem();

@@ -16,7 +16,10 @@
 // - an exotic query (rare: section names and keys are ASCII identifiers in
 //   practice) checks every position of its length.
 // The owner rebuilds the index lazily after any change it cannot patch, and
-// appends to it when it adds at the end.
+// appends to it when it adds at the end. A loader that knows the names while
+// it reads files their keys (Reset, Append) without the hash table, which is
+// linked on the first lookup that needs it (Link): a document that is only
+// walked line by line never pays for it.
 
 #include <QHash>
 #include <QStringView>
@@ -43,25 +46,59 @@ public:
     // is needed, which keeps lookups cheap.
     static TBRKNameKey KeyOf(QStringView name)
     {
-        quint32 hash = 2166136261u;
-        bool plain = true;
-        for (QChar c : name) {
-            char16_t u = c.unicode();
-            if (u < 0x20 || u > 0x7E)
-                plain = false;
-            if (u >= u'a' && u <= u'z')
-                u = char16_t(u - (u'a' - u'A'));
-            hash = (hash ^ u) * 16777619u;
-        }
-        return TBRKNameKey{hash, name.size(), plain};
+        THasher hasher;
+        for (QChar c : name)
+            hasher.Add(c.unicode());
+        return hasher.Key(name.size());
     }
 
+    // KeyOf one character at a time, for a reader that meets the name's
+    // characters while it scans for something else.
+    struct THasher {
+        quint32 Hash = 2166136261u;
+        bool Plain = true;
+
+        void Add(char16_t u)
+        {
+            if (u < 0x20 || u > 0x7E)
+                Plain = false;
+            if (u >= u'a' && u <= u'z')
+                u = char16_t(u - (u'a' - u'A'));
+            Hash = (Hash ^ u) * 16777619u;
+        }
+        TBRKNameKey Key(qsizetype length) const { return TBRKNameKey{Hash, length, Plain}; }
+    };
+
     bool IsValid() const { return m_valid; }
+    // Whether Find may run: a valid index whose hash table is linked.
+    bool IsLinked() const { return m_valid && m_linked; }
     // Number of positions the index covers (valid only while IsValid()).
     qsizetype Size() const { return qsizetype(m_keys.size()); }
     // The name length recorded for position i.
     qsizetype Length(qsizetype i) const { return m_keys[size_t(i)].Length; }
+    // The key recorded for position i.
+    const TBRKNameKey &Key(qsizetype i) const { return m_keys[size_t(i)]; }
     void Invalidate() { m_valid = false; }
+
+    // A valid, empty index that is linked when Link is called.
+    void Reset()
+    {
+        m_keys.clear();
+        m_heads.clear();
+        m_links.clear();
+        m_exotic.clear();
+        m_valid = true;
+        m_linked = false;
+    }
+    void Reserve(qsizetype additional) { m_keys.reserve(m_keys.size() + size_t(additional)); }
+    // Builds the hash table of a valid index filed without it.
+    void Link()
+    {
+        if (m_linked)
+            return;
+        Rehash();
+        m_linked = true;
+    }
 
     // Indexes positions 0..count-1; keyAt(i) gives the TBRKNameKey of position i.
     template <class KeyAt> void Build(qsizetype count, KeyAt keyAt)
@@ -71,12 +108,15 @@ public:
             m_keys[size_t(i)] = keyAt(i);
         Rehash();
         m_valid = true;
+        m_linked = true;
     }
 
     // Adds position Size() (the list grew by one at its end).
     void Append(const TBRKNameKey &key)
     {
         m_keys.push_back(key);
+        if (!m_linked)
+            return;
         if (Size() == kLinearLimit + 1)
             Rehash();
         else if (Size() > kLinearLimit)
@@ -173,4 +213,5 @@ private:
     std::vector<TLink> m_links;
     QHash<qsizetype, std::vector<qsizetype>> m_exotic;
     bool m_valid = false;
+    bool m_linked = false;
 };

@@ -118,11 +118,23 @@ bool TBRKIniFileSection::SameName(QStringView a, QStringView b)
     return a == b || EqualsIgnoringCase(a, b);
 }
 
-void TBRKIniFileSection::EnsureKeyIndex()
+void TBRKIniFileSection::EnsureLineKeys()
 {
     if (m_keyIndex.IsValid() && m_keyIndex.Size() == Count())
         return;
     m_keyIndex.Build(Count(), [this](qsizetype i) { return TBRKNameIndex::KeyOf(KeyOf(Strings(i))); });
+}
+
+void TBRKIniFileSection::EnsureKeyIndex()
+{
+    EnsureLineKeys();
+    m_keyIndex.Link();
+}
+
+const TBRKNameKey &TBRKIniFileSection::LineKey(qsizetype index)
+{
+    EnsureLineKeys();
+    return m_keyIndex.Key(index);
 }
 
 bool TBRKIniFileSection::FindKey(QStringView key, qsizetype &index)

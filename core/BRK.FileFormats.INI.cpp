@@ -9,7 +9,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -173,10 +175,17 @@ void TBRKIniFile::LoadFromFile(const QString &fileName)
 void TBRKIniFile::LoadFromStream(TBRKStream &stream)
 {
     const TBRKEncoding *detected = nullptr;
-    const QString text = ReadText(stream, nullptr, &detected);
+    m_loadingText = ReadText(stream, nullptr, &detected);
     if (detected)
         m_encoding = detected;
-    LoadFromText(text);
+    // LoadFromText recognises this text and takes it over instead of copying it.
+    try {
+        LoadFromText(m_loadingText);
+    } catch (...) {
+        m_loadingText = QString();
+        throw;
+    }
+    m_loadingText = QString();
 }
 
 void TBRKIniFile::LoadFromText(QStringView text)
@@ -184,46 +193,126 @@ void TBRKIniFile::LoadFromText(QStringView text)
     BeginUpdate();
     try {
         Clear();
-        TBRKIniFileSection *current = nullptr;
-        const qsizetype length = text.size();
-        const QChar *chars = text.data();
-        qsizetype pos = 0;
-        qintptr lineNumber = 0;
-        while (pos < length) {
-            ++lineNumber;
-            qsizetype end = pos;
-            while (end < length) {
-                const char16_t c = chars[end].unicode();
-                if (c == u'\r' || c == u'\n' || c == kLineSeparator)
-                    break;
-                ++end;
-            }
-            // After the breaking character: U+2028 itself, then one CR, then
-            // one LF. So LF CR ends two lines, CR LF and U+2028 CR LF one.
-            qsizetype next = end;
-            if (next < length && chars[next].unicode() == kLineSeparator)
-                ++next;
-            if (next < length && chars[next].unicode() == u'\r')
-                ++next;
-            if (next < length && chars[next].unicode() == u'\n')
-                ++next;
-            const QStringView line = text.sliced(pos, end - pos);
-            pos = next;
-            if (line.isEmpty())
-                continue;
-            if (line.front() == u'[') {
-                // The last character goes whatever it is: "[File] " names File].
-                current =
-                    FindOrCreateSection(line.sliced(1, qMax<qsizetype>(0, line.size() - 2)), true, false);
-            } else if (current) {
-                current->Add(line.toString(), lineNumber);
-            }
-        }
+        // Every line is a slice of one copy of the text instead of a string
+        // of its own: the text LoadFromStream read is taken over as it is.
+        const bool ours = !text.isEmpty() && text.data() == m_loadingText.constData() &&
+                          text.size() == m_loadingText.size();
+        TBRKSharedText shared(ours ? std::move(m_loadingText) : text.toString());
+        m_loadingText = QString();
+        LoadLines(shared);
     } catch (...) {
         EndUpdate();
         throw;
     }
     EndUpdate();
+}
+
+namespace {
+
+// Where the line from pos ends and where the next one begins. After the
+// breaking character: U+2028 itself, then one CR, then one LF; so LF CR ends
+// two lines, CR LF and U+2028 CR LF one.
+template <class OnKeyCharacter>
+qsizetype LineEnd(const char16_t *chars, qsizetype pos, qsizetype length, qsizetype &next,
+                  const OnKeyCharacter &onKeyCharacter, qsizetype &keyLength)
+{
+    qsizetype end = pos;
+    keyLength = 0;
+    // The key (up to the first '='), hashed on the way, then the rest.
+    for (; end < length; ++end) {
+        const char16_t c = chars[end];
+        if (c == u'=' || c == u'\r' || c == u'\n' || c == kLineSeparator)
+            break;
+        onKeyCharacter(c);
+    }
+    if (end < length && chars[end] == u'=') {
+        keyLength = end - pos;
+        for (++end; end < length; ++end) {
+            const char16_t c = chars[end];
+            if (c == u'\r' || c == u'\n' || c == kLineSeparator)
+                break;
+        }
+    }
+    next = end;
+    if (next < length && chars[next] == kLineSeparator)
+        ++next;
+    if (next < length && chars[next] == u'\r')
+        ++next;
+    if (next < length && chars[next] == u'\n')
+        ++next;
+    return end;
+}
+
+} // namespace
+
+void TBRKIniFile::LoadLines(TBRKSharedText &shared)
+{
+    const QStringView text = shared.Text();
+    const char16_t *chars = text.utf16();
+    const qsizetype length = text.size();
+    const auto noKey = [](char16_t) {};
+
+    // First the headers and how many lines each section gets, so that every
+    // section makes room once for exactly its lines; a repeated header
+    // continues the earlier section, which keeps its spelling.
+    // The document is empty, so its sections are those made here, in order.
+    std::vector<TBRKIniFileSection *> headers;
+    std::vector<qsizetype> lines;
+    qsizetype current = -1;
+    for (qsizetype pos = 0, next = 0, keyLength = 0; pos < length; pos = next) {
+        const qsizetype end = LineEnd(chars, pos, length, next, noKey, keyLength);
+        if (end == pos)
+            continue;
+        if (chars[pos] == u'[') {
+            // The last character goes whatever it is: "[File] " names File].
+            const QStringView name = text.sliced(pos + 1, qMax<qsizetype>(0, end - pos - 2));
+            TBRKIniFileSection *section = FindOrCreateSection(name, true, false);
+            headers.push_back(section);
+            if (m_sections.Count() > qsizetype(lines.size())) {
+                lines.push_back(0);
+                current = qsizetype(lines.size()) - 1;
+            } else {
+                current = m_sections.IndexOf(section); // a repeated header, rare
+            }
+        } else if (current >= 0) {
+            ++lines[size_t(current)];
+        }
+    }
+    for (qsizetype s = 0; s < qsizetype(lines.size()); ++s) {
+        TBRKIniFileSection &section = *m_sections.m_items[size_t(s)];
+        section.ReserveQuietly(lines[size_t(s)]);
+        section.m_keyIndex.Reset();
+        section.m_keyIndex.Reserve(lines[size_t(s)]);
+    }
+
+    // Then the lines, each a slice of the text with its key filed for the
+    // lookups.
+    TBRKIniFileSection *section = nullptr;
+    size_t header = 0;
+    qintptr lineNumber = 0;
+    for (qsizetype pos = 0, next = 0, keyLength = 0; pos < length; pos = next) {
+        ++lineNumber;
+        TBRKNameIndex::THasher hasher;
+        const qsizetype end = LineEnd(
+            chars, pos, length, next, [&hasher](char16_t c) { hasher.Add(c); }, keyLength);
+        if (end == pos)
+            continue;
+        if (chars[pos] == u'[') {
+            section = headers[header++];
+        } else if (section) {
+            section->m_keyIndex.Append(keyLength > 0 ? hasher.Key(keyLength) : TBRKNameIndex::KeyOf({}));
+            section->AppendQuietly(shared.Slice(pos, end - pos), lineNumber);
+        }
+    }
+    for (qsizetype s = 0; s < qsizetype(lines.size()); ++s) {
+        if (lines[size_t(s)] == 0)
+            continue;
+        // The keys filed above stay valid through the change.
+        TBRKIniFileSection &loaded = *m_sections.m_items[size_t(s)];
+        ++loaded.m_keepIndex;
+        loaded.Changed();
+        --loaded.m_keepIndex;
+    }
 }
 
 // ---------------------------------------------------------------------------

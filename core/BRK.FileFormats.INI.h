@@ -29,6 +29,11 @@
 //   that a report can point into the file as it was read; MoveKey and
 //   RenameKey carry it to the new line, a rewritten line keeps its own, an
 //   added one gets 0. Nothing else reads or sets them.
+// - Loading keeps the decoded text in one block (the UTF-16 a file holds is
+//   read straight into it) and every line as a string that shares that block
+//   (no allocation per line), with its key's length and hash filed for the
+//   lookups; a line rewritten gets a string of its own. So a loaded document
+//   costs about its text and a few words per line.
 // - Loading parses the text (header "[" + name + any last character; line
 //   breaks CR, LF, CR LF, U+2028 and U+2028 followed by CR, LF or CR LF). A
 //   repeated header continues the earlier section, which keeps its spelling.
@@ -117,6 +122,11 @@ public:
 
     // Index of the first line whose key equals key ignoring case.
     bool FindKey(QStringView key, qsizetype &index);
+    // The key of line index (0..Count()-1) as the lookups file it: the length
+    // of the text before its first '=' (0 without one) and its case-folding
+    // hash. Made while loading, so a walk over the lines need not look for
+    // the '=' or hash the key again; valid until the section changes.
+    const TBRKNameKey &LineKey(qsizetype index);
     // The value when the key exists (even an empty one), else def.
     QString ReadString(QStringView key, const QString &def);
     // ReadInteger with def's 0/1 as fallback; true when the result is not 0.
@@ -143,6 +153,8 @@ public:
 private:
     friend class TBRKIniFile;
 
+    // The keys of every line, filed; EnsureKeyIndex also links their table.
+    void EnsureLineKeys();
     void EnsureKeyIndex();
 
     QString m_name;
@@ -340,6 +352,8 @@ protected:
 private:
     // GetSection without the name check: the loader takes every header it reads.
     TBRKIniFileSection *FindOrCreateSection(QStringView name, bool create, bool check);
+    // Parses the text into the (cleared) document, every line a slice of it.
+    void LoadLines(TBRKSharedText &text);
 
     bool m_autoSave = false;
     int m_updateCount = 0;
@@ -348,6 +362,8 @@ private:
     TBRKIniFileSection *m_lastSection = nullptr;
     quint64 m_lastSectionVersion = 0;
     std::function<void()> m_notification;
+    // The text LoadFromStream has read, while LoadFromText takes it over.
+    QString m_loadingText;
     bool m_modified = false;
     TBRKIniFileSections m_sections;
 };

@@ -100,15 +100,13 @@ void TLocalizationFormatWindows::Import(TBRKIniFile &doc, const QString &fileNam
 void TLocalizationFormatWindows::Export(TBRKIniFile &doc, const QString &fileName) const
 {
     // The file is created first so that a place where it cannot be created is
-    // reported with the system's reason before anything is written. The text
-    // is then built in memory (the document's own SaveToStream, which for a
-    // localization puts it into canonical order) and written in one block.
-    // Without Commit() (a write error on the way) an existing file stays as it
-    // was.
+    // reported with the system's reason before anything is written. The
+    // document's own SaveToStream (which for a localization puts it into
+    // canonical order) then writes into the temporary file in large blocks,
+    // with no copy of the whole text in memory. Without Commit() (a write
+    // error on the way) an existing file stays as it was.
     TBRKFileStream file(fileName, TBRKFileMode::Create);
-    TBRKMemoryStream text;
-    doc.SaveToStream(text, nullptr);
-    file.WriteAll(text.Bytes());
+    doc.SaveToStream(file, nullptr);
     file.Commit();
 }
 
