@@ -667,9 +667,13 @@ QString TAndroidMarkupCheck::Message() const
 
 // ---- Plural categories -----------------------------------------------------
 
-QStringList TAndroidResourceChecks::PluralCategories(const QString &localeName)
+namespace {
+
+const char *const kPluralOrder[] = {"zero", "one", "two", "few", "many", "other"};
+
+// The plural rules of a language; null for one ICU has none of.
+std::unique_ptr<icu::PluralRules> PluralRulesOf(const QString &localeName)
 {
-    static const char *const order[] = {"zero", "one", "two", "few", "many", "other"};
     if (localeName.isEmpty()) {
         return {};
     }
@@ -679,12 +683,54 @@ QStringList TAndroidResourceChecks::PluralCategories(const QString &localeName)
     }
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(locale, status));
-    if (U_FAILURE(status) || !rules) {
+    if (U_FAILURE(status)) {
+        return {};
+    }
+    return rules;
+}
+
+} // namespace
+
+QStringList TAndroidResourceChecks::PluralCategories(const QString &localeName)
+{
+    const std::unique_ptr<icu::PluralRules> rules = PluralRulesOf(localeName);
+    if (!rules) {
         return {};
     }
     QStringList categories;
-    for (const char *category : order) {
+    for (const char *category : kPluralOrder) {
         if (rules->isKeyword(icu::UnicodeString(category))) {
+            categories.append(QString::fromLatin1(category));
+        }
+    }
+    return categories;
+}
+
+QStringList TAndroidResourceChecks::IntegerPluralCategories(const QString &localeName)
+{
+    const std::unique_ptr<icu::PluralRules> rules = PluralRulesOf(localeName);
+    if (!rules) {
+        return {};
+    }
+    // The rules of every language repeat with the last two or three digits
+    // of an integer, but for the millions some give a category of their own
+    // (French, Spanish and Italian "many").
+    std::set<QString> reached;
+    auto select = [&](double n) {
+        const icu::UnicodeString keyword = rules->select(n);
+        std::string name;
+        keyword.toUTF8String(name);
+        reached.insert(QString::fromStdString(name));
+    };
+    for (int n = 0; n < 1000; ++n) {
+        select(n);
+    }
+    for (const double n : {1e6, 2e6, 1e7, 1e9}) {
+        select(n);
+    }
+    QStringList categories;
+    for (const char *category : kPluralOrder) {
+        if (reached.count(QString::fromLatin1(category))) {
             categories.append(QString::fromLatin1(category));
         }
     }

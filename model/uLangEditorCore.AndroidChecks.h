@@ -155,6 +155,11 @@ public:
     // categories of the template. For a Windows locale identifier (the LangId of
     // a localization) take the name from BRKFindLocale.
     static QStringList PluralCategories(const QString &localeName);
+    // The categories of PluralCategories that an integer count selects.
+    // getQuantityString takes an int, so the others are reached by fractions
+    // alone and are never shown: Russian, Polish, Ukrainian and Belarusian
+    // never reach "other", Czech, Slovak and Lithuanian never "many".
+    static QStringList IntegerPluralCategories(const QString &localeName);
 
     // The locale id of an Android resource folder's name or of its qualifiers:
     // "values-de" gives "de", "values-pt-rBR" "pt_BR", "values-b+sr+Latn"

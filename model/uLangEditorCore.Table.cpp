@@ -713,8 +713,12 @@ QString AndroidLocale(TBRKIniFile &localization)
 // The plural rows of an Android "General" section: every category the
 // language needs, the template's "other" text as default where the template
 // has no text of its own for it; a category the language does not use has no
-// default and so is unused. Without known categories the template's stand.
-void AddPluralCategories(TKeyMerger &merger, const QStringList &categories, std::deque<QString> &storage)
+// default and so is unused. A category of the language that no integer count
+// selects (`required` lacks it) is never shown by getQuantityString: it is a
+// row where the translation holds it and none otherwise. Without known
+// categories the template's stand.
+void AddPluralCategories(TKeyMerger &merger, const QStringList &categories, const QStringList &required,
+                         std::deque<QString> &storage)
 {
     if (categories.isEmpty())
         return;
@@ -745,7 +749,10 @@ void AddPluralCategories(TKeyMerger &merger, const QStringList &categories, std:
         if (!key.Key.endsWith(u']'))
             continue;
         const AndroidResources::TEntryKey entry = AndroidResources::ParseKey(key.Key);
-        if (entry.Kind == AndroidResources::TEntryKind::PluralItem && !categories.contains(entry.Quantity))
+        if (entry.Kind != AndroidResources::TEntryKind::PluralItem)
+            continue;
+        const bool optional = !required.contains(entry.Quantity) && key.TranslatedValue.isEmpty();
+        if (optional || !categories.contains(entry.Quantity))
             key.DefaultValue = {};
     }
 }
@@ -795,8 +802,11 @@ void WalkSections(TBRKIniFile &localization, TBRKIniFile &tmpl, TLangEditorTable
     const bool sortKeysValid = sortKeys.Prepare(names);
     const bool android = tmpl.GetSection(AndroidResources::MetaSection, false) != nullptr ||
                          localization.GetSection(AndroidResources::MetaSection, false) != nullptr;
+    const QString language = android ? AndroidLocale(localization) : QString();
     const QStringList pluralCategories =
-        android ? TAndroidResourceChecks::PluralCategories(AndroidLocale(localization)) : QStringList();
+        android ? TAndroidResourceChecks::PluralCategories(language) : QStringList();
+    const QStringList integerCategories =
+        android ? TAndroidResourceChecks::IntegerPluralCategories(language) : QStringList();
     TKeyMerger merger;
     std::vector<qsizetype> order;
     for (const QString &section : std::as_const(sections)) {
@@ -809,7 +819,7 @@ void WalkSections(TBRKIniFile &localization, TBRKIniFile &tmpl, TLangEditorTable
         const bool androidTexts = android && EqualsIgnoringCase(section, u"General");
         std::deque<QString> addedKeys; // the keys the merger views, until the visit is done
         if (androidTexts)
-            AddPluralCategories(merger, pluralCategories, addedKeys);
+            AddPluralCategories(merger, pluralCategories, integerCategories, addedKeys);
         std::vector<TMergedKey> &keys = merger.Keys();
 
         order.resize(keys.size());

@@ -177,9 +177,9 @@ bool IsLink(QStringView text)
     return !text.isEmpty() && text[0] == u'$' && !text.contains(u' ');
 }
 
-// The rules both formats apply before looking into the texts: missing,
-// unused and link; vsValid when none of them decides.
-int StateBeforeContent(QStringView translated, QStringView def)
+// The rules both formats apply before looking into the texts: missing and
+// unused, and for desktop texts a link; vsValid when none of them decides.
+int StateBeforeContent(QStringView translated, QStringView def, bool links)
 {
     if (translated.isEmpty() && !def.isEmpty()) {
         return vsNotTranslated;
@@ -189,7 +189,9 @@ int StateBeforeContent(QStringView translated, QStringView def)
     if (def.isEmpty()) {
         return vsUnused;
     }
-    if (IsLink(translated)) {
+    // Android resolves no "$" reference, so "${app_name}..." is plain text
+    // (or another tool's placeholder) there.
+    if (links && IsLink(translated)) {
         return vsLink;
     }
     return vsValid;
@@ -241,7 +243,7 @@ QStringList LangEditorMacros(QStringView text)
 
 int TLangEditorTableHelper::Validate(QStringView translated, QStringView def)
 {
-    if (const int state = StateBeforeContent(translated, def); state != vsValid) {
+    if (const int state = StateBeforeContent(translated, def, true); state != vsValid) {
         return state;
     }
     TValueScan a;
@@ -259,7 +261,7 @@ int TLangEditorTableHelper::Validate(QStringView translated, QStringView def)
 
 int TLangEditorTableHelper::ValidateAndroid(QStringView translated, QStringView def)
 {
-    if (const int state = StateBeforeContent(translated, def); state != vsValid) {
+    if (const int state = StateBeforeContent(translated, def, false); state != vsValid) {
         return state;
     }
     if (translated.count(u'|') != def.count(u'|')) {

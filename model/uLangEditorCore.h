@@ -105,7 +105,8 @@ public:
     // "%5.2f", "%-5s" and "%1:s" hold no macro, "%d%%" holds d.
     // Allocates nothing; safe to call from any thread.
     static int Validate(QStringView translated, QStringView def);
-    // The rule for Android string resources: the first four rules as above,
+    // The rule for Android string resources: the rules above but the link
+    // (Android resolves no "$" reference, "${app_name}" is text there),
     // then, in place of the macro rule, vsMacrosDiffer when the translation's
     // Java format arguments or its inline markup differ from the template's
     // (TAndroidResourceChecks). Values in the editor's Android escaping.
@@ -313,8 +314,11 @@ public:
 //   (TAndroidResourceChecks::PluralCategories of the language of its LangId,
 //   else of its values-xx folder),
 //   the template's "other" text as default for the categories the template
-//   lacks, and a category the language does not use is vsUnused. A language
-//   without known categories keeps the template's.
+//   lacks, and a category the language does not use is vsUnused. A category
+//   that no integer count selects (only fractions do: Russian "other", Czech
+//   "many"; IntegerPluralCategories) gets a row only when the localization
+//   has it, since getQuantityString never shows it. A language without known
+//   categories keeps the template's.
 // - Revalidate (row) recomputes State and ImageIndex from values 2 and 1.
 // - CountInvalid (table) counts the rows whose state is not vsValid.
 // - RemoveValidRows (table) removes every vsValid row, last to first.

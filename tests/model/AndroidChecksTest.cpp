@@ -225,6 +225,34 @@ TEST(AndroidPlurals, CategoriesOfTheLanguage)
     }
 }
 
+// getQuantityString takes an int: a category only fractions select is never
+// shown, so a translation need not give it.
+TEST(AndroidPlurals, CategoriesAnIntegerCountReaches)
+{
+    const struct {
+        const char *Locale;
+        QStringList Expected;
+    } cases[] = {
+        {"ru", {"one", "few", "many"}},
+        {"uk", {"one", "few", "many"}},
+        {"be", {"one", "few", "many"}},
+        {"pl", {"one", "few", "many"}},
+        {"cs", {"one", "few", "other"}},
+        {"sk", {"one", "few", "other"}},
+        {"lt", {"one", "few", "other"}},
+        {"de", {"one", "other"}},
+        {"ja", {"other"}},
+        // French "many" is for a million and more, an integer too
+        {"fr", {"one", "many", "other"}},
+        {"ar", {"zero", "one", "two", "few", "many", "other"}},
+        {"", {}},
+        {"qq", {}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Checks::IntegerPluralCategories(QString::fromLatin1(c.Locale)), c.Expected) << c.Locale;
+    }
+}
+
 TEST(AndroidPlurals, LanguageOfTheResourceFolder)
 {
     const struct {

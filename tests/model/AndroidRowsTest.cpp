@@ -84,6 +84,25 @@ TEST(AndroidRows, PluralsGetTheCategoriesOfTheTranslationsLanguage)
               (QStringList{QStringLiteral("songs[one][|%d 曲]3"), QStringLiteral("songs[other][%d songs|]1"),
                            QStringLiteral("title[Title|]1")}));
 
+    // Czech counts reach one, few and other; "many" is for fractions, which
+    // getQuantityString never takes: no row unless the translation has one,
+    // and then a row as any other. So is Russian "other".
+    TBRKIniFile czech;
+    Import(czech, "<plurals name=\"songs\"><item quantity=\"one\">%d skladba</item></plurals>",
+           QStringLiteral("values-cs"));
+    EXPECT_EQ(Rows(czech, tmpl),
+              (QStringList{QStringLiteral("songs[few][%d songs|]1"),
+                           QStringLiteral("songs[one][%d song|%d skladba]0"),
+                           QStringLiteral("songs[other][%d songs|]1"), QStringLiteral("title[Title|]1")}));
+    czech.WriteString(u"General", u"songs[many]", QStringLiteral("%d skladby"));
+    EXPECT_TRUE(Rows(czech, tmpl).contains(QStringLiteral("songs[many][%d songs|%d skladby]0")));
+    TBRKIniFile russianWithoutOther;
+    Import(russianWithoutOther, "<string name=\"title\">Название</string>", QStringLiteral("values-ru"));
+    EXPECT_EQ(
+        Rows(russianWithoutOther, tmpl),
+        (QStringList{QStringLiteral("songs[few][%d songs|]1"), QStringLiteral("songs[many][%d songs|]1"),
+                     QStringLiteral("songs[one][%d song|]1"), QStringLiteral("title[Title|Название]0")}));
+
     // A language without known categories keeps the template's.
     TBRKIniFile unknown;
     EXPECT_EQ(Rows(unknown, tmpl),
@@ -148,6 +167,8 @@ TEST(AndroidRows, FormatArgumentsAndMarkupDecideInsteadOfTheMacroRule)
          vsValid},
         {u"Bis zu %d mehr", u"Up to <xliff:g id=\"n\">%d</xliff:g> more", vsMacrosDiffer, vsValid},
         {u"<b>Start</b> drücken", u"Press <i>Start</i>", vsMacrosDiffer, vsValid},
+        // Android resolves no "$" link: such a value is text there
+        {u"${app_name}の改善を手伝う", u"Help improve ${app_name}", vsValid, vsLink},
         // the rules before them stay
         {u"", u"Title", vsNotTranslated, vsNotTranslated},
         {u"a|b", u"a", vsNotTranslatedCompletely, vsNotTranslatedCompletely},
