@@ -3,7 +3,9 @@
 #include "LangTool.Internal.h"
 #include "LangTool.Report.h"
 
+#include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.Strings.h"
+#include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
 #include <algorithm>
@@ -19,15 +21,55 @@ using TCandidate = TTemplateCandidate;
 
 // What the template dialog would offer, best first; a file no template fits
 // closely gets every template of its format, with a warning naming the best.
-QList<TCandidate> OfferedTemplates(const TContext &context, const QString &file, const QString &path,
+QList<TCandidate> OfferedTemplates(const TContext &context, TFileReport &report, const QString &path,
                                    const QStringList &folders)
 {
     const TTemplateOffer offer = TLangTemplateRepository::Offer(folders, path);
     if (offer.Kind == TTemplateOfferKind::NoneFitsClosely) {
-        context.Error(QStringLiteral("warning: %1: no template in %2 fits this file closely; the best is %3")
-                          .arg(file, FolderList(folders), offer.Candidates.first().Name));
+        report.Warning = QStringLiteral("%1: no template in %2 fits this file closely; the best is %3")
+                             .arg(report.File, FolderList(folders), offer.Candidates.first().Name);
+        context.Error(QStringLiteral("warning: ") + report.Warning);
     }
     return offer.Candidates;
+}
+
+// An Android resource file beside the strings (colors.xml, dimens.xml) holds
+// resources but no text to translate: it is no translation, and checking it
+// would report every string of the template as missing. A file without any
+// resource is a translation that has not begun.
+bool HoldsOnlyOtherResources(TBRKIniFile &doc)
+{
+    TBRKIniFileSection *texts = doc.GetSection(u"General", false);
+    TBRKIniFileSection *meta = doc.GetSection(AndroidResources::MetaSection, false);
+    if ((texts && texts->Count() > 0) || !meta)
+        return false;
+    for (qsizetype i = 0; i < meta->Count(); ++i) {
+        if (TBRKIniFileSection::KeyOf(meta->Strings(i)).startsWith(u"raw:"))
+            return true;
+    }
+    return false;
+}
+
+// The line an entry the localization lacks would go after: its section's
+// last key as read, else the line before the section's first (its header).
+// 0 when the file has no such section, or none of its lines was read.
+qsizetype PlaceInSection(TBRKIniFile &localization, QStringView name)
+{
+    TBRKIniFileSection *section = localization.GetSection(name, false);
+    if (!section)
+        return 0;
+    qsizetype lastKey = 0;
+    qsizetype first = 0;
+    for (qsizetype i = 0; i < section->Count(); ++i) {
+        const qsizetype line = qsizetype(section->Objects(i));
+        if (line <= 0)
+            continue;
+        if (first == 0 || line < first)
+            first = line;
+        if (!TBRKIniFileSection::KeyOf(section->Strings(i)).isEmpty())
+            lastKey = qMax(lastKey, line);
+    }
+    return lastKey > 0 ? lastKey : qMax<qsizetype>(first - 1, 0);
 }
 
 // Templates are read once per run, however many files use them: the
@@ -77,7 +119,7 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
         tmpl = *givenTemplate;
         RequireSameFormat(file, format, tmpl);
     } else {
-        const QList<TCandidate> candidates = OfferedTemplates(context, file, path, dataFolders);
+        const QList<TCandidate> candidates = OfferedTemplates(context, report, path, dataFolders);
         if (candidates.isEmpty()) {
             // A file the editor would not open against any template: the check
             // fails, as it would for entries in an error state.
@@ -90,10 +132,28 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
         tmpl.Format = candidates.first().Format;
     }
     TLangIniFile &templateDoc = cache.Get(tmpl);
-    report.Template = tmpl.Name;
     QStringList refused;
-    std::unique_ptr<TLangIniFile> localization = LoadDocument(path, format, &refused);
+    TLangPartialRead partial;
+    std::unique_ptr<TLangIniFile> localization = LoadDocument(path, format, &refused, &partial);
+    // What was read of a file that breaks off is not the file: checked, it
+    // would show every entry after the break as missing. It is one finding
+    // of its own, where reading stopped.
+    if (partial.IsPartial()) {
+        report.ErrorLine = partial.Line;
+        report.ErrorColumn = partial.Column;
+        throw ELangToolError(QStringLiteral("%1:%2: the file was read only in part (%3); it was not checked")
+                                 .arg(file, partial.Position(), partial.Reason),
+                             ecFailure);
+    }
     ReportRefused(context, file, refused);
+    if (format == TLocalizationFormatAndroid::Instance() && HoldsOnlyOtherResources(*localization)) {
+        report.Warning = QStringLiteral("%1: holds no <string>, <plurals> or <string-array>, only other "
+                                        "resources; it is no translation and was skipped")
+                             .arg(file);
+        context.Error(QStringLiteral("warning: ") + report.Warning);
+        return;
+    }
+    report.Template = tmpl.Name;
     Migrate(*localization, tmpl, templateDoc);
     // Everything of both files is read by now: a file another program changed
     // meanwhile is not reported as checked.
@@ -104,6 +164,8 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
     // only the names of the entries reported get strings of their own (findings
     // show no values), those of one section sharing one.
     QString section;
+    QString placedSection;
+    qsizetype place = 0;
     TLangEditorTableHelper::ForEachEntry(*localization, templateDoc, [&](const TLangEditorEntryView &entry) {
         ++report.Entries;
         if (entry.State == vsValid)
@@ -117,8 +179,15 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
         // The line of the entry in the file as read: loading keeps it as the
         // object of every line, and the migration keeps it with the lines it
         // renames or moves; 0 for an entry the localization lacks.
-        report.Findings.push_back(
-            {section, entry.Key.toString(), entry.State, qsizetype(entry.TranslatedObject)});
+        TFinding finding{section, entry.Key.toString(), entry.State, qsizetype(entry.TranslatedObject)};
+        if (finding.Line == 0) {
+            if (placedSection != entry.Section) {
+                placedSection = entry.Section.toString();
+                place = PlaceInSection(*localization, placedSection);
+            }
+            finding.Place = place;
+        }
+        report.Findings.push_back(std::move(finding));
     });
     if (report.Errors > 0)
         report.ExitCode = ecCheckFailed;
@@ -150,9 +219,18 @@ TReportFormat ReportFormatOf(const TCommandLine &line)
 
 int RunCheck(const TContext &context, const TCommandLine &line)
 {
-    if (line.Positional.isEmpty())
-        RaiseUsage(QStringLiteral("check: no file given"));
     const TReportFormat format = ReportFormatOf(line);
+    if (line.Positional.isEmpty()) {
+        // A pipeline whose file pattern matched nothing still gets a report
+        // its next step can read (an upload of the SARIF log); the run fails
+        // all the same, as nothing was checked.
+        const QString message = QStringLiteral("check: no file given");
+        if (format == TReportFormat::Json)
+            context.Out.Write(JsonReport({}));
+        else if (format == TReportFormat::Sarif)
+            context.Out.Write(SarifReport({}, message));
+        RaiseUsage(message);
+    }
     const QStringList dataFolders = DataFoldersOf(context, line);
 
     // A template that is not there ends the run before any file is read; one

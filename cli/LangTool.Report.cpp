@@ -3,6 +3,7 @@
 
 #include "LangTool.Internal.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,13 +14,79 @@ namespace LangTool {
 
 namespace {
 
-// Every state but vsValid, which is never reported.
-constexpr int kReportedStates[] = {vsNotTranslated, vsNotTranslatedCompletely, vsUnused, vsLink,
-                                   vsMacrosDiffer};
-
 QString SeverityOf(int state)
 {
     return TLangEditorTableHelper::IsWarning(state) ? QStringLiteral("warning") : QStringLiteral("error");
+}
+
+// What a finding of the check can be. SARIF lists every rule once, with the
+// texts a review tool shows beside a result (the short one as its title, the
+// full one as what it means, the help as what to do), and each result names
+// its rule by id. A rule of another kind of finding is one more row here.
+struct TRule {
+    QString Id;
+    QString Level; // "error" or "warning"
+    QString Short;
+    QString Full;
+    QString Help;
+    int State = vsValid; // the validation state the rule stands for; vsValid for none
+};
+
+const std::vector<TRule> &Rules()
+{
+    static const std::vector<TRule> rules = [] {
+        std::vector<TRule> list;
+        const auto state = [&list](int value, const char *full, const char *help) {
+            list.push_back({StateName(value), SeverityOf(value), TLangEditorTableHelper::ErrorText(value),
+                            QString::fromUtf8(full), QString::fromUtf8(help), value});
+        };
+        state(vsNotTranslated,
+              "The template has a text for this entry and the translation has none, so the product shows "
+              "the template's text in its place.",
+              "Translate the entry. Where the template's text is right in this language too (a name), "
+              "give it as the translation.");
+        state(vsNotTranslatedCompletely,
+              "The translation has another number of parts than the template's text. Parts are separated "
+              "by \"|\" and the product picks them by their position.",
+              "Give the translation exactly as many \"|\" separators as the template's text, each part "
+              "translated in its place.");
+        state(vsUnused,
+              "The template has no text for this entry (the key is not in the template, or its text "
+              "there is empty), so the product never shows the translation.",
+              "Delete the entry, or move its translation to the key the template now uses for it.");
+        state(vsLink,
+              "The translation is a link to another entry (it starts with \"$\" and holds no space), "
+              "which a translation cannot be.",
+              "Write the translated text itself in place of the link.");
+        state(vsMacrosDiffer,
+              "The macros of the translation (\"%\", digits and a letter, such as %s or %1d) are not "
+              "those of the template's text in the same order; for an Android string, its format "
+              "arguments or its inline markup differ from the template's.",
+              "Keep every macro, format argument and tag of the template's text in the translation, in "
+              "the same order and spelling: the product fills them in when it shows the text.");
+        list.push_back(
+            {QString::fromUtf16(kReadInPartRule), QStringLiteral("error"),
+             QStringLiteral("The file could not be read to its end"),
+             QStringLiteral("Reading the file stopped before its end (XML that breaks off, such as "
+                            "at a merge conflict marker, or text before the first section of a "
+                            ".lng file), so its entries were not checked, and a save of what was "
+                            "read would lose everything after that point."),
+             QStringLiteral("Repair the file at the line and column given (resolve the merge "
+                            "conflict, close the element, move the text into a section), then "
+                            "check it again.")});
+        return list;
+    }();
+    return rules;
+}
+
+int RuleIndex(const QString &id)
+{
+    const std::vector<TRule> &rules = Rules();
+    for (size_t i = 0; i < rules.size(); ++i) {
+        if (rules[i].Id == id)
+            return int(i);
+    }
+    return -1;
 }
 
 QString EntryName(const TFinding &finding)
@@ -47,15 +114,23 @@ QJsonObject JsonFile(const TFileReport &report)
         });
     }
     // A file that could not be checked has the same fields: its error in the
-    // severity/message shape of an entry, no entries, zero counts.
+    // severity/message shape of an entry with the place in the file where it
+    // lies, no entries, zero counts.
     const QJsonValue error = report.Error.isEmpty()
                                  ? QJsonValue()
                                  : QJsonObject{{QStringLiteral("severity"), QStringLiteral("error")},
-                                               {QStringLiteral("message"), report.Error}};
+                                               {QStringLiteral("message"), report.Error},
+                                               {QStringLiteral("line"), LineValue(report.ErrorLine)},
+                                               {QStringLiteral("column"), LineValue(report.ErrorColumn)}};
+    const QJsonValue warning = report.Warning.isEmpty()
+                                   ? QJsonValue()
+                                   : QJsonObject{{QStringLiteral("severity"), QStringLiteral("warning")},
+                                                 {QStringLiteral("message"), report.Warning}};
     return QJsonObject{
         {QStringLiteral("file"), report.File},
         {QStringLiteral("template"), report.Template.isEmpty() ? QJsonValue() : QJsonValue(report.Template)},
         {QStringLiteral("error"), error},
+        {QStringLiteral("warning"), warning},
         {QStringLiteral("entries"), entries},
         {QStringLiteral("counts"),
          QJsonObject{
@@ -77,40 +152,64 @@ QString ArtifactUri(const QString &file)
     return QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
 }
 
-QJsonObject SarifLocation(const QString &file, qsizetype line)
+// Review tools place a result by its start line and refuse one without.
+QJsonObject SarifLocation(const QString &file, qsizetype line, qsizetype column = 0)
 {
-    QJsonObject physical{
-        {QStringLiteral("artifactLocation"), QJsonObject{{QStringLiteral("uri"), ArtifactUri(file)}}}};
-    // Review tools place a result by its start line and refuse one without;
-    // an entry the file lacks has none of its own and is shown at the top.
-    physical.insert(QStringLiteral("region"),
-                    QJsonObject{{QStringLiteral("startLine"), qint64(qMax<qsizetype>(line, 1))}});
-    return QJsonObject{{QStringLiteral("physicalLocation"), physical}};
+    QJsonObject region{{QStringLiteral("startLine"), qint64(qMax<qsizetype>(line, 1))}};
+    if (column > 0)
+        region.insert(QStringLiteral("startColumn"), qint64(column));
+    return QJsonObject{{QStringLiteral("physicalLocation"),
+                        QJsonObject{{QStringLiteral("artifactLocation"),
+                                     QJsonObject{{QStringLiteral("uri"), ArtifactUri(file)}}},
+                                    {QStringLiteral("region"), region}}}};
 }
 
 QJsonArray SarifRules()
 {
     QJsonArray rules;
-    for (const int state : kReportedStates) {
-        rules.append(QJsonObject{
-            {QStringLiteral("id"), StateName(state)},
-            {QStringLiteral("shortDescription"),
-             QJsonObject{{QStringLiteral("text"), TLangEditorTableHelper::ErrorText(state)}}},
-            {QStringLiteral("defaultConfiguration"),
-             QJsonObject{{QStringLiteral("level"), SeverityOf(state)}}},
-            {QStringLiteral("properties"), QJsonObject{{QStringLiteral("validationState"), state}}},
-        });
+    for (const TRule &rule : Rules()) {
+        QJsonObject object{
+            {QStringLiteral("id"), rule.Id},
+            {QStringLiteral("shortDescription"), QJsonObject{{QStringLiteral("text"), rule.Short}}},
+            {QStringLiteral("fullDescription"), QJsonObject{{QStringLiteral("text"), rule.Full}}},
+            {QStringLiteral("help"), QJsonObject{{QStringLiteral("text"), rule.Help}}},
+            {QStringLiteral("defaultConfiguration"), QJsonObject{{QStringLiteral("level"), rule.Level}}},
+        };
+        if (rule.State != vsValid) {
+            object.insert(QStringLiteral("properties"),
+                          QJsonObject{{QStringLiteral("validationState"), rule.State}});
+        }
+        rules.append(object);
     }
     return rules;
 }
 
-int RuleIndex(int state)
+// A result that stays the same result when lines above it come or go: what
+// it is about (rule, file, entry), not where it stands.
+QJsonObject SarifResult(const QString &ruleId, const QString &level, const QString &text, const QString &file,
+                        const QString &subject, qsizetype line, qsizetype column = 0)
 {
-    for (qsizetype i = 0; i < qsizetype(std::size(kReportedStates)); ++i) {
-        if (kReportedStates[i] == state)
-            return int(i);
-    }
-    return -1;
+    const QByteArray identity = (ruleId + u'\n' + ArtifactUri(file) + u'\n' + subject).toUtf8();
+    const QString fingerprint =
+        QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex());
+    return QJsonObject{
+        {QStringLiteral("ruleId"), ruleId},
+        {QStringLiteral("ruleIndex"), RuleIndex(ruleId)},
+        {QStringLiteral("level"), level},
+        {QStringLiteral("message"), QJsonObject{{QStringLiteral("text"), text}}},
+        {QStringLiteral("locations"), QJsonArray{SarifLocation(file, line, column)}},
+        {QStringLiteral("partialFingerprints"),
+         QJsonObject{{QStringLiteral("entryIdentity/v1"), fingerprint}}},
+    };
+}
+
+QJsonObject SarifNotification(const QString &level, const QString &text, const QString &file)
+{
+    return QJsonObject{
+        {QStringLiteral("level"), level},
+        {QStringLiteral("message"), QJsonObject{{QStringLiteral("text"), text}}},
+        {QStringLiteral("locations"), QJsonArray{SarifLocation(file, 0)}},
+    };
 }
 
 QByteArray ToBytes(const QJsonObject &object)
@@ -169,38 +268,49 @@ QByteArray JsonReport(const std::vector<TFileReport> &reports)
     return ToBytes(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("files"), files}});
 }
 
-QByteArray SarifReport(const std::vector<TFileReport> &reports)
+QByteArray SarifReport(const std::vector<TFileReport> &reports, const QString &runError)
 {
     QJsonArray results;
     QJsonArray notifications;
+    bool allChecked = runError.isEmpty();
+    if (!allChecked) {
+        notifications.append(
+            QJsonObject{{QStringLiteral("level"), QStringLiteral("error")},
+                        {QStringLiteral("message"), QJsonObject{{QStringLiteral("text"), runError}}}});
+    }
     for (const TFileReport &report : reports) {
+        if (!report.Warning.isEmpty())
+            notifications.append(SarifNotification(QStringLiteral("warning"), report.Warning, report.File));
         if (!report.Error.isEmpty()) {
-            notifications.append(QJsonObject{
-                {QStringLiteral("level"), QStringLiteral("error")},
-                {QStringLiteral("message"), QJsonObject{{QStringLiteral("text"), report.Error}}},
-                {QStringLiteral("locations"), QJsonArray{SarifLocation(report.File, 0)}},
-            });
+            allChecked = false;
+            // A file read only in part is a fault in the file, shown where it
+            // lies; one that could not be checked at all is the run's.
+            if (report.ErrorLine > 0) {
+                results.append(SarifResult(QString::fromUtf16(kReadInPartRule), QStringLiteral("error"),
+                                           report.Error, report.File, {}, report.ErrorLine,
+                                           report.ErrorColumn));
+            } else {
+                notifications.append(SarifNotification(QStringLiteral("error"), report.Error, report.File));
+            }
             continue;
         }
         for (const TFinding &finding : report.Findings) {
-            results.append(QJsonObject{
-                {QStringLiteral("ruleId"), StateName(finding.State)},
-                {QStringLiteral("ruleIndex"), RuleIndex(finding.State)},
-                {QStringLiteral("level"), SeverityOf(finding.State)},
-                {QStringLiteral("message"),
-                 QJsonObject{{QStringLiteral("text"), EntryName(finding) + QStringLiteral(": ") +
-                                                          TLangEditorTableHelper::ErrorText(finding.State)}}},
-                {QStringLiteral("locations"), QJsonArray{SarifLocation(report.File, finding.Line)}},
-            });
+            const QString name = EntryName(finding);
+            // An entry the file lacks is shown where it would go.
+            results.append(
+                SarifResult(StateName(finding.State), SeverityOf(finding.State),
+                            name + QStringLiteral(": ") + TLangEditorTableHelper::ErrorText(finding.State),
+                            report.File, name, finding.Line > 0 ? finding.Line : finding.Place));
         }
     }
     const QJsonObject driver{
         {QStringLiteral("name"), ProgramName()},
         {QStringLiteral("version"), VersionText()},
+        {QStringLiteral("informationUri"), QStringLiteral(OBLU_PROJECT_URL)},
         {QStringLiteral("rules"), SarifRules()},
     };
     const QJsonObject invocation{
-        {QStringLiteral("executionSuccessful"), notifications.isEmpty()},
+        {QStringLiteral("executionSuccessful"), allChecked},
         {QStringLiteral("toolExecutionNotifications"), notifications},
     };
     const QJsonObject run{

@@ -20,13 +20,24 @@ struct TFinding {
     QString Key;
     int State = 0;      // TValidationState
     qsizetype Line = 0; // 1-based line of the entry in the file as read; 0 when it has none
+    // For an entry the file lacks: the line of the file it would go after
+    // (its section's last key, or the section's header), for review tools
+    // that need a line; 0 when the file lacks the section too.
+    qsizetype Place = 0;
 };
 
 // The outcome for one file.
 struct TFileReport {
-    QString File;                   // as given on the command line ("<stdin>" for "-")
-    QString Template;               // name of the template used; empty when none
-    QString Error;                  // why the file could not be checked; empty when it was
+    QString File;     // as given on the command line ("<stdin>" for "-")
+    QString Template; // name of the template used; empty when none
+    QString Error;    // why the file could not be checked; empty when it was
+    // Where in the file the error lies (a file read only in part), 1-based;
+    // 0 when it is no place in the file (unreadable, no template fits).
+    qsizetype ErrorLine = 0;
+    qsizetype ErrorColumn = 0;
+    // What the reader of the report should know though the file was checked
+    // (the template is only the nearest) or why it was skipped; empty if none.
+    QString Warning;
     std::vector<TFinding> Findings; // the invalid entries, in table order
     qsizetype Entries = 0;
     qsizetype Errors = 0;
@@ -40,14 +51,19 @@ enum class TReportFormat { Text, Json, Sarif };
 // "stateName" and the SARIF rule id.
 QString StateName(int state);
 
+// The rule id of a file that was read only in part, which is reported as
+// one finding of its own rather than as the entries it seems to lack.
+inline constexpr char16_t kReadInPartRule[] = u"read-in-part";
+
 // "FILE:LINE: error: Section\Key: message" per finding ("FILE: error: ..."
 // without a line, "warning" for unused keys), then
 // "FILE: N entries, E errors, W warnings". Nothing for a file that could not
 // be checked: its error goes to standard error.
 void PrintText(const TContext &context, const TFileReport &report);
 
-// The whole run as one document, UTF-8, ending with a line break.
+// The whole run as one document, UTF-8, ending with a line break. A
+// runError (no file given) is the SARIF run's own failure.
 QByteArray JsonReport(const std::vector<TFileReport> &reports);
-QByteArray SarifReport(const std::vector<TFileReport> &reports);
+QByteArray SarifReport(const std::vector<TFileReport> &reports, const QString &runError = {});
 
 } // namespace LangTool

@@ -39,7 +39,9 @@ TEST(LangToolAndroid, BrokenXmlIsReportedWithLineAndColumnByEveryCommandThatRead
     };
     for (const QStringList &arguments : commands) {
         const TToolRun run = RunTool(arguments);
-        EXPECT_TRUE(run.Err.contains(QStringLiteral("line 4, column ")) &&
+        // check names the place as FILE:LINE:COLUMN, as its findings do.
+        EXPECT_TRUE((run.Err.contains(QStringLiteral("line 4, column ")) ||
+                     run.Err.contains(QStringLiteral("strings.xml:4:"))) &&
                     run.Err.contains(QStringLiteral("XML")))
             << arguments.first().toStdString() << ": " << run.Err.toStdString();
     }

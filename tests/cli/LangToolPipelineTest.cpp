@@ -79,7 +79,7 @@ TEST(LangToolFindings, LineOnlyWhereTheFileHasTheEntry)
 
 // The shape review tools rely on: the SARIF version and schema, one rule per
 // validation state, and results that name their rule, level, message and a
-// location with a start line (line 1 for an entry the file lacks).
+// location with a start line (line 1 for an entry of a section the file lacks).
 TEST(LangToolSarif, ResultsCarryTheirRuleLevelMessageAndLocation)
 {
     const QString absoluteOld = CliFixture(kOld);
@@ -110,9 +110,11 @@ TEST(LangToolSarif, ResultsCarryTheirRuleLevelMessageAndLocation)
                          .toString()
                          .isEmpty());
     }
-    EXPECT_EQ(ruleIds, (QStringList{QStringLiteral("not-translated"),
-                                    QStringLiteral("not-translated-completely"), QStringLiteral("unused"),
-                                    QStringLiteral("link"), QStringLiteral("macros-differ")}));
+    EXPECT_EQ(
+        ruleIds.mid(0, 5),
+        (QStringList{QStringLiteral("not-translated"), QStringLiteral("not-translated-completely"),
+                     QStringLiteral("unused"), QStringLiteral("link"), QStringLiteral("macros-differ")}));
+    EXPECT_TRUE(ruleIds.contains(QStringLiteral("read-in-part")));
 
     const QJsonArray results = theRun.value(QStringLiteral("results")).toArray();
     ASSERT_EQ(results.size(), 10); // five per readable file
