@@ -836,6 +836,109 @@ qsizetype TLangEditorMemory::UnitCount(int langId)
     return 0;
 }
 
+bool TLangEditorMemory::ForEachUnit(
+    const std::function<void(int langId, const TLangEditorMemoryUnit &unit)> &proc)
+{
+    if (!m_impl->Begin())
+        return false;
+    QSqlQuery query(m_impl->Db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(
+            "SELECT lang, source, target, file, key FROM units ORDER BY lang, source, target, file, key"))) {
+        m_impl->Error = m_impl->Failure(kNotSearched, query.lastError());
+        return false;
+    }
+    TLangEditorMemoryUnit unit;
+    while (query.next()) {
+        unit.Source = query.value(1).toString();
+        unit.Target = query.value(2).toString();
+        unit.File = query.value(3).toString();
+        unit.Key = query.value(4).toString();
+        proc(query.value(0).toInt(), unit);
+    }
+    // A step that fails half-way ends the rows early: not all was seen.
+    if (query.lastError().isValid()) {
+        m_impl->Error = m_impl->Failure(kNotSearched, query.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool TLangEditorMemory::AddUnits(const std::vector<TLangEditorMemoryAddition> &units, qsizetype *added)
+{
+    if (added)
+        *added = 0;
+    if (!m_impl->Begin())
+        return false;
+    if (m_impl->State == TLangEditorMemoryState::ReadOnly) {
+        m_impl->Error =
+            QCoreApplication::translate("TLangEditorMemory",
+                                        "The translation memory \"%1\" is read-only; nothing was added.")
+                .arg(m_impl->File);
+        return false;
+    }
+    const char *const kNotAdded = QT_TRANSLATE_NOOP(
+        "TLangEditorMemory", "The translation memory \"%1\" could not add the translations: %2");
+    if (!m_impl->Db.transaction()) {
+        m_impl->Error = m_impl->Failure(kNotAdded, m_impl->Db.lastError());
+        return false;
+    }
+    QSqlQuery count(m_impl->Db);
+    count.prepare(QStringLiteral("SELECT COUNT(*) FROM units WHERE lang = ? AND hash = ? AND source = ? AND "
+                                 "target = ? AND file = ? AND key = ?"));
+    QSqlQuery insert(m_impl->Db);
+    insert.prepare(QStringLiteral(
+        "INSERT INTO units (lang, hash, source, target, file, key) VALUES (?, ?, ?, ?, ?, ?)"));
+    QSqlError failure;
+    std::vector<std::pair<int, QString>> stored;
+    qsizetype rows = 0;
+    for (const TLangEditorMemoryAddition &addition : units) {
+        const QString source = MemoryNormalized(addition.Unit.Source);
+        if (source.isEmpty() || addition.Unit.Target.isEmpty() || addition.Count <= 0)
+            continue;
+        // The columns take no NULL: a unit without a file or key has empty ones.
+        const QVariant values[] = {addition.LangId,
+                                   SourceHash(source),
+                                   source,
+                                   addition.Unit.Target,
+                                   addition.Unit.File.isNull() ? QStringLiteral("") : addition.Unit.File,
+                                   addition.Unit.Key.isNull() ? QStringLiteral("") : addition.Unit.Key};
+        for (int i = 0; i < 6; ++i)
+            count.bindValue(i, values[i]);
+        if (!count.exec() || !count.next()) {
+            failure = count.lastError();
+            break;
+        }
+        const qint64 missing = addition.Count - count.value(0).toLongLong();
+        count.finish();
+        for (int i = 0; i < 6; ++i)
+            insert.bindValue(i, values[i]);
+        for (qint64 copy = 0; copy < missing && !failure.isValid(); ++copy, ++rows)
+            if (!insert.exec())
+                failure = insert.lastError();
+        if (failure.isValid())
+            break;
+        if (missing > 0)
+            stored.emplace_back(addition.LangId, source);
+    }
+    if (!failure.isValid() && !m_impl->Db.commit())
+        failure = m_impl->Db.lastError();
+    if (failure.isValid()) {
+        m_impl->Db.rollback();
+        m_impl->Error = m_impl->Failure(kNotAdded, failure);
+        return false;
+    }
+    for (const auto &[langId, source] : stored) {
+        const auto index = m_impl->Indexes.find(langId);
+        if (index != m_impl->Indexes.end())
+            index->second.Add(source);
+    }
+    m_impl->Error.clear();
+    if (added)
+        *added = rows;
+    return true;
+}
+
 TLangEditorFillResult FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &localization, TBRKIniFile &tmpl)
 {
     TLangEditorFillResult result;

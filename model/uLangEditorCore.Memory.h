@@ -51,6 +51,14 @@ struct TLangEditorMemoryUnit {
     QString Key; // Section\Key
 };
 
+// A unit to add to the memory as it is (an imported one), wanted Count
+// times: the memory ranks translations by how often they were used.
+struct TLangEditorMemoryAddition {
+    int LangId = 0;
+    TLangEditorMemoryUnit Unit;
+    int Count = 1;
+};
+
 struct TLangEditorMemoryMatch {
     QString Source;
     QString Target;
@@ -133,6 +141,16 @@ public:
     // Exact matches, then fuzzy ones.
     std::vector<TLangEditorMemoryMatch> Lookup(int langId, const QString &source);
     qsizetype UnitCount(int langId);
+
+    // Every unit of every language, ordered by language, template text,
+    // translation, file and key. False (with Error) when the memory could not
+    // be read to its end; `proc` has then seen only a part.
+    bool ForEachUnit(const std::function<void(int langId, const TLangEditorMemoryUnit &unit)> &proc);
+    // Adds units beside what the memory holds, all or nothing (false with
+    // Error). Of each only the copies the memory lacks are added (a unit of
+    // the same language, texts, file and key counts as a copy), so adding
+    // the same units again adds nothing. `added` receives the rows added.
+    bool AddUnits(const std::vector<TLangEditorMemoryAddition> &units, qsizetype *added = nullptr);
 
 private:
     struct TImpl;

@@ -1,0 +1,136 @@
+#pragma once
+// The glossary: terms per language pair (source term, target term, a note
+// and a part of speech, both optional) that a translator keeps so that a
+// product names one thing one way. Stored in an SQLite database beside the
+// translation memory (glossary.sqlite in the user's data folder), exchanged
+// as TBX-Basic and CSV, and looked up for the terms found in an entry's
+// template text.
+//
+// Behaviour callers rely on:
+// - Language tags are BCP 47, compared in their canonical form. A term of
+//   "de" serves documents of "de-DE" and "de-AT"; one of "de-AT" only those.
+// - A term is found in a text as whole words, ignoring case; a term of
+//   several words also across other blanks ("Save  as"). Lookups run on a
+//   TGlossaryIndex built once per language pair, without the database.
+// - Adding a term of the same languages, source and target again replaces
+//   its note and part of speech (when the new ones are given) and adds
+//   nothing; an import is all or nothing.
+
+#include "uLangEditorCore.Memory.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct TGlossaryTerm {
+    QString SourceLanguage; // BCP 47 tags
+    QString TargetLanguage;
+    QString Source;
+    QString Target;
+    QString Note;         // may be empty
+    QString PartOfSpeech; // may be empty ("noun", "verb"...)
+
+    friend bool operator==(const TGlossaryTerm &, const TGlossaryTerm &) = default;
+};
+
+// The canonical form of a BCP 47 tag ("de-DE" for "DE_de" is not a tag, but
+// "de-de" gives "de-DE"); empty when it is not a well-formed tag.
+QString GlossaryCanonicalTag(const QString &tag);
+// Whether terms of `termTag` serve a document of `documentTag` (both canonical).
+bool GlossaryLanguageFits(QStringView termTag, QStringView documentTag);
+
+// One place a term stands in a text.
+struct TGlossaryFound {
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+    qsizetype Term = 0; // index into TGlossaryIndex::Terms()
+};
+
+class TGlossaryIndex {
+public:
+    TGlossaryIndex() = default;
+    explicit TGlossaryIndex(std::vector<TGlossaryTerm> terms);
+
+    const std::vector<TGlossaryTerm> &Terms() const { return m_terms; }
+    bool IsEmpty() const { return m_terms.empty(); }
+
+    // Every place a term's source stands in the text, by place; at one place
+    // the longer term first, and each target term of the source once.
+    std::vector<TGlossaryFound> Find(QStringView text) const;
+    // The terms found in the source whose target term the translation lacks
+    // (ignoring case); of a source term with several target terms one
+    // suffices. An empty translation lacks nothing (it is not translated).
+    std::vector<TGlossaryFound> Missing(QStringView source, QStringView translation) const;
+
+private:
+    struct TEntry {
+        std::vector<QString> Words; // folded
+        qsizetype Term = 0;
+    };
+    std::vector<TGlossaryTerm> m_terms;
+    QHash<QString, std::vector<TEntry>> m_byFirstWord;
+};
+
+struct TGlossaryCounts {
+    qsizetype Added = 0;
+    qsizetype Updated = 0;   // note or part of speech replaced
+    qsizetype Unchanged = 0; // held already as it is
+};
+
+class TLangEditorGlossary {
+public:
+    // Opens the database; a missing one is made with CreateMissing. A
+    // database that is not this editor's glossary, or is damaged, is left
+    // as it is and refused (Error).
+    explicit TLangEditorGlossary(const QString &databaseFile, TLangEditorMemoryCreation creation =
+                                                                  TLangEditorMemoryCreation::CreateMissing);
+    ~TLangEditorGlossary();
+    TLangEditorGlossary(const TLangEditorGlossary &) = delete;
+    TLangEditorGlossary &operator=(const TLangEditorGlossary &) = delete;
+
+    // glossary.sqlite in LangEditorUserDataFolder(), beside the memory.
+    static QString DefaultFile();
+
+    bool IsOpen() const;
+    // Why the last call did not do all it was asked; empty after one that did.
+    QString Error() const;
+
+    // All or nothing (false with Error). Terms with an empty source or target
+    // or a language that is not a tag are refused before anything is stored.
+    bool AddTerms(const std::vector<TGlossaryTerm> &terms, TGlossaryCounts *counts = nullptr);
+    // Every term, by languages, source and target; false (with Error) when
+    // the glossary could not be read to its end.
+    bool ForEachTerm(const std::function<void(const TGlossaryTerm &term)> &proc);
+    // The terms that serve documents of the two tags.
+    TGlossaryIndex IndexFor(const QString &sourceTag, const QString &targetTag);
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> m_impl;
+};
+
+struct TGlossaryFileResult {
+    qsizetype Terms = 0; // terms written, or read
+    TGlossaryCounts Counts;
+    QString Error; // why nothing was written or stored; empty on success
+};
+
+// The file's kind by its name: ".tbx" TBX, ".csv" CSV (any case).
+//
+// CSV (UTF-8, a byte-order mark allowed): a header row names the columns,
+// ignoring case: "source", "target", "note", "part of speech" (or "pos"),
+// "source language", "target language". The export writes them all.
+// TBX: the terms of a concept entry in the source language pair with each of
+// the entry's terms in the other languages (or only in targetTag, when
+// given); a term's note, else its entry's, is the note.
+// sourceTag and targetTag give the languages a file does not name (CSV
+// without its language columns); sourceTag defaults to "en".
+TGlossaryFileResult ImportGlossaryFile(TLangEditorGlossary &glossary, const QString &fileName,
+                                       const QString &sourceTag = QStringLiteral("en"),
+                                       const QString &targetTag = QString());
+// Writes every term (safe save). An empty glossary writes nothing and says so.
+TGlossaryFileResult ExportGlossaryFile(TLangEditorGlossary &glossary, const QString &fileName);
