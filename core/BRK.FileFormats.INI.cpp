@@ -9,7 +9,12 @@
 
 #include <QtEndian>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <utility>
 #include <vector>
 
@@ -209,12 +214,52 @@ void TBRKIniFile::LoadFromText(QStringView text)
 
 namespace {
 
-// Where the line from pos ends and where the next one begins. After the
+// The first CR, LF or U+2028 in [from, to), or to. Most of a file's text is
+// values, so this is where loading spends its time: eight characters are
+// tested at once where the processor can.
+qsizetype FindLineBreak(const char16_t *chars, qsizetype from, qsizetype to)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i separator = _mm_set1_epi16(short(kLineSeparator));
+    for (; to - i >= 8; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, cr), _mm_cmpeq_epi16(block, lf)),
+                         _mm_cmpeq_epi16(block, separator));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < to; ++i) {
+        const char16_t c = chars[i];
+        if (c == u'\r' || c == u'\n' || c == kLineSeparator)
+            return i;
+    }
+    return to;
+}
+
+// Where the line that ends at end is followed by the next one. After the
 // breaking character: U+2028 itself, then one CR, then one LF; so LF CR ends
 // two lines, CR LF and U+2028 CR LF one.
-template <class OnKeyCharacter>
+qsizetype AfterLineBreak(const char16_t *chars, qsizetype end, qsizetype length)
+{
+    qsizetype next = end;
+    if (next < length && chars[next] == kLineSeparator)
+        ++next;
+    if (next < length && chars[next] == u'\r')
+        ++next;
+    if (next < length && chars[next] == u'\n')
+        ++next;
+    return next;
+}
+
+// Where the line from pos ends (and in next where the next one begins),
+// with the characters before its first '=' hashed on the way.
 qsizetype LineEnd(const char16_t *chars, qsizetype pos, qsizetype length, qsizetype &next,
-                  const OnKeyCharacter &onKeyCharacter, qsizetype &keyLength)
+                  TBRKNameIndex::THasher &hasher, qsizetype &keyLength)
 {
     qsizetype end = pos;
     keyLength = 0;
@@ -223,23 +268,13 @@ qsizetype LineEnd(const char16_t *chars, qsizetype pos, qsizetype length, qsizet
         const char16_t c = chars[end];
         if (c == u'=' || c == u'\r' || c == u'\n' || c == kLineSeparator)
             break;
-        onKeyCharacter(c);
+        hasher.Add(c);
     }
     if (end < length && chars[end] == u'=') {
         keyLength = end - pos;
-        for (++end; end < length; ++end) {
-            const char16_t c = chars[end];
-            if (c == u'\r' || c == u'\n' || c == kLineSeparator)
-                break;
-        }
+        end = FindLineBreak(chars, end + 1, length);
     }
-    next = end;
-    if (next < length && chars[next] == kLineSeparator)
-        ++next;
-    if (next < length && chars[next] == u'\r')
-        ++next;
-    if (next < length && chars[next] == u'\n')
-        ++next;
+    next = AfterLineBreak(chars, end, length);
     return end;
 }
 
@@ -250,7 +285,6 @@ void TBRKIniFile::LoadLines(TBRKSharedText &shared)
     const QStringView text = shared.Text();
     const char16_t *chars = text.utf16();
     const qsizetype length = text.size();
-    const auto noKey = [](char16_t) {};
 
     // First the headers and how many lines each section gets, so that every
     // section makes room once for exactly its lines; a repeated header
@@ -259,8 +293,9 @@ void TBRKIniFile::LoadLines(TBRKSharedText &shared)
     std::vector<TBRKIniFileSection *> headers;
     std::vector<qsizetype> lines;
     qsizetype current = -1;
-    for (qsizetype pos = 0, next = 0, keyLength = 0; pos < length; pos = next) {
-        const qsizetype end = LineEnd(chars, pos, length, next, noKey, keyLength);
+    for (qsizetype pos = 0, next = 0; pos < length; pos = next) {
+        const qsizetype end = FindLineBreak(chars, pos, length);
+        next = AfterLineBreak(chars, end, length);
         if (end == pos)
             continue;
         if (chars[pos] == u'[') {
@@ -293,8 +328,7 @@ void TBRKIniFile::LoadLines(TBRKSharedText &shared)
     for (qsizetype pos = 0, next = 0, keyLength = 0; pos < length; pos = next) {
         ++lineNumber;
         TBRKNameIndex::THasher hasher;
-        const qsizetype end = LineEnd(
-            chars, pos, length, next, [&hasher](char16_t c) { hasher.Add(c); }, keyLength);
+        const qsizetype end = LineEnd(chars, pos, length, next, hasher, keyLength);
         if (end == pos)
             continue;
         if (chars[pos] == u'[') {
