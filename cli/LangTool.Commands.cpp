@@ -179,7 +179,7 @@ int RunExportErrors(const TContext &context, const TCommandLine &line)
     const QString outputArgument = RequiredValue(command, line, kOutputOption);
     const bool xliff = IsXliffOf(line, outputArgument);
     if (line.Has(kAllOption.Name) && !xliff)
-        RaiseUsage(QStringLiteral("%1: --all needs XLIFF output (--format xlf)").arg(command));
+        RaiseUsage(QStringLiteral("%1: --all needs XLIFF output (--format xlf or xlf2)").arg(command));
     const TLocalizationFormat *textFormat = xliff ? nullptr : TextFormatOf(line, outputArgument);
     TOpened opened = OpenWithTemplate(command, context, line);
     RequireOutputIsNoInput(context, command, outputArgument,
@@ -190,13 +190,15 @@ int RunExportErrors(const TContext &context, const TCommandLine &line)
     auto table = std::make_unique<TLangEditorTable>();
     TLangEditorTableHelper::Populate(*table, *opened.Localization, QString(), false, *opened.TemplateDoc);
     context.In.RequireAllUnchanged();
-    const qsizetype count =
-        xliff ? ExportXliff(*table,
-                            line.Has(kAllOption.Name) ? TXliffSelection::AllEntries
-                                                      : TXliffSelection::EntriesToTranslate,
-                            XliffExportInfo(opened.File, *opened.Localization, *opened.TemplateDoc),
-                            output.Path())
-              : ExportErrors(*table, output.Path(), textFormat);
+    TXliffExportInfo info = XliffExportInfo(opened.File, *opened.Localization, *opened.TemplateDoc);
+    if (IsXliff2Of(line))
+        info.Version = TXliffVersion::Xliff20;
+    const qsizetype count = xliff
+                                ? ExportXliff(*table,
+                                              line.Has(kAllOption.Name) ? TXliffSelection::AllEntries
+                                                                        : TXliffSelection::EntriesToTranslate,
+                                              info, output.Path())
+                                : ExportErrors(*table, output.Path(), textFormat);
     Dispose(context, table);
     opened.Dispose(context);
     if (count == 0) {

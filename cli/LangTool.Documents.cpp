@@ -256,17 +256,22 @@ const TLocalizationFormat *TextFormatOf(const TCommandLine &line, const QString 
             return TLocalizationFormatPlainText::Instance();
         if (EqualsIgnoringCase(format, u"csv"))
             return TLocalizationFormatCSV::Instance();
-        RaiseUsage(QStringLiteral("unknown text format '%1' (txt, csv or xlf expected)").arg(format));
+        RaiseUsage(QStringLiteral("unknown text format '%1' (txt, csv, xlf or xlf2 expected)").arg(format));
     }
     if (EqualsIgnoringCase(PathGetFileExt(fileName), u".csv"))
         return TLocalizationFormatCSV::Instance();
     return TLocalizationFormatPlainText::Instance();
 }
 
+bool IsXliff2Of(const TCommandLine &line)
+{
+    return line.Has(kFormatOption.Name) && EqualsIgnoringCase(line.Value(kFormatOption.Name), u"xlf2");
+}
+
 bool IsXliffOf(const TCommandLine &line, const QString &fileName)
 {
     if (line.Has(kFormatOption.Name))
-        return EqualsIgnoringCase(line.Value(kFormatOption.Name), u"xlf");
+        return EqualsIgnoringCase(line.Value(kFormatOption.Name), u"xlf") || IsXliff2Of(line);
     const QString ext = PathGetFileExt(fileName);
     return EqualsIgnoringCase(ext, u".xlf") || EqualsIgnoringCase(ext, u".xliff");
 }

@@ -77,6 +77,10 @@ inline const TOptionRule kFromOption{QStringLiteral("--from"), {}, true};
 inline const TOptionRule kAllOption{QStringLiteral("--all"), {}, false};
 // The translation memory's database of "fill": --memory, else the editor's own.
 inline const TOptionRule kMemoryOption{QStringLiteral("--memory"), {}, true};
+// The glossary's database: --glossary, else the editor's own beside the memory.
+inline const TOptionRule kGlossaryOption{QStringLiteral("--glossary"), {}, true};
+inline const TOptionRule kSourceLanguageOption{QStringLiteral("--source-language"), {}, true};
+inline const TOptionRule kTargetLanguageOption{QStringLiteral("--target-language"), {}, true};
 
 // What every command gets.
 struct TContext {
@@ -176,9 +180,12 @@ void StampVersion(TLangIniFile &localization, TLangIniFile &templateDoc);
 // The text exchange format: --format txt|csv, else ".csv" (any case) in the
 // file name gives CSV and anything else plain text.
 const TLocalizationFormat *TextFormatOf(const TCommandLine &line, const QString &fileName);
-// True when the exchange is XLIFF: --format xlf, else a file name ending in
+// True when the exchange is XLIFF: --format xlf or xlf2, else a file name ending in
 // ".xlf" or ".xliff" (any case) without --format.
 bool IsXliffOf(const TCommandLine &line, const QString &fileName);
+// True for --format xlf2: an export writes XLIFF 2.0 (an import reads any
+// version by the file's root).
+bool IsXliff2Of(const TCommandLine &line);
 
 // Commands (LangTool.Check.cpp, LangTool.Commands.cpp), run with their
 // command line parsed by the rules of their entry in the command table
@@ -191,6 +198,9 @@ int RunExportErrors(const TContext &context, const TCommandLine &line);
 int RunImport(const TContext &context, const TCommandLine &line);
 int RunImportValues(const TContext &context, const TCommandLine &line);
 int RunFill(const TContext &context, const TCommandLine &line);
+// LangTool.Memory.cpp: the memory as TMX, the glossary's files and terms.
+int RunMemory(const TContext &context, const TCommandLine &line);
+int RunGlossary(const TContext &context, const TCommandLine &line);
 
 // Help texts (LangTool.cpp): the overview, and one command's usage (empty
 // for an unknown command).

@@ -1,5 +1,6 @@
 // Command dispatch, help and version of oblu-lang-tool.
 #include "LangTool.Internal.h"
+#include "LangTool.Manual.h"
 
 #include "BRK.Platform.CodePages.h"
 #include "BRK.Platform.Locales.h"
@@ -27,9 +28,16 @@ const QList<TCommand> &Commands()
 {
     static const QList<TCommand> commands = {
         {u"check",
-         {kTemplateOption, kDataOption, kFormatOption, {QStringLiteral("--json"), {}, false}},
+         {kTemplateOption,
+          kDataOption,
+          kFormatOption,
+          {QStringLiteral("--json"), {}, false},
+          {QStringLiteral("--checks"), {}, true},
+          {QStringLiteral("--no-checks"), {}, true},
+          {QStringLiteral("--warnings-as-errors"), {}, false}},
          RunCheck,
          u"check FILE... [--template T] [--data DIR] [--format text|json|sarif] [--json]\n"
+         u"      [--checks IDS] [--no-checks IDS] [--warnings-as-errors]\n"
          u"  Validates every entry of each FILE against its template, as the editor's\n"
          u"  table does, after the file was upgraded in memory as opening it does.\n"
          u"  Prints \"FILE:LINE: error: Section\\Key: <message>\" (\"warning\" for unused\n"
@@ -42,7 +50,15 @@ const QList<TCommand> &Commands()
          u"  then the first name; when none fits closely, the one of the file's\n"
          u"  format that shares the most entries with it, with a warning. Exit 1\n"
          u"  when an entry is in an error state or no template fits at all;\n"
-         u"  warnings (unused keys) alone exit 0.\n"},
+         u"  warnings (unused keys) alone exit 0.\n"
+         u"  Valid entries also run the quality checks, which warn as\n"
+         u"  \"warning: Section\\Key: <message> [ID]\": whitespace, double-space,\n"
+         u"  line-breaks, end-punctuation, unchanged, numbers, urls, brackets,\n"
+         u"  doubled-words, placeholders, xml-tags, accelerators, translatable-false\n"
+         u"  and, when asked for, spelling. oblu-checks.ini beside FILE or above it\n"
+         u"  chooses them for the project (see the README); --checks IDS runs\n"
+         u"  exactly these (\"all\" for every one), --no-checks IDS leaves them out.\n"
+         u"  --warnings-as-errors exits 1 on warnings too.\n"},
         {u"upgrade",
          {kTemplateOption, kDataOption, kOutputOption},
          RunUpgrade,
@@ -53,24 +69,25 @@ const QList<TCommand> &Commands()
         {u"export-errors",
          {kTemplateOption, kDataOption, kOutputOption, kFormatOption, kAllOption},
          RunExportErrors,
-         u"export-errors FILE --template T [--data DIR] -o OUT [--format txt|csv|xlf] [--all]\n"
+         u"export-errors FILE --template T [--data DIR] -o OUT [--format txt|csv|xlf|xlf2] [--all]\n"
          u"  Writes the entries that are not translated (completely) with the\n"
          u"  template's text, as the editor's error export does. The format is\n"
-         u"  --format, else CSV for an OUT ending in .csv, XLIFF 1.2 for .xlf or\n"
-         u"  .xliff and plain text otherwise. XLIFF units carry the template's text\n"
-         u"  as source and the translation as target; --all writes every entry\n"
-         u"  with a template text (XLIFF only). With nothing to export no file is\n"
-         u"  written.\n"},
+         u"  --format (xlf2: XLIFF 2.0), else CSV for an OUT ending in .csv, XLIFF\n"
+         u"  1.2 for .xlf or .xliff and plain text otherwise. XLIFF units carry the\n"
+         u"  template's text as source and the translation as target, markup and\n"
+         u"  placeholders as inline codes; --all writes every entry with a template\n"
+         u"  text (XLIFF only). With nothing to export no file is written.\n"},
         {u"import",
          {kFromOption, kFormatOption, kOutputOption, kTemplateOption, kDataOption},
          RunImport,
-         u"import FILE --from IN [--format txt|csv|xlf] [--template T [--data DIR]] [-o OUT]\n"
+         u"import FILE --from IN [--format txt|csv|xlf|xlf2] [--template T [--data DIR]] [-o OUT]\n"
          u"  Merges the entries of IN into FILE, replacing existing values, as the\n"
          u"  editor's import from a text file does, and saves FILE in its format to\n"
          u"  OUT or over FILE. The format is --format, else CSV for an IN ending in\n"
          u"  .csv, XLIFF for .xlf or .xliff and plain text otherwise. An XLIFF file\n"
-         u"  (1.1 or 1.2) needs the template T: only translated units that name an\n"
-         u"  entry of it come in. No version id is stamped.\n"},
+         u"  (1.0 to 1.2, 2.0 or 2.1, by its root) needs the template T: only\n"
+         u"  translated units that name an entry of it come in. No version id is\n"
+         u"  stamped.\n"},
         {u"import-values",
          {kFromOption, kOutputOption},
          RunImportValues,
@@ -90,6 +107,31 @@ const QList<TCommand> &Commands()
          u"  that does not exist, stays locked by another program for a few seconds,\n"
          u"  is damaged or is not a translation memory is an error (exit 2), and FILE\n"
          u"  is not written.\n"},
+        {u"memory",
+         {kMemoryOption},
+         RunMemory,
+         u"memory export|import FILE.tmx [--memory DB]\n"
+         u"  Writes every unit of the translation memory to FILE as TMX 1.4b, or\n"
+         u"  adds the units of FILE to the memory. Languages are BCP 47 tags, the\n"
+         u"  template texts English; markup and placeholders go as TMX's inline\n"
+         u"  codes; each unit keeps its usage count and the places it was used. An\n"
+         u"  import adds only what the memory does not hold yet, and nothing at all\n"
+         u"  when any unit cannot be taken (exit 2, each problem with its line). The\n"
+         u"  memory is DB, else the editor's own; an export needs an existing DB.\n"},
+        {u"glossary",
+         {kGlossaryOption, kSourceLanguageOption, kTargetLanguageOption},
+         RunGlossary,
+         u"glossary export|import FILE [--glossary DB] [--source-language TAG] [--target-language TAG]\n"
+         u"glossary terms TEXT --target-language TAG [--source-language TAG] [--glossary DB]\n"
+         u"  Writes every term of the glossary to FILE, or adds the terms of FILE:\n"
+         u"  TBX-Basic for a .tbx file, CSV for a .csv file (a header row naming\n"
+         u"  source, target, note, part of speech, source language and target\n"
+         u"  language; the languages a CSV file does not name come from the options).\n"
+         u"  From a TBX file come the terms in the source language (default en)\n"
+         u"  with those of every other language, or of --target-language. \"terms\"\n"
+         u"  prints the terms found in TEXT as \"words<TAB>target<TAB>part of\n"
+         u"  speech<TAB>note\". The glossary is DB, else the editor's own\n"
+         u"  (glossary.sqlite beside the translation memory).\n"},
         {u"templates",
          {kDataOption},
          RunTemplates,
@@ -175,7 +217,7 @@ int Dispatch(const TContext &context, const QStringList &arguments)
         context.Out << (help.isEmpty() ? HelpText() : help);
         return ecSuccess;
     }
-    if (first == u"--version") {
+    if (first == u"--version" || first == u"-v") {
         context.Out << ProgramName() << u' ' << VersionText() << u'\n';
         return ecSuccess;
     }
@@ -225,14 +267,8 @@ QString HelpText()
                                   "with the rules of the OBLU Localization Editor.\n\nCommands:\n");
     for (const TCommand &command : Commands())
         text += QStringLiteral("\n") + QString::fromUtf16(command.Usage);
-    text += QStringLiteral("\nOptions take their value as \"--name value\" or \"--name=value\".\n"
-                           "  -h, --help     this text; after a command, that command's usage\n"
-                           "  --version      the program's name and version\n"
-                           "  --locale NAME  compare and upper-case names by the locale NAME (e.g.\n"
-                           "                 en_US, tr_TR, C) instead of the environment's\n"
-                           "  --codepage N   read files without a byte-order mark in code page N\n"
-                           "                 (e.g. 1252) instead of the locale's\n"
-                           "An input FILE \"-\" is standard input (a .lng or .xml by its content), an\n"
+    text += OptionsHelp();
+    text += QStringLiteral("\nAn input FILE \"-\" is standard input (a .lng or .xml by its content), an\n"
                            "output \"-o -\" standard output. Standard input, pipes and devices are\n"
                            "read once, at most OBLU_LANG_TOOL_INPUT_LIMIT bytes (default 1 GiB); a\n"
                            "pipe's first bytes are waited for OBLU_LANG_TOOL_PIPE_WAIT seconds\n"
@@ -254,6 +290,24 @@ QString CommandHelp(const QString &name)
     const TCommand *command = FindCommand(name);
     return command ? QStringLiteral("Usage: oblu-lang-tool ") + QString::fromUtf16(command->Usage)
                    : QString();
+}
+
+QList<TCommandDoc> CommandDocs()
+{
+    QList<TCommandDoc> docs;
+    for (const TCommand &command : Commands()) {
+        TCommandDoc &doc = docs.emplace_back();
+        doc.Name = QString::fromUtf16(command.Name);
+        doc.Usage = QString::fromUtf16(command.Usage);
+        for (const TOptionRule &rule : command.Rules)
+            doc.Options.append(rule.Name);
+    }
+    return docs;
+}
+
+QStringList CommonOptions()
+{
+    return {kLocaleOption.Name, kCodePageOption.Name};
 }
 
 int RunLangTool(const QStringList &arguments, QIODevice *in, QIODevice &out, QIODevice &err,

@@ -1,4 +1,4 @@
-// XLIFF 1.2 writing and XLIFF 1.x reading on pugixml.
+// XLIFF 1.2 and 2.0 writing and XLIFF 1.x and 2.x reading on pugixml.
 #include "uLangEditorXliff.h"
 
 #include "BRK.Exceptions.h"
@@ -7,6 +7,7 @@
 #include "uLangEditorXml.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <pugixml.hpp>
 
@@ -16,29 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Text as UTF-8 without the characters XML 1.0 cannot carry: a reader would
-// reject the whole file for one of them.
-std::string WritableText(const QString &text)
-{
-    QString clean;
-    clean.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            clean += c;
-            clean += text[++i];
-            continue;
-        }
-        const char16_t u = c.unicode();
-        const bool allowed = (u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r') && !c.isSurrogate() &&
-                             u != 0xFFFE && u != 0xFFFF;
-        if (allowed) {
-            clean += c;
-        }
-    }
-    return clean.toStdString();
-}
 
 QString FromUtf8(const char *text)
 {
@@ -53,6 +31,15 @@ const char *LocalName(const pugi::xml_node &node)
     return colon ? colon + 1 : name;
 }
 
+// The namespace the node's own prefix is declared for on the node itself.
+std::string NamespaceOf(const pugi::xml_node &node)
+{
+    const char *name = node.name();
+    const char *colon = std::strrchr(name, ':');
+    const std::string attribute = colon ? "xmlns:" + std::string(name, colon) : std::string("xmlns");
+    return node.attribute(attribute.c_str()).value();
+}
+
 bool IsElement(const pugi::xml_node &node, const char *localName)
 {
     return node.type() == pugi::node_element && std::strcmp(LocalName(node), localName) == 0;
@@ -62,6 +49,63 @@ bool IsXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Characters XML 1.0 cannot carry, not even as a reference: controls other
+// than tab and line breaks, the halves of surrogate pairs on their own, and
+// the non-characters U+FFFE and U+FFFF.
+bool IsUnwritable(const QString &text, qsizetype i)
+{
+    const QChar c = text[i];
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text[i - 1].isHighSurrogate();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+}
+
+// The text as UTF-8 with every character XML cannot carry written as
+// "&#xH;" (lower case, no leading zeros): the form translation tools write
+// such characters in, and read back as the character.
+std::string WritableText(const QString &text)
+{
+    QString written;
+    written.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (IsUnwritable(text, i))
+            written += QStringLiteral("&#x%1;").arg(uint(text[i].unicode()), 0, 16);
+        else
+            written += text[i];
+    }
+    return written.toStdString();
+}
+
+// And back: "&#xH;" of a character XML cannot carry is that character. Any
+// other such text (a reference a translator wrote as text) stays.
+void RestoreUnwritable(QString &text)
+{
+    qsizetype at = text.indexOf(QLatin1String("&#x"), 0, Qt::CaseInsensitive);
+    while (at >= 0) {
+        const qsizetype end = text.indexOf(u';', at + 3);
+        const qsizetype digits = end - at - 3;
+        uint value = 0;
+        bool ok = end > 0 && digits >= 1 && digits <= 4;
+        for (qsizetype i = at + 3; ok && i < end; ++i) {
+            const int digit = TBRKHexcode::DigitValue(text[i]);
+            ok = digit >= 0;
+            value = value * 16 + uint(qMax(digit, 0));
+        }
+        if (ok) {
+            const QString one{QChar(char16_t(value))};
+            if (IsUnwritable(one, 0)) {
+                text.replace(at, end - at + 1, one);
+                at = text.indexOf(QLatin1String("&#x"), at + 1, Qt::CaseInsensitive);
+                continue;
+            }
+        }
+        at = text.indexOf(QLatin1String("&#x"), at + 3, Qt::CaseInsensitive);
+    }
 }
 
 QString CodeName(char32_t c)
@@ -227,14 +271,31 @@ public:
                                 .arg(m_fileName, FromUtf8(root.name())));
         }
         TXliffFile file;
+        QString version = Attribute(root, "version", {});
+        if (version.isEmpty())
+            m_version2 = NamespaceOf(root) == "urn:oasis:names:tc:xliff:document:2.0";
+        else if (version == u"2.0" || version == u"2.1")
+            m_version2 = true;
+        else if (version != u"1.0" && version != u"1.1" && version != u"1.2")
+            throw EBRKError(
+                QCoreApplication::translate("TXliffFormat",
+                                            "%1: XLIFF %2 is not read (versions 1.0 to 1.2, 2.0 and 2.1 are)")
+                    .arg(m_fileName, version));
+        file.Version = m_version2 ? TXliffVersion::Xliff20 : TXliffVersion::Xliff12;
+        if (m_version2) {
+            file.SourceLanguage = Attribute(root, "srcLang", {});
+            file.TargetLanguage = Attribute(root, "trgLang", {});
+        }
         bool first = true;
         for (pugi::xml_node fileNode : root.children()) {
             if (!IsElement(fileNode, "file"))
                 continue;
             if (first) {
                 file.Original = Attribute(fileNode, "original", {});
-                file.SourceLanguage = Attribute(fileNode, "source-language", {});
-                file.TargetLanguage = Attribute(fileNode, "target-language", {});
+                if (!m_version2) {
+                    file.SourceLanguage = Attribute(fileNode, "source-language", {});
+                    file.TargetLanguage = Attribute(fileNode, "target-language", {});
+                }
                 first = false;
             }
             ReadUnits(fileNode, file.Units);
@@ -244,6 +305,15 @@ public:
             if (m_unlisted > 0)
                 lines.append(QCoreApplication::translate("TXliffFormat", "... and %1 more").arg(m_unlisted));
             throw EBRKError(lines.join(u'\n'));
+        }
+        // A file of another kind that merely has an <xliff> root, or one of a
+        // version whose units sit elsewhere, must not pass for an empty one.
+        if (file.Units.isEmpty()) {
+            if (version.isEmpty())
+                version = m_version2 ? QStringLiteral("2.0") : QStringLiteral("1.2");
+            throw EBRKError(
+                QCoreApplication::translate("TXliffFormat", "%1: the XLIFF %2 file holds no translation unit")
+                    .arg(m_fileName, version));
         }
         return file;
     }
@@ -395,60 +465,268 @@ private:
         for (qsizetype i = before; i < m_problems.size(); ++i)
             m_problems[i] +=
                 QCoreApplication::translate("TXliffFormat", " (in the attribute %1)").arg(FromUtf8(name));
+        RestoreUnwritable(value);
         return value;
     }
 
-    // All text below the node, inline elements included, in document order.
-    // The walk keeps its place in the tree itself (no recursion), so nesting
-    // costs no stack.
-    QString TextOf(const pugi::xml_node &root, const QString &unitId)
+    // Walks the nodes below root in document order without recursion:
+    // enter(node) for every node tells whether to go into its children;
+    // leave(node) follows the children of every node gone into.
+    template <class TEnter, class TLeave>
+    static void Walk(const pugi::xml_node &root, TEnter enter, TLeave leave)
     {
-        QString text;
         pugi::xml_node node = root.first_child();
         while (node) {
-            switch (node.type()) {
-            case pugi::node_pcdata:
-                AppendChars(text, QByteArrayView(node.value()), node.offset_debug(), true, unitId);
-                break;
-            case pugi::node_cdata:
-                AppendChars(text, QByteArrayView(node.value()), node.offset_debug(), false, unitId);
-                break;
-            case pugi::node_element:
-                AppendPlaceholder(text, node, unitId);
-                break;
-            default:
-                break;
+            if (enter(node)) {
+                if (node.first_child()) {
+                    node = node.first_child();
+                    continue;
+                }
+                leave(node);
             }
-            if (node.type() == pugi::node_element && node.first_child()) {
-                node = node.first_child();
-                continue;
-            }
-            while (node && !node.next_sibling()) {
+            while (!node.next_sibling()) {
                 node = node.parent();
                 if (node == root)
-                    return text;
+                    return;
+                leave(node);
             }
             node = node.next_sibling();
         }
+    }
+
+    // The text of a text node or CDATA section, or the character of a 2.x
+    // <cp/>, appended; other nodes add nothing.
+    void AppendNodeText(QString &text, const pugi::xml_node &node, const QString &unitId)
+    {
+        switch (node.type()) {
+        case pugi::node_pcdata:
+            AppendChars(text, QByteArrayView(node.value()), node.offset_debug(), true, unitId);
+            break;
+        case pugi::node_cdata:
+            AppendChars(text, QByteArrayView(node.value()), node.offset_debug(), false, unitId);
+            break;
+        case pugi::node_element:
+            if (m_version2 && IsElement(node, "cp"))
+                AppendCodePoint(text, node, unitId);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // <cp hex="..."/>: a character XML cannot carry, by its code point.
+    void AppendCodePoint(QString &text, const pugi::xml_node &node, const QString &unitId)
+    {
+        const QString hex = Attribute(node, "hex", unitId);
+        bool ok = hex.size() >= 1 && hex.size() <= 6;
+        char32_t code = 0;
+        for (QChar c : hex) {
+            const int digit = TBRKHexcode::DigitValue(c);
+            ok = ok && digit >= 0;
+            code = code * 16 + char32_t(qMax(digit, 0));
+        }
+        if (!ok || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            Problem(
+                node.offset_debug() - 1, unitId,
+                QCoreApplication::translate("TXliffFormat", "<cp hex=\"%1\"/> names no character").arg(hex));
+            return;
+        }
+        text += QString::fromUcs4(&code, 1);
+    }
+
+    // All text below the node, of inline elements too: a note, the original
+    // of a code, the data of a 2.x unit.
+    QString FlatText(const pugi::xml_node &root, const QString &unitId)
+    {
+        QString text;
+        Walk(
+            root,
+            [&](const pugi::xml_node &node) {
+                AppendNodeText(text, node, unitId);
+                return node.type() == pugi::node_element;
+            },
+            [](const pugi::xml_node &) {});
+        RestoreUnwritable(text);
         return text;
     }
 
-    // <x/>, <bx/> and <ex/> stand for codes of the original kept outside the
-    // file; tools that know the code write it as equiv-text. Without it the
-    // code cannot be given back, and the value would lose it unseen.
-    void AppendPlaceholder(QString &text, const pugi::xml_node &node, const QString &unitId)
+    static void AppendTextPiece(TInlineText &pieces, const QString &text)
     {
-        if (!IsElement(node, "x") && !IsElement(node, "bx") && !IsElement(node, "ex"))
+        if (text.isEmpty())
             return;
-        if (node.attribute("equiv-text")) {
-            text += Attribute(node, "equiv-text", unitId);
-            return;
+        if (!pieces.isEmpty() && pieces.last().Kind == TInlineKind::Text)
+            pieces.last().Text += text;
+        else
+            pieces.append(InlineTextOf(text).first());
+    }
+
+    TInlinePiece Code(const pugi::xml_node &node, TInlineKind kind, const QString &unitId)
+    {
+        TInlinePiece piece;
+        piece.Kind = kind;
+        piece.Known = false;
+        piece.Id = Attribute(node, "id", unitId);
+        piece.Element = FromUtf8(LocalName(node));
+        return piece;
+    }
+
+    // A code of XLIFF 1.x. <x/>, <bx/>, <ex/> stand for codes kept outside
+    // the file; tools that know the code write it as equiv-text. <bpt>,
+    // <ept>, <ph> and <it> hold the code itself.
+    TInlinePiece Code1(const pugi::xml_node &node, TInlineKind kind, bool holdsCode, const QString &unitId)
+    {
+        TInlinePiece piece = Code(node, kind, unitId);
+        piece.Type = Attribute(node, "ctype", unitId);
+        piece.Display = Attribute(node, "equiv-text", unitId);
+        if (holdsCode) {
+            piece.Text = FlatText(node, unitId);
+            piece.Known = !piece.Text.isEmpty();
         }
-        Problem(
-            node.offset_debug() - 1, unitId,
-            QCoreApplication::translate(
-                "TXliffFormat", "<%1 id=\"%2\"/> stands for a code this file does not hold (no equiv-text)")
-                .arg(FromUtf8(node.name()), FromUtf8(node.attribute("id").value())));
+        if (!piece.Known && node.attribute("equiv-text") && kind != TInlineKind::Text &&
+            std::strcmp(LocalName(node), "g") != 0) {
+            piece.Text = piece.Display;
+            piece.Known = true;
+        }
+        return piece;
+    }
+
+    TInlineText Content1(const pugi::xml_node &root, const QString &unitId)
+    {
+        TInlineText pieces;
+        Walk(
+            root,
+            [&](const pugi::xml_node &node) {
+                if (node.type() != pugi::node_element) {
+                    QString text;
+                    AppendNodeText(text, node, unitId);
+                    AppendTextPiece(pieces, text);
+                    return false;
+                }
+                const char *name = LocalName(node);
+                if (std::strcmp(name, "g") == 0) {
+                    pieces.append(Code1(node, TInlineKind::Begin, false, unitId));
+                    return true;
+                }
+                const bool holdsCode = std::strcmp(name, "bpt") == 0 || std::strcmp(name, "ept") == 0 ||
+                                       std::strcmp(name, "ph") == 0 || std::strcmp(name, "it") == 0;
+                if (holdsCode || std::strcmp(name, "x") == 0 || std::strcmp(name, "bx") == 0 ||
+                    std::strcmp(name, "ex") == 0) {
+                    TInlineKind kind = TInlineKind::Placeholder;
+                    if (std::strcmp(name, "bpt") == 0 || std::strcmp(name, "bx") == 0)
+                        kind = TInlineKind::Begin;
+                    else if (std::strcmp(name, "ept") == 0 || std::strcmp(name, "ex") == 0)
+                        kind = TInlineKind::End;
+                    const bool isolated = std::strcmp(name, "it") == 0;
+                    if (isolated) {
+                        const char *pos = node.attribute("pos").value();
+                        kind = std::strcmp(pos, "open") == 0    ? TInlineKind::Begin
+                               : std::strcmp(pos, "close") == 0 ? TInlineKind::End
+                                                                : TInlineKind::Placeholder;
+                    }
+                    TInlinePiece piece = Code1(node, kind, holdsCode, unitId);
+                    piece.Paired = !isolated;
+                    pieces.append(piece);
+                    return false;
+                }
+                // <mrk>, a <sub> out of place, anything else: their text is read through.
+                return true;
+            },
+            [&](const pugi::xml_node &node) {
+                if (IsElement(node, "g")) {
+                    TInlinePiece end = Code1(node, TInlineKind::End, false, unitId);
+                    end.Display.clear();
+                    pieces.append(end);
+                }
+            });
+        Finish(pieces);
+        return pieces;
+    }
+
+    // A code of XLIFF 2.x: its original is the <data> its reference names.
+    TInlinePiece Code2(const pugi::xml_node &node, TInlineKind kind, const char *dataRef, const char *equiv,
+                       const char *disp, const QHash<QString, QString> &data, const QString &unitId)
+    {
+        TInlinePiece piece = Code(node, kind, unitId);
+        const QString subType = Attribute(node, "subType", unitId);
+        static const QHash<QString, QString> kTypes = {
+            {QStringLiteral("xlf:b"), QStringLiteral("bold")},
+            {QStringLiteral("xlf:i"), QStringLiteral("italic")},
+            {QStringLiteral("xlf:u"), QStringLiteral("underlined")},
+            {QStringLiteral("xlf:lb"), QStringLiteral("lb")}};
+        piece.Type = kTypes.value(subType, subType.isEmpty() ? Attribute(node, "type", unitId) : subType);
+        piece.Display = Attribute(node, disp, unitId);
+        const auto found = data.constFind(Attribute(node, dataRef, unitId));
+        if (node.attribute(dataRef) && found != data.cend()) {
+            piece.Text = *found;
+            piece.Known = true;
+        } else if (const QString text = Attribute(node, equiv, unitId); !text.isEmpty()) {
+            piece.Text = text;
+            piece.Known = true;
+        }
+        return piece;
+    }
+
+    TInlineText Content2(const pugi::xml_node &root, const QString &unitId,
+                         const QHash<QString, QString> &data)
+    {
+        TInlineText pieces;
+        Walk(
+            root,
+            [&](const pugi::xml_node &node) {
+                if (node.type() != pugi::node_element || IsElement(node, "cp")) {
+                    QString text;
+                    AppendNodeText(text, node, unitId);
+                    AppendTextPiece(pieces, text);
+                    return false;
+                }
+                if (IsElement(node, "ph")) {
+                    pieces.append(
+                        Code2(node, TInlineKind::Placeholder, "dataRef", "equiv", "disp", data, unitId));
+                    return false;
+                }
+                if (IsElement(node, "pc")) {
+                    pieces.append(Code2(node, TInlineKind::Begin, "dataRefStart", "equivStart", "dispStart",
+                                        data, unitId));
+                    return true;
+                }
+                const bool start = IsElement(node, "sc");
+                if (start || IsElement(node, "ec")) {
+                    TInlinePiece piece = Code2(node, start ? TInlineKind::Begin : TInlineKind::End, "dataRef",
+                                               "equiv", "disp", data, unitId);
+                    piece.Paired = std::strcmp(node.attribute("isolated").value(), "yes") != 0;
+                    if (!start && node.attribute("startRef"))
+                        piece.Id = Attribute(node, "startRef", unitId);
+                    pieces.append(piece);
+                    return false;
+                }
+                // <sm/> and <em/> mark a span and hold no text; <mrk> is read through.
+                return !IsElement(node, "sm") && !IsElement(node, "em");
+            },
+            [&](const pugi::xml_node &node) {
+                if (IsElement(node, "pc"))
+                    pieces.append(
+                        Code2(node, TInlineKind::End, "dataRefEnd", "equivEnd", "dispEnd", data, unitId));
+            });
+        Finish(pieces);
+        return pieces;
+    }
+
+    // An end code that names no type takes its start's (<ept> has no ctype);
+    // text that translation tools wrote as "&#xH;" is its character.
+    static void Finish(TInlineText &pieces)
+    {
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            TInlinePiece &piece = pieces[i];
+            RestoreUnwritable(piece.Text);
+            if (piece.Kind != TInlineKind::End || !piece.Type.isEmpty())
+                continue;
+            for (qsizetype k = i - 1; k >= 0; --k) {
+                if (pieces[k].Kind == TInlineKind::Begin && pieces[k].Id == piece.Id) {
+                    piece.Type = pieces[k].Type;
+                    break;
+                }
+            }
+        }
     }
 
     TXliffUnit ReadUnit(const pugi::xml_node &node)
@@ -461,46 +739,125 @@ private:
         unit.Approved = std::strcmp(node.attribute("approved").value(), "yes") == 0;
         for (pugi::xml_node child : node.children()) {
             if (IsElement(child, "source")) {
-                unit.Source = TextOf(child, unit.Id);
+                unit.SourceContent = Content1(child, unit.Id);
             } else if (IsElement(child, "target")) {
                 unit.HasTarget = true;
-                unit.Target = TextOf(child, unit.Id);
+                unit.TargetContent = Content1(child, unit.Id);
                 unit.State = Attribute(child, "state", unit.Id);
             } else if (IsElement(child, "note")) {
-                unit.Notes.append(TextOf(child, unit.Id));
+                unit.Notes.append(FlatText(child, unit.Id));
             } else if (IsElement(child, "context-group") &&
                        std::strcmp(child.attribute("purpose").value(), "location") == 0) {
                 for (pugi::xml_node context : child.children()) {
                     if (IsElement(context, "context") &&
                         std::strcmp(context.attribute("context-type").value(), "sourcefile") == 0) {
-                        unit.Locations.append(TextOf(context, unit.Id));
+                        unit.Locations.append(FlatText(context, unit.Id));
                     }
                 }
             }
         }
+        unit.Source = InlinePlainText(unit.SourceContent);
+        unit.Target = InlinePlainText(unit.TargetContent);
+        return unit;
+    }
+
+    static void AppendContent(TInlineText &to, const TInlineText &from)
+    {
+        for (const TInlinePiece &piece : from) {
+            if (piece.Kind == TInlineKind::Text)
+                AppendTextPiece(to, piece.Text);
+            else
+                to.append(piece);
+        }
+    }
+
+    // A 2.x unit: its segments and the ignorable text between them joined.
+    // A segment without a target leaves the unit untranslated; an ignorable
+    // without one is the same in both languages.
+    TXliffUnit ReadUnit2(const pugi::xml_node &node)
+    {
+        static const QStringList kStates = {QStringLiteral("initial"), QStringLiteral("translated"),
+                                            QStringLiteral("reviewed"), QStringLiteral("final")};
+        TXliffUnit unit;
+        unit.Id = QString::fromUtf8(node.attribute("id").value());
+        unit.Line = LineOf(node.offset_debug());
+        unit.Id = Attribute(node, "id", unit.Id);
+        unit.ResName = Attribute(node, "name", unit.Id);
+        QHash<QString, QString> data;
+        for (pugi::xml_node child : node.children()) {
+            if (!IsElement(child, "originalData"))
+                continue;
+            for (pugi::xml_node item : child.children()) {
+                if (IsElement(item, "data"))
+                    data.insert(Attribute(item, "id", unit.Id), FlatText(item, unit.Id));
+            }
+        }
+        bool everySegment = true;
+        bool anyTarget = false;
+        qsizetype stateRank = kStates.size();
+        for (pugi::xml_node child : node.children()) {
+            if (IsElement(child, "notes")) {
+                for (pugi::xml_node note : child.children()) {
+                    if (IsElement(note, "note"))
+                        unit.Notes.append(FlatText(note, unit.Id));
+                }
+                continue;
+            }
+            const bool segment = IsElement(child, "segment");
+            if (!segment && !IsElement(child, "ignorable"))
+                continue;
+            pugi::xml_node source;
+            pugi::xml_node target;
+            for (pugi::xml_node part : child.children()) {
+                if (!source && IsElement(part, "source"))
+                    source = part;
+                else if (!target && IsElement(part, "target"))
+                    target = part;
+            }
+            const TInlineText sourceContent = Content2(source, unit.Id, data);
+            AppendContent(unit.SourceContent, sourceContent);
+            if (target) {
+                AppendContent(unit.TargetContent, Content2(target, unit.Id, data));
+                anyTarget = anyTarget || segment;
+            } else if (segment) {
+                everySegment = false;
+            } else {
+                AppendContent(unit.TargetContent, sourceContent);
+            }
+            if (segment) {
+                QString state = Attribute(child, "state", unit.Id);
+                if (state.isEmpty())
+                    state = kStates.first();
+                const qsizetype rank = kStates.indexOf(state);
+                if (rank < stateRank || unit.State.isEmpty()) {
+                    stateRank = rank < 0 ? 0 : rank;
+                    unit.State = state;
+                }
+            }
+        }
+        unit.HasTarget = anyTarget && everySegment;
+        if (!unit.HasTarget)
+            unit.TargetContent.clear();
+        unit.Approved = unit.State == kStates.last();
+        unit.Source = InlinePlainText(unit.SourceContent);
+        unit.Target = InlinePlainText(unit.TargetContent);
         return unit;
     }
 
     // The units of a <file>, in <body> and in <group>s nested to any depth;
-    // the walk keeps its own place in the tree, as TextOf does.
+    // the walk keeps its own place in the tree.
     void ReadUnits(const pugi::xml_node &fileNode, QList<TXliffUnit> &units)
     {
-        pugi::xml_node node = fileNode.first_child();
-        while (node) {
-            const bool container = IsElement(node, "group") || IsElement(node, "body");
-            if (IsElement(node, "trans-unit"))
-                units.append(ReadUnit(node));
-            if (container && node.first_child()) {
-                node = node.first_child();
-                continue;
-            }
-            while (!node.next_sibling()) {
-                node = node.parent();
-                if (node == fileNode)
-                    return;
-            }
-            node = node.next_sibling();
-        }
+        Walk(
+            fileNode,
+            [&](const pugi::xml_node &node) {
+                if (IsElement(node, m_version2 ? "unit" : "trans-unit")) {
+                    units.append(m_version2 ? ReadUnit2(node) : ReadUnit(node));
+                    return false;
+                }
+                return IsElement(node, "group") || (!m_version2 && IsElement(node, "body"));
+            },
+            [](const pugi::xml_node &) {});
     }
 
     qsizetype LineOf(qsizetype offset)
@@ -518,6 +875,7 @@ private:
     QStringList m_problems;
     qsizetype m_unlisted = 0; // problems found after the listed ones
     std::vector<qsizetype> m_lineStarts;
+    bool m_version2 = false; // the file is XLIFF 2.x
 };
 
 class TStreamWriter : public pugi::xml_writer {
@@ -531,6 +889,294 @@ public:
 private:
     TBRKStream &m_stream;
 };
+
+} // namespace
+
+namespace {
+
+void SetAttribute(pugi::xml_node &node, const char *name, const QString &value)
+{
+    node.append_attribute(name) = WritableText(value).c_str();
+}
+
+void AppendText12(pugi::xml_node &parent, const QString &text)
+{
+    if (!text.isEmpty())
+        parent.append_child(pugi::node_pcdata).set_value(WritableText(text).c_str());
+}
+
+// Text of 2.x: a character XML cannot carry is a <cp/>.
+void AppendText20(pugi::xml_node &parent, const QString &text)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !IsUnwritable(text, i))
+            continue;
+        if (i > start)
+            parent.append_child(pugi::node_pcdata)
+                .set_value(text.mid(start, i - start).toStdString().c_str());
+        if (i < text.size())
+            parent.append_child("cp").append_attribute("hex") =
+                QStringLiteral("%1")
+                    .arg(uint(text[i].unicode()), 4, 16, QLatin1Char('0'))
+                    .toUpper()
+                    .toStdString()
+                    .c_str();
+        start = i + 1;
+    }
+}
+
+void WriteContent12(pugi::xml_node parent, const TInlineText &content)
+{
+    for (const TInlinePiece &piece : content) {
+        if (piece.Kind == TInlineKind::Text) {
+            AppendText12(parent, piece.Text);
+            continue;
+        }
+        const bool begin = piece.Kind == TInlineKind::Begin;
+        const char *name = nullptr;
+        if (piece.Kind == TInlineKind::Placeholder)
+            name = piece.Known ? "ph" : "x";
+        else if (!piece.Paired)
+            name = "it";
+        else if (!piece.Known)
+            name = begin ? "bx" : "ex";
+        else
+            name = begin ? "bpt" : "ept";
+        pugi::xml_node code = parent.append_child(name);
+        if (!piece.Id.isEmpty())
+            SetAttribute(code, "id", piece.Id);
+        if (!piece.Paired)
+            code.append_attribute("pos") = begin ? "open" : "close";
+        // <ept> and <ex/> have the type of their start.
+        if (!piece.Type.isEmpty() && (piece.Kind != TInlineKind::End || !piece.Paired))
+            SetAttribute(code, "ctype", piece.Type);
+        if (piece.Known) {
+            if (!piece.Display.isEmpty())
+                SetAttribute(code, "equiv-text", piece.Display);
+            AppendText12(code, piece.Text);
+        }
+    }
+}
+
+// The originals of a 2.x unit's codes, each once, named d1, d2...
+class TOriginalData {
+public:
+    QString Ref(const QString &original)
+    {
+        qsizetype index = m_originals.indexOf(original);
+        if (index < 0) {
+            index = m_originals.size();
+            m_originals.append(original);
+        }
+        return QStringLiteral("d%1").arg(index + 1);
+    }
+
+    // <originalData> before the unit's first segment, when any code has one.
+    void Write(pugi::xml_node unit, const pugi::xml_node &segment) const
+    {
+        if (m_originals.isEmpty())
+            return;
+        pugi::xml_node originalData = unit.insert_child_before("originalData", segment);
+        for (qsizetype i = 0; i < m_originals.size(); ++i) {
+            pugi::xml_node data = originalData.append_child("data");
+            data.append_attribute("id") = QStringLiteral("d%1").arg(i + 1).toStdString().c_str();
+            AppendText20(data, m_originals[i]);
+        }
+    }
+
+private:
+    QStringList m_originals;
+};
+
+void SetType20(pugi::xml_node &code, const QString &type)
+{
+    static const QHash<QString, const char *> kSubTypes = {{QStringLiteral("bold"), "xlf:b"},
+                                                           {QStringLiteral("italic"), "xlf:i"},
+                                                           {QStringLiteral("underlined"), "xlf:u"},
+                                                           {QStringLiteral("lb"), "xlf:lb"}};
+    if (const char *subType = kSubTypes.value(type)) {
+        code.append_attribute("type") = "fmt";
+        code.append_attribute("subType") = subType;
+    } else if (type == u"link") {
+        code.append_attribute("type") = "link";
+    }
+}
+
+// Which codes of the text are a pair that nests (a <pc> in 2.x): a Begin and
+// its End with nothing left open between them.
+std::vector<bool> NestingPairs(const TInlineText &content)
+{
+    std::vector<bool> nests(size_t(content.size()), false);
+    std::vector<qsizetype> open;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const TInlinePiece &piece = content[i];
+        if (!piece.Paired)
+            continue;
+        if (piece.Kind == TInlineKind::Begin) {
+            open.push_back(i);
+        } else if (piece.Kind == TInlineKind::End) {
+            auto start = std::find_if(open.rbegin(), open.rend(),
+                                      [&](qsizetype k) { return content[k].Id == piece.Id; });
+            if (start == open.rend())
+                continue;
+            const bool top = start == open.rbegin();
+            nests[size_t(*start)] = nests[size_t(i)] = top;
+            open.erase(std::next(start).base());
+        }
+    }
+    return nests;
+}
+
+void WriteContent20(pugi::xml_node parent, const TInlineText &content, TOriginalData &data)
+{
+    const std::vector<bool> nests = NestingPairs(content);
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const TInlinePiece &piece = content[i];
+        if (piece.Kind == TInlineKind::Text) {
+            AppendText20(parent, piece.Text);
+            continue;
+        }
+        const bool begin = piece.Kind == TInlineKind::Begin;
+        if (nests[size_t(i)] && !begin) {
+            if (piece.Known)
+                parent.append_attribute("dataRefEnd") = data.Ref(piece.Text).toStdString().c_str();
+            if (!piece.Display.isEmpty())
+                SetAttribute(parent, "dispEnd", piece.Display);
+            parent = parent.parent();
+            continue;
+        }
+        const char *name = piece.Kind == TInlineKind::Placeholder ? "ph"
+                           : nests[size_t(i)]                     ? "pc"
+                           : begin                                ? "sc"
+                                                                  : "ec";
+        pugi::xml_node code = parent.append_child(name);
+        const bool endOfPair = !begin && piece.Paired && piece.Kind == TInlineKind::End;
+        SetAttribute(code, endOfPair ? "startRef" : "id", piece.Id);
+        if (!piece.Paired)
+            code.append_attribute("isolated") = "yes";
+        SetType20(code, piece.Type);
+        const bool pc = nests[size_t(i)];
+        if (piece.Known)
+            code.append_attribute(pc ? "dataRefStart" : "dataRef") =
+                data.Ref(piece.Text).toStdString().c_str();
+        if (!piece.Display.isEmpty())
+            SetAttribute(code, pc ? "dispStart" : "disp", piece.Display);
+        if (pc)
+            parent = code;
+    }
+}
+
+const TInlineText &ContentOf(const TInlineText &content, const QString &text, TInlineText &scratch)
+{
+    if (!content.isEmpty())
+        return content;
+    scratch = InlineTextOf(text);
+    return scratch;
+}
+
+// Puts every element of the file's structure on a line of its own, indented
+// by its depth. Only the structure: the white space of a source, target, note
+// or data is part of its text (the parser's own indentation would add to it).
+void Indent(pugi::xml_node node, int depth)
+{
+    static const char *const kStructure[] = {"xliff", "file",    "body",         "trans-unit", "unit",
+                                             "notes", "segment", "originalData", "group"};
+    const auto structural = [](const pugi::xml_node &element) {
+        return std::any_of(std::begin(kStructure), std::end(kStructure),
+                           [&](const char *name) { return std::strcmp(element.name(), name) == 0; });
+    };
+    if (!structural(node) || !node.first_child())
+        return;
+    const std::string inner = "\n" + std::string(size_t(depth + 1) * 2, ' ');
+    for (pugi::xml_node child = node.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        node.insert_child_before(pugi::node_pcdata, child).set_value(inner.c_str());
+        Indent(child, depth + 1);
+        child = next;
+    }
+    node.append_child(pugi::node_pcdata).set_value(("\n" + std::string(size_t(depth) * 2, ' ')).c_str());
+}
+
+void Write12(const TXliffFile &file, pugi::xml_document &doc)
+{
+    pugi::xml_node xliff = doc.append_child("xliff");
+    xliff.append_attribute("version") = "1.2";
+    xliff.append_attribute("xmlns") = "urn:oasis:names:tc:xliff:document:1.2";
+    pugi::xml_node fileNode = xliff.append_child("file");
+    SetAttribute(fileNode, "original", file.Original);
+    SetAttribute(fileNode, "source-language", file.SourceLanguage);
+    if (!file.TargetLanguage.isEmpty())
+        SetAttribute(fileNode, "target-language", file.TargetLanguage);
+    fileNode.append_attribute("datatype") = "plaintext";
+    pugi::xml_node body = fileNode.append_child("body");
+    TInlineText scratch;
+    for (const TXliffUnit &unit : file.Units) {
+        pugi::xml_node node = body.append_child("trans-unit");
+        SetAttribute(node, "id", unit.Id);
+        if (!unit.ResName.isEmpty())
+            SetAttribute(node, "resname", unit.ResName);
+        if (unit.Approved)
+            node.append_attribute("approved") = "yes";
+        node.append_attribute("xml:space") = "preserve";
+        WriteContent12(node.append_child("source"), ContentOf(unit.SourceContent, unit.Source, scratch));
+        if (unit.HasTarget) {
+            pugi::xml_node target = node.append_child("target");
+            if (!unit.State.isEmpty())
+                SetAttribute(target, "state", unit.State);
+            WriteContent12(target, ContentOf(unit.TargetContent, unit.Target, scratch));
+        }
+        for (const QString &note : unit.Notes) {
+            pugi::xml_node noteNode = node.append_child("note");
+            noteNode.append_attribute("from") = "developer";
+            AppendText12(noteNode, note);
+        }
+    }
+}
+
+void Write20(const TXliffFile &file, pugi::xml_document &doc)
+{
+    pugi::xml_node xliff = doc.append_child("xliff");
+    xliff.append_attribute("xmlns") = "urn:oasis:names:tc:xliff:document:2.0";
+    xliff.append_attribute("version") = "2.0";
+    SetAttribute(xliff, "srcLang", file.SourceLanguage);
+    if (!file.TargetLanguage.isEmpty())
+        SetAttribute(xliff, "trgLang", file.TargetLanguage);
+    pugi::xml_node fileNode = xliff.append_child("file");
+    fileNode.append_attribute("id") = "f1";
+    if (!file.Original.isEmpty())
+        SetAttribute(fileNode, "original", file.Original);
+    TInlineText scratch;
+    qsizetype number = 0;
+    for (const TXliffUnit &unit : file.Units) {
+        pugi::xml_node node = fileNode.append_child("unit");
+        node.append_attribute("id") = QStringLiteral("u%1").arg(++number).toStdString().c_str();
+        const QString name = unit.ResName.isEmpty() ? unit.Id : unit.ResName;
+        if (!name.isEmpty())
+            SetAttribute(node, "name", name);
+        if (!unit.Notes.isEmpty()) {
+            pugi::xml_node notes = node.append_child("notes");
+            for (const QString &note : unit.Notes) {
+                pugi::xml_node noteNode = notes.append_child("note");
+                noteNode.append_attribute("category") = "developer";
+                AppendText12(noteNode, note);
+            }
+        }
+        pugi::xml_node segment = node.append_child("segment");
+        if (!unit.State.isEmpty())
+            SetAttribute(segment, "state", unit.State);
+        TOriginalData data;
+        pugi::xml_node source = segment.append_child("source");
+        source.append_attribute("xml:space") = "preserve";
+        WriteContent20(source, ContentOf(unit.SourceContent, unit.Source, scratch), data);
+        if (unit.HasTarget) {
+            pugi::xml_node target = segment.append_child("target");
+            target.append_attribute("xml:space") = "preserve";
+            WriteContent20(target, ContentOf(unit.TargetContent, unit.Target, scratch), data);
+        }
+        data.Write(node, segment);
+    }
+}
 
 } // namespace
 
@@ -550,48 +1196,16 @@ void TXliffFormat::Write(const TXliffFile &file, const QString &fileName)
 void TXliffFormat::Write(const TXliffFile &file, TBRKStream &stream)
 {
     pugi::xml_document doc;
-    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node xliff = doc.append_child("xliff");
-    xliff.append_attribute("version") = "1.2";
-    xliff.append_attribute("xmlns") = "urn:oasis:names:tc:xliff:document:1.2";
-    pugi::xml_node fileNode = xliff.append_child("file");
-    fileNode.append_attribute("original") = WritableText(file.Original).c_str();
-    fileNode.append_attribute("source-language") = WritableText(file.SourceLanguage).c_str();
-    if (!file.TargetLanguage.isEmpty()) {
-        fileNode.append_attribute("target-language") = WritableText(file.TargetLanguage).c_str();
-    }
-    fileNode.append_attribute("datatype") = "plaintext";
-    pugi::xml_node body = fileNode.append_child("body");
-    for (const TXliffUnit &unit : file.Units) {
-        pugi::xml_node node = body.append_child("trans-unit");
-        node.append_attribute("id") = WritableText(unit.Id).c_str();
-        if (!unit.ResName.isEmpty()) {
-            node.append_attribute("resname") = WritableText(unit.ResName).c_str();
-        }
-        if (unit.Approved) {
-            node.append_attribute("approved") = "yes";
-        }
-        node.append_attribute("xml:space") = "preserve";
-        node.append_child("source").text() = WritableText(unit.Source).c_str();
-        if (unit.HasTarget) {
-            pugi::xml_node target = node.append_child("target");
-            if (!unit.State.isEmpty()) {
-                target.append_attribute("state") = WritableText(unit.State).c_str();
-            }
-            target.text() = WritableText(unit.Target).c_str();
-        }
-        for (const QString &note : unit.Notes) {
-            pugi::xml_node noteNode = node.append_child("note");
-            noteNode.append_attribute("from") = "developer";
-            noteNode.text() = WritableText(note).c_str();
-        }
-    }
+    if (file.Version == TXliffVersion::Xliff20)
+        Write20(file, doc);
+    else
+        Write12(file, doc);
+    Indent(doc.document_element(), 0);
+    stream.WriteAll("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     TStreamWriter writer(stream);
-    doc.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    stream.WriteAll("\n");
 }
-
 TXliffFile TXliffFormat::Read(const QString &fileName)
 {
     QByteArray bytes;

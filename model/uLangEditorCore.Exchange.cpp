@@ -77,34 +77,14 @@ QString XliffName(const TLangEditorTableRow &row)
     return row.Section + u'\\' + row.Key;
 }
 
-// A value's "\n" is a line break for the translation tool.
-QString ToXliffText(const QString &value)
+QString XliffState(int state, TXliffVersion version)
 {
-    QString text = value;
-    return text.replace(QLatin1String("\\n"), QLatin1String("\n"));
-}
-
-// And back: every line break the document would split a line at.
-QString FromXliffText(const QString &text)
-{
-    QString value;
-    value.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n' || c == QChar(0x2028)) {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-                ++i;
-            }
-            value += QLatin1String("\\n");
-        } else {
-            value += c;
-        }
+    if (version == TXliffVersion::Xliff20) {
+        // 2.0 has no state for a translation to review: it is a draft.
+        return state == vsValid           ? QStringLiteral("final")
+               : state == vsNotTranslated ? QStringLiteral("initial")
+                                          : QStringLiteral("translated");
     }
-    return value;
-}
-
-QString XliffState(int state)
-{
     switch (state) {
     case vsValid:
         return QStringLiteral("translated");
@@ -127,6 +107,7 @@ qsizetype ExportXliffRows(const TForEachRow &forEachRow, TXliffSelection selecti
                           const TXliffExportInfo &info, const QString &fileName)
 {
     TXliffFile file;
+    file.Version = info.Version;
     file.Original = info.Original;
     file.SourceLanguage = info.SourceLanguage;
     file.TargetLanguage = info.TargetLanguage;
@@ -135,10 +116,13 @@ qsizetype ExportXliffRows(const TForEachRow &forEachRow, TXliffSelection selecti
             return;
         TXliffUnit unit;
         unit.Id = unit.ResName = XliffName(row);
-        unit.Source = ToXliffText(row.DefaultValue);
+        unit.SourceContent = InlineCodesOf(row.DefaultValue, info.Syntax);
+        unit.Source = InlinePlainText(unit.SourceContent);
         unit.HasTarget = !row.TranslatedValue.isEmpty();
-        unit.Target = ToXliffText(row.TranslatedValue);
-        unit.State = XliffState(row.State);
+        unit.TargetContent = InlineCodesOf(row.TranslatedValue, info.Syntax);
+        MatchInlineIds(unit.SourceContent, unit.TargetContent);
+        unit.Target = InlinePlainText(unit.TargetContent);
+        unit.State = XliffState(row.State, info.Version);
         // Tools take a translation that is not approved for a draft.
         unit.Approved = unit.HasTarget && row.State == vsValid;
         if (!row.Note.isEmpty())
@@ -229,8 +213,10 @@ bool IsUntranslated(const TXliffUnit &unit)
 {
     if (!unit.HasTarget || unit.Target.isEmpty())
         return true;
-    // Tools prefill the target with the source until it is translated.
-    return (unit.State == u"new" || unit.State == u"needs-translation") && unit.Target == unit.Source;
+    // Tools prefill the target with the source until it is translated; in
+    // any other state a target equal to its source is a translation.
+    return (unit.State == u"new" || unit.State == u"needs-translation" || unit.State == u"initial") &&
+           unit.Target == unit.Source;
 }
 
 } // namespace
@@ -367,9 +353,11 @@ QString SaveNameForFilter(const QString &fileName, const QString &filter, qsizet
     const QString ext = FilterEntryExt(filter, filterIndex);
     if (fileName.isEmpty() || ext.isEmpty())
         return fileName;
+    // A name whose extension the filter lists keeps it: the type list of the
+    // dialog narrows what is shown, the name says what is written.
     const QString typedExt = PathGetFileExt(fileName);
     if (!typedExt.isEmpty() && FileExtInFilter(filter, typedExt))
-        return PathChangeFileExt(fileName, ext);
+        return fileName;
     return fileName + ext;
 }
 
@@ -381,6 +369,7 @@ TXliffExportInfo XliffExportInfo(const QString &fileName, TBRKIniFile &localizat
     if (info.SourceLanguage.isEmpty())
         info.SourceLanguage = QStringLiteral("und");
     info.TargetLanguage = LanguageTagOf(localization);
+    info.Syntax = ValueSyntaxOf(templateDoc);
     return info;
 }
 
@@ -423,6 +412,8 @@ TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateD
     };
     QHash<QString, TTaken> taken;
     QStringList conflicts;
+    QStringList unknownCodes;
+    const TValueSyntax syntax = ValueSyntaxOf(templateDoc);
     for (const TXliffUnit &unit : file.Units) {
         if (IsUntranslated(unit)) {
             ++result.Untranslated;
@@ -438,7 +429,17 @@ TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateD
             ++result.NotInTemplate;
             continue;
         }
-        const QString value = FromXliffText(unit.Target);
+        QStringList unknown;
+        const QString value = ValueOfInlineCodes(unit.TargetContent, syntax, unknown);
+        for (const QString &code : unknown)
+            unknownCodes.append(QCoreApplication::translate("TLangEditorExchange",
+                                                            "%1:%2: unit \"%3\": %4 stands for a code this "
+                                                            "file does not hold")
+                                    .arg(fileName)
+                                    .arg(unit.Line)
+                                    .arg(unit.Id, code));
+        if (!unknown.isEmpty())
+            continue;
         // Names hold no line break: the pair is unique this way.
         const QString entry = section + u'\n' + key;
         if (const auto first = taken.constFind(entry); first != taken.cend()) {
@@ -457,6 +458,16 @@ TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateD
         taken.insert(entry, {unit.Line, value});
         imported.WriteString(section, key, value);
         ++result.Imported;
+    }
+    if (!unknownCodes.isEmpty()) {
+        QStringList lines = unknownCodes.mid(0, 20);
+        if (unknownCodes.size() > lines.size())
+            lines.append(QCoreApplication::translate("TLangEditorExchange", "... and %1 more")
+                             .arg(unknownCodes.size() - lines.size()));
+        lines.append(QCoreApplication::translate("TLangEditorExchange",
+                                                 "Markup or placeholders whose original is not known: "
+                                                 "nothing is imported, as they would be lost."));
+        throw EBRKError(lines.join(u'\n'));
     }
     if (!conflicts.isEmpty()) {
         conflicts.append(QCoreApplication::translate(

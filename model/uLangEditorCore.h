@@ -454,6 +454,10 @@ public:
     // The progress over the kept entries (uLangEditorProgress.h), current
     // after every SetTranslatedValue and DeleteRow; nothing without them.
     TLangEditorProgress Progress() const;
+    // The kept entries whose state is not vsValid (the rows a fill without
+    // search or filter would show invalid), current like Progress; -1
+    // without kept entries.
+    qsizetype InvalidEntries() const;
 
     // Every row of the last Populate, with what Filter needs to match them.
     struct TEntries;
@@ -489,6 +493,9 @@ private:
 // normally.
 // ===========================================================================
 // -- declarations of the exchange with translators begin here --
+
+#include "uLangEditorCore.InlineCodes.h"
+#include "uLangEditorXliff.h"
 
 #include <span>
 
@@ -541,33 +548,39 @@ QString RefusedEntriesText(const QStringList &refused);
 // "Plain Text (*.txt;)|*.txt;|Comma Separated File (*.csv;)|*.csv;".
 QString TextFormatsFilter();
 // The format the selected filter entry (0-based) stands for: entry 0 plain
-// text, any other CSV. The chosen file's extension plays no part.
+// text, any other CSV. The chosen name's extension comes first
+// (uLangEditorCore.ExchangeFiles.h); this is for a name that says nothing.
 const TLocalizationFormat *TextFormatForFilterIndex(qsizetype filterIndex);
-// The file name a save dialog returns for a typed name: when the name has an
-// extension that occurs in the filter (as "*<ext>;", ignoring case) it is
-// replaced by the first extension of the selected entry (0-based), otherwise
-// that extension is appended: "errors" -> "errors.txt", "errors.txt" with the
-// CSV entry -> "errors.csv", "notes.doc" -> "notes.doc.txt". An empty name, or
+// The file name a save dialog returns for a typed name: a name with an
+// extension that occurs in the filter (as "*<ext>;", ignoring case) stays as
+// it is, whichever entry is selected; otherwise the first extension of the
+// selected entry (0-based) is appended: "errors" -> "errors.txt",
+// "errors.txt" with the CSV entry -> "errors.txt", "notes.doc" ->
+// "notes.doc.txt". An empty name, or
 // an entry that does not exist or names no extension ("*.*"), gives the name
 // unchanged.
 QString SaveNameForFilter(const QString &fileName, const QString &filter, qsizetype filterIndex);
 
-// The exchange with computer-aided translation tools through XLIFF 1.2
+// The exchange with computer-aided translation tools through XLIFF 1.2 or 2.0
 // (formats/uLangEditorXliff.h). A unit per entry: id and resname
 // "Section\Key", source the template's text, target the localization's (none
 // when it is empty), the target's state from the row's validation state
 // (valid "translated", not translated "needs-translation", any other error
 // "needs-review-translation"; a valid translation is also approved), the
-// row's note (an Android developer's comment) as a note. A "\n" of a value
-// is a line break in the file.
+// row's note (an Android developer's comment) as a note.
 enum class TXliffSelection {
     EntriesToTranslate, // the rows the error export writes (states 1 and 2)
     AllEntries,         // every row whose template value is not empty
 };
+// The markup and placeholders of the values become inline codes
+// (uLangEditorCore.InlineCodes.h) by the template's syntax. XLIFF 2.0 has the
+// states: valid "final", not translated "initial", any other "translated".
 struct TXliffExportInfo {
     QString Original;       // the localization's file name, without its folder
     QString SourceLanguage; // BCP 47 tag of the template's LangId ("en-US"; "und" when unknown)
     QString TargetLanguage; // of the localization's LangId; empty when unknown
+    TValueSyntax Syntax = TValueSyntax::Desktop;    // Android for an Android template
+    TXliffVersion Version = TXliffVersion::Xliff12; // what the export writes
 };
 // The name of the localization's file (documents do not keep it) and the
 // languages of the two documents' "File" sections.
@@ -588,7 +601,7 @@ struct TXliffImportResult {
     qsizetype Untranslated = 0;  // units without a translation
     qsizetype Repeated = 0; // units that translate an entry an earlier unit translated, with the same text
 };
-// Merges the translations of an XLIFF 1.x file into the localization, as the
+// Merges the translations of an XLIFF file (1.0 to 1.2, 2.0, 2.1) into the localization, as the
 // text imports merge (overwriting), but only for entries of the template
 // (section "File" excepted), spelled as the template spells them. Of an
 // Android template: not its hidden section nor an entry marked
@@ -598,14 +611,20 @@ struct TXliffImportResult {
 // converters from gettext files keep of "#:" lines), whichever first names an
 // entry of the template; "a\b\c" is tried as section "a", key "b\c" and as
 // section "a\b", key "c". A unit without a target, with an empty one, or whose
-// target is a copy of its source in state "new" or "needs-translation" (what
-// tools prefill) is untranslated and changes nothing: it must not wipe a
-// translation. Line breaks (CR LF, CR, LF, U+2028) become "\n". Of units that
+// target is a copy of its source in state "new", "needs-translation" or
+// (2.x) "initial" (what tools prefill) is untranslated and changes nothing: it
+// must not wipe a translation; a copy in any other state ("OK", a brand name)
+// is a translation. The target's inline codes become the markup and
+// placeholders they stand for, by the template's syntax
+// (ValueOfInlineCodes); a code whose original the file does not hold raises
+// EBRKError naming its unit and line. Line breaks (CR LF, CR, LF, U+2028)
+// become "\n". Of units that
 // name one entry the first counts and a later one with the same text is
 // Repeated; one with another text raises EBRKError naming both lines (one
 // translation would be lost). Errors of the reader (a file that cannot be
 // opened, XML that is not well-formed, no XLIFF, text it cannot read
-// faithfully) and those conflicts propagate before anything is merged.
+// faithfully, another version, no unit) and those conflicts propagate before
+// anything is merged.
 TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateDoc, const QString &fileName);
 
 // The filters of the window's export and import dialogs: the text formats

@@ -80,9 +80,18 @@ TEST(XliffExport, EntriesToTranslateOrAllWithSourceTargetAndState)
     // Not translated: no target at all.
     EXPECT_FALSE(allFile.Units[1].HasTarget);
     EXPECT_EQ(allFile.Units[2].State, u"needs-review-translation");
-    // "\n" of a value is a line break for the tool.
-    EXPECT_EQ(allFile.Units[3].Source, u"%d files\nin %s");
-    EXPECT_EQ(allFile.Units[3].Target, u"%s Dateien\nin %d");
+    // Macros and "\n" are codes a tool protects, the same codes in source and target.
+    EXPECT_EQ(allFile.Units[3].Source, u"%d files\\nin %s");
+    EXPECT_EQ(allFile.Units[3].Target, u"%s Dateien\\nin %d");
+    const TInlineText &source = allFile.Units[3].SourceContent;
+    const TInlineText &target = allFile.Units[3].TargetContent;
+    ASSERT_EQ(source.size(), 5);
+    ASSERT_EQ(target.size(), 5);
+    EXPECT_EQ(source[1].Text, u" files");
+    EXPECT_EQ(source[2].Type, u"lb");
+    EXPECT_EQ(target[0].Text, u"%s");
+    EXPECT_EQ(target[0].Id, source[4].Id);
+    EXPECT_EQ(target[4].Id, source[0].Id);
 }
 
 TEST(XliffExport, NothingToExportLeavesFilesAlone)
@@ -95,7 +104,7 @@ TEST(XliffExport, NothingToExportLeavesFilesAlone)
     EXPECT_EQ(TestSupport::ReadBytes(existing), "old");
 }
 
-TEST(XliffExport, LanguagesFromLangIdAndTextXmlCannotCarryIsLeftOut)
+TEST(XliffExport, LanguagesFromLangIdAndCharactersXmlCannotHoldAsCodes)
 {
     TBRKIniFile localization;
     localization.WriteInteger(u"File", u"LangId", 1049);
@@ -114,7 +123,11 @@ TEST(XliffExport, LanguagesFromLangIdAndTextXmlCannotCarryIsLeftOut)
     const std::vector<TLangEditorTableRow> rows = {
         Row(u"Common", u"Bell", u"Ring\u0007 \U0001F514", u"", vsNotTranslated)};
     ExportXliff(rows, TXliffSelection::AllEntries, info, file);
-    EXPECT_EQ(TXliffFormat::Read(file).Units.value(0).Source, u"Ring \U0001F514");
+    const TXliffUnit bell = TXliffFormat::Read(file).Units.value(0);
+    EXPECT_EQ(bell.Source, u"Ring\u0007 \U0001F514");
+    ASSERT_EQ(bell.SourceContent.size(), 3);
+    EXPECT_EQ(bell.SourceContent[1].Type, u"x-char");
+    EXPECT_EQ(bell.SourceContent[1].Display, u"U+0007");
 }
 
 class XliffImport : public ::testing::Test {
@@ -195,15 +208,16 @@ TEST_F(XliffImport, LineBreaksBecomeBackslashN)
     }
 }
 
-TEST_F(XliffImport, Version11WithPrefixGroupsAndInlineMarkup)
+TEST_F(XliffImport, Version11WithPrefixGroupsAndMarkers)
 {
     const QString file = Dir.File(QStringLiteral("v11.xlf"));
-    TestSupport::WriteBytes(file, "<?xml version='1.0' encoding='UTF-8'?>\n"
-                                  "<x:xliff version='1.1' xmlns:x='urn:oasis:names:tc:xliff:document:1.1'>"
-                                  "<x:file original='a' source-language='en'><x:body><x:group>"
-                                  "<x:trans-unit id='Common\\OK'><x:source>OK</x:source>"
-                                  "<x:target>O<x:g id='1'>k</x:g>ay <x:mrk mtype='x'>!</x:mrk></x:target>"
-                                  "</x:trans-unit></x:group></x:body></x:file></x:xliff>");
+    TestSupport::WriteBytes(file,
+                            "<?xml version='1.0' encoding='UTF-8'?>\n"
+                            "<x:xliff version='1.1' xmlns:x='urn:oasis:names:tc:xliff:document:1.1'>"
+                            "<x:file original='a' source-language='en'><x:body><x:group>"
+                            "<x:trans-unit id='Common\\OK'><x:source>OK</x:source>"
+                            "<x:target>O<x:mrk mtype='x-a'>k</x:mrk>ay <x:mrk mtype='x'>!</x:mrk></x:target>"
+                            "</x:trans-unit></x:group></x:body></x:file></x:xliff>");
     EXPECT_EQ(ImportXliff(Localization, Template, file).Imported, 1);
     EXPECT_EQ(Value(u"Common", u"OK"), u"Okay !");
 }
@@ -300,7 +314,6 @@ TEST(XliffAndroid, NotesPluralCategoriesAndEntriesKeptInOneLanguage)
     ExportXliff(table, TXliffSelection::AllEntries,
                 XliffExportInfo(localizationFile, localization, templateDoc), exported);
     QStringList units;
-    std::cerr << TestSupport::ReadBytes(exported).toStdString();
     for (const TXliffUnit &unit : TXliffFormat::Read(exported).Units)
         units.append(unit.ResName + u'|' + unit.Source + u'|' + unit.Notes.join(u'/'));
     // Russian counts never reach "other" (only fractions do): no unit for it.
@@ -370,12 +383,13 @@ TEST(XliffPeer, TranslateToolkitReadsTheExport)
         "    print(repr((unit.getid().split('\\x04')[-1], unit.xmlelement.get('resname'), unit.source,"
         " unit.target or '', unit.istranslated(), unit.getnotes('developer'))))\n");
     const QString out = RunPython({QStringLiteral("-c"), script, file});
-    EXPECT_EQ(out.split(u'\n', Qt::SkipEmptyParts),
-              (QStringList{
-                  "('Common\\\\OK', 'Common\\\\OK', 'OK', 'Okay', True, 'The button that confirms')",
-                  "('Common\\\\Cancel', 'Common\\\\Cancel', 'Cancel', '', False, '')",
-                  "('Main\\\\Choice', 'Main\\\\Choice', 'Yes|No', 'Ja', False, '')",
-                  "('Main\\\\Count', 'Main\\\\Count', '%d files\\nin %s', '%s Dateien\\nin %d', False, '')"}))
+    EXPECT_EQ(
+        out.split(u'\n', Qt::SkipEmptyParts),
+        (QStringList{
+            "('Common\\\\OK', 'Common\\\\OK', 'OK', 'Okay', True, 'The button that confirms')",
+            "('Common\\\\Cancel', 'Common\\\\Cancel', 'Cancel', '', False, '')",
+            "('Main\\\\Choice', 'Main\\\\Choice', 'Yes|No', 'Ja', False, '')",
+            "('Main\\\\Count', 'Main\\\\Count', '%d files\\\\nin %s', '%s Dateien\\\\nin %d', False, '')"}))
         << out.toStdString();
 }
 
