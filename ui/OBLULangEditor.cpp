@@ -85,19 +85,18 @@ constexpr const char *kQtOptions[] = {"platform",
                                       "widgetcount",
                                       "qmljsdebugger"};
 
-// Refuses an unknown option written with two dashes before Qt starts: Qt
-// would first connect to the display, and without one it aborts the program
-// instead of letting it say what was wrong. Options with one dash may be Qt's
-// own under any name a platform plugin takes; StartFile judges those.
-bool KnownLongOptions(int argc, char **argv)
+// Refuses an unknown option before Qt starts: Qt would first connect to the
+// display, and without one it aborts the program instead of letting it say
+// what was wrong. Qt takes its own options with one dash or two.
+bool KnownOptions(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
         if (std::strcmp(arg, "--") == 0)
             break;
-        if (std::strncmp(arg, "--", 2) != 0)
+        if (arg[0] != '-' || arg[1] == '\0')
             continue;
-        const char *name = arg + 2;
+        const char *name = arg + (arg[1] == '-' ? 2 : 1);
         const size_t length = std::strcspn(name, "=");
         const bool qt = std::any_of(std::begin(kQtOptions), std::end(kQtOptions), [&](const char *option) {
             return std::strlen(option) == length && std::strncmp(option, name, length) == 0;
@@ -143,7 +142,7 @@ int main(int argc, char **argv)
 {
     if (const int answered = AnswerOnTerminal(argc, argv); answered >= 0)
         return answered;
-    if (!KnownLongOptions(argc, argv))
+    if (!KnownOptions(argc, argv))
         return 2;
 
     TOBLULangEditorConverter::Table();

@@ -282,12 +282,16 @@ TEST(OpeningFiles, HelpAndVersionAnswerOnTheTerminalWithoutADisplay)
     // aborting for want of a display; Qt's own options still pass to Qt.
     QProcess editor;
     editor.setProcessEnvironment(environment);
-    editor.start(QStringLiteral(OBLU_LANG_EDITOR), {QStringLiteral("--bogus"), QStringLiteral("file.lng")});
-    ASSERT_TRUE(editor.waitForFinished(30000));
-    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(editor.exitCode(), 2);
-    EXPECT_TRUE(
-        editor.readAllStandardError().startsWith("oblu-lang-editor: unknown option '--bogus'\nUsage:"));
+    for (const char *unknown : {"--bogus", "-x"}) {
+        editor.start(QStringLiteral(OBLU_LANG_EDITOR),
+                     {QString::fromLatin1(unknown), QStringLiteral("file.lng")});
+        ASSERT_TRUE(editor.waitForFinished(30000));
+        EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << unknown;
+        EXPECT_EQ(editor.exitCode(), 2) << unknown;
+        EXPECT_TRUE(editor.readAllStandardError().startsWith(
+            QByteArray("oblu-lang-editor: unknown option '") + unknown + "'\nUsage:"))
+            << unknown;
+    }
     editor.start(QStringLiteral(OBLU_LANG_EDITOR),
                  {QStringLiteral("--platform=offscreen"), QStringLiteral("--nonsense")});
     ASSERT_TRUE(editor.waitForFinished(30000));
