@@ -351,8 +351,13 @@ TEST(IniFileKeys, LookupsMatchTheFirstLineAfterEveryKindOfChange)
     auto reference = [section](QStringView key) { return FirstLineOf(*section, key); };
     QRandomGenerator random(4711);
     auto randomKey = [&random] {
-        static const char16_t *names[] = {u"Alpha", u"alpha", u"BETA", u"beta", u"Gamma", u"", u"x", u"X"};
-        return QString::fromUtf16(names[random.bounded(8)]) + QString::number(random.bounded(20));
+        // The letters at both ends of the alphabet, and the signs next to them
+        // in ASCII that case folding must not equate ("{" and "[", "@" and "`").
+        static const char16_t *names[] = {u"Alpha", u"alpha", u"BETA", u"beta", u"Gamma", u"",   u"x",
+                                          u"X",     u"zeta",  u"ZETA", u"a{",   u"a[",    u"b@", u"b`",
+                                          u"c^",    u"c~",    u"d]",   u"d}",   u"e\\",   u"e|"};
+        return QString::fromUtf16(names[random.bounded(int(std::size(names)))]) +
+               QString::number(random.bounded(20));
     };
     const std::function<void()> changes[] = {
         [&] { doc.WriteString(u"S", randomKey(), u"v"_qs); },
@@ -391,9 +396,10 @@ TEST(IniFileKeys, LookupsMatchTheFirstLineWhileTheSectionGrows)
     auto reference = [section](QStringView key) { return FirstLineOf(*section, key); };
     QRandomGenerator random(2024);
     auto randomKey = [&random] {
-        static const char16_t *stems[] = {u"key",        u"KEY",         u"\u00c4rger",
-                                          u"\u00e4rger", u"\u212aelvin", u"kelvin"};
-        return QString::fromUtf16(stems[random.bounded(6)]) + QString::number(random.bounded(1500));
+        static const char16_t *stems[] = {u"key",         u"KEY",  u"\u00c4rger", u"\u00e4rger", u"kelvin",
+                                          u"\u212aelvin", u"zap{", u"ZAP[",       u"Zap{",       u"zAP["};
+        return QString::fromUtf16(stems[random.bounded(int(std::size(stems)))]) +
+               QString::number(random.bounded(1500));
     };
     for (int round = 0; round < 3000; ++round) {
         const QString key = randomKey();
@@ -426,9 +432,10 @@ TEST(IniFileSections, LookupsMatchTheFirstSectionAfterEveryKindOfChange)
     };
     QRandomGenerator random(815);
     auto randomName = [&random] {
-        static const char16_t *names[] = {u"Form", u"FORM",       u"form",      u"Menu",
-                                          u"",     u"\u00c4rger", u"\u00e4rger"};
-        return QString::fromUtf16(names[random.bounded(7)]) + QString::number(random.bounded(15));
+        static const char16_t *names[] = {u"Form",       u"FORM",       u"form",  u"Menu",  u"",
+                                          u"\u00c4rger", u"\u00e4rger", u"Zone{", u"zone{", u"ZONE["};
+        return QString::fromUtf16(names[random.bounded(int(std::size(names)))]) +
+               QString::number(random.bounded(15));
     };
     const std::function<void()> changes[] = {
         [&] { doc.WriteString(randomName(), u"k", u"v"_qs); },

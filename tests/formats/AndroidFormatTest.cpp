@@ -192,11 +192,77 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{u"<i \U0001F600=\"2\"/>", u"<i \U0001F600=\"2\"/>", u"<i \U0001F600=\"2\"/>"},
         EscapeCase{u"x]]>y", u"x]]&gt;y", u"x]]>y"}, EscapeCase{u"One\\nTwo", u"One\\nTwo", u"One\\nTwo"},
         EscapeCase{u"C:\\path", u"C:\\\\path", u"C:\\\\path"}, EscapeCase{u"@home", u"\\@home", u"\\@home"},
+        // the editor's own escape of "#" stands for the character, which
+        // Android reads as it is
+        EscapeCase{u"\\#1 hit", u"#1 hit", u"#1 hit"},
         EscapeCase{u"@string/app_title", u"@string/app_title", u"@string/app_title"},
         // a reference read from CDATA may hold what XML reads as markup
         EscapeCase{u"@string/a<b>]]>&x;", u"@string/a&lt;b&gt;]]&gt;&amp;x;", u"@string/a<b>]]>&x;"},
         EscapeCase{u"?attr/<![CDATA[x", u"?attr/&lt;![CDATA[x", u"?attr/<![CDATA[x"},
         EscapeCase{u"Привет €", u"Привет €", u"Привет €"}));
+
+// Android's escapes and quoting as the editor reads them (checked once
+// against the resource compiler): the editor's value, what Android shows of
+// it, and the value again after a save writes it anew and a reopen reads it.
+struct TSourceTextCase {
+    const char *Xml;       // the element's content in the file
+    const char16_t *Value; // the editor's value
+    const char16_t *Shown; // what Android shows
+};
+
+void PrintTo(const TSourceTextCase &c, std::ostream *os)
+{
+    *os << c.Xml;
+}
+
+class AndroidSourceText : public ::testing::TestWithParam<TSourceTextCase> {};
+
+TEST_P(AndroidSourceText, ReadsAsAndroidShowsItAndWritesItBack)
+{
+    const TSourceTextCase &c = GetParam();
+    TBRKIniFile doc;
+    ImportBytes(doc, Resources(QByteArray("<string name=\"s\">") + c.Xml + "</string>"));
+    const QString value = General(doc, QStringLiteral("s"));
+    EXPECT_EQ(value, QString::fromUtf16(c.Value));
+    EXPECT_EQ(AndroidResources::ShownText(value), QString::fromUtf16(c.Shown));
+
+    TBRKIniFile fresh;
+    fresh.WriteString(QStringLiteral("General"), QStringLiteral("s"), value);
+    const QByteArray saved = ExportBytes(fresh);
+    TBRKIniFile again;
+    ImportBytes(again, saved);
+    EXPECT_EQ(General(again, QStringLiteral("s")), value) << saved.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AndroidSourceText,
+    ::testing::Values(TSourceTextCase{R"(a\tb)", u"a\\tb", u"a\tb"},
+                      TSourceTextCase{R"(a\nb)", u"a\\nb", u"a\nb"},
+                      TSourceTextCase{R"(Don\'t)", u"Don't", u"Don't"},
+                      TSourceTextCase{R"(Say \"hi\")", u"Say \"hi\"", u"Say \"hi\""},
+                      TSourceTextCase{R"("Don't")", u"Don't", u"Don't"},
+                      TSourceTextCase{R"(\u00A9 2024)", u"\u00A9 2024", u"\u00A9 2024"},
+                      TSourceTextCase{R"(\u00e9t\u00E9)", u"\u00e9t\u00e9", u"\u00e9t\u00e9"},
+                      // characters a translator could not see are shown as escapes
+                      TSourceTextCase{R"(A\u2009B)", u"A\\u2009B", u"A\u2009B"},
+                      TSourceTextCase{"10&#160;MB", u"10\\u00A0MB", u"10\u00A0MB"},
+                      TSourceTextCase{"a&#x7f;b", u"a\\u007Fb", u"a\u007Fb"},
+                      // a literal "@" or "?" at the start would read as a reference
+                      TSourceTextCase{R"(\@home)", u"\\@home", u"@home"},
+                      TSourceTextCase{R"(\?what)", u"\\?what", u"?what"},
+                      TSourceTextCase{R"(mail\@host)", u"mail@host", u"mail@host"},
+                      TSourceTextCase{R"(is it\?)", u"is it?", u"is it?"},
+                      TSourceTextCase{R"(\#1 hit)", u"#1 hit", u"#1 hit"},
+                      TSourceTextCase{R"(C:\\temp)", u"C:\\\\temp", u"C:\\temp"},
+                      TSourceTextCase{R"(\x)", u"x", u"x"},
+                      TSourceTextCase{"Rock \\&amp; Roll", u"Rock & Roll", u"Rock & Roll"},
+                      TSourceTextCase{"1 &lt; 2", u"1 &lt; 2", u"1 < 2"},
+                      // white space: collapsed and trimmed outside quotes, kept inside
+                      TSourceTextCase{"  a  \t b  ", u"a b", u"a b"},
+                      TSourceTextCase{"one\n   two", u"one two", u"one two"},
+                      TSourceTextCase{R"("  a  b  ")", u"  a  b  ", u"  a  b  "},
+                      TSourceTextCase{R"(a" b  c "d)", u"a b  c d", u"a b  c d"},
+                      TSourceTextCase{R"("a\tb")", u"a\\tb", u"a\tb"}));
 
 TEST(AndroidFormat, ImportMapsNamesAndJoinsLines)
 {

@@ -620,3 +620,129 @@ TEST(AndroidRoundTrip, ReferencesStayReferences)
 }
 
 } // namespace
+
+namespace {
+
+// A file the save cannot copy (not UTF-8) and out of the layout's order is
+// written anew in its own order, in the layout's style: its header and root,
+// one empty line wherever it had one or more between resources, notes,
+// attributes, the resources kept raw where they stood. The reopened save
+// writes the same bytes.
+TEST(AndroidRoundTrip, FileInItsOwnOrderIsWrittenInThatOrder)
+{
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
+                            "<!-- Licence -->\n"
+                            "<resources xmlns:tools=\"http://schemas.android.com/tools\">\n"
+                            "  <string name=\"zeta\">Z</string>\n"
+                            "\n"
+                            "  <!-- About alpha -->\n"
+                            "  <string name=\"alpha\" translatable=\"false\">A</string>\n"
+                            "  <dimen name=\"pad\">4dp</dimen>\n"
+                            "\n"
+                            "\n"
+                            "\n"
+                            "  <plurals name=\"songs\"><item quantity=\"one\">%d Lied</item>"
+                            "<item quantity=\"other\">%d Lieder</item></plurals>\n"
+                            "  <string name=\"b_x\">caf\xE9</string>\n"
+                            "</resources>\n";
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                                "<!-- Licence -->\r\n"
+                                "<resources xmlns:tools=\"http://schemas.android.com/tools\">\r\n"
+                                "    <string name=\"zeta\">Z</string>\r\n"
+                                "\r\n"
+                                "    <!-- About alpha -->\r\n"
+                                "    <string name=\"alpha\" translatable=\"false\">A</string>\r\n"
+                                "    <dimen name=\"pad\">4dp</dimen>\r\n"
+                                "\r\n"
+                                "    <plurals name=\"songs\">\r\n"
+                                "        <item quantity=\"one\">%d Lied</item>\r\n"
+                                "        <item quantity=\"other\">%d Lieder</item>\r\n"
+                                "    </plurals>\r\n"
+                                "    <string name=\"b_x\">caf\xC3\xA9</string>\r\n"
+                                "</resources>";
+    TBRKIniFile doc;
+    const TAndroidImportResult result = Open(doc, file);
+    EXPECT_TRUE(result.Losses.isEmpty()) << result.Losses.join(u'\n').toStdString();
+    const QByteArray saved = Save(doc);
+    EXPECT_EQ(saved.toStdString(), expected.toStdString());
+    TBRKIniFile again;
+    Open(again, saved);
+    EXPECT_EQ(Save(again).toStdString(), saved.toStdString());
+}
+
+// Markup that needs the xliff namespace declares it on the root once, however
+// many strings use it and wherever they stand among those that do not: in the
+// layout, in a file's own order and in the copy of another app's file.
+TEST(AndroidRoundTrip, XliffNamespaceIsDeclaredOnceWhereverAStringUsesIt)
+{
+    const QString placeholder = QStringLiteral("<xliff:g id=\"n\">%d</xliff:g> St\u00fcck");
+    struct TCase {
+        const char *What;
+        QByteArray File; // empty: a document made in the editor
+        std::vector<std::pair<const char *, QString>> Edits;
+    };
+    const QByteArray ownOrder = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<resources>\n"
+                                "  <string name=\"zeta\">Z</string>\n  <string name=\"alpha\">A</string>\n"
+                                "</resources>\n";
+    const QByteArray declared = "<resources xmlns:xliff=\"urn:oasis:names:tc:xliff:document:1.2\">\n"
+                                "  <string name=\"first\">Eins</string>\n</resources>\n";
+    const TCase cases[] = {
+        {"layout", {}, {{"a_first", placeholder}, {"b_second", QStringLiteral("Zwei")}}},
+        {"layout, the last string", {}, {{"a_first", QStringLiteral("Eins")}, {"b_second", placeholder}}},
+        {"own order", ownOrder, {{"zeta", placeholder}, {"alpha", QStringLiteral("Alpha")}}},
+        {"copy", kSmall, {{"first", placeholder}, {"second", QStringLiteral("Zwei neu")}}},
+        {"copy, the root declares it", declared, {{"first", placeholder}}},
+        {"layout, the root declares it",
+         "<resources xmlns:xliff=\"urn:oasis:names:tc:xliff:document:1.2\">\n"
+         "  <string name=\"langInfo_Name\">Deutsch</string>\n</resources>\n",
+         {{"a_first", placeholder}}},
+    };
+    for (const TCase &c : cases) {
+        TBRKIniFile doc;
+        if (!c.File.isEmpty())
+            Open(doc, c.File);
+        for (const auto &[key, value] : c.Edits)
+            doc.WriteString(kGeneral, QString::fromLatin1(key), value);
+        const QByteArray saved = Save(doc);
+        EXPECT_EQ(saved.count("xmlns:xliff=\"urn:oasis:names:tc:xliff:document:1.2\""), 1)
+            << c.What << "\n"
+            << saved.toStdString();
+        TBRKIniFile again;
+        const TAndroidImportResult result = Open(again, saved);
+        EXPECT_FALSE(result.XmlError) << c.What << ": " << result.ErrorDescription.toStdString();
+        for (const auto &[key, value] : c.Edits)
+            EXPECT_EQ(again.ReadString(kGeneral, QString::fromLatin1(key), QString()), value) << c.What;
+    }
+}
+
+// A resource for the product "default" is the plain resource: its entry has
+// the plain name (as the product's other variants have theirs), its attribute
+// stays, and a save writes it once.
+TEST(AndroidRoundTrip, TheDefaultProductIsThePlainResource)
+{
+    const QByteArray file =
+        "<resources>\n"
+        "  <string name=\"title\" product=\"tablet\">Tablet</string>\n"
+        "  <string name=\"title\" product=\"default\">Phone</string>\n"
+        "  <plurals name=\"songs\" product=\"default\"><item quantity=\"one\">%d Lied</item>"
+        "</plurals>\n"
+        "</resources>\n";
+    TBRKIniFile doc;
+    const TAndroidImportResult result = Open(doc, file);
+    EXPECT_TRUE(result.Losses.isEmpty()) << result.Losses.join(u'\n').toStdString();
+    EXPECT_EQ(doc.ReadString(kGeneral, QStringLiteral("title"), QString()), QStringLiteral("Phone"));
+    EXPECT_EQ(doc.ReadString(kGeneral, QStringLiteral("title{tablet}"), QString()), QStringLiteral("Tablet"));
+    EXPECT_EQ(doc.ReadString(kGeneral, QStringLiteral("songs[one]"), QString()), QStringLiteral("%d Lied"));
+    EXPECT_FALSE(doc.ExistsKey(kGeneral, QStringLiteral("title{default}")));
+    EXPECT_EQ(AndroidResources::Attribute(doc, u"title", u"product"), QStringLiteral("default"));
+    EXPECT_EQ(Save(doc).toStdString(), file.toStdString());
+
+    doc.WriteString(kGeneral, QStringLiteral("title"), QStringLiteral("Telefon"));
+    const TLineDiff diff = Diff(file, Save(doc));
+    EXPECT_EQ(diff.Removed,
+              std::vector<std::string>{"  <string name=\"title\" product=\"default\">Phone</string>\n"});
+    EXPECT_EQ(diff.Added,
+              std::vector<std::string>{"  <string name=\"title\" product=\"default\">Telefon</string>\n"});
+}
+
+} // namespace
