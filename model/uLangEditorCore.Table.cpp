@@ -76,8 +76,12 @@ struct TLangEditorTable::TEntries {
     // Keeps the normalised fields of a row that the fast path cannot take.
     void Fold(qsizetype index);
 
+    qsizetype Invalid = 0;
+
     void Count(const TLangEditorTableRow &row, qsizetype sign)
     {
+        if (row.State != vsValid)
+            Invalid += sign;
         if (row.DefaultValue.isEmpty())
             return;
         Progress.Total += sign;
@@ -913,6 +917,11 @@ void TLangEditorTable::SetEntries(std::unique_ptr<TEntries> entries)
 TLangEditorProgress TLangEditorTable::Progress() const
 {
     return m_entries ? m_entries->Progress : TLangEditorProgress{};
+}
+
+qsizetype TLangEditorTable::InvalidEntries() const
+{
+    return m_entries ? m_entries->Invalid : -1;
 }
 
 void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &localization,

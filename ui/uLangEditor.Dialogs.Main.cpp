@@ -270,14 +270,11 @@ void TOBLULangEditorForm::RefreshTable()
         m_table.BeginUpdate();
     TLangEditorTableHelper::Populate(m_table, m_localization, edSearch->text(),
                                      acShowInvalidOnly->isChecked(), m_template);
-    m_invalidLeftOut = 0;
     if (inconsistentOnly) {
         m_consistency.Build(m_localization, m_template);
-        const qsizetype invalid = TLangEditorTableHelper::CountInvalid(m_table);
         m_table.RemoveRowsIf(
             [this](const TLangEditorTableRow &row) { return !m_consistency.Hint(row.Section, row.Key); });
         m_table.EndUpdate();
-        m_invalidLeftOut = invalid - TLangEditorTableHelper::CountInvalid(m_table);
     }
     UpdateSearchResult();
     UpdateValidationBanner();
@@ -619,34 +616,6 @@ void TOBLULangEditorForm::SetTranslatedValue(TLangEditorRowPos pos, const QStrin
     RecordValueChange(pos, value);
     TLangEditorTableHelper::SetTranslatedValue(m_table, pos, m_localization, value);
     SetModified(true);
-}
-
-void TOBLULangEditorForm::UpdateValidationBanner()
-{
-    // The consistency view is a hint: the count stays that of the rows
-    // without it. The rows it left out cannot be edited while they are out,
-    // so their count from the last fill holds.
-    const qsizetype invalid = TLangEditorTableHelper::CountInvalid(m_table) + m_invalidLeftOut;
-    if (invalid == 0) {
-        lbValidationWarning->SetCaption(tr("The localization is completely translated"));
-        lbValidationWarning->SetIcon(ValidationBannerIcon(true));
-        lbValidationWarning->SetLink(false);
-    } else {
-        lbValidationWarning->SetCaption(
-            tr("The localization contains %1 non-translated or deprecated entries").arg(invalid));
-        lbValidationWarning->SetIcon(ValidationBannerIcon(false));
-        lbValidationWarning->SetLink(true);
-    }
-    lbValidationWarningHint->setVisible(invalid > 0);
-    UpdateProgress();
-}
-
-void TOBLULangEditorForm::lbValidationWarningClick()
-{
-    if (!lbValidationWarning->IsLink())
-        return;
-    acShowInvalidOnly->setChecked(true);
-    acShowInvalidOnlyExecute();
 }
 
 void TOBLULangEditorForm::acShowInvalidOnlyExecute()

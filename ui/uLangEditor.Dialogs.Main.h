@@ -170,6 +170,8 @@ public:
 
     // --- Translation table --------------------------------------------------------
     void SetTranslatedValue(TLangEditorRowPos pos, const QString &value);
+    // The invalid entries of the whole file, with how many of them the table
+    // shows and whether valid values are hidden (Main.Banner.cpp).
     void UpdateValidationBanner();
     void UpdateSearchResult();
     bool CanDeleteKey() const;
@@ -458,7 +460,6 @@ private:
     std::vector<TLangEditorMemoryMatch> m_suggestions;
     quint64 m_lookupSerial = 0; // only the answer to the latest request is shown
     TLangEditorConsistency m_consistency;
-    qsizetype m_invalidLeftOut = 0; // invalid rows the consistency view left out
     std::unique_ptr<TLangEditorSpeller> m_speller;
     int m_spellerLangId = -1;
     QList<int> m_namedWithoutDictionary;

@@ -163,12 +163,14 @@ TEST(ConsistencyView, ShowsOnlyEntriesWithHintsAndTheirVariantsKeepingStatesAndC
     text.replace(QStringLiteral("OK=OK\n"), QStringLiteral("OK=OK\nCancel=Titel\n"));
     f.OpenWith(QStringLiteral("OBLU-Deutsch.lng"), text, QStringLiteral("OBLU-English.lng"));
     const QStringList allRows = f.RowStates();
-    const QString banner = f.Form->lbValidationWarning->Caption();
 
     f.Form->acShowInconsistent->trigger();
     EXPECT_EQ(f.RowStates(),
               (QStringList{QStringLiteral("Common/Cancel=0"), QStringLiteral("Common/Title=0")}));
-    EXPECT_EQ(f.Form->lbValidationWarning->Caption(), banner);
+    // The whole file's count stays, with how many of its invalid rows the view shows.
+    EXPECT_EQ(
+        f.Form->lbValidationWarning->Caption(),
+        QStringLiteral("The localization contains 5 non-translated or deprecated entries (0 of 5 shown)"));
     f.Form->lvEditor->FocusRow(Row(f, "Common", "Title"));
     EXPECT_TRUE(f.Form->lbVariants->isVisibleTo(f.Form.get()));
     EXPECT_TRUE(f.Form->lbVariants->text().contains(QStringLiteral("\u201CCancel\u201D")));
@@ -192,14 +194,15 @@ TEST(ConsistencyView, AnEditInTheViewCountsInTheBannerAsOutsideIt)
     QString text = QString::fromUtf8(kHalfGerman);
     text.replace(QStringLiteral("OK=OK\n"), QStringLiteral("OK=OK\nCancel=Titel\n"));
     f.OpenWith(QStringLiteral("OBLU-Deutsch.lng"), text, QStringLiteral("OBLU-English.lng"));
-    const QString before = f.Form->lbValidationWarning->Caption();
-
     f.Form->acShowInconsistent->trigger();
     f.Form->SetTranslatedValue(Row(f, "Common", "Cancel"), QString());
-    const QString inView = f.Form->lbValidationWarning->Caption();
-    EXPECT_NE(inView, before) << "the emptied value counts at once";
+    EXPECT_EQ(
+        f.Form->lbValidationWarning->Caption(),
+        QStringLiteral("The localization contains 6 non-translated or deprecated entries (1 of 6 shown)"))
+        << "the emptied value counts at once";
     f.Form->acShowInconsistent->trigger();
-    EXPECT_EQ(f.Form->lbValidationWarning->Caption(), inView);
+    EXPECT_EQ(f.Form->lbValidationWarning->Caption(),
+              QStringLiteral("The localization contains 6 non-translated or deprecated entries"));
 }
 
 TEST(SpellingStatus, ALanguageWithoutDictionaryIsNamedOnceAndEditorsGetSpelling)

@@ -225,8 +225,9 @@ TEST(Progress, CountsAllEntriesWhateverTheTableShows)
     EXPECT_EQ(f.Form->lbProgress->text(), QStringLiteral("4 of 6 entries translated (66%)"));
 
     f.Form->edSearch->setText(QStringLiteral("nothing matches this"));
-    EXPECT_EQ(f.Form->lbValidationWarning->Caption(),
-              QStringLiteral("The localization is completely translated"));
+    EXPECT_EQ(
+        f.Form->lbValidationWarning->Caption(),
+        QStringLiteral("The localization contains 5 non-translated or deprecated entries (0 of 5 shown)"));
     EXPECT_EQ(f.Form->lbProgress->text(), QStringLiteral("4 of 6 entries translated (66%)"));
     f.Form->edSearch->clear();
     f.Form->acShowInvalidOnly->setChecked(true);

@@ -124,11 +124,18 @@ TEST(SearchBar, ResultLineCountsTheRowsLeftInTheTable)
     const QColor red(0xFF, 0x00, 0x00);
     const QColor green(0x00, 0x80, 0x00);
     const TCase cases[] = {
-        {"ok", false, "1 matches found", green, "The localization is completely translated"},
-        {"ok", true, "No matches found", red, "The localization is completely translated"},
+        {"ok", false, "1 matches found", green,
+         "The localization contains 6 non-translated or deprecated entries (0 of 6 shown)"},
+        {"ok", true, "No matches found", red,
+         "The localization contains 6 non-translated or deprecated entries (0 of 6 shown; valid values "
+         "hidden, "
+         "click to show them)"},
         {"obsolete", true, "1 matches found", green,
-         "The localization contains 1 non-translated or deprecated entries"},
-        {"zzz", false, "No matches found", red, "The localization is completely translated"},
+         "The localization contains 6 non-translated or deprecated entries (1 of 6 shown; valid values "
+         "hidden, "
+         "click to show them)"},
+        {"zzz", false, "No matches found", red,
+         "The localization contains 6 non-translated or deprecated entries (0 of 6 shown)"},
         {"*", false, "9 matches found", green,
          "The localization contains 6 non-translated or deprecated entries"},
         {"", false, nullptr, QColor(), "The localization contains 6 non-translated or deprecated entries"},

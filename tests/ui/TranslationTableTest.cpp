@@ -260,30 +260,91 @@ TEST(TranslationTable, InvalidOnlyDropsARowThatBecameValidWhenTheFocusMoves)
     EXPECT_EQ(form.Table().RowCount(), 9);
 }
 
-TEST(TranslationTable, BannerCountsTheRowsInTheTableAndItsClickFiltersThem)
+TEST(TranslationTable, BannerCountsTheWholeFileAndSaysWhatTheViewHides)
+{
+    // Six invalid rows: Common/Cancel, Empty, Obsolete, Extra/Key, Main/Caption, Files.
+    struct TCase {
+        const char *Search;
+        bool InvalidOnly;
+        const char *Caption;
+        bool Hint;
+    };
+    const TCase cases[] = {
+        {"", false, "The localization contains 6 non-translated or deprecated entries", true},
+        {"zzz", false, "The localization contains 6 non-translated or deprecated entries (0 of 6 shown)",
+         false},
+        {"Cancel", false, "The localization contains 6 non-translated or deprecated entries (1 of 6 shown)",
+         true},
+        {"", true,
+         "The localization contains 6 non-translated or deprecated entries (valid values hidden, click to "
+         "show "
+         "them)",
+         true},
+        {"Cancel", true,
+         "The localization contains 6 non-translated or deprecated entries (1 of 6 shown; valid values "
+         "hidden, "
+         "click to show them)",
+         true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Search) + (c.InvalidOnly ? " invalid only" : ""));
+        TTableFixture f;
+        TOBLULangEditorForm &form = *f.Form;
+        form.acShowInvalidOnly->setChecked(c.InvalidOnly);
+        form.edSearch->setText(QString::fromUtf8(c.Search)); // filters the table
+        form.acShowInvalidOnlyExecute();
+        EXPECT_EQ(form.lbValidationWarning->Caption(), QString::fromUtf8(c.Caption));
+        EXPECT_TRUE(form.lbValidationWarning->IsLink());
+        EXPECT_EQ(!form.lbValidationWarningHint->isHidden(), c.Hint);
+    }
+
+    // An edit under a search counts at once, for the rows shown and the whole file.
+    TTableFixture f;
+    TOBLULangEditorForm &form = *f.Form;
+    form.edSearch->setText(QStringLiteral("Cancel"));
+    form.SetTranslatedValue(f.Find(QStringLiteral("Common"), QStringLiteral("Cancel")),
+                            QStringLiteral("Abbrechen"));
+    EXPECT_EQ(
+        form.lbValidationWarning->Caption(),
+        QStringLiteral("The localization contains 5 non-translated or deprecated entries (0 of 5 shown)"));
+    form.edSearch->clear();
+    f.Focus(QStringLiteral("Common"), QStringLiteral("Obsolete"));
+    form.acDeleteKeyExecute();
+    EXPECT_EQ(form.lbValidationWarning->Caption(),
+              QStringLiteral("The localization contains 4 non-translated or deprecated entries"));
+}
+
+TEST(TranslationTable, BannerLinkTurnsTheInvalidOnlyViewOnAndOff)
 {
     TTableFixture f;
     TOBLULangEditorForm &form = *f.Form;
-    EXPECT_EQ(form.lbValidationWarning->Caption(),
-              QStringLiteral("The localization contains 6 non-translated or deprecated entries"));
-    EXPECT_TRUE(form.lbValidationWarning->IsLink());
-    EXPECT_FALSE(form.lbValidationWarningHint->isHidden());
-
-    form.edSearch->setText(QStringLiteral("zzz"));
-    form.RefreshTable();
-    EXPECT_EQ(form.lbValidationWarning->Caption(),
-              QStringLiteral("The localization is completely translated"));
-    EXPECT_FALSE(form.lbValidationWarning->IsLink());
-    EXPECT_TRUE(form.lbValidationWarningHint->isHidden());
-    EXPECT_EQ(form.lbSearchResult->text(), QStringLiteral("No matches found"));
-    form.lbValidationWarningClick(); // no link: nothing happens
-    EXPECT_FALSE(form.acShowInvalidOnly->isChecked());
-
-    form.edSearch->clear();
-    form.RefreshTable();
     form.lbValidationWarningClick();
     EXPECT_TRUE(form.acShowInvalidOnly->isChecked());
     EXPECT_EQ(form.Table().RowCount(), 6);
+    form.lbValidationWarningClick();
+    EXPECT_FALSE(form.acShowInvalidOnly->isChecked());
+    EXPECT_EQ(form.Table().RowCount(), 9);
+
+    // A complete file: the link is there only while it hides something.
+    f.Data.Add(QStringLiteral("Tiny-English.lng"), QStringLiteral("[File]\nName=English\n[A]\nK=Key\n"));
+    f.OpenWith(QStringLiteral("Tiny-German.lng"), QStringLiteral("[File]\nName=Deutsch\n[A]\nK=Schluessel\n"),
+               QStringLiteral("Tiny-English.lng"));
+    form.acShowInvalidOnly->setChecked(true);
+    form.acShowInvalidOnlyExecute();
+    EXPECT_EQ(form.lbValidationWarning->Caption(),
+              QStringLiteral(
+                  "The localization is completely translated (valid values hidden, click to show them)"));
+    EXPECT_TRUE(form.lbValidationWarning->IsLink());
+    EXPECT_TRUE(form.lbValidationWarningHint->isHidden());
+    EXPECT_EQ(form.Table().RowCount(), 0);
+    form.lbValidationWarningClick();
+    EXPECT_FALSE(form.acShowInvalidOnly->isChecked());
+    EXPECT_EQ(form.Table().RowCount(), 1);
+    EXPECT_EQ(form.lbValidationWarning->Caption(),
+              QStringLiteral("The localization is completely translated"));
+    EXPECT_FALSE(form.lbValidationWarning->IsLink());
+    form.lbValidationWarningClick(); // no link: nothing happens
+    EXPECT_FALSE(form.acShowInvalidOnly->isChecked());
 }
 
 TEST(TranslationTable, HintShowsTheErrorTextOverTheGlyphOnly)
