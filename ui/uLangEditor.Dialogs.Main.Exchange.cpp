@@ -17,6 +17,7 @@
 
 #include "uLangEditor.UI.Dialogs.h"
 #include "uLangEditor.Undo.h"
+#include "uLangEditorCore.ExchangeFiles.h"
 #include "uLangEditorCore.h"
 #include "uLangEditorFormats.h"
 
@@ -128,17 +129,24 @@ void TOBLULangEditorForm::acExportToTextFileExecute()
     const QString filter = ExportFilesFilter();
     if (!RunFileDialog(true, filter, m_lastPathImport))
         return;
-    // The selected entry names the format and the file's extension, whatever
-    // the user typed; the rule gives the same name when the dialog applied it
-    // already.
+    // The name's extension says what is written; a name without one of the
+    // listed extensions gets the selected entry's (the rule gives the same
+    // name when the dialog applied it already). Of the selected entry only an
+    // XLIFF entry's choice of rows counts; an XLIFF name chosen under a text
+    // entry gets the rows the text export writes.
     m_fileDialogFileName = SaveNameForFilter(m_fileDialogFileName, filter, m_fileDialogFilterIndex);
-    if (m_fileDialogFilterIndex >= kXliffFilterIndex) {
+    const TExchangeFileKind kind = ExchangeFileKindOfName(m_fileDialogFileName);
+    if (kind == TExchangeFileKind::Xliff) {
         ApplyOpenEditor();
-        ::ExportXliff(m_table, XliffSelectionForFilterIndex(m_fileDialogFilterIndex),
+        ::ExportXliff(m_table,
+                      m_fileDialogFilterIndex >= kXliffFilterIndex
+                          ? XliffSelectionForFilterIndex(m_fileDialogFilterIndex)
+                          : TXliffSelection::EntriesToTranslate,
                       XliffExportInfo(m_fileName, m_localization, m_template), m_fileDialogFileName);
         return;
     }
-    ExportErrors(m_fileDialogFileName, TextFormatForFilterIndex(m_fileDialogFilterIndex));
+    const TLocalizationFormat *format = TextFormatOfKind(kind);
+    ExportErrors(m_fileDialogFileName, format ? format : TextFormatForFilterIndex(m_fileDialogFilterIndex));
 }
 
 void TOBLULangEditorForm::acImportFromTextFileExecute()
@@ -150,13 +158,15 @@ void TOBLULangEditorForm::acImportFromTextFileExecute()
     // A file that cannot be opened (or, for XLIFF, read) raises before
     // anything is merged; the document then stays as it was and is not marked
     // modified.
+    // The file is read as its name (or, without a known extension, its
+    // content) says, whichever entry of the type list was selected.
     TLangEditorUndoStep undoStep(*this, tr("Import"));
     QStringList refused;
-    if (m_fileDialogFilterIndex >= kXliffFilterIndex)
+    const TExchangeFileKind kind = ExchangeFileKindToRead(m_fileDialogFileName);
+    if (kind == TExchangeFileKind::Xliff)
         ImportXliff(m_localization, m_template, m_fileDialogFileName);
     else
-        ImportFromTextFile(m_localization, m_fileDialogFileName,
-                           TextFormatForFilterIndex(m_fileDialogFilterIndex), &refused);
+        ImportFromTextFile(m_localization, m_fileDialogFileName, TextFormatOfKind(kind), &refused);
     FinishImport(undoStep, m_fileDialogFileName, refused);
 }
 

@@ -206,10 +206,11 @@ public:
     // template's text, in the format; with none, no file is created or
     // changed. Returns the number of entries written.
     qsizetype ExportErrors(const QString &fileName, const TLocalizationFormat *format);
-    // Both run FileDialog with "Plain Text (*.txt;)|*.txt;|Comma Separated
-    // File (*.csv;)|*.csv;" in LastPathImport(); the selected entry picks the
-    // format (0 plain text, else CSV), the extension plays no part. The export
-    // names the file by the save rule of the selected entry. The import
+    // Both run FileDialog with the text formats and XLIFF in
+    // LastPathImport(); the chosen name's extension picks the format
+    // (uLangEditorCore.ExchangeFiles.h), for the import the content where the
+    // name has none. The export appends the selected entry's extension to a
+    // name without a listed one. The import
     // merges with overwrite, then marks the document modified; a file that
     // cannot be opened raises EBRKFileError and changes nothing.
     void acExportToTextFileExecute();

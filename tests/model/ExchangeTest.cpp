@@ -1,6 +1,7 @@
 // Exchange with translators: the export of the entries still to translate,
 // the merge of a translated text file, the name=value import, and the file
 // dialog rules of these commands.
+#include "uLangEditorCore.ExchangeFiles.h"
 #include "uLangEditorCore.h"
 
 #include "BRK.Classes.StringList.h"
@@ -10,6 +11,8 @@
 #include "TableRowSupport.h"
 #include "TestSupport.h"
 #include "uLangEditorFormats.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -240,9 +243,9 @@ TEST(TextFileDialog, FilterFormatAndSaveName)
     const TSaveNameCase cases[] = {
         {"errors", 0, "errors.txt"},
         {"errors", 1, "errors.csv"},
-        {"errors.txt", 1, "errors.csv"},
-        {"errors.csv", 0, "errors.txt"},
-        {"errors.TXT", 0, "errors.txt"},
+        {"errors.txt", 1, "errors.txt"},
+        {"errors.csv", 0, "errors.csv"},
+        {"errors.TXT", 1, "errors.TXT"},
         {"errors.txt", 0, "errors.txt"},
         {"notes.doc", 0, "notes.doc.txt"},
         {"my errors", 1, "my errors.csv"},
@@ -257,6 +260,47 @@ TEST(TextFileDialog, FilterFormatAndSaveName)
             << c.Typed << " / " << c.FilterIndex;
     }
     EXPECT_EQ(SaveNameForFilter(QStringLiteral("x"), QStringLiteral("All|*.*;"), 0), QStringLiteral("x"));
+}
+
+TEST(ExchangeFiles, KindByTheNameElseByTheFirstBytes)
+{
+    using K = TExchangeFileKind;
+    struct TCase {
+        const char *Name;
+        const char *Bytes; // nullptr: no such file
+        qsizetype Size;    // -1: up to the first NUL
+        K Kind;
+    };
+    const TCase cases[] = {
+        // A known extension wins over the content.
+        {"a.txt", "<xliff/>", -1, K::PlainText},
+        {"a.CSV", "A\\B=x", -1, K::Csv},
+        {"a.Xlf", "\"A\",\"x\"", -1, K::Xliff},
+        {"a.xliff", "", 0, K::Xliff},
+        {"a.xlf.txt", "<xliff/>", -1, K::PlainText},
+        // Otherwise the first character after a byte-order mark and blanks.
+        {"a.dat", "\xEF\xBB\xBF \r\n\t<xliff/>", -1, K::Xliff},
+        {"a", "\xFF\xFE<\0x\0", 6, K::Xliff},
+        {"a", "\xFE\xFF\0<\0x", 6, K::Xliff},
+        {"a.dat", "\n\"A\",\"x\"", -1, K::Csv},
+        {"a.dat", "A\\B=<b>", -1, K::PlainText},
+        {"a.dat", " \r\n", -1, K::PlainText},
+        {"a.dat", nullptr, 0, K::PlainText},
+    };
+    TestSupport::TempDir dir;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name + std::string(" ") + (c.Bytes ? c.Bytes : "(none)"));
+        const QString path = dir.File(QString::fromUtf8(c.Name));
+        QFile::remove(path);
+        if (c.Bytes)
+            TestSupport::WriteBytes(path, c.Size < 0 ? QByteArray(c.Bytes) : QByteArray(c.Bytes, c.Size));
+        EXPECT_EQ(ExchangeFileKindToRead(path), c.Kind);
+    }
+    EXPECT_EQ(ExchangeFileKindOfName(QStringLiteral("a.dat")), K::Unknown);
+    EXPECT_EQ(ExchangeFileKindOfName(QStringLiteral("out.xlf/errors")), K::Unknown);
+    EXPECT_EQ(TextFormatOfKind(K::PlainText), PlainText());
+    EXPECT_EQ(TextFormatOfKind(K::Csv), Csv());
+    EXPECT_EQ(TextFormatOfKind(K::Xliff), nullptr);
 }
 
 } // namespace

@@ -116,7 +116,7 @@ QByteArray Utf8Bom(const char *text)
 
 } // namespace
 
-TEST(ExchangeCommands, ExportWritesTheUntranslatedRowsInTheSelectedEntrysFormatAndName)
+TEST(ExchangeCommands, ExportWritesTheFormatTheNameSaysWhateverEntryIsSelected)
 {
     const QByteArray plain = Utf8Bom("Common\\Cancel=Cancel\r\n"
                                      "Common\\Parts=One|Two|Three\r\n"
@@ -124,20 +124,33 @@ TEST(ExchangeCommands, ExportWritesTheUntranslatedRowsInTheSelectedEntrysFormatA
     const QByteArray csv = "\"Common\\Cancel\",\"Cancel\"\r\n"
                            "\"Common\\Parts\",\"One|Two|Three\"\r\n"
                            "\"Main\\Caption\",\"Main window\"\r\n";
+    const QByteArray toTranslate = "Common\\Cancel Common\\Parts Main\\Caption";
+    const QByteArray all = "Common\\Cancel Common\\Files Common\\OK Common\\Parts Main\\Caption Main\\Title";
     struct TCase {
         const char *Typed;
-        int FilterIndex;
+        int FilterIndex; // 0 text, 1 CSV, 2 XLIFF to translate, 3 XLIFF all
         const char *Written;
-        const QByteArray *Bytes;
+        const QByteArray *Bytes; // for XLIFF the names of its units
+        bool Xliff;
     };
-    // The selected entry decides the format, and the save rule the name.
+    // A listed extension keeps the name and decides the format; any other
+    // name gets the selected entry's extension.
     const TCase cases[] = {
-        {"errors", 0, "errors.txt", &plain},     {"errors", 1, "errors.csv", &csv},
-        {"errors.txt", 1, "errors.csv", &csv},   {"errors.CSV", 0, "errors.txt", &plain},
-        {"notes.doc", 1, "notes.doc.csv", &csv},
+        {"errors", 0, "errors.txt", &plain, false},
+        {"errors", 1, "errors.csv", &csv, false},
+        {"errors", 2, "errors.xlf", &toTranslate, true},
+        {"errors", 3, "errors.xlf", &all, true},
+        {"errors.txt", 1, "errors.txt", &plain, false},
+        {"errors.CSV", 0, "errors.CSV", &csv, false},
+        {"errors.csv", 3, "errors.csv", &csv, false},
+        {"errors.txt", 2, "errors.txt", &plain, false},
+        {"notes.doc", 1, "notes.doc.csv", &csv, false},
+        {"Russian-all.xlf", 0, "Russian-all.xlf", &toTranslate, true},
+        {"Russian-all.xlf", 1, "Russian-all.xlf", &toTranslate, true},
+        {"Russian-all.xlf", 3, "Russian-all.xlf", &all, true},
     };
     for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Typed);
+        SCOPED_TRACE(std::string(c.Typed) + " / " + std::to_string(c.FilterIndex));
         TExchangeFixture f;
         ASSERT_EQ(f.RowStates().join(u' '), QString::fromUtf8(kRowStates));
         const QString folder = f.Files.Path() + QStringLiteral("out/");
@@ -151,8 +164,16 @@ TEST(ExchangeCommands, ExportWritesTheUntranslatedRowsInTheSelectedEntrysFormatA
         ASSERT_EQ(f.Dlg.SaveRequests.size(), 1u);
         EXPECT_EQ(f.Dlg.SaveRequests[0].Filter, kExportFilter);
         EXPECT_EQ(f.Dlg.SaveRequests[0].InitialFolder, QStringLiteral("/remembered/"));
+        const QString written = folder + QString::fromUtf8(c.Written);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QString::fromUtf8(c.Written)});
-        EXPECT_EQ(TestSupport::ReadBytes(folder + QString::fromUtf8(c.Written)), *c.Bytes);
+        if (c.Xliff) {
+            QStringList names;
+            for (const TXliffUnit &unit : TXliffFormat::Read(written).Units)
+                names.append(unit.ResName);
+            EXPECT_EQ(names.join(u' '), QString::fromUtf8(*c.Bytes));
+        } else {
+            EXPECT_EQ(TestSupport::ReadBytes(written), *c.Bytes);
+        }
         EXPECT_EQ(f.Form->LastPathImport(), PathGetFilePath(folder + QString::fromUtf8(c.Typed)));
         EXPECT_TRUE(f.Dlg.Messages.empty());
         EXPECT_FALSE(f.Form->Modified());
@@ -195,23 +216,28 @@ TEST(ExchangeCommands, ExportFollowsTheTableAndWithNothingToWriteLeavesTheFileAl
     EXPECT_FALSE(QFileInfo::exists(f.Files.File(QStringLiteral("no-such-folder"))));
 }
 
-TEST(ExchangeCommands, ImportMergesWithOverwriteInTheSelectedEntrysFormat)
+TEST(ExchangeCommands, ImportMergesWithOverwriteInTheFormatTheNameOrContentSays)
 {
+    const QByteArray plain = Utf8Bom("Common\\Cancel=Abbrechen\r\nCommon\\OK=\r\nNew\\Key=Neu\r\n");
+    const QByteArray csv =
+        "\"Common\\Cancel\",\"Abbrechen\"\r\n\"Common\\OK\",\"\"\r\n\"New\\Key\",\"Neu\"\r\n";
     struct TCase {
         const char *Name;
-        QByteArray Bytes;
-        int FilterIndex;
+        const QByteArray *Bytes;
+        int FilterIndex; // 0 text, 1 CSV, 2 XLIFF
     };
+    // The selected entry never decides: the extension does, and for a name
+    // without a known one the first bytes.
     const TCase cases[] = {
-        {"plain text", Utf8Bom("Common\\Cancel=Abbrechen\r\nCommon\\OK=\r\nNew\\Key=Neu\r\n"), 0},
-        {"csv", "\"Common\\Cancel\",\"Abbrechen\"\r\n\"Common\\OK\",\"\"\r\n\"New\\Key\",\"Neu\"\r\n", 1},
+        {"translated.txt", &plain, 0}, {"translated.txt", &plain, 1}, {"translated.TXT", &plain, 2},
+        {"translated.csv", &csv, 0},   {"translated.csv", &csv, 2},   {"translated.dat", &csv, 0},
+        {"translated", &csv, 0},       {"translated.dat", &plain, 1}, {"translated", &plain, 2},
     };
     for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(std::string(c.Name) + " / " + std::to_string(c.FilterIndex));
         TExchangeFixture f;
-        // The extension plays no part: the file is read in the selected entry's format.
-        const QString file = f.Files.File(QStringLiteral("translated.dat"));
-        TestSupport::WriteBytes(file, c.Bytes);
+        const QString file = f.Files.File(QString::fromUtf8(c.Name));
+        TestSupport::WriteBytes(file, *c.Bytes);
         f.Form->LastPathImport() = QStringLiteral("/remembered/");
         f.Dlg.OpenAnswers.push_back(file);
         f.Dlg.FilterIndexes.push_back(c.FilterIndex);
@@ -237,11 +263,47 @@ TEST(ExchangeCommands, ImportMergesWithOverwriteInTheSelectedEntrysFormat)
     }
 }
 
+TEST(ExchangeCommands, AnXliffFileIsReadAsXliffUnderATextEntry)
+{
+    const QByteArray xliff = "<xliff version='1.2'><file source-language='en'><body>"
+                             "<trans-unit id='a' resname='Common\\Cancel'><source>Cancel</source>"
+                             "<target state='translated'>Abbrechen</target></trans-unit>"
+                             "</body></file></xliff>";
+    struct TCase {
+        const char *Name;
+        QByteArray Bytes;
+        int FilterIndex;
+    };
+    const TCase cases[] = {
+        {"Russian.xlf", xliff, 0},
+        {"Russian.XLIFF", xliff, 1},
+        {"Russian", QByteArray("\xEF\xBB\xBF\r\n  <?xml version='1.0'?>") + xliff, 0},
+        {"Russian.dat", QByteArray("\xFF\xFE", 2) + TestSupport::Utf16LE(QString::fromUtf8(xliff)), 1},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TExchangeFixture f;
+        const QString file = f.Files.File(QString::fromUtf8(c.Name));
+        TestSupport::WriteBytes(file, c.Bytes);
+        f.Dlg.OpenAnswers.push_back(file);
+        f.Dlg.FilterIndexes.push_back(c.FilterIndex);
+
+        f.Form->acImportFromTextFile->trigger();
+
+        EXPECT_TRUE(f.Dlg.Messages.empty());
+        EXPECT_EQ(f.Value(QStringLiteral("Common"), QStringLiteral("Cancel")), QStringLiteral("Abbrechen"));
+        // No line of the XML became an entry.
+        QString rows = f.RowStates().join(u' ');
+        EXPECT_EQ(rows, QString::fromUtf8(kRowStates)
+                            .replace(QStringLiteral("Common/Cancel=1"), QStringLiteral("Common/Cancel=0")));
+    }
+}
+
 TEST(ExchangeCommands, XliffEntriesExportTheRowsToTranslateOrAllAndImportIntoTheTemplatesEntries)
 {
     TExchangeFixture f;
     const QString folder = f.Files.Path();
-    f.Dlg.SaveAnswers.push_back(folder + QStringLiteral("errors.txt"));
+    f.Dlg.SaveAnswers.push_back(folder + QStringLiteral("errors"));
     f.Dlg.FilterIndexes.push_back(2);
     f.Form->acExportToTextFile->trigger();
     f.Dlg.SaveAnswers.push_back(folder + QStringLiteral("all"));
@@ -292,21 +354,6 @@ TEST(ExchangeCommands, XliffEntriesExportTheRowsToTranslateOrAllAndImportIntoThe
     ASSERT_EQ(f.Dlg.Messages.size(), 1u);
     EXPECT_TRUE(f.Dlg.Messages[0].Text.contains(QStringLiteral("not well-formed XML")));
     EXPECT_FALSE(f.Form->Modified());
-}
-
-TEST(ExchangeCommands, CsvFileImportedAsPlainTextIsReadLineByLine)
-{
-    TExchangeFixture f;
-    const QString file = f.Files.File(QStringLiteral("translated.csv"));
-    TestSupport::WriteBytes(file, "\"Common\\Cancel\",\"Abbrechen\"\r\n");
-    f.Dlg.OpenAnswers.push_back(file);
-    f.Dlg.FilterIndexes.push_back(0);
-
-    f.Form->acImportFromTextFile->trigger();
-
-    // No "=" in the line: it goes, whole, under the empty key of the empty section.
-    EXPECT_EQ(f.Value(QStringLiteral("Common"), QStringLiteral("Cancel")), QStringLiteral("<missing>"));
-    EXPECT_EQ(f.Value(QString(), QString()), QStringLiteral("\"Common\\Cancel\",\"Abbrechen\""));
 }
 
 TEST(ExchangeCommands, AFileThatCannotBeOpenedIsReportedAndChangesNothing)
@@ -470,7 +517,8 @@ TEST(ExchangeCommands, ImportsNameTheEntriesTheDocumentRefusesAndApplyTheRest)
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
         TExchangeFixture f;
-        const QString file = f.Files.File(QStringLiteral("translated.txt"));
+        const QString file =
+            f.Files.File(c.Tools ? QStringLiteral("translated.txt") : QStringLiteral("translated.csv"));
         TestSupport::WriteBytes(file, c.Bytes);
         f.Dlg.OpenAnswers.push_back(file);
         f.Dlg.FilterIndexes.push_back(1);
