@@ -5,6 +5,8 @@
 
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.Strings.h"
+#include "uLangEditorCore.Checks.Config.h"
+#include "uLangEditorCore.Spelling.h"
 #include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
@@ -105,10 +107,118 @@ private:
     std::unordered_map<QString, QString> m_errors;
 };
 
+// The quality checks a run asks for: the project's settings file of each
+// file, then --checks (exactly these) and --no-checks.
+struct TQualityOptions {
+    std::optional<QStringList> Only;
+    QStringList Off;
+    bool WarningsAsErrors = false;
+};
+
+const TOptionRule kChecksOption{QStringLiteral("--checks"), {}, true};
+const TOptionRule kNoChecksOption{QStringLiteral("--no-checks"), {}, true};
+const TOptionRule kWarningsAsErrorsOption{QStringLiteral("--warnings-as-errors"), {}, false};
+
+QStringList RequireCheckIds(const TCommandLine &line, const TOptionRule &option)
+{
+    const QStringList ids = TLangEditorChecks::ParseIds(line.Value(option.Name));
+    const QStringList unknown = TLangEditorCheckSelection::Unknown(ids);
+    if (!unknown.isEmpty()) {
+        QStringList known;
+        for (const TLangEditorCheck &check : TLangEditorChecks::All())
+            known.append(check.Id);
+        RaiseUsage(QStringLiteral("check: %1 names no check (%2 or all expected)")
+                       .arg(option.Name + u' ' + unknown.join(u','), known.join(QStringLiteral(", "))));
+    }
+    return ids;
+}
+
+TQualityOptions QualityOptionsOf(const TCommandLine &line)
+{
+    TQualityOptions options;
+    if (line.Has(kChecksOption.Name))
+        options.Only = RequireCheckIds(line, kChecksOption);
+    if (line.Has(kNoChecksOption.Name))
+        options.Off = RequireCheckIds(line, kNoChecksOption);
+    options.WarningsAsErrors = line.Has(kWarningsAsErrorsOption.Name);
+    return options;
+}
+
+// The settings files of a run, each read once however many files it serves.
+class TCheckConfigCache {
+public:
+    const TLangEditorCheckConfig &For(const TContext &context, const QString &argument)
+    {
+        const QString file = TLangEditorCheckConfig::Find(argument == u"-" ? QString() : argument);
+        auto found = m_configs.find(file);
+        if (found == m_configs.end()) {
+            found = m_configs.emplace(file, TLangEditorCheckConfig::Load(file)).first;
+            if (!found->second.Unknown().isEmpty()) {
+                context.Error(QStringLiteral("warning: %1: %2 names no check; left out")
+                                  .arg(Printable(file), found->second.Unknown().join(u',')));
+            }
+        }
+        return found->second;
+    }
+
+private:
+    std::unordered_map<QString, TLangEditorCheckConfig> m_configs;
+};
+
+// The quality checks of one file's valid entries.
+class TQualityRun {
+public:
+    TQualityRun(const TContext &context, const TFileReport &report, const TQualityOptions &options,
+                const TLangEditorCheckConfig &config, TBRKIniFile &localization, TBRKIniFile &tmpl)
+        : m_config(config), m_selection(config.Selection()), m_localization(localization), m_template(tmpl)
+    {
+        if (options.Only)
+            m_selection.SetOnly(*options.Only);
+        m_selection.Disable(options.Off);
+        m_android = tmpl.GetSection(AndroidResources::MetaSection, false) != nullptr ||
+                    localization.GetSection(AndroidResources::MetaSection, false) != nullptr;
+        m_subject.Language = TLangEditorChecks::DocumentLanguage(localization);
+        m_subject.Android = m_android;
+        m_subject.KeptWords = &m_config.KeptWords();
+        if (m_selection.IsOn(QStringLiteral("spelling"))) {
+            m_speller = TLangEditorSpeller::Create(
+                localization.ReadInteger(QStringLiteral("File"), QStringLiteral("LangId"), 0));
+            m_subject.Speller = m_speller.get();
+            if (!m_speller) {
+                context.Error(QStringLiteral("warning: %1: no dictionary is installed for its language; "
+                                             "spelling was not checked")
+                                  .arg(Printable(report.File)));
+            }
+        }
+    }
+
+    bool IsAndroid() const { return m_android; }
+
+    std::vector<TLangEditorCheckFinding> Run(const TLangEditorEntryView &entry)
+    {
+        m_subject.Translated = entry.TranslatedValue;
+        m_subject.Template = entry.DefaultValue;
+        m_subject.Untranslatable = m_android && !AndroidResources::IsTranslatable(m_template, entry.Key);
+        return TLangEditorChecks::Run(m_subject, m_selection,
+                                      m_config.Ignored(entry.Section, entry.Key,
+                                                       m_android ? &m_localization : nullptr,
+                                                       m_android ? &m_template : nullptr));
+    }
+
+private:
+    const TLangEditorCheckConfig &m_config;
+    TLangEditorCheckSelection m_selection;
+    TBRKIniFile &m_localization;
+    TBRKIniFile &m_template;
+    bool m_android = false;
+    std::unique_ptr<TLangEditorSpeller> m_speller;
+    TLangEditorCheckSubject m_subject;
+};
+
 // `last`: the last file of the run, whose documents may be kept until exit.
 void CheckOneFile(const TContext &context, TFileReport &report, const QString &argument,
                   const TTemplateRef *givenTemplate, const QStringList &dataFolders, TTemplateCache &cache,
-                  bool last)
+                  const TQualityOptions &quality, TCheckConfigCache &configs, bool last)
 {
     const QString &file = report.File;
     const QString path = InputPath(context, argument);
@@ -166,10 +276,21 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
     QString section;
     QString placedSection;
     qsizetype place = 0;
+    TQualityRun checks(context, report, quality, configs.For(context, argument), *localization, templateDoc);
     TLangEditorTableHelper::ForEachEntry(*localization, templateDoc, [&](const TLangEditorEntryView &entry) {
         ++report.Entries;
-        if (entry.State == vsValid)
+        if (entry.State == vsValid) {
+            // A usable entry may still hold a slip a reviewer would point out.
+            for (TLangEditorCheckFinding &found : checks.Run(entry)) {
+                ++report.Warnings;
+                if (section != entry.Section)
+                    section = entry.Section.toString();
+                report.Findings.push_back({section, entry.Key.toString(), vsValid,
+                                           qsizetype(entry.TranslatedObject), 0, std::move(found.Id),
+                                           std::move(found.Message)});
+            }
             return;
+        }
         if (TLangEditorTableHelper::IsWarning(entry.State))
             ++report.Warnings;
         else
@@ -179,7 +300,13 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
         // The line of the entry in the file as read: loading keeps it as the
         // object of every line, and the migration keeps it with the lines it
         // renames or moves; 0 for an entry the localization lacks.
-        TFinding finding{section, entry.Key.toString(), entry.State, qsizetype(entry.TranslatedObject)};
+        TFinding finding{section, entry.Key.toString(), entry.State, qsizetype(entry.TranslatedObject), 0, {},
+                         {}};
+        // An Android value says which argument or tag differs.
+        if (checks.IsAndroid() && entry.State == vsMacrosDiffer) {
+            finding.Message =
+                TLangEditorChecks::ExplainState(entry.State, entry.TranslatedValue, entry.DefaultValue, true);
+        }
         if (finding.Line == 0) {
             if (placedSection != entry.Section) {
                 placedSection = entry.Section.toString();
@@ -189,7 +316,7 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
         }
         report.Findings.push_back(std::move(finding));
     });
-    if (report.Errors > 0)
+    if (report.Errors > 0 || (quality.WarningsAsErrors && report.Warnings > 0))
         report.ExitCode = ecCheckFailed;
     // The documents of earlier files are freed at once, so that a run over a
     // folder never holds more than one file's documents.
@@ -220,6 +347,7 @@ TReportFormat ReportFormatOf(const TCommandLine &line)
 int RunCheck(const TContext &context, const TCommandLine &line)
 {
     const TReportFormat format = ReportFormatOf(line);
+    const TQualityOptions quality = QualityOptionsOf(line);
     if (line.Positional.isEmpty()) {
         // A pipeline whose file pattern matched nothing still gets a report
         // its next step can read (an upload of the SARIF log); the run fails
@@ -251,6 +379,7 @@ int RunCheck(const TContext &context, const TCommandLine &line)
     }
 
     TTemplateCache cache;
+    TCheckConfigCache configs;
     std::vector<TFileReport> reports;
     int exitCode = ecSuccess;
     for (qsizetype i = 0; i < line.Positional.size(); ++i) {
@@ -263,7 +392,7 @@ int RunCheck(const TContext &context, const TCommandLine &line)
             if (!templateError.isEmpty())
                 throw ELangToolError(templateError, ecFailure);
             CheckOneFile(context, report, argument, givenTemplate ? &*givenTemplate : nullptr, dataFolders,
-                         cache, i == line.Positional.size() - 1);
+                         cache, quality, configs, i == line.Positional.size() - 1);
         } catch (const ELangToolError &e) {
             report.Error = e.Message();
             report.ExitCode = e.ExitCode();

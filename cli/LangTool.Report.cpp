@@ -2,6 +2,7 @@
 #include "LangTool.Report.h"
 
 #include "LangTool.Internal.h"
+#include "uLangEditorCore.Checks.Config.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,6 +18,22 @@ namespace {
 QString SeverityOf(int state)
 {
     return TLangEditorTableHelper::IsWarning(state) ? QStringLiteral("warning") : QStringLiteral("error");
+}
+
+// A quality check only warns; a state is as severe as its class.
+QString SeverityOf(const TFinding &finding)
+{
+    return finding.Check.isEmpty() ? SeverityOf(finding.State) : QStringLiteral("warning");
+}
+
+QString MessageOf(const TFinding &finding)
+{
+    return finding.Message.isEmpty() ? TLangEditorTableHelper::ErrorText(finding.State) : finding.Message;
+}
+
+QString RuleOf(const TFinding &finding)
+{
+    return finding.Check.isEmpty() ? StateName(finding.State) : finding.Check;
 }
 
 // What a finding of the check can be. SARIF lists every rule once, with the
@@ -74,6 +91,19 @@ const std::vector<TRule> &Rules()
              QStringLiteral("Repair the file at the line and column given (resolve the merge "
                             "conflict, close the element, move the text into a section), then "
                             "check it again.")});
+        // One rule per quality check, a warning each.
+        for (const TLangEditorCheck &check : TLangEditorChecks::All()) {
+            list.push_back({check.Id, QStringLiteral("warning"), check.Description,
+                            check.Description +
+                                QStringLiteral(". A quality check warns of a slip a reviewer would point "
+                                               "out; the entry stays usable, and the check says nothing "
+                                               "where the template's text itself shows what it looks for."),
+                            QStringLiteral("Compare the translation with the template's text and correct "
+                                           "it. Where it is right as it is, exempt the entry from this "
+                                           "check: tools:ignore=\"%1\" on an Android resource, or a line "
+                                           "Section\\Key=%1 in the [Ignore] section of %2.")
+                                .arg(check.Id, TLangEditorCheckConfig::FileName)});
+        }
         return list;
     }();
     return rules;
@@ -109,8 +139,9 @@ QJsonObject JsonFile(const TFileReport &report)
             {QStringLiteral("line"), LineValue(finding.Line)},
             {QStringLiteral("state"), finding.State},
             {QStringLiteral("stateName"), StateName(finding.State)},
-            {QStringLiteral("severity"), SeverityOf(finding.State)},
-            {QStringLiteral("message"), TLangEditorTableHelper::ErrorText(finding.State)},
+            {QStringLiteral("check"), finding.Check.isEmpty() ? QJsonValue() : QJsonValue(finding.Check)},
+            {QStringLiteral("severity"), SeverityOf(finding)},
+            {QStringLiteral("message"), MessageOf(finding)},
         });
     }
     // A file that could not be checked has the same fields: its error in the
@@ -250,8 +281,11 @@ void PrintText(const TContext &context, const TFileReport &report)
         out << file;
         if (finding.Line > 0)
             out << u':' << finding.Line;
-        out << u": " << SeverityOf(finding.State) << u": " << Printable(EntryName(finding)) << u": "
-            << TLangEditorTableHelper::ErrorText(finding.State) << u'\n';
+        out << u": " << SeverityOf(finding) << u": " << Printable(EntryName(finding)) << u": "
+            << MessageOf(finding);
+        if (!finding.Check.isEmpty())
+            out << QStringLiteral(" [") << finding.Check << u']';
+        out << u'\n';
     }
     out << QStringLiteral("%1: %2 entries, %3 errors, %4 warnings\n")
                .arg(file)
@@ -297,10 +331,9 @@ QByteArray SarifReport(const std::vector<TFileReport> &reports, const QString &r
         for (const TFinding &finding : report.Findings) {
             const QString name = EntryName(finding);
             // An entry the file lacks is shown where it would go.
-            results.append(
-                SarifResult(StateName(finding.State), SeverityOf(finding.State),
-                            name + QStringLiteral(": ") + TLangEditorTableHelper::ErrorText(finding.State),
-                            report.File, name, finding.Line > 0 ? finding.Line : finding.Place));
+            results.append(SarifResult(RuleOf(finding), SeverityOf(finding),
+                                       name + QStringLiteral(": ") + MessageOf(finding), report.File, name,
+                                       finding.Line > 0 ? finding.Line : finding.Place));
         }
     }
     const QJsonObject driver{

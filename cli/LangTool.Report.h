@@ -14,7 +14,7 @@ namespace LangTool {
 
 struct TContext;
 
-// One entry that is not valid.
+// One entry that is not valid, or a quality check's warning of a valid one.
 struct TFinding {
     QString Section;
     QString Key;
@@ -24,6 +24,11 @@ struct TFinding {
     // (its section's last key, or the section's header), for review tools
     // that need a line; 0 when the file lacks the section too.
     qsizetype Place = 0;
+    // The id of the quality check that warns ("double-space"); empty for a
+    // finding of the validation state.
+    QString Check;
+    // What is wrong ("argument %2$d is missing"); empty for the state's text.
+    QString Message;
 };
 
 // The outcome for one file.
@@ -56,7 +61,8 @@ QString StateName(int state);
 inline constexpr char16_t kReadInPartRule[] = u"read-in-part";
 
 // "FILE:LINE: error: Section\Key: message" per finding ("FILE: error: ..."
-// without a line, "warning" for unused keys), then
+// without a line, "warning" for unused keys, "warning: ... [check-id]" for a
+// quality check), then
 // "FILE: N entries, E errors, W warnings". Nothing for a file that could not
 // be checked: its error goes to standard error.
 void PrintText(const TContext &context, const TFileReport &report);

@@ -175,6 +175,7 @@ TEST(LangToolCheck, JsonReportReadsBack)
                      {QStringLiteral("line"), 13},
                      {QStringLiteral("state"), 5},
                      {QStringLiteral("stateName"), QStringLiteral("macros-differ")},
+                     {QStringLiteral("check"), QJsonValue()},
                      {QStringLiteral("severity"), QStringLiteral("error")},
                      {QStringLiteral("message"), QStringLiteral("Required macros was not specified")}}));
     EXPECT_EQ(entries[3].toObject().value(QStringLiteral("severity")).toString(), QStringLiteral("warning"));

@@ -4,6 +4,8 @@
 // must raise no warning.
 #include "uLangEditorCore.Checks.h"
 
+#include "TestSupport.h"
+#include "uLangEditorCore.Checks.Config.h"
 #include "uLangEditorCore.h"
 #include "uLangEditorFormats.h"
 
@@ -386,6 +388,38 @@ TEST(Checks, ACorrectTranslationRaisesNoWarning)
                           << f.Message.toStdString();
     });
     EXPECT_GT(checked, 50);
+}
+
+} // namespace
+
+namespace {
+
+// "Ignore this check here" writes the project's settings file: made beside
+// the language file when there is none, its other lines kept, read back as
+// the same exemption.
+TEST(ChecksConfig, AnExemptionIsWrittenToTheProjectFileAndReadBack)
+{
+    TestSupport::TempDir dir;
+    const QString language = dir.File(QStringLiteral("German.lng"));
+    EXPECT_TRUE(TLangEditorCheckConfig::Find(language).isEmpty());
+    TLangEditorCheckConfig config = TLangEditorCheckConfig::Load({});
+    config.AddIgnored(language, QStringLiteral("Common"), QStringLiteral("OK"), QStringLiteral("unchanged"));
+    const QString file = TLangEditorCheckConfig::Find(language);
+    EXPECT_EQ(file, dir.File(TLangEditorCheckConfig::FileName));
+    EXPECT_EQ(config.Ignored(u"common", u"ok"), QStringList{"unchanged"}) << "names ignore case";
+
+    TestSupport::WriteBytes(file,
+                            TestSupport::ReadBytes(file) +
+                                "[Checks]\r\nDisable=numbers\r\n[Kept]\r\nWords=N\xc3\xadmbo, Drive\r\n");
+    TLangEditorCheckConfig again = TLangEditorCheckConfig::Load(file);
+    again.AddIgnored(language, QStringLiteral("Common"), QStringLiteral("OK"), QStringLiteral("numbers"));
+    again.AddIgnored(language, QStringLiteral("Common"), QStringLiteral("OK"), QStringLiteral("numbers"));
+    const TLangEditorCheckConfig read = TLangEditorCheckConfig::Load(file);
+    EXPECT_EQ(read.Ignored(u"Common", u"OK"), (QStringList{"unchanged", "numbers"}));
+    EXPECT_TRUE(read.Ignored(u"Common", u"Cancel").isEmpty());
+    EXPECT_FALSE(read.Selection().IsOn(QStringLiteral("numbers")));
+    EXPECT_TRUE(read.Selection().IsOn(QStringLiteral("urls")));
+    EXPECT_EQ(read.KeptWords(), (QStringList{QString::fromUtf8("N\xc3\xadmbo"), "Drive"}));
 }
 
 } // namespace

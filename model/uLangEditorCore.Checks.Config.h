@@ -1,0 +1,67 @@
+#pragma once
+// The project's settings of the quality checks: a small INI file named
+// "oblu-checks.ini" beside the language files or in a folder above them (the
+// nearest one counts), UTF-8:
+//
+//   [Checks]
+//   Enable=spelling                  ; ids, "all" for every check
+//   Disable=unchanged, double-space
+//   [Kept]
+//   Words=Nimbo, Google Drive        ; kept as they are in every language
+//   [Ignore]
+//   Common\OK=unchanged              ; one entry exempt from these checks
+//   Dialogs\Url=all
+//
+// An Android file exempts its entries itself, as Android lint does, with the
+// attribute tools:ignore="end-punctuation,numbers" of the resource (in the
+// translation or the template); the [Ignore] section serves both formats, and
+// desktop files, which have no place for such a mark, through it alone.
+
+#include "uLangEditorCore.Checks.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class TBRKIniFile;
+
+class TLangEditorCheckConfig {
+public:
+    static const QString FileName; // "oblu-checks.ini"
+
+    // The settings file of a language file: the nearest FileName in the
+    // file's folder or above it (of the current folder for an empty name);
+    // empty when there is none.
+    static QString Find(const QString &languageFile);
+    // Reads a settings file; a missing or empty name gives the defaults.
+    // Raises EBRKError for a file that exists but cannot be read.
+    static TLangEditorCheckConfig Load(const QString &settingsFile);
+
+    const QString &File() const { return m_file; }
+    const TLangEditorCheckSelection &Selection() const { return m_selection; }
+    TLangEditorCheckSelection &Selection() { return m_selection; }
+    const QStringList &KeptWords() const { return m_keptWords; }
+    // The ids of the file that name no check, "[Checks] Disable: nonsense".
+    const QStringList &Unknown() const { return m_unknown; }
+
+    // The checks an entry is exempt from: the [Ignore] line of
+    // "Section\Key" (names ignoring case), and for an Android entry the
+    // tools:ignore of its resource in the localization or the template.
+    QStringList Ignored(QStringView section, QStringView key, TBRKIniFile *localization = nullptr,
+                        TBRKIniFile *tmpl = nullptr) const;
+
+    // Exempts an entry from a check in the settings file (made beside the
+    // language file when there is none) and in this object. An Android file
+    // is exempted there too: a tools:ignore the editor added would need the
+    // tools namespace on the file's root, a change the translator did not
+    // make. Raises EBRKError when the file cannot be written.
+    void AddIgnored(const QString &languageFile, const QString &section, const QString &key,
+                    const QString &id);
+
+private:
+    QString m_file;
+    TLangEditorCheckSelection m_selection;
+    QStringList m_keptWords;
+    QStringList m_unknown;
+    QHash<QString, QStringList> m_ignored; // case-folded "Section\Key"
+};
