@@ -573,14 +573,73 @@ TEST(AndroidFormat, RealWorldFilesKeepEveryStringValue)
 // in another order: the lines of "General" are compared sorted.
 TEST(AndroidFormat, SavedFileOpensToTheSameDocument)
 {
-    const char *const files[] = {"plurals-and-string-arrays.xml",
-                                 "tools-namespace-and-flags.xml",
-                                 "cdata-comments-and-escapes.xml",
-                                 "aapt2/quoting-whitespace-and-escapes.xml",
-                                 "aapt2/inline-markup-and-placeholders.xml",
-                                 "aapt2/cdata-and-escaped-markup.xml",
-                                 "aapt2/plurals-arrays-notes-and-attributes.xml",
-                                 "aapt2/values-ru/plural-categories-of-russian.xml"};
+    // What the first open must give (section "General" unless "File/" or
+    // "#Android/" says otherwise), so that a reading both opens share cannot
+    // pass unseen. The first three files are read in detail above.
+    struct TFile {
+        const char *Name;
+        std::vector<std::pair<const char *, const char16_t *>> Values;
+    };
+    const TFile files[] = {
+        {"plurals-and-string-arrays.xml", {}},
+        {"tools-namespace-and-flags.xml", {}},
+        {"cdata-comments-and-escapes.xml", {}},
+        {"aapt2/quoting-whitespace-and-escapes.xml",
+         {{"quoted_apostrophe", u"Don't stop the music"},
+          {"escaped_apostrophe", u"Don't forget your \"headphones\""},
+          {"quoted_edges", u"  Play  "},
+          {"quoted_middle", u"Track   01   of the album"},
+          {"wrapped_lines", u"Connect the device to the computer. Then tap Sync."},
+          {"escaped_breaks", u"First line\\nSecond\\tindented\\\\path"},
+          {"unicode_escapes", u"\u00A9 2024 Artist\\u2009Records"},
+          {"leading_at", u"\\@everyone listening"},
+          {"leading_question", u"\\?unknown track"},
+          {"hash_escape", u"#1 hit"},
+          {"reference", u"@string/quoted_apostrophe"},
+          {"theme_reference", u"?android:attr/textColorPrimary"},
+          {"ampersand_old_style", u"Rock & Roll"},
+          {"three_dots", u"Loading..."},
+          {"percent_format", u"%1$d%% done, %2$s left"},
+          {"separator", u" \u00B7 "},
+          {"nbsp_reference", u"10\\u00A0MB"},
+          {"comment_inside", u"Shuffle all"}}},
+        {"aapt2/inline-markup-and-placeholders.xml",
+         {{"fetch_more", u"Fetch up to <xliff:g id=\"count\" example=\"5\">%d</xliff:g> more songs"},
+          {"nested_styles", u"This is <b>very <i>important</i></b>!"},
+          {"link", u"Read the <a href=\"https://example.org/terms?lang=de&amp;v=2\">terms</a>."},
+          {"styled_edges", u"<u> spaced underline </u> after"},
+          {"songs_found[one]", u"<b>One</b> song found"},
+          {"songs_found[other]", u"<b><xliff:g id=\"n\">%d</xliff:g></b> songs found"},
+          {"#Android/root", u" xmlns:xliff=\"urn:oasis:names:tc:xliff:document:1.2\""}}},
+        {"aapt2/cdata-and-escaped-markup.xml",
+         {{"escaped_tags", u"Press &lt;b>OK&lt;/b> when ready"},
+          {"less_than", u"Volume &lt; 10 && bass > 3"},
+          {"cdata_quotes", u"Quoted in CDATA"}}},
+        {"aapt2/plurals-arrays-notes-and-attributes.xml",
+         {{"player_title", u"Example Player"},
+          {"device_name", u"Phone"},
+          {"device_name{tablet}", u"Tablet"},
+          {"queue_tracks[one]", u"%d track in the queue"},
+          {"queue_tracks[other]", u"%d tracks in the queue"},
+          {"repeat_modes[00]", u"Off"},
+          {"repeat_modes[01]", u"  All  "},
+          {"repeat_modes[02]", u"One"},
+          {"empty_label", u""},
+          {"#Android/note:player_title", u"Shown in the launcher; keep it short."},
+          {"#Android/note:queue_tracks", u"Number of tracks in the queue."},
+          {"#Android/attr:brand", u" translatable=\"false\""},
+          {"#Android/attr:raw_percent", u" formatted=\"false\""},
+          {"#Android/attr:device_name{tablet}", u" product=\"tablet\""}}},
+        {"aapt2/values-ru/plural-categories-of-russian.xml",
+         {
+             {"queue_tracks[one]",
+              u"%d \u0442\u0440\u0435\u043A \u0432 \u043E\u0447\u0435\u0440\u0435\u0434\u0438"},
+             {"queue_tracks[few]",
+              u"%d \u0442\u0440\u0435\u043A\u0430 \u0432 \u043E\u0447\u0435\u0440\u0435\u0434\u0438"},
+             {"queue_tracks[many]",
+              u"%d \u0442\u0440\u0435\u043A\u043E\u0432 \u0432 \u043E\u0447\u0435\u0440\u0435\u0434\u0438"},
+         }},
+    };
     const auto text = [](TBRKIniFile &doc) {
         if (TBRKIniFileSection *general = doc.GetSection(QStringLiteral("General"), false))
             general->Sort();
@@ -589,19 +648,32 @@ TEST(AndroidFormat, SavedFileOpensToTheSameDocument)
         return QString::fromUtf16(reinterpret_cast<const char16_t *>(stream.Bytes().constData()),
                                   stream.Bytes().size() / 2);
     };
-    for (const char *file : files) {
+    for (const TFile &file : files) {
         const QByteArray original = TestSupport::ReadBytes(
-            TestSupport::Fixture(QStringLiteral("android/") + QString::fromLatin1(file)));
+            TestSupport::Fixture(QStringLiteral("android/") + QString::fromLatin1(file.Name)));
         TBRKIniFile doc;
-        ASSERT_TRUE(ImportBytes(doc, original).ResourcesFound) << file;
+        ASSERT_TRUE(ImportBytes(doc, original).ResourcesFound) << file.Name;
+        for (const auto &[where, value] : file.Values) {
+            QString key = QString::fromLatin1(where);
+            QString section = QStringLiteral("General");
+            for (const QString &prefix : {QStringLiteral("File"), AndroidResources::MetaSection}) {
+                if (key.startsWith(prefix + u'/')) {
+                    section = prefix;
+                    key = key.mid(prefix.size() + 1);
+                }
+            }
+            EXPECT_EQ(doc.ReadString(section, key, QStringLiteral("<missing>")).toStdString(),
+                      QString::fromUtf16(value).toStdString())
+                << file.Name << ": " << where;
+        }
         TBRKIniFile again;
         const TAndroidImportResult result = ImportBytes(again, ExportBytes(doc));
-        EXPECT_TRUE(result.Losses.isEmpty()) << file << ": " << result.Losses.join(u'\n').toStdString();
+        EXPECT_TRUE(result.Losses.isEmpty()) << file.Name << ": " << result.Losses.join(u'\n').toStdString();
         // The one deliberate change of a save that writes a text anew: three
         // full stops become the ellipsis. Another app's file is copied as it was.
         QString expected = text(doc);
         if (!doc.ExistsKey(AndroidResources::MetaSection, QStringLiteral("bytes")))
             expected.replace(QStringLiteral("..."), QStringLiteral("\u2026"));
-        EXPECT_EQ(text(again).toStdString(), expected.toStdString()) << file;
+        EXPECT_EQ(text(again).toStdString(), expected.toStdString()) << file.Name;
     }
 }
