@@ -41,9 +41,22 @@ void LoadUtf8(TBRKIniFile &doc, const QString &path)
     doc.LoadFromText(text);
 }
 
+// A value without the comment after it ("spelling   ; asked for by QA").
+QString ValueOf(TBRKIniFile &doc, QStringView section, QStringView key)
+{
+    QString value = doc.ReadString(section, key, {});
+    for (qsizetype i = 1; i < value.size(); ++i) {
+        if (value[i] == u';' && value[i - 1].isSpace()) {
+            value.truncate(i);
+            break;
+        }
+    }
+    return value.trimmed();
+}
+
 QStringList IdsOf(TBRKIniFile &doc, QStringView section, QStringView key, QStringList &unknown)
 {
-    const QStringList ids = TLangEditorChecks::ParseIds(doc.ReadString(section, key, {}));
+    const QStringList ids = TLangEditorChecks::ParseIds(ValueOf(doc, section, key));
     unknown += TLangEditorCheckSelection::Unknown(ids);
     return ids;
 }
@@ -72,7 +85,7 @@ TLangEditorCheckConfig TLangEditorCheckConfig::Load(const QString &settingsFile)
     LoadUtf8(doc, settingsFile);
     config.m_selection.Enable(IdsOf(doc, kChecks, u"Enable", config.m_unknown));
     config.m_selection.Disable(IdsOf(doc, kChecks, u"Disable", config.m_unknown));
-    for (const QString &word : doc.ReadString(kKept, u"Words", {}).split(u',', Qt::SkipEmptyParts)) {
+    for (const QString &word : ValueOf(doc, kKept, u"Words").split(u',', Qt::SkipEmptyParts)) {
         if (!word.trimmed().isEmpty())
             config.m_keptWords.append(word.trimmed());
     }
@@ -107,7 +120,7 @@ void TLangEditorCheckConfig::AddIgnored(const QString &languageFile, const QStri
     if (QFileInfo::exists(m_file))
         LoadUtf8(doc, m_file);
     const QString entry = section + u'\\' + key;
-    QStringList ids = TLangEditorChecks::ParseIds(doc.ReadString(kIgnore, entry, {}));
+    QStringList ids = TLangEditorChecks::ParseIds(ValueOf(doc, kIgnore, entry));
     if (!ids.contains(id))
         ids.append(id);
     doc.WriteString(kIgnore, entry, ids.join(QStringLiteral(", ")));

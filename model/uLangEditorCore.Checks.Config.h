@@ -1,7 +1,7 @@
 #pragma once
 // The project's settings of the quality checks: a small INI file named
 // "oblu-checks.ini" beside the language files or in a folder above them (the
-// nearest one counts), UTF-8:
+// nearest one counts), UTF-8, a ";" after a blank starting a comment:
 //
 //   [Checks]
 //   Enable=spelling                  ; ids, "all" for every check

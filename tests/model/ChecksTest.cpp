@@ -408,9 +408,9 @@ TEST(ChecksConfig, AnExemptionIsWrittenToTheProjectFileAndReadBack)
     EXPECT_EQ(file, dir.File(TLangEditorCheckConfig::FileName));
     EXPECT_EQ(config.Ignored(u"common", u"ok"), QStringList{"unchanged"}) << "names ignore case";
 
-    TestSupport::WriteBytes(file,
-                            TestSupport::ReadBytes(file) +
-                                "[Checks]\r\nDisable=numbers\r\n[Kept]\r\nWords=N\xc3\xadmbo, Drive\r\n");
+    TestSupport::WriteBytes(
+        file, TestSupport::ReadBytes(file) +
+                  "[Checks]\r\nDisable=numbers   ; by QA\r\n[Kept]\r\nWords=N\xc3\xadmbo, Drive\r\n");
     TLangEditorCheckConfig again = TLangEditorCheckConfig::Load(file);
     again.AddIgnored(language, QStringLiteral("Common"), QStringLiteral("OK"), QStringLiteral("numbers"));
     again.AddIgnored(language, QStringLiteral("Common"), QStringLiteral("OK"), QStringLiteral("numbers"));
@@ -420,6 +420,7 @@ TEST(ChecksConfig, AnExemptionIsWrittenToTheProjectFileAndReadBack)
     EXPECT_FALSE(read.Selection().IsOn(QStringLiteral("numbers")));
     EXPECT_TRUE(read.Selection().IsOn(QStringLiteral("urls")));
     EXPECT_EQ(read.KeptWords(), (QStringList{QString::fromUtf8("N\xc3\xadmbo"), "Drive"}));
+    EXPECT_TRUE(read.Unknown().isEmpty()) << read.Unknown().join(u' ').toStdString();
 }
 
 } // namespace
