@@ -27,10 +27,11 @@
 
 #include <vector>
 
+// 16 bytes: every line of a loaded document has one.
 struct TBRKNameKey {
     quint32 Hash = 0;
-    qsizetype Length = 0;
     bool Plain = true;
+    qsizetype Length = 0;
 };
 
 class TBRKNameIndex {
@@ -66,7 +67,7 @@ public:
                 u = char16_t(u - (u'a' - u'A'));
             Hash = (Hash ^ u) * 16777619u;
         }
-        TBRKNameKey Key(qsizetype length) const { return TBRKNameKey{Hash, length, Plain}; }
+        TBRKNameKey Key(qsizetype length) const { return TBRKNameKey{Hash, Plain, length}; }
     };
 
     bool IsValid() const { return m_valid; }
