@@ -465,6 +465,54 @@ TEST(FileStream, FileOfAnotherGroupOfTheSaverKeepsItsGroup)
     }
 }
 
+namespace {
+
+// The folder an in-place save is watched in, and the modes of the files the
+// save keeps there once its journal is written: temporary file, copy and
+// journal. The hook is a plain function.
+QString g_watchedFolder;
+QStringList g_watchedNames;
+std::vector<std::pair<QString, mode_t>> g_seenModes;
+
+void RecordModesOnce(const char *step)
+{
+    if (std::strcmp(step, "journal-written") != 0)
+        return;
+    for (const QString &name : QDir(g_watchedFolder).entryList(QDir::Files | QDir::Hidden)) {
+        if (!g_watchedNames.contains(name))
+            g_seenModes.emplace_back(name, StatOf(g_watchedFolder + name).st_mode & 0777);
+    }
+}
+
+} // namespace
+
+// The temporary file, the copy of the previous content and the journal of an
+// in-place save belong to the saver, who need not be the file's owner nor in
+// its group: they are open to the saver alone, whatever the file's own mode
+// lets the group and others do.
+TEST(FileStream, TheFilesOfAnInPlaceSaveAreTheSaversAlone)
+{
+    TempDir dir;
+    const QString fileName = dir.File(QStringLiteral("shared.lng"));
+    WriteBytes(fileName, Pattern(4000));
+    ASSERT_EQ(::link(QFile::encodeName(fileName).constData(),
+                     QFile::encodeName(dir.File(QStringLiteral("link.lng"))).constData()),
+              0);
+    ASSERT_EQ(::chmod(QFile::encodeName(fileName).constData(), 0664), 0);
+    g_watchedFolder = dir.Path();
+    g_watchedNames = {QStringLiteral("shared.lng"), QStringLiteral("link.lng")};
+    g_seenModes.clear();
+    BRKSetSaveStepHookForTesting(RecordModesOnce);
+    SaveBytes(fileName, QByteArray("new content"));
+    BRKSetSaveStepHookForTesting(nullptr);
+
+    ASSERT_EQ(g_seenModes.size(), 3u) << "temporary file, copy and journal";
+    for (const auto &[name, mode] : g_seenModes)
+        EXPECT_EQ(mode, 0600u) << name.toStdString();
+    EXPECT_EQ(StatOf(fileName).st_mode & 0777, 0664u);
+    EXPECT_EQ(ReadBytes(fileName), QByteArray("new content"));
+}
+
 // An in-place write that breaks off part-way puts the previous content back
 // and removes its copy; the file is never left half-written.
 TEST(FileStream, InPlaceWriteThatBreaksOffRestoresThePreviousContent)

@@ -1,6 +1,7 @@
 // The repair of an in-place save that was killed while it wrote over the
 // file: which journals and copies are trusted, what is put back and what is
 // left alone, what the user is told, and what the next good save sweeps.
+#include "BRK.Exceptions.h"
 #include "BRK.Utils.FileSystem.Recovery.h"
 #include "BRK.Utils.FileSystem.Streams.h"
 #include "BRK.Utils.Stream.h"
@@ -199,6 +200,7 @@ TEST(SaveRecovery, AJournalCutShortIsDroppedAndADamagedOneStopsTheOpen)
         b.replace("\ndevice=", "\nDEVICE=").replace("\ninode=", "\ndevice=").replace("\nDEVICE=", "\ninode=");
     });
     changed("a line more", [](QByteArray &b) { b.replace("\nend\n", "\nmore=1\nend\n"); });
+    changed("another last line", [](QByteArray &b) { b.replace("\nend\n", "\nend.\n"); });
     changed("text after the end", [](QByteArray &b) { b += "x"; });
     changed("bytes of another file", [](QByteArray &b) {
         b = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, '\xee') + "\nend\n";
@@ -491,6 +493,16 @@ TEST(SaveRecovery, TheSaveFolderIsTheUsersAlone)
         EXPECT_EQ(BRKSaveJournalFolder(), wide);
         EXPECT_EQ(modeOf(wide), 0700);
     }
+    // Any bit for the group or others is taken away, not only the common ones.
+    for (const int mode : {0750, 0705, 0701, 0710}) {
+        SCOPED_TRACE(mode);
+        const QString open = dir.File(QStringLiteral("open-%1").arg(mode, 0, 8));
+        ASSERT_TRUE(QDir().mkpath(open));
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), mode_t(mode)), 0);
+        const TSaveFolder saves(open);
+        EXPECT_EQ(BRKSaveJournalFolder(), open);
+        EXPECT_EQ(modeOf(open), 0700);
+    }
     const QString made = dir.File(QStringLiteral("data/saves"));
     {
         const TSaveFolder saves(made);
@@ -505,4 +517,46 @@ TEST(SaveRecovery, TheSaveFolderIsTheUsersAlone)
         EXPECT_TRUE(BRKSaveJournalFolder(&reason).isEmpty());
         EXPECT_FALSE(reason.isEmpty());
     }
+    // Only root can give a folder to another user; its mode is the user's
+    // alone, so only its owner tells it apart.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder of another owner needs root";
+    const QString foreign = dir.File(QStringLiteral("foreign"));
+    ASSERT_TRUE(QDir().mkpath(foreign));
+    ASSERT_EQ(::chmod(QFile::encodeName(foreign).constData(), 0700), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+    {
+        const TSaveFolder saves(foreign);
+        QString reason;
+        EXPECT_TRUE(BRKSaveJournalFolder(&reason).isEmpty());
+        EXPECT_EQ(reason, QStringLiteral("The folder \"%1\" does not belong to this user.").arg(foreign));
+    }
+}
+
+// A save in place starts by repairing what a killed save of the file left.
+// Where that cannot be done (its journal does not read), the file may be torn
+// and the journal is the user's only clue: the save is refused and leaves
+// file, journal and copy as they were, instead of writing its own journal
+// over that one.
+TEST(SaveRecovery, ASaveInPlaceOverAJournalThatDoesNotReadIsRefused)
+{
+    TempDir dir;
+    const QString file = dir.File(QStringLiteral("Deutsch.lng"));
+    WriteBytes(file, "x");
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(),
+                     QFile::encodeName(dir.File(QStringLiteral("link.lng"))).constData()),
+              0);
+    const TInterruptedSave save = LeaveInterruptedSave(file, "previous", "torn");
+    const QByteArray damaged = ReadBytes(save.Journal).replace("\nsize=", "\nsize=x");
+    WriteBytes(save.Journal, damaged);
+
+    try {
+        SaveBytes(file, "new content");
+        ADD_FAILURE() << "saved over a file whose last save cannot be repaired";
+    } catch (const EBRKStreamError &error) {
+        EXPECT_TRUE(error.Message().contains(save.Journal)) << error.Message().toStdString();
+    }
+    EXPECT_EQ(ReadBytes(file), "torn");
+    EXPECT_EQ(ReadBytes(save.Journal), damaged);
+    EXPECT_EQ(ReadBytes(save.Copy), "previous");
 }
