@@ -1,9 +1,8 @@
 // The inline codes of XLIFF 1.x and 2.x as the reader gives them, the
 // structure of 2.x units, the versions read, and the writer's codes read
-// back. A code is shown as [kind id type=original]: kind P(laceholder),
-// B(egin), E(nd); "!" after the id for one without its partner, "?" in place
-// of "=original" for one whose original the file does not hold.
+// back (codes shown as XliffTestSupport.h's Render shows them).
 #include "TestSupport.h"
+#include "XliffTestSupport.h"
 
 #include "BRK.Exceptions.h"
 #include "uLangEditorXliff.h"
@@ -14,31 +13,6 @@ using namespace TestSupport;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// `ownTypes` false leaves out our own types ("x-..."), which 2.0 has no
-// attribute for.
-QString Render(const TInlineText &text, bool ownTypes = true)
-{
-    QString shown;
-    for (const TInlinePiece &piece : text) {
-        if (piece.Kind == TInlineKind::Text) {
-            shown += piece.Text;
-            continue;
-        }
-        shown += u'[';
-        shown += piece.Kind == TInlineKind::Placeholder ? u'P'
-                 : piece.Kind == TInlineKind::Begin     ? u'B'
-                                                        : u'E';
-        shown += piece.Id;
-        if (!piece.Paired)
-            shown += u'!';
-        if (!piece.Type.isEmpty() && (ownTypes || !piece.Type.startsWith(u"x-")))
-            shown += u' ' + piece.Type;
-        shown += piece.Known ? u'=' + piece.Text : QStringLiteral("?");
-        shown += u']';
-    }
-    return shown;
-}
 
 TXliffFile ReadBytesAsXliff(const QByteArray &bytes)
 {

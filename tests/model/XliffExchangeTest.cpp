@@ -198,6 +198,51 @@ TEST_F(XliffImport, UntranslatedUnitsKeepTheTranslation)
     EXPECT_EQ(Value(u"Forms\\Main", u"Title"), u"<missing>");
 }
 
+// "OK" or a brand name is often its own translation: a copy of the source is
+// one in every state but those tools prefill a target in.
+TEST_F(XliffImport, ACopyOfTheSourceIsATranslationUnlessToolsPrefilledIt)
+{
+    const struct {
+        QByteArray Unit;
+        bool Imported;
+    } cases[] = {
+        {"<trans-unit id='Common\\OK'><source>OK</source><target state='translated'>OK</target></trans-unit>",
+         true},
+        {"<trans-unit id='Common\\OK'><source>OK</source><target>OK</target></trans-unit>", true},
+        {"<trans-unit id='Common\\OK'><source>OK</source><target state='final'>OK</target></trans-unit>",
+         true},
+        {"<trans-unit id='Common\\OK'><source>OK</source><target state='new'>OK</target></trans-unit>",
+         false},
+        {"<trans-unit id='Common\\OK'><source>OK</source><target state='needs-translation'>OK</target>"
+         "</trans-unit>",
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Unit.toStdString());
+        Localization.WriteString(u"Common", u"OK", QStringLiteral("Okay"));
+        const TXliffImportResult result = Import(c.Unit);
+        EXPECT_EQ(result.Imported, c.Imported ? 1 : 0);
+        EXPECT_EQ(Value(u"Common", u"OK"), c.Imported ? u"OK" : u"Okay");
+    }
+    const struct {
+        const char *State;
+        bool Imported;
+    } states20[] = {
+        {"translated", true}, {"reviewed", true}, {"final", true}, {"initial", false}, {nullptr, false}};
+    const QString file = Dir.File(QStringLiteral("in20.xlf"));
+    for (const auto &c : states20) {
+        SCOPED_TRACE(c.State ? c.State : "no state");
+        Localization.WriteString(u"Common", u"OK", QStringLiteral("Okay"));
+        TestSupport::WriteBytes(
+            file, QByteArray("<xliff version='2.0' xmlns='urn:oasis:names:tc:xliff:document:2.0' "
+                             "srcLang='en'><file id='f'><unit id='u' name='Common\\OK'><segment") +
+                      (c.State ? QByteArray(" state='") + c.State + "'" : QByteArray()) +
+                      "><source>OK</source><target>OK</target></segment></unit></file></xliff>");
+        EXPECT_EQ(ImportXliff(Localization, Template, file).Imported, c.Imported ? 1 : 0);
+        EXPECT_EQ(Value(u"Common", u"OK"), c.Imported ? u"OK" : u"Okay");
+    }
+}
+
 TEST_F(XliffImport, LineBreaksBecomeBackslashN)
 {
     for (const char *target : {"Eins\nZwei", "Eins\r\nZwei", "Eins\rZwei", "Eins\xe2\x80\xa8Zwei",
@@ -391,6 +436,72 @@ TEST(XliffPeer, TranslateToolkitReadsTheExport)
             "('Main\\\\Choice', 'Main\\\\Choice', 'Yes|No', 'Ja', False, '')",
             "('Main\\\\Count', 'Main\\\\Count', '%d files\\\\nin %s', '%s Dateien\\\\nin %d', False, '')"}))
         << out.toStdString();
+}
+
+// The tool translates around the codes it protects (its rich target) or sets
+// a plain target, where it writes a control character as "&#x7;" text; either
+// way the values come back with their markup, placeholders and characters.
+TEST(XliffPeer, TranslateToolkitKeepsTheInlineCodes)
+{
+    if (PythonWithTranslate().isEmpty())
+        GTEST_SKIP() << "python3 with the translate toolkit is not installed";
+    TestSupport::TempDir dir;
+    QDir().mkpath(dir.File(QStringLiteral("values")));
+    const QString templateFile = dir.File(QStringLiteral("values/strings.xml"));
+    TestSupport::WriteBytes(templateFile, "<resources>\n  <string name=\"warn\">x</string>\n"
+                                          "  <string name=\"more\">x</string>\n</resources>\n");
+    TBRKIniFile android;
+    TLocalizationFormatAndroid::Instance()->Import(android, templateFile);
+    TBRKIniFile desktop;
+    desktop.SetSectionText(u"Common", u"Bell=x\r\nCount=x");
+    const std::vector<TLangEditorTableRow> androidRows = {
+        Row(u"General", u"warn", u"<b>Warning:</b> %1$s", u"", vsNotTranslated),
+        Row(u"General", u"more", u"Up to <xliff:g id=\"count\">%d</xliff:g> <i>more</i>", u"",
+            vsNotTranslated)};
+    const std::vector<TLangEditorTableRow> desktopRows = {
+        Row(u"Common", u"Bell", u"Bell\u0007sign", u"", vsNotTranslated),
+        Row(u"Common", u"Count", u"%d files\\nin %s", u"", vsNotTranslated)};
+    const QString script = QStringLiteral(
+        "import sys, copy\n"
+        "from translate.storage import factory\n"
+        "from translate.storage.placeables import StringElem\n"
+        "words = {'Warning:': 'Warnung:', 'Up to ': 'Bis zu ', 'more': 'mehr', ' files': ' Dateien'}\n"
+        "def translate(elem):\n"
+        "    for i, sub in enumerate(elem.sub):\n"
+        "        if isinstance(sub, str):\n"
+        "            elem.sub[i] = words.get(sub, sub)\n"
+        "        elif type(sub) is StringElem:\n"
+        "            translate(sub)\n"
+        "store = factory.getobject(sys.argv[1])\n"
+        "for unit in store.units:\n"
+        "    if unit.source.startswith('Bell'):\n"
+        "        unit.target = 'Glocke\\x07Zeichen'\n"
+        "        continue\n"
+        "    rich = copy.deepcopy(unit.rich_source)\n"
+        "    for tree in rich:\n"
+        "        translate(tree)\n"
+        "    unit.rich_target = rich\n"
+        "    unit.markfuzzy(False)\n"
+        "store.savefile(sys.argv[1])\n");
+    for (const bool isAndroid : {true, false}) {
+        SCOPED_TRACE(isAndroid ? "Android" : "desktop");
+        const QString file = dir.File(QStringLiteral("peer.xlf"));
+        TXliffExportInfo info = Info();
+        info.Syntax = isAndroid ? TValueSyntax::Android : TValueSyntax::Desktop;
+        ExportXliff(isAndroid ? androidRows : desktopRows, TXliffSelection::AllEntries, info, file);
+        RunPython({QStringLiteral("-c"), script, file});
+        TBRKIniFile localization;
+        EXPECT_EQ(ImportXliff(localization, isAndroid ? android : desktop, file).Imported, 2)
+            << TestSupport::ReadBytes(file).toStdString();
+        if (isAndroid) {
+            EXPECT_EQ(localization.ReadString(u"General", u"warn", {}), u"<b>Warnung:</b> %1$s");
+            EXPECT_EQ(localization.ReadString(u"General", u"more", {}),
+                      u"Bis zu <xliff:g id=\"count\">%d</xliff:g> <i>mehr</i>");
+        } else {
+            EXPECT_EQ(localization.ReadString(u"Common", u"Bell", {}), u"Glocke\u0007Zeichen");
+            EXPECT_EQ(localization.ReadString(u"Common", u"Count", {}), u"%d Dateien\\nin %s");
+        }
+    }
 }
 
 TEST(XliffPeer, ImportsWhatPo2xliffWrites)
