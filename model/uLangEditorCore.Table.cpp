@@ -340,24 +340,21 @@ bool UserLocaleUpperCasesAsciiPlainly()
 
 // A hash of the upper-cased name, so that names equal ignoring case (which
 // upper-case alike, the rule of the INI lookups) always collide; the final
-// word is EqualsIgnoringCase. Plain ASCII names are upper-cased here into a
-// reused buffer when the user locale upper-cases a to z plainly, which gives
-// the same text as BRKUpperCase; other names go through BRKUpperCase.
+// word is EqualsIgnoringCase. It is the case-folding hash the document files
+// for each line's key (which folds a to z alone): for ASCII names, when the
+// user locale upper-cases a to z plainly, that is the hash of the upper-cased
+// name, so the filed hash of a line is taken as it is; other names are
+// upper-cased by BRKUpperCase first.
 class TUpperCaseHasher {
 public:
     TUpperCaseHasher() : m_asciiPlain(UserLocaleUpperCasesAsciiPlainly()) {}
 
-    quint32 Hash(QStringView name)
+    // filed: the document's key of the line the name is the key of, if any.
+    quint32 Hash(QStringView name, const TBRKNameKey *filed = nullptr) const
     {
-        if (!m_asciiPlain || !IsPlainAscii(name))
-            return quint32(qHash(BRKUpperCase(name)));
-        m_buffer.resize(name.size());
-        QChar *out = m_buffer.data();
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            const char16_t u = name[i].unicode();
-            out[i] = (u >= u'a' && u <= u'z') ? QChar(u - 0x20) : QChar(u);
-        }
-        return quint32(qHash(QStringView(m_buffer)));
+        if (m_asciiPlain && ((filed && filed->Plain) || IsPlainAscii(name)))
+            return filed ? filed->Hash : TBRKNameIndex::KeyOf(name).Hash;
+        return TBRKNameIndex::KeyOf(BRKUpperCase(name)).Hash;
     }
 
     static bool IsPlainAscii(QStringView text)
@@ -371,7 +368,6 @@ public:
 
 private:
     bool m_asciiPlain = false;
-    QString m_buffer;
 };
 
 // The keys of one section of both documents, template first, each name once
@@ -391,19 +387,21 @@ public:
         m_slots.assign(size_t(size), -1);
     }
 
-    void AddLines(const TBRKIniFileSection *section, bool fromTemplate)
+    void AddLines(TBRKIniFileSection *section, bool fromTemplate)
     {
         if (!section)
             return;
         const qsizetype count = section->Count();
         for (qsizetype i = 0; i < count; ++i) {
-            const QString &line = section->Strings(i);
-            const qsizetype eq = line.indexOf(u'=');
-            if (eq <= 0)
+            // The document filed where each line's key ends while it read the
+            // line: no line is searched for its '=' again.
+            const TBRKNameKey &filed = section->LineKey(i);
+            if (filed.Length == 0)
                 continue; // no key: not a row (ReadKeys skips it)
-            const QStringView key = QStringView(line).left(eq);
-            const QStringView value = QStringView(line).sliced(eq + 1);
-            const quint32 hash = m_hasher.Hash(key);
+            const QString &line = section->Strings(i);
+            const QStringView key = QStringView(line).left(filed.Length);
+            const QStringView value = QStringView(line).sliced(filed.Length + 1);
+            const quint32 hash = m_hasher.Hash(key, &filed);
             TMergedKey *found = Find(key, hash);
             if (fromTemplate) {
                 if (!found) {
@@ -814,8 +812,8 @@ void WalkSections(TBRKIniFile &localization, TBRKIniFile &tmpl, TLangEditorTable
     TKeyMerger merger;
     std::vector<qsizetype> order;
     for (const QString &section : std::as_const(sections)) {
-        const TBRKIniFileSection *templateSection = tmpl.GetSection(section, false);
-        const TBRKIniFileSection *localSection = localization.GetSection(section, false);
+        TBRKIniFileSection *templateSection = tmpl.GetSection(section, false);
+        TBRKIniFileSection *localSection = localization.GetSection(section, false);
         merger.Start((templateSection ? templateSection->Count() : 0) +
                      (localSection ? localSection->Count() : 0));
         merger.AddLines(templateSection, true);
