@@ -20,6 +20,7 @@ PACKAGES="
     xvfb xauth
     appstream desktop-file-utils file lintian
     aapt translate-toolkit python3-lxml gettext
+    libxml2-utils php-symfony-translation
 "
 
 # Only ask the package lists when something is missing, so a second run is
