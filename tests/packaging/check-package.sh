@@ -14,7 +14,14 @@
 #     the menu entry it launches), naming the package's version and licence;
 #  4. the manual pages, the copyright file (MIT, as LICENSE) and the
 #     changelog are installed compressed as Debian asks, and lintian, when
-#     installed, reports no error and no warning on the package.
+#     installed, reports no error and no warning on the package;
+#  5. what the linked libraries do not tell dpkg-shlibdeps: the package
+#     depends on Qt SQL's SQLite driver (a plug-in), recommends the English
+#     dictionary and suggests the others, and its description and metainfo
+#     name XLIFF and the translation memory; where debootstrap is installed
+#     and this runs as root, the package is installed with apt into a minimal
+#     Debian 12 (--variant=minbase) and fill uses the memory there (skipped,
+#     and said, when the mirror cannot be reached).
 # Usage: check-package.sh BUILD_DIR SOURCE_DIR VERSION HAS_EDITOR HAS_TOOL
 set -eu
 
@@ -146,6 +153,12 @@ $templates"
         else
             fail "$label: oblu-lang-tool templates failed: $(cat "$work/tool.err")"
         fi
+        # fill opens the translation memory (made when missing) through Qt
+        # SQL's SQLite driver, a plug-in the package must bring along.
+        if ! HOME="$work/fill-home" "$root/bin/oblu-lang-tool" fill "$source/Data/OBLU-German.lng" \
+            --template OBLU-English.lng -o "$work/filled.lng" >"$work/fill.out" 2>&1; then
+            fail "$label: oblu-lang-tool fill with the default memory failed: $(cat "$work/fill.out")"
+        fi
     fi
     if [ "$has_editor" = 1 ]; then
         # The window waits for the user from here on; a missing library,
@@ -191,6 +204,15 @@ else
     if printf '%s' "$depends" | grep -q -- '-dev'; then
         fail "Depends names a development package: $depends"
     fi
+    # 5. What dpkg-shlibdeps cannot see, and what the description tells.
+    printf '%s\n' "$declared" | grep -Fxq libqt6sql6-sqlite || fail "Depends lacks libqt6sql6-sqlite: $depends"
+    field Recommends | tr ',' '\n' | sed 's/^ *//; s/ *(.*//' | grep -Fxq hunspell-en-us ||
+        fail "Recommends lacks hunspell-en-us: $(field Recommends)"
+    field Suggests | tr ',|' '\n\n' | sed 's/^ *//; s/ *(.*//' | grep -Fxq hunspell-dictionary ||
+        fail "Suggests lacks hunspell-dictionary: $(field Suggests)"
+    for word in XLIFF "translation memory"; do
+        field Description | tr '\n' ' ' | tr -s ' ' | grep -Fq "$word" || fail "the description does not name $word"
+    done
     dpkg-deb --info "$deb" >"$work/info.txt" || fail "dpkg-deb --info failed"
 
     mkdir -p "$work/root"
@@ -221,6 +243,9 @@ else
         cp "$work/root/usr/share/mime/packages/oblu-lang-editor.xml" "$work/mime/packages/"
         update-mime-database "$work/mime" >"$work/mime.log" 2>&1 || fail "update-mime-database: $(cat "$work/mime.log")"
         grep -q ":$mime_type:\*\.lng" "$work/mime/globs2" 2>/dev/null || fail "*.lng is not $mime_type in the MIME database"
+        # A text editor is offered for it too.
+        grep -qx "$mime_type text/plain" "$work/mime/subclasses" 2>/dev/null ||
+            fail "$mime_type is no sub-class of text/plain in the MIME database"
     fi
     metainfo="$work/root/usr/share/metainfo/$app_id.metainfo.xml"
     appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
@@ -229,6 +254,11 @@ else
     grep -q "<release version=\"$version\"" "$metainfo" ||
         fail "the metainfo has no release entry for $version"
     grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo names no project licence MIT"
+    for word in XLIFF "translation memory"; do
+        grep -Fq "$word" "$metainfo" || fail "the metainfo does not name $word"
+    done
+    [ "$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$metainfo")" = "$(field Homepage)" ] ||
+        fail "the metainfo's homepage is not the package's ($(field Homepage))"
 
     # 4. Debian's own checks, where lintian is installed (setup.sh installs it).
     if command -v lintian >/dev/null 2>&1; then
@@ -240,6 +270,33 @@ $(grep -v 'root privileges' "$work/lintian.log")"
         echo "check-package: lintian not installed, its checks are skipped"
     fi
 fi
+
+# 5. A minimal Debian 12 with the package installed by apt, as a user on a
+# fresh system gets it: every dependency comes from the package's fields,
+# nothing from this build machine.
+minimal_root() {
+    if ! command -v debootstrap >/dev/null 2>&1 || [ "$(id -u)" -ne 0 ] || [ -z "${deb:-}" ]; then
+        echo "check-package: no debootstrap (or not root): the minimal-root install is skipped, the fields are checked"
+        return
+    fi
+    chroot_dir="$work/minbase"
+    if ! debootstrap --variant=minbase bookworm "$chroot_dir" "${OBLU_DEBIAN_MIRROR:-http://deb.debian.org/debian}" \
+        >"$work/debootstrap.log" 2>&1; then
+        echo "check-package: debootstrap could not make a minimal root (no mirror?), skipped: $(tail -n 1 "$work/debootstrap.log")"
+        return
+    fi
+    cp "$deb" "$chroot_dir/tmp/oblu.deb"
+    if ! chroot "$chroot_dir" sh -c 'apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q /tmp/oblu.deb' \
+        >"$work/apt.log" 2>&1; then
+        fail "apt-get install of the package into a minimal root failed: $(tail -n 5 "$work/apt.log")"
+        return
+    fi
+    if ! chroot "$chroot_dir" env HOME=/tmp/home oblu-lang-tool fill /usr/share/oblu-lang-editor/Data/OBLU-German.lng \
+        --template OBLU-English.lng -o /tmp/filled.lng >"$work/chroot-fill.log" 2>&1; then
+        fail "fill in the minimal root failed: $(cat "$work/chroot-fill.log")"
+    fi
+}
+minimal_root
 
 if [ "$failures" -ne 0 ]; then
     echo "check-package: $failures failure(s)" >&2
