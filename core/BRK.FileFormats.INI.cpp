@@ -349,6 +349,101 @@ void TBRKIniFile::LoadLines(TBRKSharedText &shared)
     }
 }
 
+void TBRKIniFile::LoadSectionFromFile(const QString &fileName, QStringView section, qsizetype blockUnits)
+{
+    BeginUpdate();
+    try {
+        Clear();
+        if (auto stream = TryOpenFileForReading(fileName)) {
+            unsigned char mark[2] = {0, 0};
+            const bool utf16 = stream->Read(mark, 2) == 2 && mark[0] == 0xFF && mark[1] == 0xFE;
+            if (utf16) {
+                m_encoding = TBRKEncoding::UTF16LE();
+                LoadSectionInBlocks(*stream, section, qMax<qsizetype>(1, blockUnits));
+            } else {
+                stream->SetPosition(0);
+                LoadFromStream(*stream);
+                for (qsizetype s = SectionCount() - 1; s >= 0; --s) {
+                    if (!TBRKIniFileSection::SameName(m_sections.m_items[size_t(s)]->Name(), section))
+                        m_sections.RemoveAt(s);
+                }
+                m_lastSection = nullptr;
+            }
+        }
+    } catch (...) {
+        EndUpdate();
+        m_modified = false;
+        throw;
+    }
+    EndUpdate();
+    m_modified = false;
+}
+
+void TBRKIniFile::LoadSectionInBlocks(TBRKStream &stream, QStringView section, qsizetype blockUnits)
+{
+    QString buffer;
+    qsizetype filled = 0;
+    bool atEnd = false;
+    bool atStart = true;
+    qintptr lineNumber = 0;
+    TBRKIniFileSection *keeping = nullptr;
+    while (true) {
+        if (buffer.size() < filled + blockUnits)
+            buffer.resize(filled + blockUnits);
+        char *target = reinterpret_cast<char *>(buffer.data() + filled);
+        const qint64 wanted = qint64(blockUnits) * 2;
+        qint64 done = 0;
+        while (done < wanted) {
+            const qint64 got = stream.Read(target + done, wanted - done);
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        atEnd = done < wanted; // an odd last byte is no character, as in ReadText
+        const qsizetype units = qsizetype(done / 2);
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+        for (qsizetype i = filled; i < filled + units; ++i)
+            buffer[i] = QChar(qFromLittleEndian(buffer[i].unicode()));
+#endif
+        filled += units;
+        char16_t *chars = reinterpret_cast<char16_t *>(buffer.data());
+        if (atStart) {
+            // Marks after the first one are dropped, as ReadText drops them.
+            qsizetype marks = 0;
+            while (marks < filled && chars[marks] == 0xFEFF)
+                ++marks;
+            std::copy(chars + marks, chars + filled, chars);
+            filled -= marks;
+            atStart = filled == 0 && !atEnd;
+        }
+        qsizetype pos = 0;
+        while (pos < filled) {
+            const qsizetype end = FindLineBreak(chars, pos, filled);
+            const qsizetype next = AfterLineBreak(chars, end, filled);
+            // A line, or its break, that reaches the end of what was read may
+            // go on in the next block.
+            if (!atEnd && next >= filled)
+                break;
+            ++lineNumber;
+            const QStringView line(chars + pos, end - pos);
+            pos = next;
+            if (line.isEmpty())
+                continue;
+            if (line.front() == u'[') {
+                const QStringView name = line.sliced(1, qMax<qsizetype>(0, line.size() - 2));
+                keeping = TBRKIniFileSection::SameName(name, section) ? FindOrCreateSection(name, true, false)
+                                                                      : nullptr;
+            } else if (keeping) {
+                keeping->Add(line.toString(), lineNumber);
+            }
+        }
+        if (atEnd)
+            break;
+        std::copy(chars + pos, chars + filled, chars);
+        filled -= pos;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Saving
 

@@ -237,6 +237,13 @@ public:
     // Clears and loads the file (a missing one gives an empty document);
     // Modified is false afterwards in every case. FileName() is not changed.
     virtual void LoadFromFile(const QString &fileName);
+    // LoadFromFile of the lines of one section alone: every header of that
+    // name is read as LoadFromFile reads it (the same lines, line numbers and
+    // spelling), every other line is passed over. A UTF-16 file (FF FE) is
+    // read in blocks of blockUnits characters, so that a large file costs no
+    // more memory than a block; another file is loaded whole first. For a
+    // reader that wants a document's information section and nothing else.
+    void LoadSectionFromFile(const QString &fileName, QStringView section, qsizetype blockUnits = 1 << 18);
     // Reads the rest of the stream as text (byte-order mark, else system ANSI),
     // keeps the detected encoding in Encoding(), then LoadFromText.
     virtual void LoadFromStream(TBRKStream &stream);
@@ -354,6 +361,8 @@ private:
     TBRKIniFileSection *FindOrCreateSection(QStringView name, bool create, bool check);
     // Parses the text into the (cleared) document, every line a slice of it.
     void LoadLines(TBRKSharedText &text);
+    // LoadSectionFromFile's reading of a UTF-16 stream after its mark.
+    void LoadSectionInBlocks(TBRKStream &stream, QStringView section, qsizetype blockUnits);
 
     bool m_autoSave = false;
     int m_updateCount = 0;

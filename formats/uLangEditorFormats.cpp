@@ -97,6 +97,11 @@ void TLocalizationFormatWindows::Import(TBRKIniFile &doc, const QString &fileNam
     doc.LoadFromFile(fileName);
 }
 
+void TLocalizationFormatWindows::ImportInfo(TBRKIniFile &doc, const QString &fileName) const
+{
+    doc.LoadSectionFromFile(fileName, u"File");
+}
+
 void TLocalizationFormatWindows::Export(TBRKIniFile &doc, const QString &fileName) const
 {
     // The file is created first so that a place where it cannot be created is

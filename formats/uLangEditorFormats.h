@@ -85,6 +85,9 @@ public:
     // mark, else the system ANSI code page; a missing or unreadable file leaves
     // the document empty and raises nothing. No key is changed.
     void Import(TBRKIniFile &doc, const QString &fileName) const override;
+    // Only the "File" section, read in blocks: the rest of a large file is
+    // passed over without being kept.
+    void ImportInfo(TBRKIniFile &doc, const QString &fileName) const override;
     // UTF-16 LE with FF FE, CR LF line ends, sections without lines left out.
     // A TLangIniFile arranges itself in its canonical order on the way (its
     // SaveToStream). Safe save: an existing file is replaced only once the new

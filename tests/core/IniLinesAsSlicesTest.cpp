@@ -9,6 +9,9 @@
 #include "BRK.Utils.Stream.h"
 #include "BRK.Utils.Strings.Encodings.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -341,4 +344,50 @@ TEST(IniLinesAsSlices, ALineTakenOutBehavesAsAnyString)
     EXPECT_EQ(changed, u"Second=29");
     kept.append(u"+"_qs);
     EXPECT_EQ(kept, u"first=1+");
+}
+
+// The lines of one section read alone, block by block, are those of the
+// whole file read at once: the same lines with the same line numbers, every
+// header of the name gathered, whatever block size cuts a line, a break (CR
+// | LF) or the marks at the start in two. A file in another encoding is read
+// whole and gives the same.
+TEST(IniLinesAsSlices, OneSectionReadInBlocksIsThatOfTheWholeFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString fileName = folder.filePath(QStringLiteral("section.lng"));
+    TRandom random(11);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        TGenerated generated = random.Document();
+        // Marks after the first one, which the reader drops.
+        generated.Text.prepend(QString(random.Below(3), QChar(0xFEFF)));
+        const QString wanted = random.Of(kSections);
+        for (const TBRKEncoding *encoding : {TBRKEncoding::UTF16LE(), TBRKEncoding::UTF8()}) {
+            {
+                TBRKMemoryStream bytes;
+                WritePreamble(bytes, encoding);
+                WriteText(bytes, generated.Text, encoding);
+                QFile file(fileName);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(bytes.Bytes());
+            }
+            TBRKIniFile whole;
+            whole.LoadFromFile(fileName);
+            TBRKIniFile expected;
+            if (TBRKIniFileSection *section = whole.GetSection(wanted, false)) {
+                TBRKIniFileSection *copy = expected.GetSection(section->Name(), true);
+                for (qsizetype i = 0; i < section->Count(); ++i)
+                    copy->Add(section->Strings(i), section->Objects(i));
+            }
+            for (const qsizetype block : {1, 2, 3, 7, 64, 1 << 18}) {
+                SCOPED_TRACE(testing::Message() << "block " << block);
+                TBRKIniFile alone;
+                alone.LoadSectionFromFile(fileName, wanted, block);
+                EXPECT_FALSE(alone.Modified());
+                EXPECT_EQ(alone.Encoding(), whole.Encoding());
+                ASSERT_NO_FATAL_FAILURE(ExpectSameLines(alone, expected));
+            }
+        }
+    }
 }
