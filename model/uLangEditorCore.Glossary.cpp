@@ -4,6 +4,7 @@
 #include "BRK.Exceptions.h"
 #include "BRK.FileFormats.CSV.h"
 #include "BRK.Utils.FileSystem.h"
+#include "uLangEditorCore.Checks.h"
 #include "uLangEditorTbx.h"
 
 #include <QAtomicInteger>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 // --- tags --------------------------------------------------------------------
 
@@ -661,4 +663,92 @@ TGlossaryFileResult ExportGlossaryFile(TLangEditorGlossary &glossary, const QStr
     }
     result.Terms = qsizetype(terms.size());
     return result;
+}
+
+// --- the named check -----------------------------------------------------------
+
+namespace {
+
+struct TCheckTerms {
+    std::mutex Lock;
+    std::vector<TGlossaryTerm> Terms;
+    std::map<QString, std::shared_ptr<const TGlossaryIndex>> Indexes; // by the entry's language
+};
+
+TCheckTerms &CheckTerms()
+{
+    static TCheckTerms terms;
+    return terms;
+}
+
+QString TagOfIcuName(const QString &icuName)
+{
+    char tag[ULOC_FULLNAME_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_toLanguageTag(icuName.toUtf8().constData(), tag, sizeof tag, false, &status);
+    return U_SUCCESS(status) ? QString::fromLatin1(tag) : QString();
+}
+
+QString RunGlossaryCheck(const TLangEditorCheckSubject &subject)
+{
+    if (subject.Language.isEmpty())
+        return {};
+    std::shared_ptr<const TGlossaryIndex> index;
+    {
+        TCheckTerms &terms = CheckTerms();
+        const std::lock_guard<std::mutex> guard(terms.Lock);
+        if (terms.Terms.empty())
+            return {};
+        std::shared_ptr<const TGlossaryIndex> &cached = terms.Indexes[subject.Language];
+        if (!cached) {
+            const QString target = GlossaryCanonicalTag(TagOfIcuName(subject.Language));
+            std::vector<TGlossaryTerm> fitting;
+            for (const TGlossaryTerm &term : terms.Terms)
+                if (GlossaryLanguageFits(term.SourceLanguage, QStringLiteral("en")) &&
+                    GlossaryLanguageFits(term.TargetLanguage, target))
+                    fitting.push_back(term);
+            cached = std::make_shared<const TGlossaryIndex>(std::move(fitting));
+        }
+        index = cached;
+    }
+    QStringList missing;
+    for (const TGlossaryFound &found : index->Missing(subject.Template, subject.Translated)) {
+        const QString text =
+            QCoreApplication::translate("TLangEditorGlossary", "\"%1\" is \"%2\" in the glossary")
+                .arg(subject.Template.mid(found.Start, found.Length).toString(),
+                     index->Terms()[size_t(found.Term)].Target);
+        if (!missing.contains(text))
+            missing << text;
+    }
+    return missing.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+bool UseGlossaryForChecks(const QString &databaseFile, QString *error)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        TLangEditorChecks::Register(
+            {QStringLiteral("glossary"),
+             QStringLiteral("A term of the template text whose glossary translation the "
+                            "translation lacks."),
+             true, RunGlossaryCheck});
+    });
+    std::vector<TGlossaryTerm> terms;
+    bool read = true;
+    if (QFileInfo::exists(databaseFile)) {
+        TLangEditorGlossary glossary(databaseFile, TLangEditorMemoryCreation::ExistingOnly);
+        read = glossary.ForEachTerm([&](const TGlossaryTerm &term) { terms.push_back(term); });
+        if (!read) {
+            terms.clear();
+            if (error)
+                *error = glossary.Error();
+        }
+    }
+    TCheckTerms &shared = CheckTerms();
+    const std::lock_guard<std::mutex> guard(shared.Lock);
+    shared.Terms = std::move(terms);
+    shared.Indexes.clear();
+    return read;
 }

@@ -134,3 +134,11 @@ TGlossaryFileResult ImportGlossaryFile(TLangEditorGlossary &glossary, const QStr
                                        const QString &targetTag = QString());
 // Writes every term (safe save). An empty glossary writes nothing and says so.
 TGlossaryFileResult ExportGlossaryFile(TLangEditorGlossary &glossary, const QString &fileName);
+
+// The named check "glossary": a term of the template text whose target term
+// the translation lacks. Registered (once) by UseGlossaryForChecks, which
+// reads the terms of the glossary file now; every later run, on any thread,
+// takes those of the entry's language. Without terms (no such file, or one
+// that cannot be read) the check says nothing. False, with the reason in
+// `error`, when the file exists but could not be read.
+bool UseGlossaryForChecks(const QString &databaseFile, QString *error = nullptr);

@@ -889,9 +889,16 @@ bool TLangEditorMemory::AddUnits(const std::vector<TLangEditorMemoryAddition> &u
     QSqlQuery insert(m_impl->Db);
     insert.prepare(QStringLiteral(
         "INSERT INTO units (lang, hash, source, target, file, key) VALUES (?, ?, ?, ?, ?, ?)"));
+    QSqlQuery any(m_impl->Db);
+    any.prepare(QStringLiteral("SELECT 1 FROM units WHERE lang = ? LIMIT 1"));
     QSqlError failure;
     std::vector<std::pair<int, QString>> stored;
     qsizetype rows = 0;
+    // A language the memory held nothing of before can only hold the copies
+    // this call adds: those are counted here instead of asked for (an import
+    // into an empty memory then costs one statement per row).
+    std::map<int, bool> heldBefore;
+    QHash<QStringList, qint64> addedHere;
     for (const TLangEditorMemoryAddition &addition : units) {
         const QString source = MemoryNormalized(addition.Unit.Source);
         if (source.isEmpty() || addition.Unit.Target.isEmpty() || addition.Count <= 0)
@@ -903,14 +910,35 @@ bool TLangEditorMemory::AddUnits(const std::vector<TLangEditorMemoryAddition> &u
                                    addition.Unit.Target,
                                    addition.Unit.File.isNull() ? QStringLiteral("") : addition.Unit.File,
                                    addition.Unit.Key.isNull() ? QStringLiteral("") : addition.Unit.Key};
-        for (int i = 0; i < 6; ++i)
-            count.bindValue(i, values[i]);
-        if (!count.exec() || !count.next()) {
-            failure = count.lastError();
-            break;
+        auto held = heldBefore.find(addition.LangId);
+        if (held == heldBefore.end()) {
+            any.bindValue(0, addition.LangId);
+            if (!any.exec()) {
+                failure = any.lastError();
+                break;
+            }
+            held = heldBefore.emplace(addition.LangId, any.next()).first;
+            any.finish();
         }
-        const qint64 missing = addition.Count - count.value(0).toLongLong();
-        count.finish();
+        qint64 present = 0;
+        QStringList copyKey;
+        if (held->second) {
+            for (int i = 0; i < 6; ++i)
+                count.bindValue(i, values[i]);
+            if (!count.exec() || !count.next()) {
+                failure = count.lastError();
+                break;
+            }
+            present = count.value(0).toLongLong();
+            count.finish();
+        } else {
+            copyKey = {QString::number(addition.LangId), source, addition.Unit.Target, values[4].toString(),
+                       values[5].toString()};
+            present = addedHere.value(copyKey);
+        }
+        const qint64 missing = addition.Count - present;
+        if (missing > 0 && !held->second)
+            addedHere[copyKey] = addition.Count;
         for (int i = 0; i < 6; ++i)
             insert.bindValue(i, values[i]);
         for (qint64 copy = 0; copy < missing && !failure.isValid(); ++copy, ++rows)

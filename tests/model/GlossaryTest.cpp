@@ -3,6 +3,7 @@
 #include "uLangEditorCore.Glossary.h"
 
 #include "TestSupport.h"
+#include "uLangEditorCore.Checks.h"
 
 #include <QFile>
 #include <QProcess>
@@ -269,6 +270,35 @@ TEST_F(GlossaryTest, BrokenAndHostileFilesAreRefusedWithNothingStored)
             << c.Name << ": " << result.Error.toStdString();
         EXPECT_TRUE(All(Glossary).empty()) << c.Name;
     }
+}
+
+TEST_F(GlossaryTest, TheGlossaryCheckWarnsOfATargetTermTheTranslationLacks)
+{
+    ASSERT_TRUE(Glossary.AddTerms(
+        {Term("file", "Datei"), Term("Save", "Speichern"), Term("file", "fichier", "", "", "fr")}));
+    ASSERT_TRUE(UseGlossaryForChecks(Dir.File(QStringLiteral("glossary.sqlite"))));
+    auto findings = [](const char16_t *source, const char16_t *translation, const char *language) {
+        TLangEditorCheckSubject subject;
+        subject.Template = source;
+        subject.Translated = translation;
+        subject.Language = QString::fromLatin1(language);
+        QStringList messages;
+        for (const TLangEditorCheckFinding &finding :
+             TLangEditorChecks::Run(subject, TLangEditorCheckSelection()))
+            if (finding.Id == u"glossary")
+                messages << finding.Message;
+        return messages;
+    };
+    EXPECT_EQ(
+        findings(u"Save the file", u"Die Akte sichern", "de_DE"),
+        QStringList{"\"Save\" is \"Speichern\" in the glossary; \"file\" is \"Datei\" in the glossary"});
+    EXPECT_EQ(findings(u"Save the file", u"Die Datei speichern", "de_DE"), QStringList{});
+    EXPECT_EQ(findings(u"Save the file", u"Enregistrer le document", "fr"),
+              QStringList{"\"file\" is \"fichier\" in the glossary"});
+    EXPECT_EQ(findings(u"Save the file", u"Guardar el archivo", "es"), QStringList{});
+    // Without a glossary the check says nothing.
+    ASSERT_TRUE(UseGlossaryForChecks(Dir.File(QStringLiteral("none.sqlite"))));
+    EXPECT_EQ(findings(u"Save the file", u"Die Akte sichern", "de_DE"), QStringList{});
 }
 
 TEST_F(GlossaryTest, TheTranslateToolkitReadsTheTbx)
