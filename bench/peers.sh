@@ -6,21 +6,27 @@
 #   floor    the upgrade                              vs  iconv UTF-8 -> UTF-16LE of
 #                                                         the same entries (no parsing:
 #                                                         the least a rewrite can cost)
-# for 10,000, 200,000 and 1,000,000 entries (SIZES), with hyperfine
-# (wall-clock, several runs) and /usr/bin/time -v (peak memory of every row).
-# Then the window (bench_ui_window, offscreen): the first paint of the table
-# after opening a file with its template, and one search keystroke until the
-# table is repainted, with the peak memory of the open. Goals on two cores:
+# for 10,000, 200,000 and 1,000,000 entries (SIZES): wall-clock means of
+# several runs in which the programs of a row take turns (project, peer,
+# project, ...; so a change in the machine's load meets both alike), and
+# /usr/bin/time -v (peak memory of every row). Then the window
+# (bench_ui_window, offscreen): the first paint of the table after opening a
+# file with its template, in a fresh process (every run a new one: what the
+# user meets) and warm (opened again in the same process), one search
+# keystroke until the table is repainted for each search word and the worst
+# of them, with the peak memory of the open. Everything runs with a data
+# folder of its own (XDG_DATA_HOME), so that no open feeds the user's own
+# translation memory. Goals on two cores:
 # check and upgrade at most 0.1 of the peer's time, check's peak memory at most
-# 0.75 of msgfmt's, the upgrade at most 2.5 times the iconv floor; window
-# first paint 100,000 <= 200 ms and 1,000,000 <= 1.5 s, a keystroke
-# 5,000 <= 16 ms, 100,000 <= 50 ms, 1,000,000 <= 500 ms.
+# 0.5 of msgfmt's, the upgrade at most 2.0 times the iconv floor; window
+# first paint 100,000 <= 200 ms and 1,000,000 <= 1.0 s (fresh process), a
+# keystroke (every word) 5,000 <= 16 ms, 100,000 <= 50 ms, 1,000,000 <= 300 ms.
 #
 # Run by hand, not in CI (it installs packages and takes a few minutes):
 #   bench/peers.sh            # builds build-release/ first
 #   TOOL=path/to/oblu-lang-tool bench/peers.sh
 # CORES=0,1 (the default) pins every program to those two cores; CORES= runs
-# unpinned. RUNS sets the hyperfine runs (default 10). WINDOW=0 leaves the
+# unpinned. RUNS sets the runs of every program (default 10). WINDOW=0 leaves the
 # window out (it needs the Qt widgets; BENCH_UI=path/to/bench_ui_window
 # uses a built one).
 set -eu
@@ -36,7 +42,6 @@ WINDOW=${WINDOW:-1}
 need=""
 command -v msgfmt >/dev/null 2>&1 || need="$need gettext"
 [ -x /usr/lib/qt6/bin/lconvert ] || command -v lconvert >/dev/null 2>&1 || need="$need qt6-l10n-tools"
-command -v hyperfine >/dev/null 2>&1 || need="$need hyperfine"
 command -v iconv >/dev/null 2>&1 || need="$need libc-bin"
 /usr/bin/python3 -c 'import lxml' 2>/dev/null || need="$need python3-lxml" # the Android row
 [ -x /usr/bin/time ] || need="$need time"
@@ -71,6 +76,33 @@ if [ -n "$CORES" ] && command -v taskset >/dev/null 2>&1; then
 fi
 
 mkdir -p "$WORK"
+# The programs' own data folder, new for every run of this script.
+export XDG_DATA_HOME="$WORK/data-home"
+rm -rf "$XDG_DATA_HOME"
+mkdir -p "$XDG_DATA_HOME"
+
+# Runs the commands in turns, RUNS rounds after one round of warm-up, and
+# writes the mean wall-clock seconds of each, one line per command, to the
+# file named first. Exit codes are not looked at (check exits 1 on errors).
+cat >"$WORK/alternate.py" <<'PY'
+import shlex, subprocess, sys, time
+out, runs, commands = sys.argv[1], int(sys.argv[2]), [shlex.split(c) for c in sys.argv[3:]]
+totals = [0.0] * len(commands)
+for round_ in range(runs + 1):
+    for k, command in enumerate(commands):
+        start = time.perf_counter()
+        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if round_ > 0:
+            totals[k] += time.perf_counter() - start
+with open(out, 'w') as f:
+    for total in totals:
+        f.write('%.4f\n' % (total / runs))
+PY
+alternate() { # output file, commands...
+    out=$1
+    shift
+    python3 "$WORK/alternate.py" "$out" "$RUNS" "$@"
+}
 
 # The same entries four times: a .lng template and localization (UTF-16 LE
 # with mark, as the editor writes them), a gettext catalogue and a Qt
@@ -164,46 +196,64 @@ peak_mb() {
     awk -F: '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$WORK/time.txt"
 }
 
-mean_s() { # hyperfine json, command index
-    python3 -c 'import json,sys; print("%.4f" % json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]["mean"])' "$1" "$2"
+mean_s() { # file of alternate, command index from 0
+    sed -n "$(($2 + 1))p" "$1"
 }
 
 ratio() { python3 -c 'import sys; print("%.3f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$1" "$2"; }
 
 # The upgrade against the least any rewrite of the entries costs: iconv turning
-# the same text from UTF-8 into UTF-16 LE, without parsing it. Arguments: the
-# entries, the folder, the upgrade's mean time and peak memory.
+# the same text from UTF-8 into UTF-16 LE, without parsing it (timed in turns
+# with the upgrade). Arguments: the entries, the folder, the upgrade's mean
+# time and peak memory, the floor's mean time.
 floor_row() {
-    iconv -f UTF-16LE -t UTF-8 "$2/bench.lng" >"$2/bench.utf8.txt"
-    floor_cmd="$PIN iconv -f UTF-8 -t UTF-16LE -o $2/floor.txt $2/bench.utf8.txt"
-    hyperfine -N -i --warmup 1 --runs "$RUNS" --export-json "$2/floor.json" --output=null "$floor_cmd" >/dev/null
-    fl=$(mean_s "$2/floor.json" 0)
     # shellcheck disable=SC2086
     mfl=$(peak_mb $floor_cmd)
+    fl=$5
     printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$1" floor "$3" "$fl" "$(ratio "$3" "$fl")" "$4" "$mfl" | tee -a "$report"
 }
 
 # The window's figures from bench_ui_window (offscreen), in milliseconds: the
-# first paint after opening a file with its template and the mean search
-# keystroke until repainted, with the peak memory of an open and first paint.
+# first paint after opening a file with its template, in a fresh process
+# (RUNS processes, one open each) and warm (repeated in one process), and the
+# search keystroke until repainted for each word (the mean of its keystrokes)
+# and the worst word, with the peak memory of a fresh open and first paint.
 window_rows() {
     [ "$WINDOW" = 1 ] || return 0
-    printf '\n%-8s %-22s %12s %12s\n' entries window "oblu (ms)" "oblu (MB)" | tee -a "$report"
+    printf '\n%-8s %-26s %12s %12s\n' entries window "oblu (ms)" "oblu (MB)" | tee -a "$report"
     for n in 5000 100000 1000000; do
         json="$WORK/window-$n.json"
-        $PIN "$BENCH_UI" --benchmark_filter="/$n/" --benchmark_out_format=json --benchmark_out="$json" \
-            >/dev/null 2>&1
+        $PIN "$BENCH_UI" --benchmark_filter="(FirstPaint|SearchKeystroke)/$n/" --benchmark_out_format=json \
+            --benchmark_out="$json" >/dev/null 2>&1
+        : >"$WORK/fresh-$n.txt"
+        run=0
+        while [ "$run" -lt "$RUNS" ]; do
+            $PIN "$BENCH_UI" --benchmark_filter="FirstOpenFresh/$n/" --benchmark_format=json 2>/dev/null |
+                python3 -c 'import json,sys; print(json.load(sys.stdin)["benchmarks"][0]["real_time"])' \
+                    >>"$WORK/fresh-$n.txt"
+            run=$((run + 1))
+        done
         # shellcheck disable=SC2086
-        mw=$(peak_mb $PIN "$BENCH_UI" --benchmark_filter="FirstPaint/$n/")
-        python3 - "$json" "$n" "$mw" <<'PY' | tee -a "$report"
+        mw=$(peak_mb $PIN "$BENCH_UI" --benchmark_filter="FirstOpenFresh/$n/")
+        python3 - "$json" "$n" "$mw" "$WORK/fresh-$n.txt" <<'PY' | tee -a "$report"
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
-def mean(prefix):
-    times = [r["real_time"] for r in runs if r["name"].startswith(prefix)]
+n, memory = sys.argv[2], sys.argv[3]
+fresh = [float(line) for line in open(sys.argv[4]) if line.strip()]
+def mean(times):
     return "%.1f" % (sum(times) / len(times)) if times else "-"
-n = sys.argv[2]
-print("%-8s %-22s %12s %12s" % (n, "first paint", mean("BM_WindowFirstPaint/%s/" % n), sys.argv[3]))
-print("%-8s %-22s %12s %12s" % (n, "search keystroke", mean("BM_WindowSearchKeystroke/%s/" % n), "-"))
+warm = [r["real_time"] for r in runs if r["name"].startswith("BM_WindowFirstPaint/%s/" % n)]
+print("%-8s %-26s %12s %12s" % (n, "first paint, fresh", mean(fresh), memory))
+print("%-8s %-26s %12s %12s" % (n, "first paint, warm", mean(warm), "-"))
+words = {}
+for r in runs:
+    if r["name"].startswith("BM_WindowSearchKeystroke/%s/" % n):
+        words.setdefault(r.get("label", "?"), []).append(r["real_time"])
+for word, times in words.items():
+    print("%-8s %-26s %12s %12s" % (n, "keystroke \"%s\"" % word, mean(times), "-"))
+if words:
+    worst = max(words, key=lambda w: sum(words[w]) / len(words[w]))
+    print("%-8s %-26s %12s %12s" % (n, "keystroke, worst (\"%s\")" % worst, mean(words[worst]), "-"))
 PY
     done
 }
@@ -224,16 +274,16 @@ for n in $SIZES; do
     upgrade_oblu="$PIN $TOOL upgrade bench.lng --template $T -o out.lng"
     upgrade_peer="$PIN $LCONVERT -i bench.ts -o out.ts"
     fit_oblu="$PIN $TOOL check bench.lng --data $dir/Data"
+    iconv -f UTF-16LE -t UTF-8 "$dir/bench.lng" >"$dir/bench.utf8.txt"
+    floor_cmd="$PIN iconv -f UTF-8 -t UTF-16LE -o $dir/floor.txt $dir/bench.utf8.txt"
 
     # check exits 1 (the file has errors) and msgfmt may complain: both are
     # expected, the output goes nowhere.
-    hyperfine -N -i --warmup 1 --runs "$RUNS" --export-json "$dir/check.json" \
-        --output=null "$check_oblu" "$check_peer" "$fit_oblu" >/dev/null
-    hyperfine -N -i --warmup 1 --runs "$RUNS" --export-json "$dir/upgrade.json" \
-        --output=null "$upgrade_oblu" "$upgrade_peer" >/dev/null
+    alternate "$dir/check.txt" "$check_oblu" "$check_peer" "$fit_oblu"
+    alternate "$dir/upgrade.txt" "$upgrade_oblu" "$upgrade_peer" "$floor_cmd"
 
-    co=$(mean_s "$dir/check.json" 0); cp_=$(mean_s "$dir/check.json" 1); cf=$(mean_s "$dir/check.json" 2)
-    uo=$(mean_s "$dir/upgrade.json" 0); up=$(mean_s "$dir/upgrade.json" 1)
+    co=$(mean_s "$dir/check.txt" 0); cp_=$(mean_s "$dir/check.txt" 1); cf=$(mean_s "$dir/check.txt" 2)
+    uo=$(mean_s "$dir/upgrade.txt" 0); up=$(mean_s "$dir/upgrade.txt" 1); fl=$(mean_s "$dir/upgrade.txt" 2)
     # shellcheck disable=SC2086
     mco=$(peak_mb $check_oblu); mcp=$(peak_mb $check_peer); mcf=$(peak_mb $fit_oblu)
     # shellcheck disable=SC2086
@@ -241,7 +291,7 @@ for n in $SIZES; do
     printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" check "$co" "$cp_" "$(ratio "$co" "$cp_")" "$mco" "$mcp" | tee -a "$report"
     printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" "check*" "$cf" "$cp_" "$(ratio "$cf" "$cp_")" "$mcf" "$mcp" | tee -a "$report"
     printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" upgrade "$uo" "$up" "$(ratio "$uo" "$up")" "$muo" "$mup" | tee -a "$report"
-    floor_row "$n" "$dir" "$uo" "$muo"
+    floor_row "$n" "$dir" "$uo" "$muo" "$fl"
 done
 window_rows
 # --- Android open + save ----------------------------------------------------
@@ -289,9 +339,8 @@ PY
     cd "$dir"
     a_oblu="$PIN $TOOL upgrade values-de/strings.xml --template values/Bench-English.xml -o out.xml"
     a_peer="$PIN /usr/bin/python3 lxml_open_save.py values-de/strings.xml out-lxml.xml"
-    hyperfine -N -i --warmup 1 --runs "$RUNS" --export-json "$dir/android.json" \
-        --output=null "$a_oblu" "$a_peer" >/dev/null
-    ao=$(mean_s "$dir/android.json" 0); ap=$(mean_s "$dir/android.json" 1)
+    alternate "$dir/android.txt" "$a_oblu" "$a_peer"
+    ao=$(mean_s "$dir/android.txt" 0); ap=$(mean_s "$dir/android.txt" 1)
     printf '\n%-8s %-8s %12s %12s %8s %12s %12s\n' entries job "oblu (s)" "lxml (s)" ratio "oblu (MB)" "lxml (MB)" | tee -a "$report"
     # shellcheck disable=SC2086
     mao=$(peak_mb $a_oblu); map=$(peak_mb $a_peer)
@@ -303,6 +352,6 @@ PY
 android_open_save
 # --- end of Android open + save -----------------------------------------------
 echo "check*: the template found by the fit test over the data folder (no --template)." | tee -a "$report"
-echo "floor: the upgrade against iconv of the same entries (UTF-8 -> UTF-16LE), goal ratio <= 2.5." | tee -a "$report"
-echo "Goals: ratio <= 0.1 for check and upgrade, check's memory <= 0.75 of msgfmt's; window as in the header." | tee -a "$report"
+echo "floor: the upgrade against iconv of the same entries (UTF-8 -> UTF-16LE), goal ratio <= 2.0." | tee -a "$report"
+echo "Goals: ratio <= 0.1 for check and upgrade, check's memory <= 0.5 of msgfmt's; window as in the header." | tee -a "$report"
 echo "Report: $report"

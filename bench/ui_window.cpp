@@ -163,6 +163,15 @@ void BM_WindowFirstPaint(benchmark::State &state)
     }
 }
 
+// The same open as the first one of a new process: what the user meets who
+// starts the editor with a file. Run once per process, and each run in a
+// process of its own (bench/peers.sh does), it is the fresh open; the
+// repeats of BM_WindowFirstPaint are the warm one.
+void BM_WindowFirstOpenFresh(benchmark::State &state)
+{
+    BM_WindowFirstPaint(state);
+}
+
 void Type(TOBLULangEditorForm &form, int key, const QString &text)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -221,6 +230,7 @@ void KeystrokeArguments(benchmark::internal::Benchmark *bench)
 } // namespace
 
 BENCHMARK(BM_WindowFirstPaint)->Apply(WindowSizes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_WindowFirstOpenFresh)->Apply(WindowSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WindowSearchKeystroke)
     ->Apply(KeystrokeArguments)
     ->Unit(benchmark::kMillisecond)
@@ -231,6 +241,13 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every open feeds the translation memory in the user's data folder: the
+    // benchmark has a folder of its own, gone when it ends, so that it
+    // neither leaves units in the user's memory nor opens a grown one.
+    QTemporaryDir dataHome;
+    if (!dataHome.isValid())
+        qFatal("cannot make a data folder");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     QApplication app(argc, argv);
     BRKSetSystemAnsiCodePage(1252);
     BRKSetUserLocale(QStringLiteral("en_US"));
