@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -80,22 +81,96 @@ QString MemoryNormalized(QStringView text)
 
 namespace {
 
-// Words (runs of letters and digits) and single other characters, lower-case,
-// blanks left out.
-std::vector<QStringView> Tokens(QStringView text)
+// A token of a text as the similarity weighs it: a word (a run of letters
+// and digits) weighs 1; a tag ("<b>", "</b>", "<br/>"), a placeholder ("%d",
+// "%1$s", "%%", "{0}", "{name}"), an entity ("&amp;"), the line break "\\n"
+// and a run of punctuation ("...", ":", "!?") weigh little, so that markup
+// around the same words, or a colon more, leaves the words' likeness high.
+struct TSimilarityToken {
+    QStringView Text;
+    bool Word = false;
+};
+
+constexpr double kLightWeight = 0.25;
+
+double Weight(const TSimilarityToken &token)
 {
-    std::vector<QStringView> tokens;
+    return token.Word ? 1.0 : kLightWeight;
+}
+
+// The end of a light token that is markup or a placeholder starting at i, or
+// i when none starts there.
+qsizetype MarkupEnd(QStringView text, qsizetype i)
+{
+    const qsizetype n = text.size();
+    const QChar c = text[i];
+    // Up to the closing character, not across a blank or a second opening
+    // one, and not empty ("{}" is punctuation).
+    const auto closing = [&](QChar open, QChar close, qsizetype longest) {
+        for (qsizetype j = i + 1; j < n && j - i <= longest; ++j) {
+            if (text[j] == close)
+                return j - i > 1 ? j + 1 : i;
+            if (text[j] == open || text[j].isSpace())
+                return i;
+        }
+        return i;
+    };
+    if (c == u'<' && i + 1 < n && (text[i + 1].isLetter() || text[i + 1] == u'/')) {
+        // A tag may hold attributes with blanks: up to its ">".
+        for (qsizetype j = i + 1; j < n && j - i <= 200; ++j) {
+            if (text[j] == u'>')
+                return j + 1;
+            if (text[j] == u'<')
+                return i;
+        }
+        return i;
+    }
+    if (c == u'{')
+        return closing(u'{', u'}', 40);
+    if (c == u'&' && i + 1 < n && (text[i + 1].isLetter() || text[i + 1] == u'#'))
+        return closing(u'&', u';', 12);
+    if (c == u'\\' && i + 1 < n && text[i + 1] == u'n')
+        return i + 2;
+    if (c == u'%' && i + 1 < n) {
+        if (text[i + 1] == u'%')
+            return i + 2;
+        // %[argument$][flags][width][.precision]conversion
+        qsizetype j = i + 1;
+        while (j < n && (text[j].isDigit() || text[j] == u'$' || text[j] == u'-' || text[j] == u'+' ||
+                         text[j] == u'#' || text[j] == u'.' || text[j] == u','))
+            ++j;
+        if (j < n && text[j].isLetter() && text[j].unicode() < 0x80)
+            return j + 1;
+    }
+    return i;
+}
+
+std::vector<TSimilarityToken> SimilarityTokens(QStringView text)
+{
+    std::vector<TSimilarityToken> tokens;
     qsizetype i = 0;
     while (i < text.size()) {
         if (text[i].isSpace()) {
             ++i;
             continue;
         }
-        qsizetype end = i + 1;
-        if (text[i].isLetterOrNumber())
-            while (end < text.size() && text[end].isLetterOrNumber())
-                ++end;
-        tokens.push_back(text.mid(i, end - i));
+        qsizetype end = MarkupEnd(text, i);
+        bool word = false;
+        if (end == i) {
+            end = i + 1;
+            if (text[i].isLetterOrNumber()) {
+                word = true;
+                while (end < text.size() && text[end].isLetterOrNumber())
+                    ++end;
+            } else {
+                // A run of punctuation is one light token ("...", "?!"),
+                // ending where markup or a placeholder begins.
+                while (end < text.size() && !text[end].isSpace() && !text[end].isLetterOrNumber() &&
+                       MarkupEnd(text, end) == end)
+                    ++end;
+            }
+        }
+        tokens.push_back({text.mid(i, end - i), word});
         i = end;
     }
     return tokens;
@@ -121,36 +196,102 @@ int CharDistance(QStringView a, QStringView b)
     return row.back();
 }
 
+// The weighted edit distance over the tokens: inserting or deleting a token
+// costs its weight, replacing a word by a word the share of its characters
+// that change, two different light tokens one light weight.
+double TokenLikeness(const std::vector<TSimilarityToken> &x, const std::vector<TSimilarityToken> &y)
+{
+    double weightX = 0, weightY = 0;
+    for (const TSimilarityToken &t : x)
+        weightX += Weight(t);
+    for (const TSimilarityToken &t : y)
+        weightY += Weight(t);
+    const double total = std::max(weightX, weightY);
+    if (total == 0)
+        return 1.0;
+    std::vector<double> row(y.size() + 1);
+    row[0] = 0;
+    for (size_t j = 1; j <= y.size(); ++j)
+        row[j] = row[j - 1] + Weight(y[j - 1]);
+    for (size_t i = 1; i <= x.size(); ++i) {
+        const TSimilarityToken &u = x[i - 1];
+        double diagonal = row[0];
+        row[0] += Weight(u);
+        for (size_t j = 1; j <= y.size(); ++j) {
+            const TSimilarityToken &v = y[j - 1];
+            const double up = row[j];
+            double replace = Weight(u) + Weight(v);
+            if (u.Text == v.Text)
+                replace = 0;
+            else if (u.Word && v.Word)
+                replace =
+                    double(CharDistance(u.Text, v.Text)) / double(std::max(u.Text.size(), v.Text.size()));
+            else if (!u.Word && !v.Word)
+                replace = kLightWeight;
+            row[j] = std::min({up + Weight(u), row[j - 1] + Weight(v), diagonal + replace});
+            diagonal = up;
+        }
+    }
+    return std::max(0.0, 1.0 - row.back() / total);
+}
+
+// Texts of up to this many words are also compared by the characters of
+// their words: "Log in" and "Login", "E-mail" and "Email" are one word
+// apart for the tokens but nearly the same text.
+constexpr qsizetype kShortTextWords = 3;
+
+// The light tokens in their order.
+QStringList LightOnly(const std::vector<TSimilarityToken> &tokens)
+{
+    QStringList light;
+    for (const TSimilarityToken &t : tokens) {
+        if (!t.Word)
+            light.append(t.Text.toString());
+    }
+    return light;
+}
+
+// The words of the tokens, one blank between them.
+QString WordsOnly(const std::vector<TSimilarityToken> &tokens)
+{
+    QString words;
+    for (const TSimilarityToken &t : tokens) {
+        if (!t.Word)
+            continue;
+        if (!words.isEmpty())
+            words += u' ';
+        words += t.Text;
+    }
+    return words;
+}
+
 } // namespace
 
 int MemorySimilarity(QStringView a, QStringView b)
 {
-    const QString lowerA = a.toString().toLower();
-    const QString lowerB = b.toString().toLower();
-    const std::vector<QStringView> x = Tokens(lowerA);
-    const std::vector<QStringView> y = Tokens(lowerB);
-    const size_t longer = std::max(x.size(), y.size());
-    if (longer == 0)
+    const QString normalA = MemoryNormalized(a);
+    const QString normalB = MemoryNormalized(b);
+    if (normalA == normalB)
         return 100;
-    std::vector<double> row(y.size() + 1);
-    for (size_t j = 0; j < row.size(); ++j)
-        row[j] = double(j);
-    for (size_t i = 1; i <= x.size(); ++i) {
-        double diagonal = row[0];
-        row[0] = double(i);
-        for (size_t j = 1; j <= y.size(); ++j) {
-            const double up = row[j];
-            const QStringView u = x[i - 1], v = y[j - 1];
-            const double replace =
-                u == v ? 0.0 : double(CharDistance(u, v)) / double(std::max(u.size(), v.size()));
-            row[j] = std::min({up + 1.0, row[j - 1] + 1.0, diagonal + replace});
-            diagonal = up;
-        }
+    const QString lowerA = normalA.toLower();
+    const QString lowerB = normalB.toLower();
+    const std::vector<TSimilarityToken> x = SimilarityTokens(lowerA);
+    const std::vector<TSimilarityToken> y = SimilarityTokens(lowerB);
+    double likeness = TokenLikeness(x, y);
+    const auto wordCount = [](const std::vector<TSimilarityToken> &tokens) {
+        return std::count_if(tokens.begin(), tokens.end(), [](const TSimilarityToken &t) { return t.Word; });
+    };
+    if (std::max(wordCount(x), wordCount(y)) <= kShortTextWords) {
+        const QString wordsA = WordsOnly(x);
+        const QString wordsB = WordsOnly(y);
+        // Only where the markup and signs are the same: the words' letters
+        // must not lift a text whose placeholders or tags differ.
+        const qsizetype longer = std::max(wordsA.size(), wordsB.size());
+        if (longer > 0 && LightOnly(x) == LightOnly(y))
+            likeness = std::max(likeness, 1.0 - double(CharDistance(wordsA, wordsB)) / double(longer));
     }
-    int percent = int(100.0 * (1.0 - row.back() / double(longer)) + 0.5);
-    if (percent >= 100 && MemoryNormalized(a) != MemoryNormalized(b))
-        percent = 99;
-    return std::max(percent, 0);
+    // Case and blanks alone never make two texts the same.
+    return std::clamp(int(100.0 * likeness + 0.5), 0, 99);
 }
 
 // --- units of a document ---------------------------------------------------------
@@ -747,6 +888,7 @@ std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Exact(int langId, const Q
         m_impl->Error = m_impl->Failure(kNotSearched, query.lastError());
         return matches;
     }
+    QHash<QString, QSet<QString>> files; // per translation
     while (query.next()) {
         if (query.value(0).toString() != normalised)
             continue;
@@ -756,6 +898,7 @@ std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Exact(int langId, const Q
         if (match == matches.end())
             match = matches.insert(matches.end(), {normalised, target, 100, {}});
         match->Places << query.value(2).toString() + QStringLiteral(": ") + query.value(3).toString();
+        files[target].insert(query.value(2).toString());
     }
     // A step that fails half-way (a page that cannot be read) ends the rows
     // early: what was found is not all there is.
@@ -763,10 +906,22 @@ std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Exact(int langId, const Q
         m_impl->Error = m_impl->Failure(kNotSearched, query.lastError());
         return {};
     }
-    std::stable_sort(matches.begin(), matches.end(),
-                     [](const auto &a, const auto &b) { return a.Places.size() > b.Places.size(); });
+    // A translation several files agree on comes before one a single file
+    // holds, however often that file repeats it (a typo saved once is
+    // copied to every key of the same text); then the most used.
+    std::stable_sort(matches.begin(), matches.end(), [&](const auto &a, const auto &b) {
+        const qsizetype filesA = files.value(a.Target).size();
+        const qsizetype filesB = files.value(b.Target).size();
+        return filesA != filesB ? filesA > filesB : a.Places.size() > b.Places.size();
+    });
     return matches;
 }
+
+namespace {
+
+constexpr size_t kFuzzyCandidates = 1000;
+
+} // namespace
 
 std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Fuzzy(int langId, const QString &source,
                                                              int minSimilarity, int limit)
@@ -781,7 +936,10 @@ std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Fuzzy(int langId, const Q
     if (!index)
         return matches;
     std::vector<std::pair<int, quint32>> scored;
-    for (quint32 id : index->Candidates(normalised, 32)) {
+    // The trigrams only preselect: the closest by trigrams is often not the
+    // most similar by words (markup and placeholders share few trigrams), so
+    // far more candidates are scored than are ever shown.
+    for (quint32 id : index->Candidates(normalised, kFuzzyCandidates)) {
         const QString &candidate = index->Sources[id];
         if (candidate == normalised)
             continue;
@@ -793,8 +951,10 @@ std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Fuzzy(int langId, const Q
                      [](const auto &a, const auto &b) { return a.first > b.first; });
     QSqlQuery query(m_impl->Db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT target, COUNT(*) AS uses FROM units WHERE lang = ? AND hash = ? AND "
-                                 "source = ? GROUP BY target ORDER BY uses DESC LIMIT 1"));
+    // The translation most files agree on, then the most used (as Exact ranks).
+    query.prepare(QStringLiteral("SELECT target, COUNT(DISTINCT file) AS files, COUNT(*) AS uses FROM units "
+                                 "WHERE lang = ? AND hash = ? AND source = ? GROUP BY target "
+                                 "ORDER BY files DESC, uses DESC LIMIT 1"));
     for (const auto &[similarity, id] : scored) {
         if (int(matches.size()) >= limit)
             break;

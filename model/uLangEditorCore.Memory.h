@@ -68,11 +68,15 @@ struct TLangEditorMemoryMatch {
 
 // Trim and collapse white space runs to one space.
 QString MemoryNormalized(QStringView text);
-// Similarity of two texts in percent: an edit distance over words in which
+// Similarity of two texts in percent: an edit distance over tokens in which
 // replacing a word costs the character edit distance between the two words
 // relative to the longer one (so "file" -> "files" costs 0.2 of a word), and
-// inserting or deleting one costs 1; 100 * (1 - cost / longer word count).
-// Case and blanks count for nothing but keep a non-identical pair below 100.
+// inserting or deleting one costs 1; tags, placeholders, entities, "\n" and
+// runs of punctuation are light tokens of a quarter word each;
+// 100 * (1 - cost / the larger total weight). Texts of at most three words
+// with the same light tokens score at least what the character edit distance
+// of their words gives ("Log in" / "Login"). Case and blanks
+// count for nothing but keep a non-identical pair below 100.
 int MemorySimilarity(QStringView a, QStringView b);
 
 // The translated entries of a localization against its template worth
@@ -131,11 +135,13 @@ public:
     // False (with Error) when nothing was stored: the file's earlier units
     // are then kept as they were.
     bool StoreFile(int langId, const QString &file, const std::vector<TLangEditorMemoryUnit> &units);
-    // Exact matches, one per distinct translation (the most used first), with
-    // every place it was used.
+    // Exact matches, one per distinct translation, with every place it was
+    // used: the one used in the most files first, then the most used.
     std::vector<TLangEditorMemoryMatch> Exact(int langId, const QString &source);
     // Fuzzy matches (below 100 %), best first, at most `limit`, one per
-    // distinct template text (its most used translation).
+    // distinct template text (its translation ranked as Exact ranks them).
+    // The thousand stored texts closest to the source by trigrams are
+    // scored, not only the few shown.
     std::vector<TLangEditorMemoryMatch> Fuzzy(int langId, const QString &source, int minSimilarity = 70,
                                               int limit = 8);
     // Exact matches, then fuzzy ones.

@@ -54,8 +54,22 @@ TEST(MemorySimilarity, WordsCostTheirCharacterDistance)
         {"Open file", "Open files", 90},    // one word of two, a fifth of it changed
         {"Save the file now", "Save the files now", 95},
         {"Save the file now", "Save file now", 75}, // one of four words deleted
-        {"Open file", "Close window", 18},
+        {"Open file", "Close window", 25},
         {"Delete", "", 0},
+        // Markup, placeholders and punctuation are light beside the words...
+        {"Connecting to the server", "Connecting to the server...", 94},
+        {"Note: This action cannot be undone.", "<b>Note:</b> This action cannot be undone.", 93},
+        {"Delete %1$s files?", "Delete %s files?", 90},
+        {"Line one\\nLine two", "Line one Line two", 94},
+        {"Tom &amp; Jerry", "Tom & Jerry", 89},
+        // ...so that in a short text the one word that differs is what counts...
+        {"%d MB", "%d ms", 60},
+        {"Stop (%s)", "Play (%s)", 43},
+        {"{count} items", "{count} files", 52},
+        {"Stop (%s)", "Stop", 57},
+        // ...and the letters of its words count where one word became two.
+        {"Log in", "Login", 83},
+        {"Log in (%s)", "Login (%s)", 83},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(MemorySimilarity(QString::fromUtf8(c.A), QString::fromUtf8(c.B)), c.Expected)
@@ -116,9 +130,59 @@ TEST_F(MemoryTest, FuzzyMatchesBestFirstDownToSeventyAndFollowLaterStores)
     const auto lookup = Memory.Lookup(kGerman, QStringLiteral("Save the file now"));
     EXPECT_EQ(Targets(lookup), (QStringList{QStringLiteral("Datei jetzt speichern@100"),
                                             QStringLiteral("Dateien jetzt speichern@95"),
-                                            QStringLiteral("Datei jetzt speichern!@80"),
+                                            QStringLiteral("Datei jetzt speichern!@94"),
                                             QStringLiteral("Datei speichern@75")}));
     EXPECT_TRUE(Memory.Fuzzy(kFrench, QStringLiteral("Save the file now")).empty());
+}
+
+TEST_F(MemoryTest, TheBestFuzzyMatchComesFirstAmongManyCandidates)
+{
+    // Forty texts that share nearly every trigram with the query but differ
+    // in a word, and the one that differs only in its markup, stored last:
+    // it shares the fewest trigrams and is the most similar.
+    std::vector<TLangEditorMemoryUnit> units;
+    for (int i = 0; i < 40; ++i) {
+        const std::string source = "Save the current file now " + std::to_string(i);
+        const std::string target = "Datei " + std::to_string(i);
+        units.push_back(Unit(source.c_str(), target.c_str(), "a.lng", "Main\\Key"));
+    }
+    units.push_back(Unit("<b>Save the current file now</b>", "Markiert", "a.lng", "Main\\Bold"));
+    Memory.StoreFile(kGerman, QStringLiteral("a.lng"), units);
+
+    const auto matches = Memory.Fuzzy(kGerman, QStringLiteral("Save the current file now"));
+    ASSERT_EQ(matches.size(), 8u);
+    EXPECT_EQ(matches[0].Target, QStringLiteral("Markiert"));
+    for (size_t i = 1; i < matches.size(); ++i)
+        EXPECT_GE(matches[i - 1].Similarity, matches[i].Similarity) << i;
+    EXPECT_GT(matches[0].Similarity, matches[1].Similarity);
+}
+
+TEST_F(MemoryTest, ATranslationMoreFilesAgreeOnRanksAboveAOneOff)
+{
+    // A typo saved in one file under three keys, the right text in two files
+    // once each, a third text in one file once.
+    Memory.StoreFile(kGerman, QStringLiteral("a.lng"),
+                     {Unit("Open file", "Datei öfnen", "a.lng", "Main\\Open"),
+                      Unit("Open file", "Datei öfnen", "a.lng", "Menu\\Open"),
+                      Unit("Open file", "Datei öfnen", "a.lng", "Tool\\Open")});
+    Memory.StoreFile(kGerman, QStringLiteral("b.lng"), {Unit("Open file", "Datei öffnen", "b.lng")});
+    Memory.StoreFile(
+        kGerman, QStringLiteral("c.lng"),
+        {Unit("Open file", "Datei öffnen", "c.lng"), Unit("Open file", "Öffne Datei", "c.lng", "X\\Y")});
+
+    struct TCase {
+        const char *Query;
+        const char *Expected; // the translations in the order offered
+    };
+    const TCase cases[] = {
+        {"Open file", "Datei öffnen@100 Datei öfnen@100 Öffne Datei@100"},
+        {"Open file...", "Datei öffnen@89"}, // a fuzzy match brings the text most files agree on
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Query);
+        EXPECT_EQ(Targets(Memory.Lookup(kGerman, QString::fromUtf8(c.Query))).join(u' '),
+                  QString::fromUtf8(c.Expected));
+    }
 }
 
 TEST_F(MemoryTest, FillChecksAnAndroidEntryByTheAndroidRuleAndTheValueSurvivesASave)
