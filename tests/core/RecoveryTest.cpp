@@ -475,6 +475,30 @@ TEST(SaveRecovery, LongNamesThatStartAlikeKeepTheirSavesApart)
     }
 }
 
+// One user saves files of one name in many closed folders, whose copies and
+// journals all go to the save folder: each file's killed save is repaired
+// from its own copy.
+TEST(SaveRecovery, FilesOfOneNameInTwoFoldersKeepTheirSavesApartInTheSaveFolder)
+{
+    TempDir dir;
+    const TSaveFolder saves(dir.File(QStringLiteral("saves")));
+    ASSERT_TRUE(QDir().mkpath(saves.Path));
+    const QString first = dir.File(QStringLiteral("one/Deutsch.lng"));
+    const QString second = dir.File(QStringLiteral("two/Deutsch.lng"));
+    ASSERT_TRUE(QDir().mkpath(dir.File(QStringLiteral("one"))));
+    ASSERT_TRUE(QDir().mkpath(dir.File(QStringLiteral("two"))));
+    WriteBytes(first, "x");
+    WriteBytes(second, "x");
+    const TInterruptedSave one = LeaveInterruptedSave(first, "one before", "one torn", saves.Path);
+    const TInterruptedSave two = LeaveInterruptedSave(second, "two before", "two torn", saves.Path);
+    EXPECT_NE(one.Journal, two.Journal);
+
+    EXPECT_EQ(BRKRecoverInterruptedSave(first).State, TState::Restored);
+    EXPECT_EQ(BRKRecoverInterruptedSave(second).State, TState::Restored);
+    EXPECT_EQ(ReadBytes(first), "one before");
+    EXPECT_EQ(ReadBytes(second), "two before");
+}
+
 // The save folder holds copies of the user's files: one others can enter is
 // narrowed to the user alone, one made anew is the user's alone, and a
 // folder of another user (or a link) is refused.
