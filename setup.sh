@@ -1,27 +1,61 @@
 #!/bin/sh
 # Installs every Debian package needed to build, run, test and benchmark the
 # editor. Safe to run twice: apt-get skips what is already installed.
+#
+#   ./setup.sh              everything (the window, the tests, CI's checks)
+#   ./setup.sh --tool       only what oblu-lang-tool needs to be built and
+#                           packaged without the window and the tests (the
+#                           container image of Dockerfile uses this)
+#   ./setup.sh --list [--tool]
+#                           prints those packages, one a line, and installs
+#                           nothing
 set -eu
+
+# oblu-lang-tool without the window and the tests: the compiler and build
+# tools, Qt's core, GUI (its CMake package wants the OpenGL and xkbcommon
+# headers) and SQL modules with the SQLite driver the translation memory
+# loads, ICU, pugixml and Hunspell.
+TOOL_PACKAGES="
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev libqt6sql6-sqlite
+    libgl-dev libxkbcommon-dev
+    libicu-dev libpugixml-dev libhunspell-dev
+"
+
+# The window, the tests, the benchmarks and the checks CI runs.
+MORE_PACKAGES="
+    ccache
+    qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+    hunspell-en-us hunspell-de-de
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang clang-format clang-tidy libclang-rt-dev
+    xvfb xauth
+    appstream desktop-file-utils file lintian groff
+    aapt translate-toolkit python3-lxml python3-jsonschema gettext
+"
+
+PACKAGES="$TOOL_PACKAGES $MORE_PACKAGES"
+list=0
+for argument in "$@"; do
+    case $argument in
+    --tool) PACKAGES=$TOOL_PACKAGES ;;
+    --list) list=1 ;;
+    *)
+        echo "setup.sh: unknown argument '$argument' (--tool, --list)" >&2
+        exit 2
+        ;;
+    esac
+done
+if [ "$list" = 1 ]; then
+    # shellcheck disable=SC2086
+    printf '%s\n' $PACKAGES
+    exit 0
+fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
-
-PACKAGES="
-    build-essential cmake ninja-build pkg-config ccache
-    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libqt6sql6-sqlite
-    libgl-dev libxkbcommon-dev
-    libicu-dev libpugixml-dev libhunspell-dev
-    hunspell-en-us hunspell-de-de
-    libgtest-dev libgmock-dev libbenchmark-dev
-    clang clang-format clang-tidy libclang-rt-dev
-    xvfb xauth
-    appstream desktop-file-utils file lintian
-    aapt translate-toolkit python3-lxml gettext
-    libxml2-utils php-symfony-translation
-"
 
 # Only ask the package lists when something is missing, so a second run is
 # quick and works without network.
