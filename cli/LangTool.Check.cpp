@@ -6,6 +6,7 @@
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.Strings.h"
 #include "uLangEditorCore.Checks.Config.h"
+#include "uLangEditorCore.Glossary.h"
 #include "uLangEditorCore.Spelling.h"
 #include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
@@ -347,6 +348,11 @@ TReportFormat ReportFormatOf(const TCommandLine &line)
 int RunCheck(const TContext &context, const TCommandLine &line)
 {
     const TReportFormat format = ReportFormatOf(line);
+    // The editor's glossary takes part as the check "glossary", registered
+    // before the names of the checks asked for are read.
+    QString glossaryError;
+    if (!UseGlossaryForChecks(TLangEditorGlossary::DefaultFile(), &glossaryError))
+        context.Error(QStringLiteral("warning: the glossary is not checked: ") + glossaryError);
     const TQualityOptions quality = QualityOptionsOf(line);
     if (line.Positional.isEmpty()) {
         // A pipeline whose file pattern matched nothing still gets a report

@@ -19,8 +19,8 @@ namespace {
 // written as it is for a line end: it goes as a code like the controls.
 bool IsWritable(char32_t u)
 {
-    return u == u'\t' || u == u'\n' || (u >= 0x20 && u <= 0xD7FF) ||
-           (u >= 0xE000 && u <= 0xFFFD) || (u >= 0x10000 && u <= 0x10FFFF);
+    return u == u'\t' || u == u'\n' || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) ||
+           (u >= 0x10000 && u <= 0x10FFFF);
 }
 
 bool AllWritable(const QString &text)

@@ -162,7 +162,8 @@ TMemoryTmxResult ImportMemoryTmx(TLangEditorMemory &memory, const QString &fileN
     try {
         file = TTmxFormat::Read(fileName);
     } catch (const EBRKError &error) {
-        result.Error = error.Message();
+        result.Error =
+            error.Message() + u'\n' + QCoreApplication::translate("TMemoryTmx", "Nothing was imported.");
         return result;
     }
     if (file.Units.isEmpty()) {

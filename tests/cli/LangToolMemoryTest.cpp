@@ -1,0 +1,105 @@
+// oblu-lang-tool memory export|import and glossary export|import|terms, and
+// the glossary's warning in check, run as a CI job runs them.
+#include "LangToolTestSupport.h"
+#include "TestSupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LangToolMemory : public ::testing::Test {
+protected:
+    TestSupport::TempDir Dir;
+    TToolSetup Setup;
+
+    void SetUp() override { Setup.Environment = {QStringLiteral("XDG_DATA_HOME=") + Dir.File(u"home"_qs)}; }
+
+    TToolRun Run(const QStringList &arguments) { return RunTool(arguments, Setup); }
+    QString File(const char *name) { return Dir.File(QString::fromLatin1(name)); }
+};
+
+const QByteArray kTmx = "<?xml version=\"1.0\"?>\n<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n"
+                        "<tu usagecount=\"2\"><tuv xml:lang=\"en\"><seg>OK</seg></tuv><tuv "
+                        "xml:lang=\"de-DE\"><seg>Okay</seg></tuv></tu>\n"
+                        "<tu><tuv xml:lang=\"en\"><seg>Cancel</seg></tuv><tuv "
+                        "xml:lang=\"de\"><seg>Abbrechen</seg></tuv></tu>\n</body></tmx>\n";
+
+TEST_F(LangToolMemory, ImportExportAndImportAgainAddNothingTwice)
+{
+    TestSupport::WriteBytes(File("in.tmx"), kTmx);
+    const QString db = File("memory.sqlite");
+    TToolRun run = Run({u"memory"_qs, u"import"_qs, File("in.tmx"), u"--memory"_qs, db});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, File("in.tmx") + u": 2 units read, 3 uses added to the translation memory\n"_qs);
+
+    run = Run({u"memory"_qs, u"export"_qs, File("out.tmx"), u"--memory"_qs, db});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, File("out.tmx") + u": 2 units written\n"_qs);
+    const QByteArray written = TestSupport::ReadBytes(File("out.tmx"));
+    EXPECT_TRUE(written.contains("usagecount=\"2\"")) << written.toStdString();
+
+    // Its own export back into the same memory: every use is held already.
+    run = Run({u"memory"_qs, u"import"_qs, File("out.tmx"), u"--memory"_qs, db});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.endsWith(u"2 units read, 0 uses added to the translation memory\n"))
+        << run.Out.toStdString();
+}
+
+TEST_F(LangToolMemory, AFileThatCannotBeTakenExitsTwoAndChangesNothing)
+{
+    const QString db = File("memory.sqlite");
+    TestSupport::WriteBytes(File("in.tmx"), kTmx);
+    ASSERT_EQ(Run({u"memory"_qs, u"import"_qs, File("in.tmx"), u"--memory"_qs, db}).ExitCode, 0);
+    const QByteArray before = TestSupport::ReadBytes(db);
+    QByteArray bad = kTmx;
+    bad.replace("Abbrechen", "Abbr&#1;echen");
+    TestSupport::WriteBytes(File("bad.tmx"), bad);
+    const TToolRun run = Run({u"memory"_qs, u"import"_qs, File("bad.tmx"), u"--memory"_qs, db});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_TRUE(run.Err.contains(File("bad.tmx") + u":4:"_qs)) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(u"Nothing was imported")) << run.Err.toStdString();
+    EXPECT_EQ(TestSupport::ReadBytes(db), before);
+
+    // Usage: no action, a named memory that is not there for an export.
+    EXPECT_EQ(Run({u"memory"_qs, File("in.tmx")}).ExitCode, 2);
+    EXPECT_EQ(Run({u"memory"_qs, u"export"_qs, File("x.tmx"), u"--memory"_qs, File("none.sqlite")}).ExitCode,
+              2);
+    EXPECT_FALSE(QFile::exists(File("none.sqlite")));
+    EXPECT_FALSE(QFile::exists(File("x.tmx")));
+}
+
+TEST_F(LangToolMemory, GlossaryTermsAndTheCheckThatWarnsOfThem)
+{
+    TestSupport::WriteBytes(File("terms.csv"),
+                            "source,target,part of speech\nOK,Okay,noun\nMain window,Hauptfenster,\n");
+    TToolRun run = Run({u"glossary"_qs, u"import"_qs, File("terms.csv"), u"--target-language"_qs, u"de"_qs});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, File("terms.csv") + u": 2 terms read: 2 added, 0 updated, 0 unchanged\n"_qs);
+
+    run = Run({u"glossary"_qs, u"terms"_qs, u"Close the main WINDOW, then OK"_qs, u"--target-language"_qs,
+               u"de-DE"_qs});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, u"main WINDOW\tHauptfenster\t\t\nOK\tOkay\tnoun\t\n");
+
+    // The editor's glossary (in the user's data folder) takes part in check.
+    TestSupport::WriteBytes(File("English.lng"), "[File]\nVersionId=1\n[Main]\nCaption=Main window\nOK=OK\n");
+    TestSupport::WriteBytes(File("German.lng"),
+                            "[File]\nLangId=1031\nVersionId=1\n[Main]\nCaption=Fenster\nOK=Okay\n");
+    run = Run({u"check"_qs, File("German.lng"), u"--template"_qs, File("English.lng")});
+    EXPECT_TRUE(run.Out.contains(u"\"Main window\" is \"Hauptfenster\" in the glossary"))
+        << run.Out.toStdString();
+    EXPECT_FALSE(run.Out.contains(u"\"OK\" is")) << run.Out.toStdString();
+
+    run = Run({u"glossary"_qs, u"export"_qs, File("terms.tbx")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(TestSupport::ReadBytes(File("terms.tbx")).contains("<term>Hauptfenster</term>"));
+
+    EXPECT_EQ(Run({u"glossary"_qs, u"terms"_qs, u"OK"_qs}).ExitCode, 2); // no target language
+    EXPECT_EQ(
+        Run({u"glossary"_qs, u"import"_qs, File("terms.csv"), u"--target-language"_qs, u"de_DE"_qs}).ExitCode,
+        2);
+}
+
+} // namespace
