@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 
 #include <pugixml.hpp>
 
@@ -526,9 +527,9 @@ private:
             code = code * 16 + char32_t(qMax(digit, 0));
         }
         if (!ok || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            Problem(
-                node.offset_debug() - 1, unitId,
-                QCoreApplication::translate("TXliffFormat", "<cp hex=\"%1\"/> names no character").arg(hex));
+            Problem(node.offset_debug() - 1, unitId,
+                    QCoreApplication::translate("TXliffFormat", "<cp hex=\"%1\"/> names no character")
+                        .arg(hex.size() > 16 ? hex.left(16) + QStringLiteral("...") : hex));
             return;
         }
         text += QString::fromUcs4(&code, 1);
@@ -715,17 +716,13 @@ private:
     // text that translation tools wrote as "&#xH;" is its character.
     static void Finish(TInlineText &pieces)
     {
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            TInlinePiece &piece = pieces[i];
+        QHash<QString, QString> beginTypes; // of the last Begin of each Id
+        for (TInlinePiece &piece : pieces) {
             RestoreUnwritable(piece.Text);
-            if (piece.Kind != TInlineKind::End || !piece.Type.isEmpty())
-                continue;
-            for (qsizetype k = i - 1; k >= 0; --k) {
-                if (pieces[k].Kind == TInlineKind::Begin && pieces[k].Id == piece.Id) {
-                    piece.Type = pieces[k].Type;
-                    break;
-                }
-            }
+            if (piece.Kind == TInlineKind::Begin)
+                beginTypes.insert(piece.Id, piece.Type);
+            else if (piece.Kind == TInlineKind::End && piece.Type.isEmpty())
+                piece.Type = beginTypes.value(piece.Id);
         }
     }
 
@@ -1009,6 +1006,7 @@ std::vector<bool> NestingPairs(const TInlineText &content)
 {
     std::vector<bool> nests(size_t(content.size()), false);
     std::vector<qsizetype> open;
+    QSet<QString> crossing;
     for (qsizetype i = 0; i < content.size(); ++i) {
         const TInlinePiece &piece = content[i];
         if (!piece.Paired)
@@ -1016,13 +1014,14 @@ std::vector<bool> NestingPairs(const TInlineText &content)
         if (piece.Kind == TInlineKind::Begin) {
             open.push_back(i);
         } else if (piece.Kind == TInlineKind::End) {
-            auto start = std::find_if(open.rbegin(), open.rend(),
-                                      [&](qsizetype k) { return content[k].Id == piece.Id; });
-            if (start == open.rend())
-                continue;
-            const bool top = start == open.rbegin();
-            nests[size_t(*start)] = nests[size_t(i)] = top;
-            open.erase(std::next(start).base());
+            if (!open.empty() && content[open.back()].Id == piece.Id) {
+                nests[size_t(open.back())] = nests[size_t(i)] = true;
+                open.pop_back();
+            } else {
+                crossing.insert(piece.Id); // its start, when open, crosses the innermost span
+            }
+            while (!open.empty() && crossing.remove(content[open.back()].Id))
+                open.pop_back();
         }
     }
     return nests;

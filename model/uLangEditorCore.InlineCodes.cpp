@@ -217,28 +217,28 @@ bool Overlaps(const std::vector<TSpan> &spans, qsizetype at)
 void NumberCodes(TInlineText &text, const std::vector<QString> &tagNames)
 {
     int next = 0;
-    std::vector<qsizetype> open; // Begins not yet closed, innermost last
+    QHash<QString, std::vector<qsizetype>> open; // per tag name the Begins not yet closed, innermost last
     for (qsizetype i = 0; i < text.size(); ++i) {
         TInlinePiece &piece = text[i];
         if (piece.Kind == TInlineKind::Text)
             continue;
         if (piece.Kind == TInlineKind::End) {
-            const auto begin = std::find_if(open.rbegin(), open.rend(), [&](qsizetype k) {
-                return tagNames[size_t(k)] == tagNames[size_t(i)];
-            });
-            if (begin != open.rend()) {
-                piece.Id = text[*begin].Id;
-                open.erase(std::next(begin).base());
+            std::vector<qsizetype> &begins = open[tagNames[size_t(i)]];
+            if (!begins.empty()) {
+                piece.Id = text[begins.back()].Id;
+                begins.pop_back();
                 continue;
             }
             piece.Paired = false;
         }
         piece.Id = QString::number(++next);
         if (piece.Kind == TInlineKind::Begin)
-            open.push_back(i);
+            open[tagNames[size_t(i)]].push_back(i);
     }
-    for (qsizetype k : open)
-        text[k].Paired = false;
+    for (const std::vector<qsizetype> &begins : std::as_const(open)) {
+        for (qsizetype k : begins)
+            text[k].Paired = false;
+    }
 }
 
 void AppendValueText(QString &value, QStringView text, TValueSyntax syntax)
@@ -304,9 +304,14 @@ TInlineText InlineCodesOf(QStringView value, TValueSyntax syntax)
 void MatchInlineIds(const TInlineText &source, TInlineText &translation)
 {
     int next = 0;
-    for (const TInlinePiece &piece : source)
+    // The source's codes by kind and original, each taken once, in order.
+    QHash<QString, std::vector<QString>> sourceIds;
+    for (qsizetype k = source.size() - 1; k >= 0; --k) {
+        const TInlinePiece &piece = source[k];
         next = qMax(next, piece.Id.toInt());
-    QSet<qsizetype> used;
+        if (piece.Kind != TInlineKind::Text)
+            sourceIds[QString::number(int(piece.Kind)) + piece.Text].push_back(piece.Id);
+    }
     QHash<QString, QString> renamed; // the translation's Begin Ids, for their Ends
     for (TInlinePiece &piece : translation) {
         if (piece.Kind == TInlineKind::Text)
@@ -315,15 +320,14 @@ void MatchInlineIds(const TInlineText &source, TInlineText &translation)
             piece.Id = renamed.value(piece.Id);
             continue;
         }
+        std::vector<QString> &ids = sourceIds[QString::number(int(piece.Kind)) + piece.Text];
         QString id;
-        for (qsizetype k = 0; k < source.size() && id.isEmpty(); ++k) {
-            if (!used.contains(k) && source[k].Kind == piece.Kind && source[k].Text == piece.Text) {
-                used.insert(k);
-                id = source[k].Id;
-            }
-        }
-        if (id.isEmpty())
+        if (ids.empty()) {
             id = QString::number(++next);
+        } else {
+            id = ids.back();
+            ids.pop_back();
+        }
         renamed.insert(piece.Id, id);
         piece.Id = id;
     }

@@ -69,6 +69,15 @@ TEST(DeepNesting, XliffGroupsAndInlineElements)
          nullptr},
         {"unclosed groups", Nested("<group>\n", Unit("u", "U"), "", kDepth), {}, ":1000005:"},
     };
+    // 2.0: units deep in groups, text deep in <pc> spans.
+    const QByteArray deep2 =
+        "<?xml version=\"1.0\"?>\n<xliff version=\"2.0\" "
+        "xmlns=\"urn:oasis:names:tc:xliff:document:2.0\" srcLang=\"en\"><file id=\"f\">" +
+        Nested("<group id=\"g\">",
+               "<unit id=\"u\"><segment><source>x</source><target>a" +
+                   Nested("<pc id=\"p\">", "deep", "</pc>") + "z</target></segment></unit>",
+               "</group>") +
+        "</file></xliff>";
     TempDir dir;
     const QString file = dir.File(QStringLiteral("deep.xlf"));
     for (const auto &c : cases) {
@@ -86,6 +95,11 @@ TEST(DeepNesting, XliffGroupsAndInlineElements)
         }
         EXPECT_EQ(units, c.Units);
     }
+    WriteBytes(file, deep2);
+    const TXliffFile read = TXliffFormat::Read(file);
+    ASSERT_EQ(read.Units.size(), 1);
+    EXPECT_EQ(read.Units[0].Target, u"adeepz");
+    EXPECT_EQ(read.Units[0].TargetContent.size(), 2 * kDepth + 3);
 }
 
 // Through the model's import, as the window and the command line run it: the
@@ -94,7 +108,8 @@ TEST(DeepNesting, XliffImportOfADeepUnit)
 {
     TempDir dir;
     const QString file = dir.File(QStringLiteral("deep.xlf"));
-    WriteBytes(file, XliffDocument(Nested("<group>", Unit("Common\\OK", "<g id=\"b\">Gut</g>"), "</group>")));
+    WriteBytes(
+        file, XliffDocument(Nested("<group>", Unit("Common\\OK", "<mrk mtype=\"x\">Gut</mrk>"), "</group>")));
     TBRKIniFile templateDoc;
     templateDoc.SetSectionText(u"Common", u"OK=OK");
     TBRKIniFile localization;
