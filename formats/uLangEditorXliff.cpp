@@ -577,14 +577,16 @@ private:
     TInlinePiece Code1(const pugi::xml_node &node, TInlineKind kind, bool holdsCode, const QString &unitId)
     {
         TInlinePiece piece = Code(node, kind, unitId);
-        piece.Type = Attribute(node, "ctype", unitId);
+        const bool isolated = std::strcmp(LocalName(node), "it") == 0;
+        // An end takes the type of its start (Finish); an isolated one has its own.
+        if (kind != TInlineKind::End || isolated)
+            piece.Type = Attribute(node, "ctype", unitId);
         piece.Display = Attribute(node, "equiv-text", unitId);
         if (holdsCode) {
             piece.Text = FlatText(node, unitId);
             piece.Known = !piece.Text.isEmpty();
         }
-        if (!piece.Known && node.attribute("equiv-text") && kind != TInlineKind::Text &&
-            std::strcmp(LocalName(node), "g") != 0) {
+        if (!piece.Known && !piece.Display.isEmpty() && std::strcmp(LocalName(node), "g") != 0) {
             piece.Text = piece.Display;
             piece.Known = true;
         }
@@ -625,7 +627,7 @@ private:
                                                                 : TInlineKind::Placeholder;
                     }
                     TInlinePiece piece = Code1(node, kind, holdsCode, unitId);
-                    piece.Paired = !isolated;
+                    piece.Paired = !isolated || kind == TInlineKind::Placeholder;
                     pieces.append(piece);
                     return false;
                 }
@@ -832,6 +834,8 @@ private:
                 }
             }
         }
+        if (unit.State.isEmpty())
+            unit.State = kStates.first();
         unit.HasTarget = anyTarget && everySegment;
         if (!unit.HasTarget)
             unit.TargetContent.clear();
@@ -1014,7 +1018,9 @@ std::vector<bool> NestingPairs(const TInlineText &content)
         if (piece.Kind == TInlineKind::Begin) {
             open.push_back(i);
         } else if (piece.Kind == TInlineKind::End) {
-            if (!open.empty() && content[open.back()].Id == piece.Id) {
+            // A <pc> has one type for both ends.
+            if (!open.empty() && content[open.back()].Id == piece.Id &&
+                content[open.back()].Type == piece.Type) {
                 nests[size_t(open.back())] = nests[size_t(i)] = true;
                 open.pop_back();
             } else {
