@@ -5,10 +5,13 @@
 #include "uLangEditorCore.h"
 
 #include "BRK.Classes.StringList.h"
+#include "BRK.FileFormats.INI.h"
+#include "BRK.Platform.Locales.h"
 #include "BRK.Utils.FileSystem.Streams.h"
 #include "BRK.Utils.Stream.h"
 #include "BRK.Utils.Strings.Encodings.h"
 #include "BRK.Utils.Strings.h"
+#include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
 #include <QFileInfo>
@@ -16,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,105 @@ bool IsText(const QString &fileName)
     });
 }
 
+// The keys of a file as GetFileKeys lists them (the upper-cased
+// "section.key" of every line with a key, duplicates kept), each as a 64-bit
+// hash, sorted: the fit compares these instead of building sets of strings.
+// Two keys would have to share all 64 bits to be taken for one.
+class TKeyPrints {
+public:
+    TKeyPrints() : m_asciiPlain(AsciiUpperCasesPlainly()) {}
+
+    std::vector<quint64> Of(const QString &fileName) const
+    {
+        std::vector<quint64> prints;
+        const TLocalizationFormat *format = TLocalizationFormats::GetFormat(fileName);
+        if (format == nullptr)
+            return prints;
+        TBRKIniFile doc;
+        format->Import(doc, fileName);
+        for (qsizetype s = 0; s < doc.SectionCount(); ++s) {
+            TBRKIniFileSection &section = *doc.Sections().Items(s);
+            // The notes and attributes of an Android file are no keys.
+            if (AndroidResources::IsMetaSection(section.Name()))
+                continue;
+            const QString prefix = section.Name() + u'.';
+            const bool plainPrefix = m_asciiPlain && IsAscii(prefix);
+            const quint64 prefixHash = plainPrefix ? Hash(kBasis, prefix) : 0;
+            for (qsizetype i = 0; i < section.Count(); ++i) {
+                const qsizetype length = section.LineKey(i).Length;
+                if (length == 0)
+                    continue;
+                const QStringView key = QStringView(section.Strings(i)).left(length);
+                // ASCII upper-cased by hand is what BRKUpperCase gives in a
+                // locale that upper-cases a to z plainly.
+                prints.push_back(plainPrefix && IsAscii(key)
+                                     ? Hash(prefixHash, key)
+                                     : Hash(kBasis, BRKUpperCase(prefix + key.toString())));
+            }
+        }
+        std::sort(prints.begin(), prints.end());
+        return prints;
+    }
+
+private:
+    static constexpr quint64 kBasis = 14695981039346656037ULL;
+
+    // FNV-1a over the UTF-16 units with a to z upper-cased (text that is
+    // upper-cased already stays as it is).
+    static quint64 Hash(quint64 hash, QStringView text)
+    {
+        for (const QChar c : text) {
+            char16_t u = c.unicode();
+            if (u >= u'a' && u <= u'z')
+                u = char16_t(u - (u'a' - u'A'));
+            hash = (hash ^ u) * 1099511628211ULL;
+        }
+        return hash;
+    }
+
+    static bool IsAscii(QStringView text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    }
+
+    static bool AsciiUpperCasesPlainly()
+    {
+        const QString lower = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        return BRKUpperCase(lower) == lower.toUpper();
+    }
+
+    bool m_asciiPlain;
+};
+
+// Walks two sorted key lists by value: seen(inA, inB) for every distinct key
+// with its number of occurrences in each list.
+template <class Seen> void WalkKeys(const std::vector<quint64> &a, const std::vector<quint64> &b, Seen seen)
+{
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() || j < b.size()) {
+        const quint64 value = j >= b.size() || (i < a.size() && a[i] <= b[j]) ? a[i] : b[j];
+        qsizetype inA = 0;
+        qsizetype inB = 0;
+        for (; i < a.size() && a[i] == value; ++i)
+            ++inA;
+        for (; j < b.size() && b[j] == value; ++j)
+            ++inB;
+        seen(inA, inB);
+    }
+}
+
+// Score over key prints: as Score over the key lists.
+TScore ScoreOf(const std::vector<quint64> &templateKeys, const std::vector<quint64> &localizationKeys)
+{
+    TScore score;
+    WalkKeys(templateKeys, localizationKeys, [&](qsizetype inTemplate, qsizetype inLocalization) {
+        (inTemplate > 0 && inLocalization > 0 ? score.Matches : score.Mismatches) +=
+            int(inTemplate + inLocalization);
+    });
+    return score;
+}
+
 // How much of a template a localization that fits none closely already
 // covers: a new translation holds the first entries of its own product's
 // template, so the template sharing the most of them is its own, however
@@ -40,14 +143,14 @@ struct TCoverage {
     qsizetype Size = 0;   // template keys, duplicates counted
 };
 
-TCoverage CoverageOf(const TBRKStringList &templateKeys, const QSet<QString> &localizationKeys)
+TCoverage CoverageOf(const std::vector<quint64> &templateKeys, const std::vector<quint64> &localizationKeys)
 {
     TCoverage coverage;
-    coverage.Size = templateKeys.Count();
-    for (qsizetype i = 0; i < coverage.Size; ++i) {
-        if (localizationKeys.contains(templateKeys.Strings(i)))
-            ++coverage.Shared;
-    }
+    coverage.Size = qsizetype(templateKeys.size());
+    WalkKeys(templateKeys, localizationKeys, [&](qsizetype inTemplate, qsizetype inLocalization) {
+        if (inLocalization > 0)
+            coverage.Shared += inTemplate;
+    });
     return coverage;
 }
 
@@ -105,20 +208,17 @@ TTemplateOffer TLangTemplateRepository::Offer(const QStringList &folders, const 
     if (offer.Format == nullptr) {
         return offer;
     }
-    const std::unique_ptr<TBRKStringList> localizationKeys = GetFileKeys(localizationFileName);
-    QSet<QString> localizationKeySet;
-    localizationKeySet.reserve(localizationKeys->Count());
-    for (qsizetype i = 0; i < localizationKeys->Count(); ++i)
-        localizationKeySet.insert(localizationKeys->Strings(i));
+    const TKeyPrints prints;
+    const std::vector<quint64> localizationKeys = prints.Of(localizationFileName);
     QList<TTemplateCandidate> all;
     QHash<QString, TCoverage> coverage;
     // Everything is read before the first candidate is offered, so a template
     // that cannot be read stops the test as a whole.
     EnumFolders(folders, [&](const QString &name, const TLocalizationFormat *format) {
         if (format == offer.Format) {
-            const std::unique_ptr<TBRKStringList> templateKeys = GetFileKeys(TemplatePathIn(folders, name));
-            all.append({name, format, Score(*templateKeys, *localizationKeys)});
-            coverage.insert(name, CoverageOf(*templateKeys, localizationKeySet));
+            const std::vector<quint64> templateKeys = prints.Of(TemplatePathIn(folders, name));
+            all.append({name, format, ScoreOf(templateKeys, localizationKeys)});
+            coverage.insert(name, CoverageOf(templateKeys, localizationKeys));
         }
     });
     std::sort(all.begin(), all.end(), [](const TTemplateCandidate &a, const TTemplateCandidate &b) {
@@ -135,7 +235,7 @@ TTemplateOffer TLangTemplateRepository::Offer(const QStringList &folders, const 
     }
     if (!offer.Candidates.isEmpty()) {
         offer.Kind = TTemplateOfferKind::Fitting;
-    } else if (localizationKeys->Count() == 0) {
+    } else if (localizationKeys.empty()) {
         offer.Kind =
             IsText(localizationFileName) ? TTemplateOfferKind::EmptyFile : TTemplateOfferKind::BinaryFile;
     } else if (all.isEmpty()) {

@@ -1,0 +1,84 @@
+// The fit of templates to a localization compares hashes of the files' keys;
+// the counts it offers must be those of Score over the key lists of
+// GetFileKeys, whatever case the keys are spelled in on either side (ASCII
+// or not), with duplicates, keyless lines and Android's hidden section.
+#include "uLangEditorCore.h"
+
+#include "BRK.Classes.StringList.h"
+#include "BRK.Platform.Locales.h"
+#include "TestSupport.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestSupport::TempDir;
+using TestSupport::Utf16LE;
+using TestSupport::WriteBytes;
+
+void WriteLng(const QString &path, const QStringList &lines)
+{
+    WriteBytes(path, QByteArray("\xFF\xFE", 2) + Utf16LE(lines.join(QStringLiteral("\r\n"))));
+}
+
+struct TFitCase {
+    const char *Name;
+    QStringList Template;
+    QStringList Localization;
+};
+
+} // namespace
+
+TEST(TemplateFitScores, OfferCountsAsScoreOverTheKeyLists)
+{
+    const TFitCase cases[] = {
+        {"the same keys", {u"[Main]"_qs, u"A=1"_qs, u"B=2"_qs}, {u"[Main]"_qs, u"A=x"_qs, u"B=y"_qs}},
+        {"letter case of keys and sections",
+         {u"[Main]"_qs, u"Caption=1"_qs, u"OK=2"_qs},
+         {u"[MAIN]"_qs, u"caption=x"_qs, u"ok=y"_qs, u"Extra=z"_qs}},
+        {"keys that are not ASCII, in either case",
+         {u"[Grüße]"_qs, u"Käse=1"_qs, u"Straße=2"_qs, u"Ünïcode=3"_qs},
+         {u"[GRÜSSE]"_qs, u"KÄSE=x"_qs, u"straße=y"_qs}},
+        {"duplicates count once each",
+         {u"[Main]"_qs, u"A=1"_qs, u"A=2"_qs, u"B=3"_qs},
+         {u"[Main]"_qs, u"a=x"_qs, u"C=y"_qs, u"C=z"_qs}},
+        {"lines without a key are no keys",
+         {u"[Main]"_qs, u"no key"_qs, u"=empty key"_qs, u"A=1"_qs},
+         {u"[Main]"_qs, u"A=x"_qs, u"also no key"_qs}},
+        {"the same key in another section is another key",
+         {u"[One]"_qs, u"A=1"_qs, u"[Two]"_qs, u"B=2"_qs},
+         {u"[Two]"_qs, u"A=x"_qs, u"[One]"_qs, u"B=y"_qs}},
+        {"nothing shared", {u"[Main]"_qs, u"A=1"_qs}, {u"[Other]"_qs, u"B=x"_qs}},
+    };
+    const QString userLocale = BRKUserLocale();
+    for (const char *locale : {"en_US", "tr_TR"}) {
+        // Turkish upper-cases i to a dotted capital: no ASCII shortcut there.
+        BRKSetUserLocale(QString::fromLatin1(locale));
+        for (const TFitCase &c : cases) {
+            SCOPED_TRACE(testing::Message() << locale << ": " << c.Name);
+            TempDir dir;
+            const QString data = dir.Path() + QStringLiteral("Data/");
+            QDir().mkpath(data);
+            WriteLng(data + QStringLiteral("Product.lng"), c.Template);
+            const QString localization = dir.File(QStringLiteral("mine.lng"));
+            WriteLng(localization, c.Localization);
+
+            const TTemplateOffer offer = TLangTemplateRepository::Offer({data}, localization);
+            const TScore expected = TLangTemplateRepository::Score(
+                *TLangTemplateRepository::GetFileKeys(data + QStringLiteral("Product.lng")),
+                *TLangTemplateRepository::GetFileKeys(localization));
+            if (offer.Candidates.isEmpty()) {
+                // Only a template that shares no key is left out entirely.
+                EXPECT_EQ(offer.Kind, TTemplateOfferKind::Unrelated);
+                EXPECT_EQ(expected.Matches, 0);
+                continue;
+            }
+            ASSERT_EQ(offer.Candidates.size(), 1);
+            EXPECT_EQ(offer.Candidates.first().Score.Matches, expected.Matches);
+            EXPECT_EQ(offer.Candidates.first().Score.Mismatches, expected.Mismatches);
+        }
+    }
+    BRKSetUserLocale(userLocale);
+}
