@@ -295,9 +295,20 @@ int RunFill(const TContext &context, const TCommandLine &line)
     const TLangEditorFillResult result = FillFromMemory(memory, *opened.Localization, *opened.TemplateDoc);
     if (!result.Error.isEmpty())
         throw ELangToolError(QStringLiteral("%1: %2").arg(command, result.Error));
-    WriteBack(
-        context, opened, output,
-        QStringLiteral("%1: filled from the translation memory: %2").arg(opened.File).arg(result.Filled));
+    QString done =
+        QStringLiteral("%1: filled from the translation memory: %2").arg(opened.File).arg(result.Filled);
+    // Nothing filled says why: an empty memory is filled by the editor's
+    // saves, not by this command.
+    if (result.Filled == 0) {
+        const int language = MemoryLanguageOf(*opened.Localization);
+        done += memory.UnitCount(language) == 0
+                    ? QStringLiteral(" (%1 holds no translations into language %2 yet; the editor remembers "
+                                     "the translations of every file it saves)")
+                          .arg(database)
+                          .arg(language)
+                    : QStringLiteral(" (no entry still to translate has its template text in the memory)");
+    }
+    WriteBack(context, opened, output, done);
     return ecSuccess;
 }
 

@@ -243,6 +243,12 @@ QJsonObject SarifNotification(const QString &level, const QString &text, const Q
     };
 }
 
+// "1 error", "2 errors": the tool's output is English only.
+QString Counted(qsizetype count, const char *singular, const char *plural)
+{
+    return QString::number(count) + u' ' + QLatin1String(count == 1 ? singular : plural);
+}
+
 QByteArray ToBytes(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
@@ -287,11 +293,9 @@ void PrintText(const TContext &context, const TFileReport &report)
             out << QStringLiteral(" [") << finding.Check << u']';
         out << u'\n';
     }
-    out << QStringLiteral("%1: %2 entries, %3 errors, %4 warnings\n")
-               .arg(file)
-               .arg(report.Entries)
-               .arg(report.Errors)
-               .arg(report.Warnings);
+    out << file << u": " << Counted(report.Entries, "entry", "entries") << u", "
+        << Counted(report.Errors, "error", "errors") << u", "
+        << Counted(report.Warnings, "warning", "warnings") << u'\n';
 }
 
 QByteArray JsonReport(const std::vector<TFileReport> &reports)

@@ -148,7 +148,7 @@ OBLU = {
         ("Balance", "Balance", "Balance"),
         ("Crossfade", "Crossfade", "Überblenden"),
         ("CrossfadeTime", "%d ms", "%d ms"),
-        ("Reset", "$Common.Reset", "$Common.Reset"),
+        ("Reset", "Reset", "Zurücksetzen"),
     ],
     "Settings": [
         ("Caption", "Preferences", "Einstellungen"),
@@ -209,7 +209,7 @@ OBLU = {
         ("StreamLost", "The connection to the stream was lost.", "Die Verbindung zum Stream wurde getrennt."),
         ("NoDevice", "No output device is available.", "Kein Ausgabegerät verfügbar."),
         ("Scrobbled", "", ""),
-        ("Stopped", "$MainMenu.Stop", "$MainMenu.Stop"),
+        ("Stopped", "Stopped", "Angehalten"),
     ],
 }
 
@@ -224,7 +224,7 @@ LOOKDESIGNER = {
         ("Layers", "Layers"), ("Properties", "Properties"), ("Colors", "Colors"),
         ("Fonts", "Fonts"), ("Anchors", "Left|Top|Right|Bottom"), ("Position", "X: %d, Y: %d"),
         ("Size", "%d x %d"), ("Zoom", "Zoom: %d%%"), ("Grid", "Snap to grid"),
-        ("LayerHidden", ""), ("ResetColors", "$Common.Cancel"),
+        ("LayerHidden", ""), ("ResetColors", "Reset colors"),
     ],
     "Messages": [
         ("SaveChanges", "Save changes to \"%s\"?"), ("ImageMissing", "The image \"%s\" is missing."),
@@ -239,7 +239,7 @@ NIMBO = {
         ("LastSync", "Last synchronization: %s"), ("Uploading", "Uploading %d of %d..."),
         ("Conflict", "Keep local|Keep remote|Keep both"), ("Quota", "%s of %s used"),
         ("Offline", "The server cannot be reached."), ("Details", ""),
-        ("Settings", "$Settings.Caption"),
+        ("Settings", "Settings..."),
     ],
     "Options": [
         ("SyncPlaylists", "Synchronize playlists"), ("SyncRatings", "Synchronize ratings"),
@@ -278,7 +278,7 @@ PLAYTRAIL = {
         ("TopArtists", "Top artists"), ("TopTracks", "Top tracks"),
         ("Period", "Week|Month|Year|All time"), ("Export", "Export history..."),
         ("Clear", "Clear history"), ("ConfirmClear", "Delete %d entries?"), ("Note", ""),
-        ("Close", "$Common.Close"),
+        ("Close", "Close"),
     ],
     "Options": [
         ("Enabled", "Record listening history"), ("MinimumTime", "Count a track after %d seconds"),

@@ -33,9 +33,9 @@ QStringList AndroidImportNotes(const TAndroidImportResult &result)
         if (!result.ErrorDescription.isEmpty())
             note += QStringLiteral(" (%1)").arg(result.ErrorDescription);
         note += QCoreApplication::translate("TOBLULangEditorForm",
-                                            ", where the XML is broken. Only the %1 entries before that "
-                                            "point have been loaded.")
-                    .arg(result.EntryCount);
+                                            ", where the XML is broken. Only the %n entries before that "
+                                            "point have been loaded.",
+                                            nullptr, int(result.EntryCount));
         notes.append(note);
     }
     if (!result.RefusedEntries.isEmpty())

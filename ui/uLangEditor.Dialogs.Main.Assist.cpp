@@ -221,8 +221,12 @@ void TOBLULangEditorForm::acFillFromMemoryExecute()
     // worker writes the document; a locked memory answers within its busy
     // timeout.
     TLangEditorFillResult result;
-    Memory().Run(
-        [&](TLangEditorMemory &memory) { result = FillFromMemory(memory, m_localization, m_template); });
+    qsizetype remembered = -1; // translations into the file's language, asked when nothing was filled
+    Memory().Run([&](TLangEditorMemory &memory) {
+        result = FillFromMemory(memory, m_localization, m_template);
+        if (result.Error.isEmpty() && result.Filled == 0)
+            remembered = memory.UnitCount(MemoryLanguageOf(m_localization));
+    });
     if (!result.Error.isEmpty()) {
         ShowError(result.Error);
         return;
@@ -233,8 +237,14 @@ void TOBLULangEditorForm::acFillFromMemoryExecute()
         RefreshTable();
         undoStep.Commit();
     }
-    lbProgress->setText(lbProgress->text() + QStringLiteral("  \u2014  ") +
-                        tr("filled from the translation memory: %1").arg(filled));
+    QString done = tr("filled from the translation memory: %1").arg(filled);
+    if (filled == 0) {
+        done += u' ' + (remembered == 0
+                            ? tr("(the memory holds no translations into this language yet; they "
+                                 "are remembered as files are saved)")
+                            : tr("(no entry still to translate has its template text in the memory)"));
+    }
+    lbProgress->setText(lbProgress->text() + QStringLiteral("  \u2014  ") + done);
     lbProgress->setVisible(true);
 }
 

@@ -22,9 +22,9 @@ void TOBLULangEditorForm::UpdateValidationBanner()
     const qsizetype invalid = kept < 0 ? shown : kept;
     const bool invalidOnly = acShowInvalidOnly->isChecked();
 
-    QString caption =
-        invalid == 0 ? tr("The localization is completely translated")
-                     : tr("The localization contains %1 non-translated or deprecated entries").arg(invalid);
+    QString caption = invalid == 0 ? tr("The localization is completely translated")
+                                   : tr("The localization contains %n non-translated or deprecated entries",
+                                        nullptr, int(invalid));
     QStringList notes;
     if (shown < invalid)
         notes << tr("%1 of %2 shown").arg(shown).arg(invalid);

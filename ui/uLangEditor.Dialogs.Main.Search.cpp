@@ -101,7 +101,7 @@ void TOBLULangEditorForm::UpdateSearchResult()
         lbSearchResult->setText(tr("No matches found"));
         palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
     } else {
-        lbSearchResult->setText(tr("%1 matches found").arg(m_table.RowCount()));
+        lbSearchResult->setText(tr("%n matches found", nullptr, int(m_table.RowCount())));
         palette.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));
     }
     lbSearchResult->setPalette(palette);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,4 +61,25 @@ TEST(LangToolBundledData, ANewTranslationIsCheckedAgainstTheTemplateItSharesTheM
     EXPECT_EQ(templates.ExitCode, 1);
     EXPECT_TRUE(templates.Out.startsWith(QStringLiteral("OBLU-English.lng\t")))
         << templates.Out.toStdString();
+}
+
+// What the program ships passes its own checks: each template checked
+// against itself, and the German translation against its English template
+// (warnings, such as empty template texts, do not fail a check).
+TEST(LangToolBundledData, TheSamplesPassTheirOwnChecks)
+{
+    const QStringList templates =
+        QDir(SourceData()).entryList({QStringLiteral("*.lng"), QStringLiteral("*.xml")});
+    ASSERT_FALSE(templates.isEmpty());
+    QList<QStringList> runs;
+    for (const QString &name : templates)
+        runs.append({name, QStringLiteral("--template"), name});
+    runs.append({QStringLiteral("OBLU-German.lng"), QStringLiteral("--template"),
+                 QStringLiteral("OBLU-English.lng")});
+    for (const QStringList &arguments : runs) {
+        const TToolRun run = RunTool(QStringList{QStringLiteral("check")} + arguments, SourceData());
+        EXPECT_EQ(run.ExitCode, 0) << arguments.join(u' ').toStdString() << "\n"
+                                   << run.Out.toStdString() << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.contains(QStringLiteral(" 0 errors"))) << run.Out.toStdString();
+    }
 }

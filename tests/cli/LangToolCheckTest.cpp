@@ -51,7 +51,7 @@ TEST(LangToolCheck, WarningsAloneSucceed)
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out,
               QStringLiteral("nimbo-complete-with-warning.lng:15: warning: frmSettings\\Hint: Key is unused\n"
-                             "nimbo-complete-with-warning.lng: 6 entries, 0 errors, 1 warnings\n"));
+                             "nimbo-complete-with-warning.lng: 6 entries, 0 errors, 1 warning\n"));
 }
 
 // One run reports every file; the worst outcome decides the exit code (a

@@ -207,7 +207,7 @@ TEST(LangToolChecks, AndroidFindingsSayWhatDiffersAndNeedNoUnusedRows)
         << out.toStdString();
     // tools:ignore of the template's resource exempts it.
     EXPECT_FALSE(out.contains(QStringLiteral("General\\end"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral(": 9 entries, 3 errors, 1 warnings"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral(": 9 entries, 3 errors, 1 warning"))) << out.toStdString();
     EXPECT_EQ(run.ExitCode, 1);
 }
 

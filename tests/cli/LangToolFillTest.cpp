@@ -58,3 +58,39 @@ TEST(LangToolFill, PassesOverARememberedTranslationThatIsInvalidForTheEntry)
     EXPECT_EQ(back.ReadString(common, QStringLiteral("Greeting"), QStringLiteral("missing")), QString())
         << "the Android form of the argument is not written into the desktop entry";
 }
+
+// Nothing filled tells why: a memory without translations into the file's
+// language (another language's are no help), or one whose translations fit
+// no entry still to translate.
+TEST(LangToolFill, NothingFilledSaysWhy)
+{
+    const TempDir dir;
+    WriteBytes(dir.File(QStringLiteral("Fill-English.lng")), kTemplate);
+    const struct {
+        const char *Name;
+        int Language;
+        const char *Source;
+        const char *Reason;
+    } cases[] = {
+        {"another language only", 1036, "Cancel", "holds no translations into language 1031 yet"},
+        {"no entry's text remembered", 1031, "Close", "no entry still to translate has its template text"},
+    };
+    for (const auto &c : cases) {
+        WriteBytes(dir.File(QStringLiteral("Fill-German.lng")), kGerman);
+        const QString database = dir.File(QString::fromUtf8(c.Name) + QStringLiteral(".sqlite"));
+        {
+            TLangEditorMemory memory(database);
+            ASSERT_TRUE(
+                memory.StoreFile(c.Language, QStringLiteral("strings.xml"), {Unit(c.Source, "Schliessen")}));
+        }
+        const TToolRun run =
+            RunTool({QStringLiteral("fill"), QStringLiteral("Fill-German.lng"), QStringLiteral("--template"),
+                     QStringLiteral("Fill-English.lng"), QStringLiteral("--memory"), database},
+                    dir.Path());
+        EXPECT_EQ(run.ExitCode, 0) << c.Name << ": " << run.Err.toStdString();
+        EXPECT_TRUE(
+            run.Out.startsWith(QStringLiteral("Fill-German.lng: filled from the translation memory: 0 (")))
+            << c.Name << ": " << run.Out.toStdString();
+        EXPECT_TRUE(run.Out.contains(QString::fromUtf8(c.Reason))) << c.Name << ": " << run.Out.toStdString();
+    }
+}

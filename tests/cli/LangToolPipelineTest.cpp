@@ -74,7 +74,7 @@ TEST(LangToolFindings, LineOnlyWhereTheFileHasTheEntry)
         android.Out,
         QStringLiteral("android-laid-out-by-hand.xml:8: error: General\\Common_OK: Key is not translated\n"
                        "android-laid-out-by-hand.xml:6: warning: General\\Common_Old: Key is unused\n"
-                       "android-laid-out-by-hand.xml: 2 entries, 1 errors, 1 warnings\n"));
+                       "android-laid-out-by-hand.xml: 2 entries, 1 error, 1 warning\n"));
 }
 
 // The shape review tools rely on: the SARIF version and schema, one rule per
@@ -323,7 +323,7 @@ TEST(LangToolStandardStreams, StandardOutputGoesOutBeforeEachError)
                                     merged);
     EXPECT_EQ(run.ExitCode, 2);
     const QString summary =
-        QStringLiteral("nimbo-complete-with-warning.lng: 6 entries, 0 errors, 1 warnings\n");
+        QStringLiteral("nimbo-complete-with-warning.lng: 6 entries, 0 errors, 1 warning\n");
     const qsizetype error =
         run.Out.indexOf(QStringLiteral("oblu-lang-tool: Cannot open file \"missing.lng\""));
     ASSERT_GE(error, 0) << run.Out.toStdString();
@@ -336,7 +336,7 @@ TEST(LangToolStandardStreams, StandardOutputGoesOutBeforeEachError)
 TEST(LangToolPinnedEnvironment, LocaleOptionOverridesTheEnvironment)
 {
     const QString sameKey = QStringLiteral("title-upper-case.lng: 2 entries, 0 errors, 0 warnings\n");
-    const QString twoKeys = QStringLiteral("title-upper-case.lng: 3 entries, 1 errors, 1 warnings\n");
+    const QString twoKeys = QStringLiteral("title-upper-case.lng: 3 entries, 1 error, 1 warning\n");
     struct Case {
         const char *environment;
         QStringList options;

@@ -354,3 +354,19 @@ TEST_F(LangToolReport, TheLogHasTheShapeOfSarif)
         EXPECT_EQ(python.exitCode(), 0) << log.toStdString() << ": " << python.readAll().toStdString();
     }
 }
+
+// The summary counts as a person reads them, for one and for more.
+TEST_F(LangToolReport, TheSummaryCountsInTheSingularForOne)
+{
+    WriteBytes(File(QStringLiteral("One-English.lng")), "[Main]\r\nOK=OK\r\n");
+    WriteBytes(File(QStringLiteral("one.lng")), "[Main]\r\nOK=\r\n");
+    EXPECT_EQ(
+        Check({QStringLiteral("one.lng"), QStringLiteral("--template"), QStringLiteral("One-English.lng")})
+            .Out,
+        QStringLiteral("one.lng:2: error: Main\\OK: Key is not translated\n"
+                       "one.lng: 1 entry, 1 error, 0 warnings\n"));
+    WriteBytes(File(QStringLiteral("two.lng")), "[Main]\r\nOK=\r\nOld=Alt\r\nGone=Weg\r\n");
+    EXPECT_TRUE(
+        Check({QStringLiteral("two.lng"), QStringLiteral("--template"), QStringLiteral("One-English.lng")})
+            .Out.endsWith(QStringLiteral("two.lng: 3 entries, 1 error, 2 warnings\n")));
+}

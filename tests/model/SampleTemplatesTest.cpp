@@ -93,7 +93,7 @@ TEST(SampleTemplates, GermanIsACompleteTranslationOfTheEnglish)
             const QString translated = german.ReadString(section, key, {});
             const int state = TLangEditorTableHelper::Validate(translated, def);
             states.insert(state);
-            EXPECT_TRUE(state == vsValid || state == vsUnused || state == vsLink)
+            EXPECT_TRUE(state == vsValid || state == vsUnused)
                 << (section + u'.' + key).toStdString() << " " << state;
             // The same value with a macro or a part taken away is caught.
             if (def.contains(u'%') &&
@@ -106,9 +106,10 @@ TEST(SampleTemplates, GermanIsACompleteTranslationOfTheEnglish)
             }
         });
     }
-    // Empty template values (unused) and links occur, and so do values whose
-    // macros and parts a translator must keep.
-    EXPECT_EQ(states, (QSet<int>{vsValid, vsUnused, vsLink}));
+    // Empty template values (unused) occur, and so do values whose macros and
+    // parts a translator must keep; no link, which no translation may be, so
+    // that the samples pass their own checks.
+    EXPECT_EQ(states, (QSet<int>{vsValid, vsUnused}));
     EXPECT_GE(macros, 10);
     EXPECT_GE(parts, 3);
 }

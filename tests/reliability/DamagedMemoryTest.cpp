@@ -327,10 +327,13 @@ TEST(DamagedMemory, IsRefusedWithItsReasonAndLeftAsItWas)
                 << "nothing is written when the memory cannot be searched";
         }
         if (c.ToolExit == 0) {
-            EXPECT_EQ(run.Out,
-                      QStringLiteral("Tool-German.lng: filled from the translation memory: %1, saved to "
-                                     "Tool-German.lng\n")
-                          .arg(c.Answers ? 1 : 0));
+            // Nothing filled is followed by the reason in parentheses.
+            EXPECT_TRUE(
+                run.Out.startsWith(QStringLiteral("Tool-German.lng: filled from the translation memory: %1")
+                                       .arg(c.Answers ? 1 : 0)))
+                << run.Out.toStdString();
+            EXPECT_TRUE(run.Out.endsWith(QStringLiteral(", saved to Tool-German.lng\n")))
+                << run.Out.toStdString();
         }
         lock.reset();
         // A refused file gets no company either (a journal, or the reader
@@ -370,12 +373,14 @@ TEST(DamagedMemory, MissingFileIsMadeOnlyAtTheEditorsOwnPlace)
     EXPECT_EQ(ReadBytes(dir.File(QStringLiteral("Tool-German.lng"))), kGermanFile);
 
     // Without --memory the editor's own memory is used, and made when it is
-    // missing, as the window makes it: new, it fills nothing.
+    // missing, as the window makes it: new, it fills nothing, and says why.
     const TToolResult own = Fill(dir, {});
     EXPECT_EQ(own.ExitCode, 0) << own.Err.toStdString();
-    EXPECT_EQ(
-        own.Out,
-        QStringLiteral("Tool-German.lng: filled from the translation memory: 0, saved to Tool-German.lng\n"));
+    EXPECT_EQ(own.Out, QStringLiteral("Tool-German.lng: filled from the translation memory: 0 (%1 holds no "
+                                      "translations into language %2 yet; the editor remembers the "
+                                      "translations of every file it saves), saved to Tool-German.lng\n")
+                           .arg(dir.File(QStringLiteral("home-data/oblu-lang-editor/memory.sqlite")))
+                           .arg(kGerman));
     const QString ownFile = dir.File(QStringLiteral("home-data/oblu-lang-editor/memory.sqlite"));
     ASSERT_TRUE(QFile::exists(ownFile));
     TLangEditorMemory made(ownFile, TLangEditorMemoryCreation::ExistingOnly);
