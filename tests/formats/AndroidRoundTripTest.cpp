@@ -626,8 +626,8 @@ namespace {
 // A file the save cannot copy (not UTF-8) and out of the layout's order is
 // written anew in its own order, in the layout's style: its header and root,
 // one empty line wherever it had one or more between resources, notes,
-// attributes, the resources kept raw where they stood. The reopened save
-// writes the same bytes.
+// attributes, the resources kept raw where they stood, an empty string the
+// file held. The reopened save writes the same bytes.
 TEST(AndroidRoundTrip, FileInItsOwnOrderIsWrittenInThatOrder)
 {
     const QByteArray file = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
@@ -644,6 +644,7 @@ TEST(AndroidRoundTrip, FileInItsOwnOrderIsWrittenInThatOrder)
                             "  <plurals name=\"songs\"><item quantity=\"one\">%d Lied</item>"
                             "<item quantity=\"other\">%d Lieder</item></plurals>\n"
                             "  <string name=\"b_x\">caf\xE9</string>\n"
+                            "  <string name=\"blank\"/>\n"
                             "</resources>\n";
     const QByteArray expected = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
                                 "<!-- Licence -->\r\n"
@@ -659,6 +660,7 @@ TEST(AndroidRoundTrip, FileInItsOwnOrderIsWrittenInThatOrder)
                                 "        <item quantity=\"other\">%d Lieder</item>\r\n"
                                 "    </plurals>\r\n"
                                 "    <string name=\"b_x\">caf\xC3\xA9</string>\r\n"
+                                "    <string name=\"blank\"></string>\r\n"
                                 "</resources>";
     TBRKIniFile doc;
     const TAndroidImportResult result = Open(doc, file);
@@ -713,6 +715,48 @@ TEST(AndroidRoundTrip, XliffNamespaceIsDeclaredOnceWhereverAStringUsesIt)
         for (const auto &[key, value] : c.Edits)
             EXPECT_EQ(again.ReadString(kGeneral, QString::fromLatin1(key), QString()), value) << c.What;
     }
+}
+
+// An attribute of the tools namespace written anew declares the namespace on
+// a root that lacks it, once.
+TEST(AndroidRoundTrip, ToolsNamespaceIsDeclaredForAnAttributeWrittenAnew)
+{
+    const QByteArray declared = "<resources xmlns:tools=\"http://schemas.android.com/tools\">\n"
+                                "  <string name=\"first\">Eins</string>\n</resources>\n";
+    for (const QByteArray &file : {kSmall, declared, QByteArray()}) {
+        TBRKIniFile doc;
+        if (!file.isEmpty())
+            Open(doc, file);
+        doc.WriteString(kGeneral, QStringLiteral("first"), QStringLiteral("Erste"));
+        doc.WriteString(AndroidResources::MetaSection, QStringLiteral("attr:first"),
+                        QStringLiteral(" tools:ignore=\"MissingTranslation\""));
+        const QByteArray saved = Save(doc);
+        EXPECT_EQ(saved.count("xmlns:tools=\"http://schemas.android.com/tools\""), 1) << saved.toStdString();
+        TBRKIniFile again;
+        const TAndroidImportResult result = Open(again, saved);
+        EXPECT_FALSE(result.XmlError) << saved.toStdString();
+        EXPECT_EQ(AndroidResources::Attribute(again, u"first", u"tools:ignore"),
+                  QStringLiteral("MissingTranslation"));
+    }
+}
+
+// Markup in single quotes may hold ">" (as in a start tag, a self-closing
+// element or the root): the save still finds where each resource ends, and
+// an edit changes its own line only.
+TEST(AndroidRoundTrip, AttributeValuesInSingleQuotesMayHoldTheEndOfATag)
+{
+    const QByteArray file = "<resources xmlns:tools='http://schemas.android.com/tools' tools:a='x>y'>\n"
+                            "  <string name='s' tools:ignore='a>b'/>\n"
+                            "  <string name='t' tools:ignore='c>d'>T</string>\n"
+                            "  <string name=\"u\">U</string>\n"
+                            "</resources>\n";
+    TBRKIniFile doc;
+    Open(doc, file);
+    EXPECT_EQ(Save(doc).toStdString(), file.toStdString());
+    doc.WriteString(kGeneral, QStringLiteral("u"), QStringLiteral("Neu"));
+    const TLineDiff diff = Diff(file, Save(doc));
+    EXPECT_EQ(diff.Removed, std::vector<std::string>{"  <string name=\"u\">U</string>\n"});
+    EXPECT_EQ(diff.Added, std::vector<std::string>{"  <string name=\"u\">Neu</string>\n"});
 }
 
 // A resource for the product "default" is the plain resource: its entry has
