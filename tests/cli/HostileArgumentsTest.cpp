@@ -498,6 +498,10 @@ TEST(HostileArguments, ControlCharactersArePrintedAsEscapes)
         {u"next\u0085line\u009f"_qs, u"next\\x85line\\x9f"_qs},
         {u"a\u2028b\u2029c"_qs, u"a\\u2028b\\u2029c"_qs},
         {u"\u202egnl.exe\u2066x\u2069"_qs, u"\\u202egnl.exe\\u2066x\\u2069"_qs},
+        // Every control of the writing direction, and their neighbours kept.
+        {u"\u202a\u202b\u202c\u202d\u2067\u2068"_qs, u"\\u202a\\u202b\\u202c\\u202d\\u2067\\u2068"_qs},
+        {u"\u200e\u200f\u061c"_qs, u"\\u200e\\u200f\\u061c"_qs},
+        {u"\u200d\u2027\u202f\u061b\u00ff"_qs, u"\u200d\u2027\u202f\u061b\u00ff"_qs},
         {u"\a\b\v\f"_qs, u"\\a\\b\\v\\f"_qs},
     };
     for (const Case &c : cases)
