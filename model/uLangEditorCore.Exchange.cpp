@@ -327,6 +327,10 @@ QString ExportFilesFilter()
            QCoreApplication::translate("TLangEditorExchange", "XLIFF, entries to translate") +
            QStringLiteral(" (*.xlf;)|*.xlf;|") +
            QCoreApplication::translate("TLangEditorExchange", "XLIFF, all entries") +
+           QStringLiteral(" (*.xlf;)|*.xlf;|") +
+           QCoreApplication::translate("TLangEditorExchange", "XLIFF 2.0, entries to translate") +
+           QStringLiteral(" (*.xlf;)|*.xlf;|") +
+           QCoreApplication::translate("TLangEditorExchange", "XLIFF 2.0, all entries") +
            QStringLiteral(" (*.xlf;)|*.xlf;");
 }
 
@@ -337,8 +341,13 @@ QString ImportFilesFilter()
 
 TXliffSelection XliffSelectionForFilterIndex(qsizetype filterIndex)
 {
-    return filterIndex == kXliffFilterIndex ? TXliffSelection::EntriesToTranslate
-                                            : TXliffSelection::AllEntries;
+    return (filterIndex - kXliffFilterIndex) % 2 == 0 ? TXliffSelection::EntriesToTranslate
+                                                      : TXliffSelection::AllEntries;
+}
+
+TXliffVersion XliffVersionForFilterIndex(qsizetype filterIndex)
+{
+    return filterIndex >= kXliffFilterIndex + 2 ? TXliffVersion::Xliff20 : TXliffVersion::Xliff12;
 }
 
 const TLocalizationFormat *TextFormatForFilterIndex(qsizetype filterIndex)

@@ -629,13 +629,16 @@ TXliffImportResult ImportXliff(TBRKIniFile &localization, TBRKIniFile &templateD
 
 // The filters of the window's export and import dialogs: the text formats
 // (TextFormatsFilter), then XLIFF. The export offers "XLIFF, entries to
-// translate (*.xlf;)" and "XLIFF, all entries (*.xlf;)", the import "XLIFF
-// (*.xlf;*.xliff;)". Entries from kXliffFilterIndex on are XLIFF; those
-// before it keep the meaning TextFormatForFilterIndex gives them.
+// translate (*.xlf;)", "XLIFF, all entries (*.xlf;)" (both 1.2), "XLIFF 2.0,
+// entries to translate (*.xlf;)" and "XLIFF 2.0, all entries (*.xlf;)", the
+// import "XLIFF (*.xlf;*.xliff;)" (any version). Entries from
+// kXliffFilterIndex on are XLIFF; those before it keep the meaning
+// TextFormatForFilterIndex gives them.
 constexpr qsizetype kXliffFilterIndex = 2;
 QString ExportFilesFilter();
 QString ImportFilesFilter();
-// The selection of an XLIFF entry of the export filter.
+// The selection and the version of an XLIFF entry of the export filter.
 TXliffSelection XliffSelectionForFilterIndex(qsizetype filterIndex);
+TXliffVersion XliffVersionForFilterIndex(qsizetype filterIndex);
 
 // -- declarations of the exchange with translators end here --

@@ -138,11 +138,14 @@ void TOBLULangEditorForm::acExportToTextFileExecute()
     const TExchangeFileKind kind = ExchangeFileKindOfName(m_fileDialogFileName);
     if (kind == TExchangeFileKind::Xliff) {
         ApplyOpenEditor();
+        const bool xliffEntry = m_fileDialogFilterIndex >= kXliffFilterIndex;
+        TXliffExportInfo info = XliffExportInfo(m_fileName, m_localization, m_template);
+        if (xliffEntry)
+            info.Version = XliffVersionForFilterIndex(m_fileDialogFilterIndex);
         ::ExportXliff(m_table,
-                      m_fileDialogFilterIndex >= kXliffFilterIndex
-                          ? XliffSelectionForFilterIndex(m_fileDialogFilterIndex)
-                          : TXliffSelection::EntriesToTranslate,
-                      XliffExportInfo(m_fileName, m_localization, m_template), m_fileDialogFileName);
+                      xliffEntry ? XliffSelectionForFilterIndex(m_fileDialogFilterIndex)
+                                 : TXliffSelection::EntriesToTranslate,
+                      info, m_fileDialogFileName);
         return;
     }
     const TLocalizationFormat *format = TextFormatOfKind(kind);

@@ -60,7 +60,8 @@ const QString kTextFormatsFilter =
     QStringLiteral("Plain Text (*.txt;)|*.txt;|Comma Separated File (*.csv;)|*.csv;");
 const QString kExportFilter =
     kTextFormatsFilter +
-    QStringLiteral("|XLIFF, entries to translate (*.xlf;)|*.xlf;|XLIFF, all entries (*.xlf;)|*.xlf;");
+    QStringLiteral("|XLIFF, entries to translate (*.xlf;)|*.xlf;|XLIFF, all entries (*.xlf;)|*.xlf;"
+                   "|XLIFF 2.0, entries to translate (*.xlf;)|*.xlf;|XLIFF 2.0, all entries (*.xlf;)|*.xlf;");
 const QString kImportFilter = kTextFormatsFilter + QStringLiteral("|XLIFF (*.xlf;*.xliff;)|*.xlf;*.xliff;");
 
 // The scripted dialogs, and the filter entry that each file dialog's user
@@ -128,7 +129,7 @@ TEST(ExchangeCommands, ExportWritesTheFormatTheNameSaysWhateverEntryIsSelected)
     const QByteArray all = "Common\\Cancel Common\\Files Common\\OK Common\\Parts Main\\Caption Main\\Title";
     struct TCase {
         const char *Typed;
-        int FilterIndex; // 0 text, 1 CSV, 2 XLIFF to translate, 3 XLIFF all
+        int FilterIndex; // 0 text, 1 CSV, 2 XLIFF to translate, 3 XLIFF all, 4 and 5 the same as 2.0
         const char *Written;
         const QByteArray *Bytes; // for XLIFF the names of its units
         bool Xliff;
@@ -140,6 +141,8 @@ TEST(ExchangeCommands, ExportWritesTheFormatTheNameSaysWhateverEntryIsSelected)
         {"errors", 1, "errors.csv", &csv, false},
         {"errors", 2, "errors.xlf", &toTranslate, true},
         {"errors", 3, "errors.xlf", &all, true},
+        {"errors", 4, "errors.xlf", &toTranslate, true},
+        {"errors", 5, "errors.xlf", &all, true},
         {"errors.txt", 1, "errors.txt", &plain, false},
         {"errors.CSV", 0, "errors.CSV", &csv, false},
         {"errors.csv", 3, "errors.csv", &csv, false},
@@ -168,9 +171,11 @@ TEST(ExchangeCommands, ExportWritesTheFormatTheNameSaysWhateverEntryIsSelected)
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QString::fromUtf8(c.Written)});
         if (c.Xliff) {
             QStringList names;
-            for (const TXliffUnit &unit : TXliffFormat::Read(written).Units)
+            const TXliffFile file = TXliffFormat::Read(written);
+            for (const TXliffUnit &unit : file.Units)
                 names.append(unit.ResName);
             EXPECT_EQ(names.join(u' '), QString::fromUtf8(*c.Bytes));
+            EXPECT_EQ(file.Version, c.FilterIndex >= 4 ? TXliffVersion::Xliff20 : TXliffVersion::Xliff12);
         } else {
             EXPECT_EQ(TestSupport::ReadBytes(written), *c.Bytes);
         }
