@@ -79,6 +79,7 @@ TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
     CreateStyleCommands();
     CreateComforts();
     CreateAssistance();
+    CreateGlossary();
     UpdateColorScheme();
     // A dropped file opens wherever it lands, the search box included.
     setAcceptDrops(true);

@@ -61,6 +61,7 @@
 
 #include "uLangEditor.RecentFiles.h"
 #include "uLangEditorCore.Consistency.h"
+#include "uLangEditorCore.Glossary.h"
 #include "uLangEditorCore.Memory.h"
 #include "uLangEditorCore.PartialRead.h"
 #include "uLangEditorCore.Spelling.h"
@@ -280,6 +281,26 @@ public:
     // The speller of the localization's language; null without a dictionary.
     TLangEditorSpeller *Speller();
 
+    // --- Memory exchange and glossary (uLangEditor.Dialogs.Main.Glossary.cpp) ---
+    // - The suggestion panel's context menu: export the memory
+    //   as TMX, import a TMX file into it, import and export the glossary
+    //   (TBX, CSV). A file that cannot be taken changes nothing and says why.
+    // - lbGlossary, above the suggestions: the glossary terms found in the
+    //   focused row's template text with their target terms in the
+    //   localization's language (read once per language, again after an
+    //   import).
+    TLangEditorGlossary &Glossary();
+    void UpdateGlossaryTerms();
+    void acExportMemoryExecute();
+    void acImportMemoryExecute();
+    void acImportGlossaryExecute();
+    void acExportGlossaryExecute();
+    QLabel *lbGlossary = nullptr;
+    QAction *acExportMemory = nullptr;
+    QAction *acImportMemory = nullptr;
+    QAction *acImportGlossary = nullptr;
+    QAction *acExportGlossary = nullptr;
+
     // --- Components ------------------------------------------------------------
     QAction *acNew = nullptr;
     QAction *acOpen = nullptr;
@@ -401,6 +422,7 @@ private:
 
     // Translator assistance (Main.Assist.cpp).
     void CreateAssistance();
+    void CreateGlossary();
     void FeedMemory();
     void ShowSuggestions(std::vector<TLangEditorMemoryMatch> matches);
     void UpdateVariants();
@@ -458,6 +480,9 @@ private:
     bool m_recoveryWritten = false; // the copy in the folder is this window's
     // Main.Assist.cpp
     std::unique_ptr<TLangEditorMemoryService> m_memory;
+    std::shared_ptr<TLangEditorGlossary> m_glossary; // opened on first use
+    TGlossaryIndex m_glossaryIndex;                  // the terms of m_glossaryLanguage
+    QString m_glossaryLanguage;
     std::vector<TLangEditorMemoryMatch> m_suggestions;
     quint64 m_lookupSerial = 0; // only the answer to the latest request is shown
     TLangEditorConsistency m_consistency;
