@@ -102,6 +102,8 @@ TEST_F(MemoryTest, ExactMatchesListEveryPlaceMostUsedTranslationFirst)
 
 TEST_F(MemoryTest, StoringAFileAgainReplacesWhatItHeld)
 {
+    // What the same file name held for another language is no part of it.
+    Memory.StoreFile(kFrench, QStringLiteral("a.lng"), {Unit("Close", "Fermer")});
     Memory.StoreFile(kGerman, QStringLiteral("a.lng"),
                      {Unit("Open file", "Datei öffnen"), Unit("Close", "Schließen")});
     ASSERT_FALSE(Memory.Fuzzy(kGerman, QStringLiteral("Open files")).empty()) << "builds the fuzzy index";
@@ -112,6 +114,8 @@ TEST_F(MemoryTest, StoringAFileAgainReplacesWhatItHeld)
     EXPECT_EQ(Targets(Memory.Exact(kGerman, QStringLiteral("Close"))),
               QStringList{QStringLiteral("Zumachen@100")});
     EXPECT_EQ(Memory.UnitCount(kGerman), 1);
+    EXPECT_EQ(Targets(Memory.Exact(kFrench, QStringLiteral("Close"))),
+              QStringList{QStringLiteral("Fermer@100")});
 }
 
 TEST_F(MemoryTest, FuzzyMatchesBestFirstDownToSeventyAndFollowLaterStores)

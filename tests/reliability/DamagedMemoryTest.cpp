@@ -269,6 +269,20 @@ TEST(DamagedMemory, IsRefusedWithItsReasonAndLeftAsItWas)
          true,
          false,
          0},
+        // A database without tables would become a memory, which a
+        // read-only one cannot.
+        {"an empty database marked read-only",
+         [](const QString &file) {
+             Sql(file, {QStringLiteral("CREATE TABLE t (x)"), QStringLiteral("DROP TABLE t")});
+             QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+         },
+         {},
+         TLangEditorMemoryState::Failed,
+         "is empty and read-only",
+         "is empty and read-only",
+         false,
+         true,
+         2},
         {"an empty file",
          [](const QString &file) { WriteBytes(file, QByteArray()); },
          {},
