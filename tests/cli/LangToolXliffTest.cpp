@@ -112,11 +112,33 @@ TEST(LangToolXliff, ImportUsageAndBrokenFiles)
                             head + unit + "\xc4\xe0</target></trans-unit>\n" + unit +
                                 "\xcd\xe5\xf2</target></trans-unit></body></file></xliff>");
     const QStringList import{QStringLiteral("import"), kOld, QStringLiteral("--from")};
+    TestSupport::WriteBytes(ws.Dir.File(QStringLiteral("v20.xlf")),
+                            "<xliff version='2.0' xmlns='urn:oasis:names:tc:xliff:document:2.0' srcLang='en'>"
+                            "<file id='f'/></xliff>");
+    TestSupport::WriteBytes(ws.Dir.File(QStringLiteral("v30.xlf")),
+                            "<xliff version='3.0'><file><body>" + unit +
+                                "x</target></trans-unit></body></file></xliff>");
+    TestSupport::WriteBytes(
+        ws.Dir.File(QStringLiteral("g.xlf")),
+        "<xliff version='1.2'><file><body>" + unit +
+            "<g id='1' ctype='bold'>Okay</g></target></trans-unit></body></file></xliff>");
     const struct {
         QStringList Arguments;
         int ExitCode;
         const char *Error;
     } cases[] = {
+        {{QStringLiteral("v20.xlf"), QStringLiteral("--template"), TemplatePath(), QStringLiteral("-o"),
+          QStringLiteral("out.lng")},
+         2,
+         "v20.xlf: the XLIFF 2.0 file holds no translation unit"},
+        {{QStringLiteral("v30.xlf"), QStringLiteral("--template"), TemplatePath(), QStringLiteral("-o"),
+          QStringLiteral("out.lng")},
+         2,
+         "v30.xlf: XLIFF 3.0 is not read"},
+        {{QStringLiteral("g.xlf"), QStringLiteral("--template"), TemplatePath(), QStringLiteral("-o"),
+          QStringLiteral("out.lng")},
+         2,
+         "g.xlf:1: unit \"Common\\OK\": <g id=\"1\"> (bold) stands for a code this file does not hold"},
         {{QStringLiteral("broken.xlf")}, 2, "option '--template' is required"},
         {{QStringLiteral("t.txt"), QStringLiteral("--template"), TemplatePath()},
          2,
@@ -137,7 +159,40 @@ TEST(LangToolXliff, ImportUsageAndBrokenFiles)
         EXPECT_EQ(run.ExitCode, c.ExitCode);
         EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Error))) << run.Err.toStdString();
         EXPECT_EQ(TestSupport::ReadBytes(ws.Dir.File(kOld)), TestSupport::ReadBytes(CliFixture(kOld)));
+        EXPECT_FALSE(QFile::exists(ws.Dir.File(QStringLiteral("out.lng"))));
     }
+}
+
+// --format xlf2 writes XLIFF 2.0, which an import reads by its root whatever
+// its name; a translation tool's work comes back with its placeholders.
+TEST(LangToolXliff, Version20OutAndBack)
+{
+    const TWorkspace ws;
+    const TToolRun exported =
+        ws.Run({QStringLiteral("export-errors"), kOld, QStringLiteral("--template"), TemplatePath(),
+                QStringLiteral("-o"), QStringLiteral("all.xlf"), QStringLiteral("--format"),
+                QStringLiteral("xlf2"), QStringLiteral("--all")});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Err.toStdString();
+    const QString file = ws.Dir.File(QStringLiteral("all.xlf"));
+    const TXliffFile written = TXliffFormat::Read(file);
+    EXPECT_EQ(written.Version, TXliffVersion::Xliff20);
+    EXPECT_EQ(written.TargetLanguage, u"de-DE");
+    QByteArray bytes = TestSupport::ReadBytes(file);
+    ASSERT_TRUE(bytes.contains("name=\"Common\\OK\""));
+    // The tool translates Common\OK; the file is named as nothing in particular.
+    const qsizetype unit = bytes.indexOf("name=\"Common\\OK\"");
+    const qsizetype source = bytes.indexOf("</source>", unit);
+    bytes.insert(source + 9, "<target>Okay</target>");
+    TestSupport::WriteBytes(ws.Dir.File(QStringLiteral("back.dat")), bytes);
+    const TToolRun imported =
+        ws.Run({QStringLiteral("import"), kOld, QStringLiteral("--from"), QStringLiteral("back.dat"),
+                QStringLiteral("--format"), QStringLiteral("xlf2"), QStringLiteral("--template"),
+                TemplatePath(), QStringLiteral("-o"), QStringLiteral("out.lng")});
+    EXPECT_EQ(imported.ExitCode, 0) << imported.Err.toStdString();
+    EXPECT_TRUE(imported.Out.contains(u"XLIFF: ")) << imported.Out.toStdString();
+    TLangIniFile doc;
+    TLocalizationFormatWindows::Instance()->Import(doc, ws.Dir.File(QStringLiteral("out.lng")));
+    EXPECT_EQ(doc.ReadString(u"Common", u"OK", {}), u"Okay");
 }
 
 } // namespace
