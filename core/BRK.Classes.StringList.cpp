@@ -256,6 +256,17 @@ QString TBRKSharedText::Slice(qsizetype offset, qsizetype length)
     return QString(QStringPrivate(shared.d_ptr(), m_data + offset, length));
 }
 
+QString BRKSharedTail(const QString &text, qsizetype from)
+{
+    const QStringView tail = QStringView(text).sliced(from);
+    if (tail.isEmpty() || !text.data_ptr().isMutable())
+        return tail.toString();
+    // Only read through: the share makes any later change detach a copy.
+    QStringPrivate &shared = const_cast<QString &>(text).data_ptr();
+    shared.d_ptr()->ref();
+    return QString(QStringPrivate(shared.d_ptr(), shared.data() + from, tail.size()));
+}
+
 TBRKStringList::TBRKStringList() = default;
 
 TBRKStringList::TBRKStringList(const QString &text, bool split)

@@ -84,6 +84,11 @@ private:
     char16_t *m_data = nullptr;
 };
 
+// The characters of text from index from to its end as a string that shares
+// text's storage (no copy) where text has storage of its own, else a copy.
+// The part ends where text ends, so it ends with text's NUL.
+QString BRKSharedTail(const QString &text, qsizetype from);
+
 // One entry: the string and an object value that the list does not own.
 struct TBRKStringListItem {
     QString String;

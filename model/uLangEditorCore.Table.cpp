@@ -322,6 +322,9 @@ struct TMergedKey {
     QStringView Key;
     QStringView DefaultValue;
     QStringView TranslatedValue;
+    // The lines the values end, whose storage a row's values share.
+    const QString *DefaultLine = nullptr;
+    const QString *TranslatedLine = nullptr;
     bool HasTranslated = false;
     bool InTemplate = false;      // a row of the template's, whatever the localization holds
     qintptr TranslatedObject = 0; // the object of the localization's line
@@ -329,6 +332,15 @@ struct TMergedKey {
     qsizetype SortKey = 0;        // offset and length of the collation key
     qsizetype SortKeyLength = 0;
 };
+
+// A value of a row: the end of its line, as a string that shares the line's
+// storage (a document's lines share its text), else a copy.
+QString ValueString(QStringView value, const QString *line)
+{
+    if (line && !value.isEmpty() && value.data() + value.size() == line->constData() + line->size())
+        return BRKSharedTail(*line, value.data() - line->constData());
+    return value.toString();
+}
 
 // Whether the user locale upper-cases a to z as plain ASCII does (not so in
 // Turkish, for example); only then may ASCII text skip the locale's rules.
@@ -407,15 +419,18 @@ public:
                 if (!found) {
                     TMergedKey &added = Add(key, hash);
                     added.DefaultValue = value;
+                    added.DefaultLine = &line;
                     added.InTemplate = true;
                 }
             } else if (!found) {
                 TMergedKey &added = Add(key, hash);
                 added.TranslatedValue = value;
+                added.TranslatedLine = &line;
                 added.HasTranslated = true;
                 added.TranslatedObject = section->Objects(i);
             } else if (!found->HasTranslated) {
                 found->TranslatedValue = value;
+                found->TranslatedLine = &line;
                 found->HasTranslated = true;
                 found->TranslatedObject = section->Objects(i);
             }
@@ -431,8 +446,10 @@ public:
         TMergedKey *found = Find(key, hash);
         if (!found)
             found = &Add(key, hash);
-        if (found->DefaultValue.isEmpty())
+        if (found->DefaultValue.isEmpty()) {
             found->DefaultValue = def;
+            found->DefaultLine = nullptr;
+        }
         found->InTemplate = true;
     }
 
@@ -949,8 +966,8 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
                              const TMergedKey &key = keys[size_t(index)];
                              TLangEditorTableRow &row = entries->Rows.emplace_back();
                              row.Key = key.Key.toString();
-                             row.DefaultValue = key.DefaultValue.toString();
-                             row.TranslatedValue = key.TranslatedValue.toString();
+                             row.DefaultValue = ValueString(key.DefaultValue, key.DefaultLine);
+                             row.TranslatedValue = ValueString(key.TranslatedValue, key.TranslatedLine);
                              row.Section = section;
                              row.State = ValidateKey(key, androidTexts);
                              row.ImageIndex = GlyphIndex(row.State);
@@ -992,8 +1009,8 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
                              continue;
                          TLangEditorTableRow &row = rows.emplace_back();
                          row.Key = key.Key.toString();
-                         row.DefaultValue = key.DefaultValue.toString();
-                         row.TranslatedValue = key.TranslatedValue.toString();
+                         row.DefaultValue = ValueString(key.DefaultValue, key.DefaultLine);
+                         row.TranslatedValue = ValueString(key.TranslatedValue, key.TranslatedLine);
                          row.Section = section;
                          row.State = state;
                          row.ImageIndex = GlyphIndex(state);
