@@ -118,6 +118,16 @@ TEST_F(MemoryTest, StoringAFileAgainReplacesWhatItHeld)
               QStringList{QStringLiteral("Fermer@100")});
 }
 
+// A unit without a text on either side (blanks are none) would come back as
+// an empty suggestion or stand for every empty template text.
+TEST_F(MemoryTest, AUnitWithoutTextOnEitherSideIsNotStored)
+{
+    ASSERT_TRUE(Memory.StoreFile(kGerman, QStringLiteral("a.lng"),
+                                 {Unit("Close", ""), Unit(" \t ", "Leer"), Unit("Open", "Öffnen")}));
+    EXPECT_TRUE(Memory.Exact(kGerman, QStringLiteral("Close")).empty());
+    EXPECT_EQ(Memory.UnitCount(kGerman), 1);
+}
+
 TEST_F(MemoryTest, FuzzyMatchesBestFirstDownToSeventyAndFollowLaterStores)
 {
     Memory.StoreFile(

@@ -481,6 +481,14 @@ TEST(DamagedMemory, ALookupFailingHalfWayThroughAFillChangesNothing)
 {
     TempDir dir;
     const QString file = dir.File(QStringLiteral("memory.sqlite"));
+    {
+        // Stored first: the first of the two rows of "Open" is on a page
+        // that stays whole.
+        TLangEditorMemory memory(file);
+        ASSERT_TRUE(memory.StoreFile(
+            kGerman, QStringLiteral("early.lng"),
+            {Unit(QStringLiteral("Open"), QStringLiteral("Öffnen-zuerst"), QStringLiteral("Main\\Open"))}));
+    }
     MakeMemory(file);
     {
         // Stored last: its row is on the last page of the units.
@@ -498,6 +506,7 @@ TEST(DamagedMemory, ALookupFailingHalfWayThroughAFillChangesNothing)
     ASSERT_GT(firstRow, 0);
     const qsizetype brokenPage = lastRow / pageSize;
     ASSERT_NE(firstRow / pageSize, brokenPage);
+    ASSERT_NE(bytes.indexOf("-zuerst") / pageSize, brokenPage);
 
     TLangEditorMemory memory(file, TLangEditorMemoryCreation::ExistingOnly);
     ASSERT_EQ(memory.State(), TLangEditorMemoryState::Ready) << memory.Error().toStdString();
@@ -523,4 +532,14 @@ TEST(DamagedMemory, ALookupFailingHalfWayThroughAFillChangesNothing)
     EXPECT_FALSE(german.Modified());
     EXPECT_EQ(german.ReadString(u"Main", u"Close", QStringLiteral("?")), QString());
     EXPECT_EQ(german.ReadString(u"Main", u"Open", QStringLiteral("?")), QString());
+
+    // Nor does a lookup answer with part of what it found: the first row of
+    // "Open" without the second, or the exact match of "Close" without the
+    // fuzzy ones, whose search reads every text.
+    EXPECT_TRUE(memory.Exact(kGerman, QStringLiteral("Open")).empty());
+    EXPECT_TRUE(memory.Error().contains(QStringLiteral("could not be searched")))
+        << memory.Error().toStdString();
+    EXPECT_TRUE(memory.Lookup(kGerman, QStringLiteral("Close")).empty());
+    EXPECT_TRUE(memory.Error().contains(QStringLiteral("could not be searched")))
+        << memory.Error().toStdString();
 }
