@@ -1,6 +1,7 @@
 // The project's settings of the quality checks (oblu-checks.ini) and the
 // exemptions of single entries.
 #include "uLangEditorCore.Checks.Config.h"
+#include "uLangEditorCore.h"
 
 #include "BRK.Classes.StringList.h"
 #include "BRK.Exceptions.h"
@@ -56,7 +57,7 @@ QString ValueOf(TBRKIniFile &doc, QStringView section, QStringView key)
 
 QStringList IdsOf(TBRKIniFile &doc, QStringView section, QStringView key, QStringList &unknown)
 {
-    const QStringList ids = TLangEditorChecks::ParseIds(ValueOf(doc, section, key));
+    QStringList ids = TLangEditorChecks::ParseIds(ValueOf(doc, section, key));
     unknown += TLangEditorCheckSelection::Unknown(ids);
     return ids;
 }
@@ -67,7 +68,7 @@ QString TLangEditorCheckConfig::Find(const QString &languageFile)
 {
     QDir dir = languageFile.isEmpty() ? QDir::current() : QFileInfo(languageFile).absoluteDir();
     for (;;) {
-        const QString candidate = dir.filePath(FileName);
+        QString candidate = dir.filePath(FileName);
         if (QFileInfo(candidate).isFile())
             return candidate;
         if (!dir.cdUp())
@@ -129,4 +130,56 @@ void TLangEditorCheckConfig::AddIgnored(const QString &languageFile, const QStri
                             .arg(QDir::toNativeSeparators(m_file)));
     }
     m_ignored[EntryName(section, key)] = ids;
+}
+
+void TLangEditorEntryChecks::Reset(const QString &languageFile, TBRKIniFile &localization, TBRKIniFile &tmpl)
+{
+    m_languageFile = languageFile;
+    m_localization = &localization;
+    m_template = &tmpl;
+    m_android = tmpl.GetSection(AndroidResources::MetaSection, false) != nullptr ||
+                localization.GetSection(AndroidResources::MetaSection, false) != nullptr;
+    m_language = TLangEditorChecks::DocumentLanguage(localization);
+    m_cache.clear();
+    m_loadError.clear();
+    try {
+        m_config = TLangEditorCheckConfig::Load(
+            languageFile.isEmpty() ? QString() : TLangEditorCheckConfig::Find(languageFile));
+    } catch (const EBRKError &e) {
+        m_config = TLangEditorCheckConfig::Load({});
+        m_loadError = e.Message();
+    }
+}
+
+const std::vector<TLangEditorCheckFinding> &
+TLangEditorEntryChecks::Findings(QStringView section, QStringView key, QStringView translated,
+                                 QStringView templateValue, int state)
+{
+    static const std::vector<TLangEditorCheckFinding> none;
+    if (state != vsValid || !m_localization)
+        return none;
+    TCached &cached = m_cache[EntryName(section, key)];
+    if (!cached.Computed || cached.Translated != translated || cached.Template != templateValue) {
+        cached.Computed = true;
+        cached.Translated = translated.toString();
+        cached.Template = templateValue.toString();
+        TLangEditorCheckSubject subject;
+        subject.Translated = translated;
+        subject.Template = templateValue;
+        subject.Language = m_language;
+        subject.Android = m_android;
+        subject.Untranslatable = m_android && !AndroidResources::IsTranslatable(*m_template, key);
+        subject.KeptWords = &m_config.KeptWords();
+        cached.Findings =
+            TLangEditorChecks::Run(subject, m_config.Selection(),
+                                   m_config.Ignored(section, key, m_android ? m_localization : nullptr,
+                                                    m_android ? m_template : nullptr));
+    }
+    return cached.Findings;
+}
+
+void TLangEditorEntryChecks::Ignore(const QString &section, const QString &key, const QString &id)
+{
+    m_config.AddIgnored(m_languageFile, section, key, id);
+    m_cache.remove(EntryName(section, key));
 }

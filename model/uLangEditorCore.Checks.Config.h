@@ -65,3 +65,42 @@ private:
     QStringList m_unknown;
     QHash<QString, QStringList> m_ignored; // case-folded "Section\Key"
 };
+
+// The quality checks of a document's entries as the window shows them: set
+// up for a localization and its template (the settings file of its folder,
+// its language and format), each entry's findings computed when first asked
+// for and again once its values change. Spelling is left to the window's
+// underlines.
+class TLangEditorEntryChecks {
+public:
+    // languageFile: the localization's file name, empty for a new one (whose
+    // settings are the defaults until it is saved). The documents must outlive
+    // the object or the next Reset. A settings file that cannot be read leaves
+    // the defaults and is told by LoadError.
+    void Reset(const QString &languageFile, TBRKIniFile &localization, TBRKIniFile &tmpl);
+    const QString &LoadError() const { return m_loadError; }
+
+    // The findings of an entry in state `state`; none unless it is valid.
+    const std::vector<TLangEditorCheckFinding> &Findings(QStringView section, QStringView key,
+                                                         QStringView translated, QStringView templateValue,
+                                                         int state);
+    // Exempts the entry from the check in the settings file (see
+    // TLangEditorCheckConfig::AddIgnored); its findings are computed anew.
+    void Ignore(const QString &section, const QString &key, const QString &id);
+
+private:
+    struct TCached {
+        bool Computed = false;
+        QString Translated;
+        QString Template;
+        std::vector<TLangEditorCheckFinding> Findings;
+    };
+    QString m_languageFile;
+    QString m_loadError;
+    TLangEditorCheckConfig m_config;
+    TBRKIniFile *m_localization = nullptr;
+    TBRKIniFile *m_template = nullptr;
+    bool m_android = false;
+    QString m_language;
+    QHash<QString, TCached> m_cache; // by case-folded "Section\Key"
+};

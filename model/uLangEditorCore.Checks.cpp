@@ -543,6 +543,16 @@ bool IsNumberSeparator(QChar c)
     }
 }
 
+// Three digits at pos and no fourth: a group of thousands.
+bool IsThousands(QStringView text, qsizetype pos)
+{
+    for (qsizetype i = pos; i < pos + 3; ++i) {
+        if (i >= text.size() || !IsDigit(text[i]))
+            return false;
+    }
+    return pos + 3 == text.size() || !IsDigit(text[pos + 3]);
+}
+
 struct TNumber {
     QString Digits; // in ASCII, separators left out: "1,000.5" and "1.000,5" alike
     QString Text;   // as written
@@ -564,6 +574,8 @@ std::vector<TNumber> NumbersOf(QStringView text)
             } else if (IsNumberSeparator(masked[end]) && end + 1 < masked.size() &&
                        IsDigit(masked[end + 1])) {
                 ++end;
+            } else if (masked[end] == u' ' && IsThousands(masked, end + 1)) {
+                ++end; // "1 000", as French and Russian are often typed
             } else {
                 break;
             }
@@ -716,7 +728,23 @@ QString CheckBrackets(const TLangEditorCheckSubject &s)
 
 // ---- doubled-words -----------------------------------------------------------
 
-// The first word written twice in a row ("the the"); empty when none.
+// The first of two equal blank-separated parts with a letter or a
+// placeholder in a row ("files: files:", "{0} {0}"); empty when none.
+QString DoubledPart(QStringView text)
+{
+    QStringView previous;
+    for (const QStringView part : text.tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (!previous.isEmpty() && part.compare(previous, Qt::CaseInsensitive) == 0 &&
+            std::any_of(part.begin(), part.end(),
+                        [](QChar c) { return c.isLetter() || c == u'{' || c == u'%'; }))
+            return part.toString();
+        previous = part;
+    }
+    return {};
+}
+
+// The first word written twice in a row ("the the", "the the."); empty when
+// none.
 QString DoubledWord(QStringView text)
 {
     QStringView previous;
@@ -744,7 +772,7 @@ QString DoubledWord(QStringView text)
         previousEnd = end;
         i = end;
     }
-    return {};
+    return DoubledPart(text);
 }
 
 QString CheckDoubledWords(const TLangEditorCheckSubject &s)

@@ -79,6 +79,7 @@ TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
     CreateStyleCommands();
     CreateComforts();
     CreateAssistance();
+    CreateChecks();
     CreateGlossary();
     UpdateColorScheme();
     // A dropped file opens wherever it lands, the search box included.
@@ -277,6 +278,7 @@ void TOBLULangEditorForm::RefreshTable()
             [this](const TLangEditorTableRow &row) { return !m_consistency.Hint(row.Section, row.Key); });
         m_table.EndUpdate();
     }
+    UpdateChecks();
     UpdateSearchResult();
     UpdateValidationBanner();
     UpdateInfoBanner();
@@ -288,7 +290,7 @@ void TOBLULangEditorForm::FilterTable()
     // Nothing kept (a load that failed part-way cleared the table): the
     // documents are read again; so they are for the consistency view, whose
     // hints the kept rows do not carry.
-    if (!m_table.Entries() || acShowInconsistent->isChecked()) {
+    if (!m_table.Entries() || acShowInconsistent->isChecked() || ShowsCheckWarningsOnly()) {
         RefreshTable();
         return;
     }

@@ -60,6 +60,7 @@
 //   the About box.
 
 #include "uLangEditor.RecentFiles.h"
+#include "uLangEditorCore.Checks.Config.h"
 #include "uLangEditorCore.Consistency.h"
 #include "uLangEditorCore.Glossary.h"
 #include "uLangEditorCore.Memory.h"
@@ -419,6 +420,32 @@ private:
     // Run by the destructor: a clean exit leaves no recovery copy of this
     // window behind, and the undo history goes before the table it refers to.
     void CloseComforts();
+
+public:
+    // --- Quality checks (uLangEditor.Dialogs.Main.Checks.cpp) -----------------
+    // - A valid row a check warns of shows the check's glyph, colour and
+    //   message (the model asks m_entryChecks, set up again by every
+    //   RefreshTable from the settings file beside the localization).
+    // - acShowCheckWarnings (View) keeps only those rows; acIgnoreCheck
+    //   ("Ignore this check here", in pmEditor) exempts the focused row from
+    //   the checks that warn of it in the settings file; lbCheckCounts in the
+    //   status bar counts the file's errors and warnings (unused keys and
+    //   check warnings) apart.
+    void IgnoreChecksHere();
+    // The ids of the checks that warn of the focused row.
+    QStringList FocusedRowChecks() const;
+    void UpdateCheckCounts();
+    bool ShowsCheckWarningsOnly() const;
+    QAction *acShowCheckWarnings = nullptr;
+    QAction *acIgnoreCheck = nullptr;
+    QLabel *lbCheckCounts = nullptr;
+
+private:
+    void CreateChecks();
+    // Part of RefreshTable: the checks set up anew, the check view's rows,
+    // the counts.
+    void UpdateChecks();
+    TLangEditorEntryChecks m_entryChecks;
 
     // Translator assistance (Main.Assist.cpp).
     void CreateAssistance();

@@ -54,6 +54,33 @@ const QList<QIcon> &ValidationImages()
     return images;
 }
 
+QIcon CheckWarningImage()
+{
+    static const QIcon icon = [] {
+        QIcon result;
+        for (const int size : {16, 32}) {
+            QPixmap pixmap(size, size);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const qreal s = size / 16.0;
+            const QPointF corners[] = {{8 * s, 1.5 * s}, {15 * s, 14.5 * s}, {1 * s, 14.5 * s}};
+            painter.setPen(QPen(QColor(0xB3, 0x5C, 0x00), s));
+            painter.setBrush(QColor(0xFF, 0x9A, 0x1F));
+            painter.drawPolygon(corners, 3);
+            painter.setPen(QPen(Qt::black, 1.8 * s, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(8 * s, 5.5 * s), QPointF(8 * s, 9.5 * s));
+            painter.drawPoint(QPointF(8 * s, 12 * s));
+            painter.end();
+            // The same picture selected, as the validation glyphs keep theirs.
+            result.addPixmap(pixmap, QIcon::Normal);
+            result.addPixmap(pixmap, QIcon::Selected);
+        }
+        return result;
+    }();
+    return icon;
+}
+
 QIcon ValidationBannerIcon(bool success)
 {
     return success ? LoadIcon(QStringLiteral("ValidationSuccess")) : ValidationImages().at(1);
@@ -133,6 +160,28 @@ QColor TLangEditorTableModel::RowColor(int state, bool dark)
     if (TLangEditorTableHelper::IsWarning(state))
         return dark ? QColor(0x33, 0x33, 0x00) : QColor(0xFF, 0xFF, 0xEA);
     return dark ? QColor(0x33, 0x00, 0x00) : QColor(0xFF, 0xEA, 0xEA);
+}
+
+QColor TLangEditorTableModel::CheckWarningColor(bool dark)
+{
+    return dark ? QColor(0x33, 0x1A, 0x00) : QColor(0xFF, 0xF0, 0xE0);
+}
+
+const std::vector<TLangEditorCheckFinding> &
+TLangEditorTableModel::CheckFindings(const TLangEditorTableRow &row) const
+{
+    static const std::vector<TLangEditorCheckFinding> none;
+    if (!m_checks || row.State != vsValid)
+        return none;
+    return m_checks->Findings(row.Section, row.Key, row.TranslatedValue, row.DefaultValue, row.State);
+}
+
+QString TLangEditorTableModel::CheckHint(const std::vector<TLangEditorCheckFinding> &findings)
+{
+    QStringList lines;
+    for (const TLangEditorCheckFinding &finding : findings)
+        lines.append(finding.Message + QStringLiteral(" [") + finding.Id + u']');
+    return lines.join(u'\n');
 }
 
 bool TLangEditorTableModel::IsGroup(const QModelIndex &index) const
@@ -220,6 +269,8 @@ QVariant TLangEditorTableModel::data(const QModelIndex &index, int role) const
             return {};
         if (row.ImageIndex >= 0 && row.ImageIndex < ValidationImages().size())
             return ValidationImages().at(row.ImageIndex);
+        if (!CheckFindings(row).empty())
+            return CheckWarningImage();
         // A valid row keeps the glyph's place, so that all keys line up.
         return BlankImage();
     case Qt::ToolTipRole:
@@ -229,7 +280,9 @@ QVariant TLangEditorTableModel::data(const QModelIndex &index, int role) const
             return {};
         return QStringLiteral("<p>%1</p>").arg(row.Note.toHtmlEscaped());
     case Qt::BackgroundRole: {
-        const QColor color = RowColor(row.State, m_dark);
+        const QColor color = row.State == vsValid && !CheckFindings(row).empty()
+                                 ? CheckWarningColor(m_dark)
+                                 : RowColor(row.State, m_dark);
         return color.isValid() ? QVariant(color) : QVariant();
     }
     default:
@@ -555,7 +608,12 @@ QString TLangEditorTreeView::HintAt(const QPoint &viewportPos) const
         return {};
     if (!GlyphRect(pos).contains(viewportPos))
         return index.data(Qt::ToolTipRole).toString();
-    return TLangEditorTableHelper::ErrorText(m_model->Table().Row(pos).State);
+    const TLangEditorTableRow &row = m_model->Table().Row(pos);
+    if (const auto &findings = m_model->CheckFindings(row); !findings.empty())
+        return TLangEditorTableModel::CheckHint(findings);
+    // An Android value says which argument or tag differs.
+    return TLangEditorChecks::ExplainState(row.State, row.TranslatedValue, row.DefaultValue,
+                                           row.AndroidResource);
 }
 
 void TLangEditorTreeView::mouseMoveEvent(QMouseEvent *event)

@@ -12,7 +12,8 @@
 // - Rows of state 1, 2, 4, 5 get the error background, state 3 the warning
 //   background, light or dark by SetDarkScheme; valid rows and selected rows
 //   keep the view's own colours. Column 0 shows glyph ImageIndex of
-//   ValidationImages().
+//   ValidationImages(). A valid row a quality check warns of gets the check's
+//   glyph and background, and the checks' messages as the glyph's hint.
 // - The view opens editors only on columns 1 (read-only) and 2 of a row; an
 //   editor never lets a raw line break into the text: pasted or typed CR LF,
 //   CR, LF and U+2028 become the two characters backslash and n.
@@ -23,6 +24,7 @@
 // - After every reset of the model the view expands the groups (one level,
 //   never expandAll, which would record every row as a persistent index).
 
+#include "uLangEditorCore.Checks.Config.h"
 #include "uLangEditorCore.h"
 
 #include <QAbstractItemModel>
@@ -44,6 +46,9 @@ QStringList BRKDroppedFiles(const QMimeData *mime);
 // The validation glyphs: 0 the error glyph, 1 the warning glyph (16 x 16 with
 // 32 x 32 variants for high-density screens).
 const QList<QIcon> &ValidationImages();
+// The glyph of a valid row that a quality check warns of: an orange triangle
+// with an exclamation mark, unlike both validation glyphs.
+QIcon CheckWarningImage();
 // Banner icons: true the success icon, false the warning icon.
 QIcon ValidationBannerIcon(bool success);
 // The glyph of btnCancelSearch (image 0 of ilImages).
@@ -80,6 +85,18 @@ public:
 
     // Background of a row of the given state: none (invalid colour) for state 0.
     static QColor RowColor(int state, bool dark);
+    // Background of a valid row a quality check warns of (light orange, dark
+    // brown).
+    static QColor CheckWarningColor(bool dark);
+
+    // The quality checks whose warnings valid rows show with CheckWarningImage,
+    // CheckWarningColor and their messages as the glyph's hint; none without.
+    void SetEntryChecks(TLangEditorEntryChecks *checks) { m_checks = checks; }
+    // The findings of a row; none for a row in another state than valid or
+    // without checks.
+    const std::vector<TLangEditorCheckFinding> &CheckFindings(const TLangEditorTableRow &row) const;
+    // "message [id]" per finding, one a line.
+    static QString CheckHint(const std::vector<TLangEditorCheckFinding> &findings);
 
 signals:
     void EditApplied(TLangEditorRowPos pos, const QString &text);
@@ -95,6 +112,7 @@ private:
 
     TLangEditorTable &m_table;
     bool m_dark = false;
+    TLangEditorEntryChecks *m_checks = nullptr;
 };
 
 // Turns line breaks into backslash n as they enter a line editor.

@@ -154,6 +154,8 @@ TEST(Checks, Numbers)
                             {u"3 von 25", u"25 files", "de", u"number 3 is not in the template"},
                             {u"1.000,5 km", u"1,000.5 km", "de", nullptr},
                             {u"1\u202f000 km", u"1,000 km", "fr", nullptr},
+                            {u"1 000 km", u"1,000 km", "ru", nullptr},
+                            {u"Schritt 1 2000", u"Step 1 2000", "de", nullptr},
                             {u"\uff12\uff15\u500b", u"25 items", "ja", nullptr},
                             // the digits of macros, format arguments and placeholders are none
                             {u"%2$s von %1$s", u"%1$s of %2$s", "de", nullptr},
@@ -211,6 +213,14 @@ TEST(Checks, DoubledWords)
                  {u"\u0444\u0430\u0439\u043b \u0444\u0430\u0439\u043b", u"file", "ru",
                   u"the word '\u0444\u0430\u0439\u043b' is doubled"},
                  {u"Zeile\\nZeile", u"Line\\nLine", "de", nullptr},
+                 // a part with its punctuation, a placeholder, a URL twice
+                 {u"\u0444\u0430\u0439\u043b\u043e\u0432: \u0444\u0430\u0439\u043b\u043e\u0432: %d",
+                  u"Files: %d", "ru", u"the word '\u0444\u0430\u0439\u043b\u043e\u0432:' is doubled"},
+                 {u"Hallo {name}, {name}, wie geht's?", u"Hello {name}, how are you?", "de",
+                  u"the word '{name},' is doubled"},
+                 {u"2 mal 2", u"2 times 2", "de", nullptr},
+                 {u"{0} {0} entfernen", u"Remove {0}", "de", u"the word '{0}' is doubled"},
+                 {u"{0} {0}", u"{0} {0}", "de", nullptr},
              });
 }
 
