@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -53,9 +54,8 @@ private:
     {
         if (!note.isEmpty())
             return;
-        if (Is(child, "note"))
-            note = m_xml.Text(child);
-        else if (Is(child, "descrip") && std::strcmp(child.attribute("type").value(), "definition") == 0)
+        if (Is(child, "note") ||
+            (Is(child, "descrip") && std::strcmp(child.attribute("type").value(), "definition") == 0))
             note = m_xml.Text(child);
         else if (Is(child, "descripGrp"))
             for (pugi::xml_node inner : child.children())
@@ -110,11 +110,8 @@ private:
 
 bool Writable(const QString &text)
 {
-    for (char32_t u : text.toUcs4())
-        if (!(u == u'\t' || u == u'\n' || u == u'\r' || (u >= 0x20 && u <= 0xD7FF) ||
-              (u >= 0xE000 && u <= 0xFFFD) || (u >= 0x10000 && u <= 0x10FFFF)))
-            return false;
-    return true;
+    const QList<uint> codes = text.toUcs4();
+    return std::all_of(codes.begin(), codes.end(), [](uint u) { return IsXmlChar(u); });
 }
 
 class TWriter {
@@ -132,18 +129,6 @@ public:
 
 private:
     QString m_fileName;
-};
-
-class TStreamWriter : public pugi::xml_writer {
-public:
-    explicit TStreamWriter(TBRKStream &stream) : m_stream(stream) {}
-    void write(const void *data, size_t size) override
-    {
-        m_stream.WriteAll(QByteArrayView(static_cast<const char *>(data), qsizetype(size)));
-    }
-
-private:
-    TBRKStream &m_stream;
 };
 
 } // namespace
@@ -193,8 +178,7 @@ void TTbxFormat::Write(const QList<TTbxEntry> &entries, const QString &language,
     }
     // Whole in memory first: a text that cannot be written stops before the file is made.
     TBRKFileStream stream(fileName, TBRKFileMode::Create);
-    TStreamWriter writer(stream);
-    doc.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    SaveXml(doc, stream);
     stream.Commit();
 }
 

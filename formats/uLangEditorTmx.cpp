@@ -19,8 +19,7 @@ namespace {
 // written as it is for a line end: it goes as a code like the controls.
 bool IsWritable(char32_t u)
 {
-    return u == u'\t' || u == u'\n' || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) ||
-           (u >= 0x10000 && u <= 0x10FFFF);
+    return IsXmlChar(u) && u != u'\r';
 }
 
 bool AllWritable(const QString &text)
@@ -104,18 +103,6 @@ void KeepAsWritten(pugi::xml_node node)
             node.insert_child_before(pugi::node_pcdata, child);
     node.append_child(pugi::node_pcdata);
 }
-
-class TStreamWriter : public pugi::xml_writer {
-public:
-    explicit TStreamWriter(TBRKStream &stream) : m_stream(stream) {}
-    void write(const void *data, size_t size) override
-    {
-        m_stream.WriteAll(QByteArrayView(static_cast<const char *>(data), qsizetype(size)));
-    }
-
-private:
-    TBRKStream &m_stream;
-};
 
 // Whole numbers from 0 up, as TMX's usagecount is.
 bool ParseCount(const QString &text, qint64 &count)
@@ -270,8 +257,7 @@ void TTmxFormat::Write(const TTmxFile &file, TBRKStream &stream)
             KeepAsWritten(seg);
         }
     }
-    TStreamWriter writer(stream);
-    doc.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    SaveXml(doc, stream);
 }
 
 TTmxFile TTmxFormat::Read(const QString &fileName)

@@ -3,6 +3,7 @@
 #include "uLangEditorXmlStrict.h"
 
 #include "BRK.Exceptions.h"
+#include "BRK.Utils.Stream.h"
 #include "BRK.Utils.Strings.Encodings.h"
 #include "BRK.Utils.Strings.h"
 #include "uLangEditorXml.h"
@@ -19,12 +20,6 @@ constexpr qsizetype kListed = 20;
 QString CodeName(char32_t c)
 {
     return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
-}
-
-bool IsXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 QString Position(QByteArrayView utf8, qsizetype offset)
@@ -119,7 +114,31 @@ QByteArray Utf8Text(const QString &fileName, QByteArrayView view)
     return text.toUtf8();
 }
 
+class TStreamWriter : public pugi::xml_writer {
+public:
+    explicit TStreamWriter(TBRKStream &stream) : m_stream(stream) {}
+    void write(const void *data, size_t size) override
+    {
+        m_stream.WriteAll(QByteArrayView(static_cast<const char *>(data), qsizetype(size)));
+    }
+
+private:
+    TBRKStream &m_stream;
+};
+
 } // namespace
+
+bool IsXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void SaveXml(const pugi::xml_document &doc, TBRKStream &stream)
+{
+    TStreamWriter writer(stream);
+    doc.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+}
 
 TStrictXmlReader::TStrictXmlReader(const QString &fileName, QByteArrayView bytes)
     : m_fileName(fileName), m_utf8(Utf8Text(fileName, bytes))

@@ -1,7 +1,7 @@
 #pragma once
 // The strict reading of an exchange file's XML (translation memories,
 // glossaries) on pugixml, for the readers of formats/ alone: the text comes
-// in faithfully or not at all.
+// in faithfully or not at all. And the two pieces their writers share.
 //
 // - Encoding: a UTF-8 byte-order mark, else a UTF-16/32 one (or the zero
 //   bytes of a first "<" in UTF-16/32), else the encoding the declaration
@@ -26,6 +26,14 @@
 
 #include <functional>
 #include <vector>
+
+class TBRKStream;
+
+// The characters XML 1.0 can carry: tab, line feed, carriage return and
+// everything from U+0020 up but surrogates, U+FFFE and U+FFFF.
+bool IsXmlChar(char32_t c);
+// Writes the document, indented, as UTF-8 to the stream.
+void SaveXml(const pugi::xml_document &doc, TBRKStream &stream);
 
 class TStrictXmlReader {
 public:
