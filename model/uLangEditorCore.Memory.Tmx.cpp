@@ -185,6 +185,12 @@ TMemoryTmxResult ImportMemoryTmx(TLangEditorMemory &memory, const QString &fileN
             if (!source && (any ? IsEnglish(variant.Language)
                                 : variant.Language.compare(srclang, Qt::CaseInsensitive) == 0))
                 source = &variant;
+        if (srclang.isEmpty()) {
+            problems << place + QCoreApplication::translate("TMemoryTmx",
+                                                            "the unit and the header name no source "
+                                                            "language (srclang)");
+            continue;
+        }
         if (!any && !IsEnglish(srclang)) {
             problems << place + QCoreApplication::translate(
                                     "TMemoryTmx",

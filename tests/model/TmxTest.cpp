@@ -267,6 +267,8 @@ TEST_F(TmxTest, HostileAndBrokenFilesAreRefusedWithTheirPlaceAndNothingIsStored)
          "the language \"qaa\""},
         {"source not English", head + good + unit(" srclang=\"de\"", "x") + tail,
          "the source language is \"de\""},
+        {"no source language", "<tmx version=\"1.4\"><header/><body>" + good + "</body></tmx>",
+         "name no source language"},
         {"no TMX", "<?xml version=\"1.0\"?><xliff version=\"1.2\"/>", "not a TMX file"},
         {"later version", "<tmx version=\"2.0\"><body>" + good + "</body></tmx>", "TMX version \"2.0\""},
         {"no units", head + tail, "holds no translation units"},
