@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 enum class TInlineKind {
     Text,        // a run of text
@@ -58,4 +59,19 @@ inline TInlineText InlineTextOf(const QString &text)
     TInlinePiece piece;
     piece.Text = text;
     return {piece};
+}
+
+// True for a character XML 1.0 cannot carry, not even as a reference: a
+// control other than tab and line breaks, half of a surrogate pair on its
+// own, the non-characters U+FFFE and U+FFFF. Such characters of a value are
+// codes of their own, which each format writes in its own escape.
+inline bool IsUnwritableInXml(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text[i - 1].isHighSurrogate();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
 }

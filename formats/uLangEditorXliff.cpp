@@ -52,20 +52,6 @@ bool IsXmlChar(char32_t c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// Characters XML 1.0 cannot carry, not even as a reference: controls other
-// than tab and line breaks, the halves of surrogate pairs on their own, and
-// the non-characters U+FFFE and U+FFFF.
-bool IsUnwritable(const QString &text, qsizetype i)
-{
-    const QChar c = text[i];
-    const char16_t u = c.unicode();
-    if (c.isHighSurrogate())
-        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
-    if (c.isLowSurrogate())
-        return i == 0 || !text[i - 1].isHighSurrogate();
-    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
-}
-
 // The text as UTF-8 with every character XML cannot carry written as
 // "&#xH;" (lower case, no leading zeros): the form translation tools write
 // such characters in, and read back as the character.
@@ -74,7 +60,7 @@ std::string WritableText(const QString &text)
     QString written;
     written.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (IsUnwritable(text, i))
+        if (IsUnwritableInXml(text, i))
             written += QStringLiteral("&#x%1;").arg(uint(text[i].unicode()), 0, 16);
         else
             written += text[i];
@@ -99,7 +85,7 @@ void RestoreUnwritable(QString &text)
         }
         if (ok) {
             const QString one{QChar(char16_t(value))};
-            if (IsUnwritable(one, 0)) {
+            if (IsUnwritableInXml(one, 0)) {
                 text.replace(at, end - at + 1, one);
                 at = text.indexOf(QLatin1String("&#x"), at + 1, Qt::CaseInsensitive);
                 continue;
@@ -911,7 +897,7 @@ void AppendText20(pugi::xml_node &parent, const QString &text)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !IsUnwritable(text, i))
+        if (i < text.size() && !IsUnwritableInXml(text, i))
             continue;
         if (i > start)
             parent.append_child(pugi::node_pcdata)

@@ -13,18 +13,6 @@
 
 namespace {
 
-// Characters XML 1.0 cannot carry, not even as a reference.
-bool IsUnwritable(QStringView text, qsizetype i)
-{
-    const QChar c = text[i];
-    const char16_t u = c.unicode();
-    if (c.isHighSurrogate())
-        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
-    if (c.isLowSurrogate())
-        return i == 0 || !text[i - 1].isHighSurrogate();
-    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
-}
-
 QString CodePointName(QChar c)
 {
     return QStringLiteral("U+%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
@@ -249,7 +237,7 @@ void AppendValueText(QString &value, QStringView text, TValueSyntax syntax)
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             value += QLatin1String("\\n");
-        } else if (syntax == TValueSyntax::Android && IsUnwritable(text, i)) {
+        } else if (syntax == TValueSyntax::Android && IsUnwritableInXml(text, i)) {
             // As the Android reading writes an invisible character.
             value +=
                 QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
@@ -270,7 +258,7 @@ TInlineText InlineCodesOf(QStringView value, TValueSyntax syntax)
 {
     std::vector<TSpan> spans = syntax == TValueSyntax::Android ? AndroidSpans(value) : DesktopSpans(value);
     for (qsizetype i = 0; i < value.size(); ++i) {
-        if (IsUnwritable(value, i) && !Overlaps(spans, i))
+        if (IsUnwritableInXml(value, i) && !Overlaps(spans, i))
             spans.push_back(
                 {i, 1, TInlineKind::Placeholder, QStringLiteral("x-char"), CodePointName(value[i]), {}});
     }
