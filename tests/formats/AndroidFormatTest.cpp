@@ -236,33 +236,40 @@ TEST_P(AndroidSourceText, ReadsAsAndroidShowsItAndWritesItBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AndroidSourceText,
-    ::testing::Values(TSourceTextCase{R"(a\tb)", u"a\\tb", u"a\tb"},
-                      TSourceTextCase{R"(a\nb)", u"a\\nb", u"a\nb"},
-                      TSourceTextCase{R"(Don\'t)", u"Don't", u"Don't"},
-                      TSourceTextCase{R"(Say \"hi\")", u"Say \"hi\"", u"Say \"hi\""},
-                      TSourceTextCase{R"("Don't")", u"Don't", u"Don't"},
-                      TSourceTextCase{R"(\u00A9 2024)", u"\u00A9 2024", u"\u00A9 2024"},
-                      TSourceTextCase{R"(\u00e9t\u00E9)", u"\u00e9t\u00e9", u"\u00e9t\u00e9"},
-                      // characters a translator could not see are shown as escapes
-                      TSourceTextCase{R"(A\u2009B)", u"A\\u2009B", u"A\u2009B"},
-                      TSourceTextCase{"10&#160;MB", u"10\\u00A0MB", u"10\u00A0MB"},
-                      TSourceTextCase{"a&#x7f;b", u"a\\u007Fb", u"a\u007Fb"},
-                      // a literal "@" or "?" at the start would read as a reference
-                      TSourceTextCase{R"(\@home)", u"\\@home", u"@home"},
-                      TSourceTextCase{R"(\?what)", u"\\?what", u"?what"},
-                      TSourceTextCase{R"(mail\@host)", u"mail@host", u"mail@host"},
-                      TSourceTextCase{R"(is it\?)", u"is it?", u"is it?"},
-                      TSourceTextCase{R"(\#1 hit)", u"#1 hit", u"#1 hit"},
-                      TSourceTextCase{R"(C:\\temp)", u"C:\\\\temp", u"C:\\temp"},
-                      TSourceTextCase{R"(\x)", u"x", u"x"},
-                      TSourceTextCase{"Rock \\&amp; Roll", u"Rock & Roll", u"Rock & Roll"},
-                      TSourceTextCase{"1 &lt; 2", u"1 &lt; 2", u"1 < 2"},
-                      // white space: collapsed and trimmed outside quotes, kept inside
-                      TSourceTextCase{"  a  \t b  ", u"a b", u"a b"},
-                      TSourceTextCase{"one\n   two", u"one two", u"one two"},
-                      TSourceTextCase{R"("  a  b  ")", u"  a  b  ", u"  a  b  "},
-                      TSourceTextCase{R"(a" b  c "d)", u"a b  c d", u"a b  c d"},
-                      TSourceTextCase{R"("a\tb")", u"a\\tb", u"a\tb"}));
+    ::testing::Values(
+        TSourceTextCase{R"(a\tb)", u"a\\tb", u"a\tb"}, TSourceTextCase{R"(a\nb)", u"a\\nb", u"a\nb"},
+        TSourceTextCase{R"(Don\'t)", u"Don't", u"Don't"},
+        TSourceTextCase{R"(Say \"hi\")", u"Say \"hi\"", u"Say \"hi\""},
+        TSourceTextCase{R"("Don't")", u"Don't", u"Don't"},
+        TSourceTextCase{R"(\u00A9 2024)", u"\u00A9 2024", u"\u00A9 2024"},
+        TSourceTextCase{R"(\u00e9t\u00E9)", u"\u00e9t\u00e9", u"\u00e9t\u00e9"},
+        // characters a translator could not see are shown as escapes
+        TSourceTextCase{R"(A\u2009B)", u"A\\u2009B", u"A\u2009B"},
+        TSourceTextCase{"10&#160;MB", u"10\\u00A0MB", u"10\u00A0MB"},
+        TSourceTextCase{"a&#x7f;b", u"a\\u007Fb", u"a\u007Fb"},
+        // a literal "@" or "?" at the start would read as a reference
+        TSourceTextCase{R"(\@home)", u"\\@home", u"@home"},
+        TSourceTextCase{R"(\?what)", u"\\?what", u"?what"},
+        TSourceTextCase{R"(mail\@host)", u"mail@host", u"mail@host"},
+        TSourceTextCase{R"(is it\?)", u"is it?", u"is it?"},
+        TSourceTextCase{R"(\#1 hit)", u"#1 hit", u"#1 hit"},
+        TSourceTextCase{R"(C:\\temp)", u"C:\\\\temp", u"C:\\temp"}, TSourceTextCase{R"(\x)", u"x", u"x"},
+        // what reads as a resource reference is one (spaces around it aside);
+        // the rest is text with its "@" or "?" escaped
+        TSourceTextCase{"  @string/app_name  ", u"@string/app_name", u"@string/app_name"},
+        TSourceTextCase{"@dimen/x y", u"@dimen/x y", u"@dimen/x y"},
+        TSourceTextCase{"@+id/x", u"@+id/x", u"@+id/x"},
+        TSourceTextCase{"@+string/x", u"\\@+string/x", u"@+string/x"},
+        TSourceTextCase{"@+*id/x", u"\\@+*id/x", u"@+*id/x"}, TSourceTextCase{"@:x", u"\\@:x", u"@:x"},
+        TSourceTextCase{"?x", u"?x", u"?x"}, TSourceTextCase{"?string/x", u"\\?string/x", u"?string/x"},
+        TSourceTextCase{"Rock \\&amp; Roll", u"Rock & Roll", u"Rock & Roll"},
+        TSourceTextCase{"1 &lt; 2", u"1 &lt; 2", u"1 < 2"},
+        // white space: collapsed and trimmed outside quotes, kept inside
+        TSourceTextCase{"  a  \t b  ", u"a b", u"a b"},
+        TSourceTextCase{"one\n   two", u"one two", u"one two"},
+        TSourceTextCase{R"("  a  b  ")", u"  a  b  ", u"  a  b  "},
+        TSourceTextCase{R"(a" b  c "d)", u"a b  c d", u"a b  c d"},
+        TSourceTextCase{R"("a\tb")", u"a\\tb", u"a\tb"}));
 
 TEST(AndroidFormat, ImportMapsNamesAndJoinsLines)
 {

@@ -672,6 +672,26 @@ TEST(AndroidRoundTrip, FileInItsOwnOrderIsWrittenInThatOrder)
     EXPECT_EQ(Save(again).toStdString(), saved.toStdString());
 }
 
+// Another app's file in the layout's order that the save cannot copy (not
+// UTF-8) is written in the layout, without the information block it never
+// had and so without an empty line before the first group.
+TEST(AndroidRoundTrip, FileInTheLayoutsOrderWithoutInformationIsWrittenInTheLayout)
+{
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<resources>\n"
+                            "  <string name=\"a_one\">1</string>\n  <string name=\"b_two\">2</string>\n"
+                            "</resources>\n";
+    TBRKIniFile doc;
+    Open(doc, file);
+    EXPECT_EQ(Save(doc).toStdString(), std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                                                   "<resources>\r\n"
+                                                   "    <!-- a -->\r\n"
+                                                   "    <string name=\"a_one\">1</string>\r\n"
+                                                   "\r\n"
+                                                   "    <!-- b -->\r\n"
+                                                   "    <string name=\"b_two\">2</string>\r\n"
+                                                   "</resources>"));
+}
+
 // Markup that needs the xliff namespace declares it on the root once, however
 // many strings use it and wherever they stand among those that do not: in the
 // layout, in a file's own order and in the copy of another app's file.

@@ -107,13 +107,32 @@ TEST(AndroidUnshownResources, TheLayoutWritesThemAfterTheTexts)
     }
 }
 
+// Whether every comment ends at its first "--": XML allows no other, and the
+// resource compiler refuses a file with one (the editor's reader lets it pass).
+bool CommentsAreWellFormed(const QByteArray &xml)
+{
+    for (qsizetype at = xml.indexOf("<!--"); at >= 0; at = xml.indexOf("<!--", at)) {
+        const qsizetype dashes = xml.indexOf("--", at + 4);
+        if (dashes < 0 || xml.mid(dashes + 2, 1) != ">")
+            return false;
+        at = dashes + 3;
+    }
+    return true;
+}
+
 // The layout labels each group with the part of the names before "_"; the
 // label's dashes are spaced out where they would end the comment, and its
 // spaces trimmed by the reader. The reopened file has the same notes: none.
 TEST(AndroidUnshownResources, AGroupLabelWithDashesIsNoNoteWhenReadBack)
 {
-    const char *const names[] = {
-        "Cion Info -->     <striommon_OK", "a--b_x", "half-_x", "-_x", " padded_x", "a - - b_x"};
+    const char *const names[] = {"Cion Info -->     <striommon_OK",
+                                 "a--b_x",
+                                 "half-_x",
+                                 "-_x",
+                                 " padded_x",
+                                 "a - - b_x",
+                                 "a---b_x",
+                                 "a----b_x"};
     for (const char *name : names) {
         const QString key = QString::fromUtf8(name);
         TBRKIniFile doc;
@@ -124,6 +143,7 @@ TEST(AndroidUnshownResources, AGroupLabelWithDashesIsNoNoteWhenReadBack)
         ImportBytes(again, saved);
         EXPECT_EQ(General(again, key), QStringLiteral("Text")) << saved.toStdString();
         EXPECT_EQ(AndroidResources::Note(again, key), QString()) << saved.toStdString();
+        EXPECT_TRUE(CommentsAreWellFormed(saved)) << saved.toStdString();
         EXPECT_EQ(ExportBytes(again), saved);
     }
 }
