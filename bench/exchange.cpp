@@ -46,11 +46,14 @@ private:
     QStringList m_words;
 };
 
-void TmxImport(benchmark::State &state)
-{
-    constexpr int kUnits = 500000;
-    QTemporaryDir dir;
-    const QString tmx = dir.filePath(QStringLiteral("memory.tmx"));
+constexpr int kUnits = 500000;
+
+// A TMX file of kUnits units of English and German, written once.
+struct TTmxFixture {
+    QTemporaryDir Dir;
+    QString File = Dir.filePath(QStringLiteral("memory.tmx"));
+
+    TTmxFixture()
     {
         TWords words;
         TTmxFile file;
@@ -62,11 +65,33 @@ void TmxImport(benchmark::State &state)
             unit.Variants.append({QStringLiteral("de-DE"), words.Text(), {}});
             file.Units.append(std::move(unit));
         }
-        TTmxFormat::Write(file, tmx);
+        TTmxFormat::Write(file, File);
     }
+};
+
+TTmxFixture &Tmx()
+{
+    static TTmxFixture fixture;
+    return fixture;
+}
+
+// The reading of the file alone, the first part of an import.
+void TmxRead(benchmark::State &state)
+{
+    const QString file = Tmx().File;
+    for (auto _ : state) {
+        TTmxFile read = TTmxFormat::Read(file);
+        benchmark::DoNotOptimize(read);
+    }
+}
+BENCHMARK(TmxRead)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void TmxImport(benchmark::State &state)
+{
+    const QString tmx = Tmx().File;
     int round = 0;
     for (auto _ : state) {
-        TLangEditorMemory memory(dir.filePath(QStringLiteral("memory-%1.sqlite").arg(round++)));
+        TLangEditorMemory memory(Tmx().Dir.filePath(QStringLiteral("memory-%1.sqlite").arg(round++)));
         const TMemoryTmxResult result = ImportMemoryTmx(memory, tmx);
         if (!result.Error.isEmpty() || result.Added != kUnits)
             state.SkipWithError(result.Error.toStdString().c_str());
