@@ -240,8 +240,17 @@ TEST(XliffWriter, CodesOfBothVersionsReadBack)
         Code(K::Placeholder, u"6", u"lb", {}, false),
         Code(K::Placeholder, u"7", u"x-format", u"%1$s"_s),
     };
-    unit.TargetContent = {Code(K::Begin, u"8", u"bold", {}, false), InlineTextOf(u"fett"_s).first(),
-                          Code(K::End, u"8", u"bold", {}, false)};
+    // Two spans of one type that cross: neither is a <pc>.
+    unit.TargetContent = {Code(K::Begin, u"8", u"bold", {}, false),
+                          InlineTextOf(u"fett"_s).first(),
+                          Code(K::End, u"8", u"bold", {}, false),
+                          Code(K::Begin, u"9", u"underlined", u"<u>"_s),
+                          InlineTextOf(u"a"_s).first(),
+                          Code(K::Begin, u"10", u"underlined", u"<u>"_s),
+                          InlineTextOf(u"b"_s).first(),
+                          Code(K::End, u"9", u"underlined", u"</u>"_s),
+                          InlineTextOf(u"c"_s).first(),
+                          Code(K::End, u"10", u"underlined", u"</u>"_s)};
     for (const TXliffVersion version : {TXliffVersion::Xliff12, TXliffVersion::Xliff20}) {
         SCOPED_TRACE(version == TXliffVersion::Xliff12 ? "1.2" : "2.0");
         TXliffFile file;
