@@ -217,6 +217,28 @@ TEST_F(TmxTest, ImportsWhatPo2tmxWrites)
               u"Tom & Jerry <b>fett</b> %s");
 }
 
+TEST_F(TmxTest, TheTranslateToolkitReadsTheExportWithItsCodesAsTheOriginal)
+{
+    if (PythonWithTranslate().isEmpty())
+        GTEST_SKIP() << "python3 with the translate toolkit is not installed";
+    Store(kGerman, "strings.xml",
+          {{u"Save <b>all</b> %1$s files"_qs, u"<b>Alle</b> %1$s Dateien speichern"_qs, u"strings.xml"_qs,
+            u"General\\save"_qs},
+           {u"Tom & Jerry"_qs, u"Tom & Jerry"_qs, u"strings.xml"_qs, u"General\\names"_qs}});
+    ASSERT_TRUE(ExportMemoryTmx(Memory, Tmx).Error.isEmpty());
+    QProcess process;
+    process.start(PythonWithTranslate(), {u"-c"_qs,
+                                          u"import sys\nfrom translate.storage import tmx\nfor u in "
+                                          u"tmx.tmxfile.parsefile(sys.argv[1]).units:\n"
+                                          "    print(u.source + '=' + u.target)\n"_qs,
+                                          Tmx});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{"Save <b>all</b> %1$s files=<b>Alle</b> %1$s Dateien speichern",
+                           "Tom & Jerry=Tom & Jerry"}));
+}
+
 // ---- Files that must be refused --------------------------------------------
 
 TEST_F(TmxTest, HostileAndBrokenFilesAreRefusedWithTheirPlaceAndNothingIsStored)
