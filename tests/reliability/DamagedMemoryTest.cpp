@@ -269,6 +269,19 @@ TEST(DamagedMemory, IsRefusedWithItsReasonAndLeftAsItWas)
          true,
          false,
          0},
+        // Marked as this editor's memory, but with tables it never makes.
+        {"this editor's memory with a table it never makes",
+         [](const QString &file) {
+             MakeMemory(file);
+             Sql(file, {QStringLiteral("CREATE TABLE notes (text TEXT)")});
+         },
+         {},
+         TLangEditorMemoryState::Damaged,
+         "its tables are not the memory's",
+         "is damaged",
+         false,
+         true,
+         2},
         // A database without tables would become a memory, which a
         // read-only one cannot.
         {"an empty database marked read-only",
@@ -542,4 +555,27 @@ TEST(DamagedMemory, ALookupFailingHalfWayThroughAFillChangesNothing)
     EXPECT_TRUE(memory.Lookup(kGerman, QStringLiteral("Close")).empty());
     EXPECT_TRUE(memory.Error().contains(QStringLiteral("could not be searched")))
         << memory.Error().toStdString();
+}
+
+// A unit the database refuses half-way through a store (here by a trigger
+// of the test's own) leaves the memory as it was: the file's earlier units
+// stay, and none of the new ones is stored.
+TEST(DamagedMemory, AStoreThatFailsHalfWayKeepsWhatTheFileHeld)
+{
+    TempDir dir;
+    const QString file = dir.File(QStringLiteral("memory.sqlite"));
+    TLangEditorMemory memory(file);
+    ASSERT_TRUE(memory.StoreFile(
+        kGerman, QStringLiteral("a.lng"),
+        {Unit(QStringLiteral("Close"), QStringLiteral("Schließen"), QStringLiteral("Main\\Close"))}));
+    Sql(file, {QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON units WHEN NEW.source = 'Refused' "
+                              "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")});
+
+    EXPECT_FALSE(memory.StoreFile(
+        kGerman, QStringLiteral("a.lng"),
+        {Unit(QStringLiteral("Open"), QStringLiteral("Öffnen"), QStringLiteral("Main\\Open")),
+         Unit(QStringLiteral("Refused"), QStringLiteral("Abgelehnt"), QStringLiteral("Main\\Refused"))}));
+    EXPECT_TRUE(memory.Error().contains(QStringLiteral("could not store"))) << memory.Error().toStdString();
+    EXPECT_EQ(memory.Exact(kGerman, QStringLiteral("Close")).size(), 1u);
+    EXPECT_TRUE(memory.Exact(kGerman, QStringLiteral("Open")).empty());
 }
