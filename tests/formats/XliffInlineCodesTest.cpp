@@ -169,6 +169,10 @@ TEST(XliffVersionTwo, VersionsAndFilesWithoutUnitsAreRefused)
          "<x:segment><x:source>x</x:source></x:segment></x:unit></x:file></x:xliff>",
          {}},
         {Unit20("", "<cp hex='D800'/><cp hex='zz'/>"), u":1:"_s},
+        // The oldest version reads as the others of its line.
+        {"<xliff version='1.0'><file><body><trans-unit "
+         "id='a'><source>x</source></trans-unit></body></file></xliff>",
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Bytes.toStdString());
@@ -178,7 +182,8 @@ TEST(XliffVersionTwo, VersionsAndFilesWithoutUnitsAreRefused)
         try {
             const TXliffFile read = TXliffFormat::Read(file);
             EXPECT_TRUE(c.Message.isEmpty()) << "read without an error";
-            EXPECT_EQ(read.Version, TXliffVersion::Xliff20);
+            EXPECT_EQ(read.Version,
+                      c.Bytes.contains("version='1.0'") ? TXliffVersion::Xliff12 : TXliffVersion::Xliff20);
             EXPECT_EQ(read.Units.value(0).Source, u"x");
         } catch (const EBRKError &e) {
             ASSERT_FALSE(c.Message.isEmpty()) << e.Message().toStdString();
