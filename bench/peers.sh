@@ -2,6 +2,7 @@
 # Times oblu-lang-tool against the tools translation teams use for the same
 # jobs, on the same content in each tool's own format:
 #   check    oblu-lang-tool check X.lng --template T   vs  msgfmt --check-format X.po
+#            (the quality checks on by default; check+ with --checks all)
 #   upgrade  oblu-lang-tool upgrade X.lng -o Y.lng     vs  lconvert -i X.ts -o Y.ts
 #   floor    the upgrade                              vs  iconv UTF-8 -> UTF-16LE of
 #                                                         the same entries (no parsing:
@@ -274,22 +275,25 @@ for n in $SIZES; do
     upgrade_oblu="$PIN $TOOL upgrade bench.lng --template $T -o out.lng"
     upgrade_peer="$PIN $LCONVERT -i bench.ts -o out.ts"
     fit_oblu="$PIN $TOOL check bench.lng --data $dir/Data"
+    all_oblu="$PIN $TOOL check bench.lng --template $T --checks all"
     iconv -f UTF-16LE -t UTF-8 "$dir/bench.lng" >"$dir/bench.utf8.txt"
     floor_cmd="$PIN iconv -f UTF-8 -t UTF-16LE -o $dir/floor.txt $dir/bench.utf8.txt"
 
     # check exits 1 (the file has errors) and msgfmt may complain: both are
     # expected, the output goes nowhere.
-    alternate "$dir/check.txt" "$check_oblu" "$check_peer" "$fit_oblu"
+    alternate "$dir/check.txt" "$check_oblu" "$check_peer" "$fit_oblu" "$all_oblu"
     alternate "$dir/upgrade.txt" "$upgrade_oblu" "$upgrade_peer" "$floor_cmd"
 
     co=$(mean_s "$dir/check.txt" 0); cp_=$(mean_s "$dir/check.txt" 1); cf=$(mean_s "$dir/check.txt" 2)
+    ca=$(mean_s "$dir/check.txt" 3)
     uo=$(mean_s "$dir/upgrade.txt" 0); up=$(mean_s "$dir/upgrade.txt" 1); fl=$(mean_s "$dir/upgrade.txt" 2)
     # shellcheck disable=SC2086
-    mco=$(peak_mb $check_oblu); mcp=$(peak_mb $check_peer); mcf=$(peak_mb $fit_oblu)
+    mco=$(peak_mb $check_oblu); mcp=$(peak_mb $check_peer); mcf=$(peak_mb $fit_oblu); mca=$(peak_mb $all_oblu)
     # shellcheck disable=SC2086
     muo=$(peak_mb $upgrade_oblu); mup=$(peak_mb $upgrade_peer)
     printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" check "$co" "$cp_" "$(ratio "$co" "$cp_")" "$mco" "$mcp" | tee -a "$report"
     printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" "check*" "$cf" "$cp_" "$(ratio "$cf" "$cp_")" "$mcf" "$mcp" | tee -a "$report"
+    printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" "check+" "$ca" "$cp_" "$(ratio "$ca" "$cp_")" "$mca" "$mcp" | tee -a "$report"
     printf '%-8s %-8s %12s %12s %8s %12s %12s\n' "$n" upgrade "$uo" "$up" "$(ratio "$uo" "$up")" "$muo" "$mup" | tee -a "$report"
     floor_row "$n" "$dir" "$uo" "$muo" "$fl"
 done
@@ -352,6 +356,7 @@ PY
 android_open_save
 # --- end of Android open + save -----------------------------------------------
 echo "check*: the template found by the fit test over the data folder (no --template)." | tee -a "$report"
+echo "check+: every quality check on (--checks all, spelling with the language's dictionary when installed)." | tee -a "$report"
 echo "floor: the upgrade against iconv of the same entries (UTF-8 -> UTF-16LE), goal ratio <= 2.0." | tee -a "$report"
 echo "Goals: ratio <= 0.1 for check and upgrade, check's memory <= 0.5 of msgfmt's; window as in the header." | tee -a "$report"
 echo "Report: $report"

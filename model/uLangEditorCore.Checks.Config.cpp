@@ -100,7 +100,7 @@ TLangEditorCheckConfig TLangEditorCheckConfig::Load(const QString &settingsFile)
 QStringList TLangEditorCheckConfig::Ignored(QStringView section, QStringView key, TBRKIniFile *localization,
                                             TBRKIniFile *tmpl) const
 {
-    QStringList ids = m_ignored.value(EntryName(section, key));
+    QStringList ids = m_ignored.isEmpty() ? QStringList() : m_ignored.value(EntryName(section, key));
     for (TBRKIniFile *doc : {localization, tmpl}) {
         if (doc && doc->GetSection(AndroidResources::MetaSection, false)) {
             const QString attribute = AndroidResources::Attribute(*doc, key, u"tools:ignore");

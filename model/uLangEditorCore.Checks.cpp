@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <mutex>
@@ -70,7 +71,93 @@ bool IsBlank(QChar c)
 
 bool IsDigit(QChar c)
 {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'0' && u <= u'9';
     return c.digitValue() >= 0;
+}
+
+// What a value holds, as bits of TLangEditorCheckSubject's traits.
+enum TTrait : unsigned {
+    trDigit = 1,       // an ASCII digit, or any character above ASCII (other digits)
+    trBracket = 2,     // a bracket or a quote of ASCII, or any character above it
+    trAddress = 4,     // "@", ":" or "w.", which URLs and addresses hold
+    trDoubleSpace = 8, // two spaces in a row
+    trBreak = 16,      // a backslash or a line feed
+    trBrace = 32,      // "{"
+    trTag = 64,        // "<"
+    trAmpersand = 128, // "&"
+    trCode = 256,      // "%", "{", "<", "&", "\\", "@" or ":": a code whose digits are no number
+    trKnown = 1u << 31,
+};
+
+unsigned TraitsOf(QStringView text)
+{
+    unsigned traits = trKnown;
+    char16_t previous = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            traits |= trDigit | trBracket;
+        } else if (u >= u'0' && u <= u'9') {
+            traits |= trDigit;
+        } else {
+            switch (u) {
+            case u'(':
+            case u')':
+            case u'[':
+            case u']':
+            case u'}':
+            case u'"':
+                traits |= trBracket;
+                break;
+            case u'{':
+                traits |= trBracket | trBrace | trCode;
+                break;
+            case u'@':
+            case u':':
+                traits |= trAddress | trCode;
+                break;
+            case u'.':
+                if (previous == u'w' || previous == u'W')
+                    traits |= trAddress; // "www."
+                break;
+            case u' ':
+                if (previous == u' ')
+                    traits |= trDoubleSpace;
+                break;
+            case u'\\':
+                traits |= trBreak | trCode;
+                break;
+            case u'\n':
+                traits |= trBreak;
+                break;
+            case u'<':
+                traits |= trTag | trCode;
+                break;
+            case u'&':
+                traits |= trAmpersand | trCode;
+                break;
+            case u'%':
+                traits |= trCode;
+                break;
+            default:
+                break;
+            }
+        }
+        previous = u;
+    }
+    return traits;
+}
+
+unsigned TranslatedTraits(const TLangEditorCheckSubject &s)
+{
+    return s.TranslatedTraits ? s.TranslatedTraits : TraitsOf(s.Translated);
+}
+
+unsigned TemplateTraits(const TLangEditorCheckSubject &s)
+{
+    return s.TemplateTraits ? s.TemplateTraits : TraitsOf(s.Template);
 }
 
 // A line break in the editor's escaping of both formats: backslash n; an
@@ -321,13 +408,15 @@ QString CheckWhitespace(const TLangEditorCheckSubject &s)
 
 QString CheckDoubleSpace(const TLangEditorCheckSubject &s)
 {
-    if (!s.Translated.contains(u"  ") || s.Template.contains(u"  "))
+    if (!(TranslatedTraits(s) & trDoubleSpace) || (TemplateTraits(s) & trDoubleSpace))
         return {};
     return Tr("holds a double space");
 }
 
 QString CheckLineBreaks(const TLangEditorCheckSubject &s)
 {
+    if (!((TranslatedTraits(s) | TemplateTraits(s)) & trBreak))
+        return {};
     const TLineBreaks t = LineBreaksOf(s.Translated);
     const TLineBreaks d = LineBreaksOf(s.Template);
     if (d.AtStart && !t.AtStart)
@@ -553,73 +642,79 @@ bool IsThousands(QStringView text, qsizetype pos)
     return pos + 3 == text.size() || !IsDigit(text[pos + 3]);
 }
 
+// A number of a value: its digits (of any script, separators left out, so
+// "1,000.5" and "1.000,5" are alike) as a key, and the text as written.
 struct TNumber {
-    QString Digits; // in ASCII, separators left out: "1,000.5" and "1.000,5" alike
-    QString Text;   // as written
+    quint64 Key = 14695981039346656037ull;
+    QStringView Text;
 };
 
-std::vector<TNumber> NumbersOf(QStringView text)
+using TNumbers = QVarLengthArray<TNumber, 16>;
+
+// The numbers of `scan` (the value, or the value with its codes blanked),
+// their texts taken from the value itself; sorted by key.
+TNumbers NumbersOf(QStringView scan, QStringView text)
 {
-    const QString masked = MaskCodes(text);
-    std::vector<TNumber> numbers;
-    for (qsizetype i = 0; i < masked.size(); ++i) {
-        if (!IsDigit(masked[i]))
+    TNumbers numbers;
+    for (qsizetype i = 0; i < scan.size(); ++i) {
+        if (!IsDigit(scan[i]))
             continue;
         TNumber number;
         qsizetype end = i;
-        while (end < masked.size()) {
-            if (IsDigit(masked[end])) {
-                number.Digits += QChar(u'0' + masked[end].digitValue());
+        while (end < scan.size()) {
+            if (IsDigit(scan[end])) {
+                const char16_t u = scan[end].unicode();
+                const int digit = u < 0x80 ? u - u'0' : scan[end].digitValue();
+                number.Key = (number.Key ^ quint64(digit + 1)) * 1099511628211ull;
                 ++end;
-            } else if (IsNumberSeparator(masked[end]) && end + 1 < masked.size() &&
-                       IsDigit(masked[end + 1])) {
+            } else if (IsNumberSeparator(scan[end]) && end + 1 < scan.size() && IsDigit(scan[end + 1])) {
                 ++end;
-            } else if (masked[end] == u' ' && IsThousands(masked, end + 1)) {
+            } else if (scan[end] == u' ' && IsThousands(scan, end + 1)) {
                 ++end; // "1 000", as French and Russian are often typed
             } else {
                 break;
             }
         }
-        number.Text = text.sliced(i, end - i).toString();
-        numbers.push_back(std::move(number));
+        number.Text = text.sliced(i, end - i);
+        numbers.append(number);
         i = end - 1;
     }
     std::sort(numbers.begin(), numbers.end(),
-              [](const TNumber &a, const TNumber &b) { return a.Digits < b.Digits; });
+              [](const TNumber &x, const TNumber &y) { return x.Key < y.Key; });
     return numbers;
-}
-
-bool HasDigit(QStringView text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return IsDigit(c); });
 }
 
 QString CheckNumbers(const TLangEditorCheckSubject &s)
 {
-    if (!HasDigit(s.Translated) && !HasDigit(s.Template))
+    const unsigned traits = TranslatedTraits(s) | TemplateTraits(s);
+    if (!(traits & trDigit))
         return {};
-    const std::vector<TNumber> t = NumbersOf(s.Translated);
-    const std::vector<TNumber> d = NumbersOf(s.Template);
-    std::vector<const TNumber *> missing;
-    std::vector<const TNumber *> added;
-    size_t a = 0;
-    size_t b = 0;
+    // Plain text, the usual case, is read as it is; codes are blanked first.
+    const bool codes = traits & trCode;
+    const QString maskedTranslation = codes ? MaskCodes(s.Translated) : QString();
+    const QString maskedTemplate = codes ? MaskCodes(s.Template) : QString();
+    const TNumbers t = NumbersOf(codes ? QStringView(maskedTranslation) : s.Translated, s.Translated);
+    const TNumbers d = NumbersOf(codes ? QStringView(maskedTemplate) : s.Template, s.Template);
+    QVarLengthArray<QStringView, 4> missing;
+    QVarLengthArray<QStringView, 4> added;
+    qsizetype a = 0;
+    qsizetype b = 0;
     while (a < d.size() || b < t.size()) {
-        if (b == t.size() || (a < d.size() && d[a].Digits < t[b].Digits)) {
-            missing.push_back(&d[a++]);
-        } else if (a == d.size() || t[b].Digits < d[a].Digits) {
-            added.push_back(&t[b++]);
+        if (b == t.size() || (a < d.size() && d[a].Key < t[b].Key)) {
+            missing.append(d[a++].Text);
+        } else if (a == d.size() || t[b].Key < d[a].Key) {
+            added.append(t[b++].Text);
         } else {
             ++a;
             ++b;
         }
     }
     if (missing.size() == 1 && added.size() == 1)
-        return Tr("number %1 of the template is %2 here").arg(missing[0]->Text, added[0]->Text);
+        return Tr("number %1 of the template is %2 here").arg(missing[0], added[0]);
     if (!missing.empty())
-        return Tr("number %1 is missing").arg(missing[0]->Text);
+        return Tr("number %1 is missing").arg(missing[0]);
     if (!added.empty())
-        return Tr("number %1 is not in the template").arg(added[0]->Text);
+        return Tr("number %1 is not in the template").arg(added[0]);
     return {};
 }
 
@@ -633,14 +728,22 @@ QStringList AddressTexts(QStringView text)
     return texts;
 }
 
+// What every URL or address holds: "@", "://" or "www.".
 bool MayHoldAddress(QStringView text)
 {
-    return text.contains(u'@') || text.contains(u"://") || text.contains(u"www.", Qt::CaseInsensitive);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == u'@' || (u == u':' && text.sliced(i).startsWith(u"://")) ||
+            ((u == u'w' || u == u'W') && text.sliced(i).startsWith(u"www.", Qt::CaseInsensitive)))
+            return true;
+    }
+    return false;
 }
 
 QString CheckUrls(const TLangEditorCheckSubject &s)
 {
-    if (!MayHoldAddress(s.Template) && !MayHoldAddress(s.Translated))
+    if (!((TranslatedTraits(s) | TemplateTraits(s)) & trAddress) ||
+        (!MayHoldAddress(s.Template) && !MayHoldAddress(s.Translated)))
         return {};
     const QStringList t = AddressTexts(s.Translated);
     const QStringList d = AddressTexts(s.Template);
@@ -707,8 +810,24 @@ int DoubleQuotes(QStringView text, bool curly)
     return count;
 }
 
+bool IsBracketOrQuote(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u == u'(' || u == u')' || u == u'[' || u == u']' || u == u'{' || u == u'}' || u == u'"';
+    for (const TPair &pair : kPairs) {
+        if (u == pair.Open || u == pair.Close)
+            return true;
+    }
+    return u >= 0x201C && u <= 0x201F;
+}
+
 QString CheckBrackets(const TLangEditorCheckSubject &s)
 {
+    // A translation without any bracket or quote balances all of them.
+    if (!(TranslatedTraits(s) & trBracket) ||
+        std::none_of(s.Translated.begin(), s.Translated.end(), IsBracketOrQuote))
+        return {};
     for (const TPair &pair : kPairs) {
         const QChar bad = Unbalanced(s.Translated, pair);
         if (bad.isNull() || !Unbalanced(s.Template, pair).isNull())
@@ -903,7 +1022,7 @@ private:
 
 QString CheckPlaceholders(const TLangEditorCheckSubject &s)
 {
-    if (!s.Template.contains(u'{') && !s.Translated.contains(u'{'))
+    if (!((TranslatedTraits(s) | TemplateTraits(s)) & trBrace))
         return {};
     QStringList t = TBraceScanner(s.Translated).Names();
     const QStringList d = TBraceScanner(s.Template).Names();
@@ -924,7 +1043,7 @@ QString CheckPlaceholders(const TLangEditorCheckSubject &s)
 // Tags of a desktop value; an Android value's markup decides its state.
 QString CheckTags(const TLangEditorCheckSubject &s)
 {
-    if (s.Android || !s.Template.contains(u'<'))
+    if (s.Android || !(TemplateTraits(s) & trTag))
         return {};
     // Only a template whose own tags nest tells what the translation needs:
     // "<none>" in a desktop text is a word in angle brackets.
@@ -956,7 +1075,7 @@ QStringList Accelerators(QStringView text)
 
 QString CheckAccelerators(const TLangEditorCheckSubject &s)
 {
-    if (s.Android || !s.Template.contains(u'&'))
+    if (s.Android || !(TemplateTraits(s) & trAmpersand))
         return {};
     const QStringList d = Accelerators(s.Template);
     if (d.isEmpty())
@@ -1053,12 +1172,14 @@ TLangEditorCheckSelection::TLangEditorCheckSelection()
 
 void TLangEditorCheckSelection::SetOnly(const QStringList &ids)
 {
+    m_runningOf = size_t(-1);
     m_on.clear();
     Enable(ids);
 }
 
 void TLangEditorCheckSelection::Enable(const QStringList &ids)
 {
+    m_runningOf = size_t(-1);
     for (const QString &id : ids) {
         if (id == kAll) {
             for (const TLangEditorCheck &check : TLangEditorChecks::All())
@@ -1071,6 +1192,7 @@ void TLangEditorCheckSelection::Enable(const QStringList &ids)
 
 void TLangEditorCheckSelection::Disable(const QStringList &ids)
 {
+    m_runningOf = size_t(-1);
     for (const QString &id : ids) {
         if (id == kAll)
             m_on.clear();
@@ -1082,6 +1204,20 @@ void TLangEditorCheckSelection::Disable(const QStringList &ids)
 bool TLangEditorCheckSelection::IsOn(const QString &id) const
 {
     return m_on.count(id) != 0;
+}
+
+const std::vector<const TLangEditorCheck *> &TLangEditorCheckSelection::Running() const
+{
+    const std::vector<TLangEditorCheck> &all = TLangEditorChecks::All();
+    if (m_runningOf != all.size()) {
+        m_running.clear();
+        for (const TLangEditorCheck &check : all) {
+            if (IsOn(check.Id))
+                m_running.push_back(&check);
+        }
+        m_runningOf = all.size();
+    }
+    return m_running;
 }
 
 QStringList TLangEditorCheckSelection::Unknown(const QStringList &ids)
@@ -1123,14 +1259,18 @@ std::vector<TLangEditorCheckFinding> TLangEditorChecks::Run(const TLangEditorChe
                                                             const QStringList &ignored)
 {
     std::vector<TLangEditorCheckFinding> findings;
-    if (subject.Translated.isEmpty() || subject.Template.isEmpty() || ignored.contains(kAll))
+    if (subject.Translated.isEmpty() || subject.Template.isEmpty() ||
+        (!ignored.isEmpty() && ignored.contains(kAll)))
         return findings;
-    for (const TLangEditorCheck &check : All()) {
-        if (!selection.IsOn(check.Id) || ignored.contains(check.Id))
+    TLangEditorCheckSubject read = subject;
+    read.TranslatedTraits = TraitsOf(subject.Translated);
+    read.TemplateTraits = TraitsOf(subject.Template);
+    for (const TLangEditorCheck *check : selection.Running()) {
+        if (!ignored.isEmpty() && ignored.contains(check->Id))
             continue;
-        QString message = check.Run(subject);
+        QString message = check->Run(read);
         if (!message.isEmpty())
-            findings.push_back({check.Id, std::move(message)});
+            findings.push_back({check->Id, std::move(message)});
     }
     return findings;
 }

@@ -49,6 +49,10 @@ struct TLangEditorCheckSubject {
     // The dictionary of the translation's language, for "spelling"; null when
     // none is installed.
     TLangEditorSpeller *Speller = nullptr;
+    // What characters each value holds, read once by Run so that the checks
+    // can pass over values without what they look for; 0 when not read.
+    unsigned TranslatedTraits = 0;
+    unsigned TemplateTraits = 0;
 };
 
 struct TLangEditorCheck {
@@ -75,11 +79,16 @@ public:
     void Enable(const QStringList &ids);
     void Disable(const QStringList &ids);
     bool IsOn(const QString &id) const;
+    // The checks that are on, in the order they run (kept until the
+    // selection or the registry changes: Run asks for them for every entry).
+    const std::vector<const TLangEditorCheck *> &Running() const;
     // The ids of the list that name no check, for the caller to refuse.
     static QStringList Unknown(const QStringList &ids);
 
 private:
     std::set<QString> m_on;
+    mutable std::vector<const TLangEditorCheck *> m_running;
+    mutable size_t m_runningOf = size_t(-1); // the registry's size m_running was made of
 };
 
 class TLangEditorChecks {
