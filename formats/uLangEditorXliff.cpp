@@ -951,12 +951,12 @@ class TOriginalData {
 public:
     QString Ref(const QString &original)
     {
-        qsizetype index = m_originals.indexOf(original);
-        if (index < 0) {
-            index = m_originals.size();
-            m_originals.append(original);
-        }
-        return QStringLiteral("d%1").arg(index + 1);
+        const auto found = m_index.constFind(original);
+        if (found != m_index.cend())
+            return QStringLiteral("d%1").arg(*found + 1);
+        m_index.insert(original, m_originals.size());
+        m_originals.append(original);
+        return QStringLiteral("d%1").arg(m_originals.size());
     }
 
     // <originalData> before the unit's first segment, when any code has one.
@@ -974,6 +974,7 @@ public:
 
 private:
     QStringList m_originals;
+    QHash<QString, qsizetype> m_index; // of each original in m_originals
 };
 
 void SetType20(pugi::xml_node &code, const QString &type)
