@@ -48,6 +48,8 @@ plain_tests() {
 
 stage "format check" tools/check-format.sh
 stage "plain build" plain_build
+# The committed clang-tidy checks over the plain build's compile commands.
+stage "clang-tidy" env OBLU_TIDY_JOBS="$JOBS" tools/run-tidy.sh build
 stage "plain tests" plain_tests
 # Sanitizer passes: the whole test suite again with AddressSanitizer and
 # UndefinedBehaviorSanitizer (which also replays the fuzz corpus through

@@ -122,7 +122,7 @@ const TOptionRule kWarningsAsErrorsOption{QStringLiteral("--warnings-as-errors")
 
 QStringList RequireCheckIds(const TCommandLine &line, const TOptionRule &option)
 {
-    const QStringList ids = TLangEditorChecks::ParseIds(line.Value(option.Name));
+    QStringList ids = TLangEditorChecks::ParseIds(line.Value(option.Name));
     const QStringList unknown = TLangEditorCheckSelection::Unknown(ids);
     if (!unknown.isEmpty()) {
         QStringList known;

@@ -32,7 +32,7 @@ QString RequiredValue(const QString &command, const TCommandLine &line, const TO
 // --from of the imports; standard input can be only one of the two inputs.
 QString FromInput(const QString &command, const TCommandLine &line, const QString &file)
 {
-    const QString input = RequiredValue(command, line, kFromOption);
+    QString input = RequiredValue(command, line, kFromOption);
     if (IsStandardStream(file) && IsStandardStream(input))
         RaiseUsage(QStringLiteral("%1: FILE and --from cannot both be standard input").arg(command));
     return input;

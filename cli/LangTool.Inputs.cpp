@@ -203,7 +203,7 @@ QString TInputFiles::CopyOf(const QString &argument, const QString &fileName, co
     const QString folder = m_folder->filePath(QString::number(m_entries.size()));
     if (!QDir().mkpath(folder))
         throw EBRKFileError(folder, SystemErrorText(errno));
-    const QString path = QDir(folder).filePath(fileName);
+    QString path = QDir(folder).filePath(fileName);
     QFile copy(path);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
         throw EBRKFileError(path, copy.errorString());

@@ -106,7 +106,7 @@ QString SaveFolderPath()
 
 QString BRKSaveJournalFolder(QString *reason)
 {
-    const QString folder = SaveFolderPath();
+    QString folder = SaveFolderPath();
     if (folder.isEmpty()) {
         if (reason)
             *reason = QCoreApplication::translate("TBRKSaveRecovery", "The user has no data folder.");
@@ -447,13 +447,11 @@ TBRKSaveRecovery RecoverLocked(int target, const QString &targetPath, const QStr
         }
         const int copy = ::open(QFile::encodeName(record.Copy).constData(), O_RDONLY | O_CLOEXEC);
         QString reason;
-        if (copy < 0) {
-            reason = SystemErrorText(errno);
-        } else if (!CopyIsWhole(copy, record)) {
+        // The system's reason when the copy cannot be opened or written back.
+        if (copy >= 0 && !CopyIsWhole(copy, record))
             reason = QCoreApplication::translate("TBRKSaveRecovery", "The copy is not whole.");
-        } else if (!CopyContent(copy, target)) {
+        else if (copy < 0 || !CopyContent(copy, target))
             reason = SystemErrorText(errno);
-        }
         if (copy >= 0)
             ::close(copy);
         if (!reason.isEmpty()) {

@@ -2057,14 +2057,13 @@ private:
             const TChunk &chunk = chunks[i];
             const QByteArrayView whole = text.sliced(chunk.Start, chunk.End - chunk.Start);
             const TUnit *unit = unitOf[i];
-            if (chunk.Key.isEmpty()) {
-                out += whole; // a resource the document could not take
-            } else if (chunk.Key.startsWith(kRawPrefix)) {
+            if (chunk.Key.startsWith(kRawPrefix)) {
                 if (m_doc.ExistsKey(AndroidResources::MetaSection, chunk.Key.toString()))
                     out += whole;
-            } else if (earlier[i]) {
-                out += whole;
-            } else if (unit && ElementPrint(*unit) == chunk.Element && SameNote(*unit, chunk)) {
+            } else if (chunk.Key.isEmpty() || earlier[i] ||
+                       (unit && ElementPrint(*unit) == chunk.Element && SameNote(*unit, chunk))) {
+                // A resource the document could not take, the earlier place
+                // of a resource named twice, or one the translator left as it was.
                 out += whole;
             } else if (unit && !IsEmpty(*unit)) {
                 const QByteArrayView lead = text.sliced(chunk.Start, chunk.ElementStart - chunk.Start);

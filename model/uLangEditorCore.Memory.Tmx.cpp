@@ -65,7 +65,7 @@ QString MemoryLanguageTag(int langId)
 {
     TBRKLocaleInfo info;
     if (langId > 0 && BRKFindLocale(quint32(langId), &info)) {
-        const QString tag = ToTag(info.Name);
+        QString tag = ToTag(info.Name);
         if (!tag.isEmpty() && tag != u"und")
             return tag;
     }

@@ -28,6 +28,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 // --- user data folder ----------------------------------------------------------
@@ -291,7 +292,7 @@ int MemorySimilarity(QStringView a, QStringView b)
             likeness = std::max(likeness, 1.0 - double(CharDistance(wordsA, wordsB)) / double(longer));
     }
     // Case and blanks alone never make two texts the same.
-    return std::clamp(int(100.0 * likeness + 0.5), 0, 99);
+    return std::clamp(int(std::lround(100.0 * likeness)), 0, 99);
 }
 
 // --- units of a document ---------------------------------------------------------
@@ -1229,7 +1230,7 @@ void TLangEditorMemoryService::Post(std::function<void(TLangEditorMemory &)> tas
     m_wake.notify_all();
 }
 
-void TLangEditorMemoryService::Work(QString databaseFile, TLangEditorMemoryCreation creation)
+void TLangEditorMemoryService::Work(const QString &databaseFile, TLangEditorMemoryCreation creation)
 {
     // Opened for the first task, not before: a locked memory then costs its
     // busy timeout once per task, not twice for the first.

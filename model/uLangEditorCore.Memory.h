@@ -211,7 +211,7 @@ public:
 
 private:
     void Post(std::function<void(TLangEditorMemory &)> task, bool first);
-    void Work(QString databaseFile, TLangEditorMemoryCreation creation);
+    void Work(const QString &databaseFile, TLangEditorMemoryCreation creation);
     void ReportProblem(const QString &error);
 
     std::mutex m_mutex;

@@ -198,7 +198,8 @@ void DecorateTextBox(QDialog &dialog, QPlainTextEdit &memo, const QString &defau
 }
 
 TLangEditorBoxHighlighting::TLangEditorBoxHighlighting(const QString &defaultValue,
-                                                       TLangEditorSpellerGetter speller, const QString &note)
+                                                       const TLangEditorSpellerGetter &speller,
+                                                       const QString &note)
 {
     BRKSetTextBoxDecorator([defaultValue, speller, note](QDialog &dialog, QPlainTextEdit &memo) {
         DecorateTextBox(dialog, memo, defaultValue, speller, note);

@@ -71,7 +71,8 @@ void DecorateTextBox(QDialog &dialog, QPlainTextEdit &memo, const QString &defau
 
 class TLangEditorBoxHighlighting {
 public:
-    explicit TLangEditorBoxHighlighting(const QString &defaultValue, TLangEditorSpellerGetter speller = {},
+    explicit TLangEditorBoxHighlighting(const QString &defaultValue,
+                                        const TLangEditorSpellerGetter &speller = {},
                                         const QString &note = {});
     ~TLangEditorBoxHighlighting();
     TLangEditorBoxHighlighting(const TLangEditorBoxHighlighting &) = delete;

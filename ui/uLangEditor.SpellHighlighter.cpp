@@ -78,7 +78,7 @@ void AddSpellingActions(QMenu &menu, TLangEditorSpeller &speller, const QString 
     }
 }
 
-void AttachSpelling(QLineEdit &editor, TLangEditorSpellerGetter speller)
+void AttachSpelling(QLineEdit &editor, const TLangEditorSpellerGetter &speller)
 {
     QPointer<QLineEdit> guarded(&editor);
     auto recheck = [guarded, speller] {
@@ -109,7 +109,7 @@ void AttachSpelling(QLineEdit &editor, TLangEditorSpellerGetter speller)
                      });
 }
 
-void AttachSpelling(QPlainTextEdit &memo, TLangEditorSpellerGetter speller)
+void AttachSpelling(QPlainTextEdit &memo, const TLangEditorSpellerGetter &speller)
 {
     memo.setContextMenuPolicy(Qt::CustomContextMenu);
     QPointer<QPlainTextEdit> guarded(&memo);

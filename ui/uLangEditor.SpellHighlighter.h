@@ -29,8 +29,8 @@ using TLangEditorSpellerGetter = std::function<TLangEditorSpeller *()>;
 // Red wavy underline.
 QTextCharFormat SpellErrorFormat();
 
-void AttachSpelling(QLineEdit &editor, TLangEditorSpellerGetter speller);
-void AttachSpelling(QPlainTextEdit &memo, TLangEditorSpellerGetter speller);
+void AttachSpelling(QLineEdit &editor, const TLangEditorSpellerGetter &speller);
+void AttachSpelling(QPlainTextEdit &memo, const TLangEditorSpellerGetter &speller);
 
 // Puts the suggestions for the misspelled word of text at position pos (and
 // "Add to dictionary") at the top of the menu; `replace` gets the word's

@@ -656,6 +656,9 @@ void TLangEditorTreeView::keyPressEvent(QKeyEvent *event)
     // leaves other widgets that use Tab themselves.
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        // Past the item view's own focusNextPrevChild, which moves among the
+        // cells: the widget chain's moves the focus to the next widget.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
         QAbstractScrollArea::focusNextPrevChild(event->key() == Qt::Key_Tab &&
                                                 !(event->modifiers() & Qt::ShiftModifier));
         return;
