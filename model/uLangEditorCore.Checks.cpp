@@ -231,9 +231,8 @@ qsizetype TagAt(QStringView text, qsizetype pos)
     return end + 1 - pos;
 }
 
-// The length of a URL or e-mail address at pos, trailing punctuation left
-// out; 0 when none starts there. `start` moves back to the scheme or the
-// address's local part.
+// A character a URL may hold: none of white space, quotes, angle brackets
+// and full-width punctuation, which end it in a text.
 bool IsUrlChar(QChar c)
 {
     if (c.isSpace() || IsBlank(c))
@@ -1312,7 +1311,5 @@ QString TLangEditorChecks::DocumentLanguage(TBRKIniFile &localization)
     TBRKLocaleInfo info;
     if (langId > 0 && BRKFindLocale(quint32(langId), &info))
         return info.Name;
-    if (localization.GetSection(AndroidResources::MetaSection, false))
-        return TAndroidResourceChecks::AndroidFolderLocale(AndroidResources::FolderOf(localization));
-    return {};
+    return TAndroidResourceChecks::AndroidFolderLocale(AndroidResources::FolderOf(localization));
 }

@@ -27,7 +27,6 @@
 #include <QStringView>
 
 #include <functional>
-#include <memory>
 #include <set>
 #include <vector>
 

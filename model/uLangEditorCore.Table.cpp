@@ -10,6 +10,7 @@
 #include "uLangEditorCore.h"
 
 #include "uLangEditorCore.AndroidChecks.h"
+#include "uLangEditorCore.Checks.h"
 #include "uLangEditorFormats.Android.h"
 
 #include "BRK.FileFormats.INI.h"
@@ -722,11 +723,7 @@ private:
 // folder.
 QString AndroidLocale(TBRKIniFile &localization)
 {
-    const int langId = localization.ReadInteger(QStringLiteral("File"), QStringLiteral("LangId"), 0);
-    TBRKLocaleInfo info;
-    if (langId > 0 && BRKFindLocale(quint32(langId), &info))
-        return info.Name;
-    return TAndroidResourceChecks::AndroidFolderLocale(AndroidResources::FolderOf(localization));
+    return TLangEditorChecks::DocumentLanguage(localization);
 }
 
 // The plural rows of an Android "General" section: every category the
