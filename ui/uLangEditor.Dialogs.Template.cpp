@@ -98,7 +98,7 @@ bool TOBLULangEditorDefaultLangForm::Execute(QWidget *owner, const QString &file
     dialog.Preselect(templateName);
     bool accepted = false;
     // A template that does not fit closely is never taken unasked.
-    if (dialog.TemplateCount() == 1 && dialog.FocusedNode() && dialog.m_best.isEmpty())
+    if (dialog.TemplateCount() == 1 && dialog.FocusedNode() && dialog.m_best.isEmpty() && !dialog.m_startNew)
         accepted = true;
     else
         accepted = BRKUserDialogs().RunModal(dialog) == QDialog::Accepted && dialog.FocusedNode();
@@ -119,6 +119,7 @@ void TOBLULangEditorDefaultLangForm::FillTemplates(const QString &fileName)
     tlLangs->clear();
     m_templateCount = 0;
     m_best.clear();
+    m_startNew = false;
     QTreeWidgetItem *root = tlLangs->invisibleRootItem();
     const auto add = [&](const QString &name, const TLocalizationFormat *format) {
         QStringList path{format->GetDescription()};
@@ -150,9 +151,22 @@ void TOBLULangEditorDefaultLangForm::FillTemplates(const QString &fileName)
         const TTemplateOffer offer = TLangTemplateRepository::Offer(folders, fileName);
         for (const TTemplateCandidate &candidate : offer.Candidates)
             add(candidate.Name, candidate.Format);
+        // A file without entries, or with none a template knows, can still
+        // become a translation: every template of its format is offered to
+        // start it from, instead of a list with nothing to choose.
+        if (offer.Kind == TTemplateOfferKind::EmptyFile || offer.Kind == TTemplateOfferKind::Unrelated) {
+            TLangTemplateRepository::EnumFolders(folders,
+                                                 [&](const QString &name, const TLocalizationFormat *format) {
+                                                     if (format == offer.Format)
+                                                         add(name, format);
+                                                 });
+            m_startNew = m_templateCount > 0;
+        }
         if (offer.Kind == TTemplateOfferKind::NoneFitsClosely)
             m_best = offer.Candidates.first().Name;
-        ShowFit(OfferNote(offer, folders));
+        ShowFit(m_startNew && offer.Kind == TTemplateOfferKind::EmptyFile
+                    ? tr("The file holds no entries yet. Choose the template to start its translation from.")
+                    : OfferNote(offer, folders));
     }
     tlLangs->expandAll();
     SortChildren(root);
@@ -184,7 +198,8 @@ QString TOBLULangEditorDefaultLangForm::OfferNote(const TTemplateOffer &offer, c
     case TTemplateOfferKind::BinaryFile:
         return tr("No template can be offered: the file is not a text file.");
     case TTemplateOfferKind::Unrelated:
-        return tr("No template can be offered: the file shares no entry with any template of its format.");
+        return tr("The file shares no entry with any template of its format. You can start a translation "
+                  "in it from a chosen template; the entries it holds stay and show as unused.");
     case TTemplateOfferKind::NoTemplates:
         return tr("No template can be offered: there is no template of the format \"%1\" in %2.")
             .arg(offer.Format->GetDescription(), FolderList(folders));
@@ -220,8 +235,11 @@ void TOBLULangEditorDefaultLangForm::Preselect(const QString &currentTemplate)
         while (found->childCount() > 0)
             found = found->child(0);
     }
-    if (!found)
+    if (!found) {
+        // Nothing to choose: OK would only look like a way on.
+        UpdateOkButton();
         return;
+    }
     tlLangs->setCurrentItem(found);
     found->setSelected(true);
     tlLangs->scrollToItem(found);

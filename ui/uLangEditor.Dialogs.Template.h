@@ -15,13 +15,16 @@
 // - For a file, the templates the repository offers (Offer): those that fit,
 //   or, when none fits closely, every template of the file's format. lbFit
 //   then says so, the best candidate is preselected and the dialog is shown
-//   even for a single template. With nothing to offer lbFit says why (not a
-//   localization, empty, binary, unrelated, no template of the format).
+//   even for a single template. A file without entries, or sharing none with
+//   any template, gets every template of its format to start a translation
+//   from (lbFit says so; shown even for one). With nothing to offer lbFit
+//   says why (not a localization, binary, no template of the format) and OK
+//   is disabled.
 // - Preselection: the node at "format description\part\...\part" of the
 //   current template name, else the first template of the sorted tree.
 // - Execute shows the dialog through BRKUserDialogs().RunModal.
 // - OK is enabled exactly while the focused, selected node is a template node
-//   (evaluated on selection changes; it starts enabled). Enter in the tree
+//   (evaluated on selection changes and after the preselection). Enter in the tree
 //   and a double click press it; a disabled OK does nothing.
 // The steps of Execute are public so that tests can look at the tree without
 // a modal loop.
@@ -69,5 +72,6 @@ private:
     static QString OfferNote(const TTemplateOffer &offer, const QStringList &folders);
 
     int m_templateCount = 0;
-    QString m_best; // the best candidate when none fits closely
+    QString m_best;          // the best candidate when none fits closely
+    bool m_startNew = false; // every template of the format, to start a translation of the file from
 };

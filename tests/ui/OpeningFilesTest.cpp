@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QProcess>
 #include <QTreeWidget>
 #include <QUrl>
@@ -125,7 +126,7 @@ TEST(OpeningFiles, TemplateDialogRunsThroughTheSeamWithTheCurrentTemplatePresele
     EXPECT_EQ(templateName, QStringLiteral("OBLU-German.lng"));
 }
 
-TEST(OpeningFiles, AnEmptyTemplateDialogSaysWhy)
+TEST(OpeningFiles, TheTemplateDialogOffersToStartATranslationOrSaysWhyItCannot)
 {
     TScriptedDialogs dialogs;
     TDataFolder data;
@@ -139,26 +140,85 @@ TEST(OpeningFiles, AnEmptyTemplateDialogSaysWhy)
                             "<resources><string name=\"a\">A</string></resources>");
     const struct {
         const char *File;
+        int Templates; // listed to start a translation from; 0: nothing to choose
         const char *Why;
     } cases[] = {
-        {"empty.lng", "No template can be offered: the file holds no entries."},
-        {"picture.lng", "No template can be offered: the file is not a text file."},
-        {"unrelated.lng",
-         "No template can be offered: the file shares no entry with any template of its format."},
-        {"strings.xml", "No template can be offered: there is no template of the format \"OBLU for Android "
-                        "Localizations\" in "},
+        {"empty.lng", 1, "The file holds no entries yet. Choose the template to start its translation from."},
+        {"unrelated.lng", 1,
+         "The file shares no entry with any template of its format. You can start a translation"},
+        {"picture.lng", 0, "No template can be offered: the file is not a text file."},
+        {"strings.xml", 0,
+         "No template can be offered: there is no template of the format \"OBLU for Android "
+         "Localizations\" in "},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.File);
         TShownTemplateDialog shown;
-        // OK on the empty tree is a cancel.
-        AnswerTemplateDialog(dialogs, shown, QDialog::Accepted);
-        QString templateName = QStringLiteral("OBLU-English.lng");
-        EXPECT_FALSE(TOBLULangEditorDefaultLangForm::Execute(nullptr, files.File(QString::fromUtf8(c.File)),
-                                                             templateName));
-        EXPECT_EQ(shown.Templates, 0);
+        bool okEnabled = true;
+        dialogs.ModalAnswers.push_back([&](QDialog &dialog) {
+            auto &form = dynamic_cast<TOBLULangEditorDefaultLangForm &>(dialog);
+            ++shown.Shown;
+            shown.Fit = form.lbFit->isHidden() ? QString() : form.lbFit->text();
+            shown.Templates = form.TemplateCount();
+            okEnabled = form.btnOK->isEnabled();
+            return int(QDialog::Accepted);
+        });
+        QString templateName = QStringLiteral("Gone-English.lng");
+        const bool chosen = TOBLULangEditorDefaultLangForm::Execute(
+            nullptr, files.File(QString::fromUtf8(c.File)), templateName);
+        // Shown even for a single template: a file it does not fit is never
+        // given one unasked.
+        EXPECT_EQ(shown.Shown, 1);
+        EXPECT_EQ(shown.Templates, c.Templates);
+        EXPECT_EQ(okEnabled, c.Templates > 0);
+        EXPECT_EQ(chosen, c.Templates > 0);
+        EXPECT_EQ(templateName,
+                  c.Templates > 0 ? QStringLiteral("OBLU-English.lng") : QStringLiteral("Gone-English.lng"));
         EXPECT_TRUE(shown.Fit.startsWith(QString::fromUtf8(c.Why))) << shown.Fit.toStdString();
     }
+}
+
+// An empty file and one that shares no entry with a template become
+// translations against the chosen template, keeping what they hold; a file
+// with nothing to offer leaves the open document as it was.
+TEST(OpeningFiles, NoDeadEndWhenNoTemplateFitsTheFileOpened)
+{
+    TFormFixture f;
+    const QString german = f.OpenWith(QStringLiteral("German.lng"), QString::fromUtf8(kHalfGerman),
+                                      QStringLiteral("OBLU-English.lng"));
+    UseRealTemplateDialog(f);
+    const QString empty = f.Files.File(QStringLiteral("empty.lng"));
+    TestSupport::WriteBytes(empty, "");
+    const QString unrelated = f.Files.File(QStringLiteral("unrelated.lng"));
+    WriteLng(unrelated, QStringLiteral("[Kitchen]\nFork=Gabel\n"));
+    const QString picture = f.Files.File(QStringLiteral("picture.lng"));
+    TestSupport::WriteBytes(picture, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+
+    // Nothing to choose: whatever button closes the dialog, German.lng stays.
+    for (const int answer : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        TShownTemplateDialog shown;
+        AnswerTemplateDialog(f.Dialogs, shown, answer);
+        f.Form->OpenDocument(picture);
+        EXPECT_EQ(shown.Shown, 1);
+        EXPECT_EQ(f.Form->FileName(), german);
+        EXPECT_EQ(f.Form->Table().RowCount(), 9);
+        EXPECT_FALSE(f.Form->TerminateRequested());
+    }
+
+    TShownTemplateDialog shown;
+    AnswerTemplateDialog(f.Dialogs, shown, QDialog::Accepted);
+    f.Form->OpenDocument(empty);
+    EXPECT_EQ(f.Form->FileName(), empty);
+    EXPECT_EQ(f.Form->TemplateName(), QStringLiteral("OBLU-English.lng"));
+    EXPECT_EQ(f.RowStates().join(u' '),
+              QStringLiteral("Common/Cancel=1 Common/Empty=3 Common/OK=1 Common/Title=1 "
+                             "Main/Caption=1 Main/Files=1 Main/Lines=1"));
+
+    AnswerTemplateDialog(f.Dialogs, shown, QDialog::Accepted);
+    f.Form->OpenDocument(unrelated);
+    EXPECT_EQ(f.Form->FileName(), unrelated);
+    EXPECT_TRUE(f.RowStates().contains(QStringLiteral("Kitchen/Fork=3")));
+    EXPECT_FALSE(f.Form->TerminateRequested());
 }
 
 TEST(OpeningFiles, TheFileOfTheCommandLineOpensAtStartInPlaceOfTheLastProject)

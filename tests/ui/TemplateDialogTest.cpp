@@ -128,7 +128,7 @@ TEST(TemplateDialog, OkIsEnabledOnTemplateNodesOnly)
     EXPECT_EQ(dialog.Result(), QStringLiteral("OBLU-German.lng"));
 }
 
-TEST(TemplateDialog, AnEmptyDataFolderGivesAnEmptyTreeWithOkEnabled)
+TEST(TemplateDialog, AnEmptyDataFolderGivesAnEmptyTreeWithOkDisabled)
 {
     TScriptedDialogs dialogs;
     TDataFolder data;
@@ -137,7 +137,7 @@ TEST(TemplateDialog, AnEmptyDataFolderGivesAnEmptyTreeWithOkEnabled)
     dialog.Preselect(QStringLiteral("OBLU-English.lng"));
     EXPECT_EQ(dialog.TemplateCount(), 0);
     EXPECT_EQ(dialog.FocusedNode(), nullptr);
-    EXPECT_TRUE(dialog.btnOK->isEnabled());
+    EXPECT_FALSE(dialog.btnOK->isEnabled());
 }
 
 TEST(TemplateDialog, TheOnlyFittingTemplateIsChosenWithoutShowingTheDialog)
