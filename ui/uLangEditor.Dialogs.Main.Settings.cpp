@@ -18,9 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -155,7 +154,7 @@ void TOBLULangEditorForm::SaveSettings()
         TBRKIniFile doc(fileName, true);
         WriteEditorSettings(doc, settings);
         TLangEditorStyle::WriteSetting(doc, acDarkStyle->isChecked());
-        TLangEditorWindowPlacement{normalGeometry(), isMaximized()}.Save(doc);
+        TLangEditorWindowPlacement{LangEditorWindowPlace::SavedNormal(*this), isMaximized()}.Save(doc);
         m_recentFiles.Save(doc);
     } catch (...) {
     }
@@ -163,20 +162,16 @@ void TOBLULangEditorForm::SaveSettings()
 
 void TOBLULangEditorForm::RestoreWindowPlacement()
 {
+    // The frame, title bar included, goes onto the screen: first with the
+    // frame the style suggests, once shown again with the real one.
+    QTimer::singleShot(0, this, [this] { LangEditorWindowPlace::RefitFrame(*this); });
     TLangEditorWindowPlacement placement;
     {
         TBRKIniFile doc(EditorSettingsFileName());
         if (!placement.Load(doc))
             return;
     }
-    QList<QRect> screens;
-    if (const QScreen *primary = QGuiApplication::primaryScreen())
-        screens.append(primary->availableGeometry());
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen != QGuiApplication::primaryScreen())
-            screens.append(screen->availableGeometry());
-    }
-    setGeometry(TLangEditorWindowPlacement::FitToScreens(placement.Normal, screens, minimumSize()));
+    LangEditorWindowPlace::PlaceOnScreens(*this, placement.Normal, true);
     if (placement.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -89,16 +89,13 @@ TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(ProgramCaption());
     setMinimumSize(640, 480);
     // Client area 941 x 627 below the menu bar, centred on the screen; a
-    // screen smaller than that (640 x 480) gets the window shrunk onto it, so
-    // that its menu and banner are not off the screen's edges.
-    resize(941, 627 + menuBar()->sizeHint().height());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        frame = TLangEditorWindowPlacement::FitToScreens(frame, {screen->availableGeometry()}, minimumSize());
-        resize(frame.size());
-        move(frame.topLeft());
-    }
+    // screen smaller than that (640 x 480) gets the window shrunk onto it,
+    // frame and title bar included, so that its menu and banner are not off
+    // the screen's edges.
+    QRect client(QPoint(), QSize(941, 627 + menuBar()->sizeHint().height()));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        client.moveCenter(screen->availableGeometry().center());
+    LangEditorWindowPlace::PlaceOnScreens(*this, client, false);
     UpdateActions();
 }
 

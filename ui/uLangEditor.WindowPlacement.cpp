@@ -5,6 +5,11 @@
 
 #include "BRK.FileFormats.INI.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
 #include <algorithm>
 
 namespace {
@@ -48,25 +53,120 @@ void TLangEditorWindowPlacement::Save(TBRKIniFile &settings) const
 }
 
 QRect TLangEditorWindowPlacement::FitToScreens(const QRect &remembered, const QList<QRect> &screens,
-                                               const QSize &minimum)
+                                               const QSize &minimum, const QMargins &frame)
 {
     if (screens.isEmpty())
         return remembered;
+    const QRect framed = remembered.marginsAdded(frame);
     QRect screen = screens.constFirst();
     qint64 shown = 0;
     for (const QRect &candidate : screens) {
-        const qint64 area = Area(candidate.intersected(remembered));
+        const qint64 area = Area(candidate.intersected(framed));
         if (area > shown) {
             shown = area;
             screen = candidate;
         }
     }
+    // The room the client area has once the frame is on the screen too; the
+    // minimum yields to a screen smaller than it.
+    const int roomWidth = std::max(screen.width() - frame.left() - frame.right(), 1);
+    const int roomHeight = std::max(screen.height() - frame.top() - frame.bottom(), 1);
     QRect fitted = remembered;
-    fitted.setWidth(std::max(std::min(remembered.width(), screen.width()), minimum.width()));
-    fitted.setHeight(std::max(std::min(remembered.height(), screen.height()), minimum.height()));
-    // Onto the screen; a window larger than it keeps its top left corner
-    // on it.
-    fitted.moveLeft(std::max(std::min(fitted.left(), screen.right() + 1 - fitted.width()), screen.left()));
-    fitted.moveTop(std::max(std::min(fitted.top(), screen.bottom() + 1 - fitted.height()), screen.top()));
+    fitted.setWidth(std::min(std::max(remembered.width(), minimum.width()), roomWidth));
+    fitted.setHeight(std::min(std::max(remembered.height(), minimum.height()), roomHeight));
+    // The frame onto the screen, title bar and all.
+    const int frameWidth = fitted.width() + frame.left() + frame.right();
+    const int frameHeight = fitted.height() + frame.top() + frame.bottom();
+    const int left = std::max(std::min(framed.left(), screen.right() + 1 - frameWidth), screen.left());
+    const int top = std::max(std::min(framed.top(), screen.bottom() + 1 - frameHeight), screen.top());
+    fitted.moveTopLeft(QPoint(left + frame.left(), top + frame.top()));
     return fitted;
+}
+
+namespace {
+
+// Where a window was put and from what remembered place; a child of the
+// window.
+class TPlacementRecord : public QObject {
+public:
+    using QObject::QObject;
+    QRect Remembered;
+    QRect Placed;
+
+    // No meta object of its own, so not through findChild (which would take
+    // any child for it).
+    static TPlacementRecord *Of(const QWidget &window)
+    {
+        for (QObject *child : window.children()) {
+            if (auto *record = dynamic_cast<TPlacementRecord *>(child))
+                return record;
+        }
+        return nullptr;
+    }
+};
+
+QList<QRect> AvailableScreens()
+{
+    QList<QRect> screens;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        screens.append(primary->availableGeometry());
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            screens.append(screen->availableGeometry());
+    }
+    return screens;
+}
+
+} // namespace
+
+QMargins LangEditorWindowPlace::FrameMargins(const QWidget &window)
+{
+    const QRect client = window.geometry();
+    const QRect frame = window.frameGeometry();
+    if (window.isVisible() && frame != client)
+        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                frame.bottom() - client.bottom()};
+    const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return {border, title + border, border, border};
+}
+
+void LangEditorWindowPlace::PlaceOnScreens(QWidget &window, const QRect &client, bool remembered)
+{
+    const QRect placed = TLangEditorWindowPlacement::FitToScreens(client, AvailableScreens(),
+                                                                  window.minimumSize(), FrameMargins(window));
+    window.setMinimumSize(window.minimumSize().boundedTo(placed.size()));
+    window.setGeometry(placed);
+    auto *record = TPlacementRecord::Of(window);
+    if (!record)
+        record = new TPlacementRecord(&window);
+    record->Remembered = remembered ? client : QRect();
+    record->Placed = window.geometry();
+}
+
+void LangEditorWindowPlace::RefitFrame(QWidget &window)
+{
+    // Only a frame the window system drew is news (the estimate was used),
+    // and only for the place it was put at: a size set since is not undone.
+    TPlacementRecord *record = TPlacementRecord::Of(window);
+    const QRect frame = window.frameGeometry();
+    if (!record || window.geometry() != record->Placed || window.isMaximized() || window.isFullScreen() ||
+        frame == window.geometry())
+        return;
+    for (const QRect &screen : AvailableScreens()) {
+        if (screen.contains(frame))
+            return;
+    }
+    const QRect remembered = record->Remembered;
+    PlaceOnScreens(window, window.geometry(), false);
+    record->Remembered = remembered;
+}
+
+QRect LangEditorWindowPlace::SavedNormal(const QWidget &window)
+{
+    const auto *record = TPlacementRecord::Of(window);
+    if (record && !record->Remembered.isEmpty() && window.normalGeometry() == record->Placed)
+        return record->Remembered;
+    return window.normalGeometry();
 }

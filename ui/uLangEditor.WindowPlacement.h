@@ -11,16 +11,19 @@
 //   and keys.
 // - Load is false, and the window keeps its designed place, when a key of
 //   the rectangle is missing or its width or height is not positive.
-// - FitToScreens brings a remembered rectangle back onto the screens there
-//   are now (a screen may have gone or become smaller since): no larger than
-//   the screen that shows most of it (the first screen when none shows any),
-//   no smaller than the window's minimum, and moved until it lies on that
-//   screen.
+// - FitToScreens brings a remembered client rectangle back onto the screens
+//   there are now (a screen may have gone or become smaller since): with the
+//   frame around it (title bar and borders, `frame`), no larger than the
+//   screen that shows most of the framed window (the first screen when none
+//   shows any), no smaller than the window's minimum unless the screen is
+//   smaller still, and moved until the whole frame lies on that screen.
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 
 class TBRKIniFile;
+class QWidget;
 
 struct TLangEditorWindowPlacement {
     static constexpr char16_t Section[] = u"Window";
@@ -32,5 +35,25 @@ struct TLangEditorWindowPlacement {
     void Save(TBRKIniFile &settings) const;
 
     // screens: the available geometry of every screen, the primary first.
-    static QRect FitToScreens(const QRect &remembered, const QList<QRect> &screens, const QSize &minimum);
+    static QRect FitToScreens(const QRect &remembered, const QList<QRect> &screens, const QSize &minimum,
+                              const QMargins &frame = {});
 };
+
+// The window's side of it. The frame is what must be on the screen: before
+// the window is shown its size is estimated from the style (title bar and
+// border), afterwards it is the real one.
+// - PlaceOnScreens puts a window at a client rectangle fitted with its frame
+//   (FitToScreens over every screen, the primary first); on a screen smaller
+//   than the window's minimum the minimum yields. `remembered` (when given)
+//   is kept: while the window stays where it was put, SavedNormal gives the
+//   remembered rectangle back, so that a smaller screen of one run does not
+//   shrink the size the next run on a larger screen restores.
+// - RefitFrame, once the window is on the screen with a frame the window
+//   system drew, moves and shrinks it again when that frame reaches off the
+//   screen, if it still stands where PlaceOnScreens put it.
+namespace LangEditorWindowPlace {
+QMargins FrameMargins(const QWidget &window);
+void PlaceOnScreens(QWidget &window, const QRect &client, bool remembered);
+void RefitFrame(QWidget &window);
+QRect SavedNormal(const QWidget &window);
+} // namespace LangEditorWindowPlace

@@ -308,22 +308,39 @@ TEST(EditorSettingsWindow, TheWindowComesBackWhereAndAsItWas)
     }
 }
 
-TEST(EditorSettingsWindow, ARememberedPlaceOffTheScreensIsBroughtBack)
+TEST(EditorSettingsWindow, ARememberedPlaceOffTheScreensIsBroughtBackAndKept)
 {
     TFormFixture f;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect remembered(screen.right() + 500, screen.top() + 10, screen.width() + 300, 300);
     WriteSettings(f, QStringLiteral("[Window]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\nMaximized=0\n")
-                         .arg(screen.right() + 500)
-                         .arg(screen.top() + 10)
-                         .arg(screen.width() + 300)
-                         .arg(300));
+                         .arg(remembered.left())
+                         .arg(remembered.top())
+                         .arg(remembered.width())
+                         .arg(remembered.height()));
     f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
 
     Start(f);
 
-    // As wide as the screen, the window's minimum height, on the screen.
-    EXPECT_EQ(f.Form->size(), QSize(screen.width(), 480));
-    EXPECT_TRUE(screen.contains(f.Form->geometry().center()));
+    // As wide as the screen with the frame around it, the window's minimum
+    // height, the whole frame with its title bar on the screen.
+    const QMargins frame = LangEditorWindowPlace::FrameMargins(*f.Form);
+    EXPECT_GT(frame.top(), 0) << "a title bar is reckoned with before the window manager frames it";
+    EXPECT_EQ(f.Form->size(), QSize(screen.width() - frame.left() - frame.right(), 480));
+    EXPECT_TRUE(screen.contains(f.Form->geometry().marginsAdded(frame)));
+
+    // Where it was put it leaves the remembered place as it was: a larger
+    // screen of the next run gets the remembered size back.
+    f.Restart();
+    EXPECT_TRUE(SettingsText(f).endsWith(WindowSection(remembered, false))) << SettingsText(f).toStdString();
+
+    // Moved or resized by the user, the window's own place is kept.
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+    Start(f);
+    const QRect moved(screen.left() + 40, screen.top() + 60, 700, 500);
+    f.Form->setGeometry(moved);
+    f.Restart();
+    EXPECT_TRUE(SettingsText(f).endsWith(WindowSection(moved, false))) << SettingsText(f).toStdString();
 }
 
 TEST(EditorSettingsWindow, AFirstStartOnAScreenSmallerThanTheWindowPutsTheWholeWindowOnIt)
@@ -358,11 +375,33 @@ TEST(WindowPlacement, FitToScreens)
         {"larger than its screen", QRect(2000, 10, 1500, 1100), QRect(1920, 0, 1280, 1024)},
         {"smaller than the minimum", QRect(10, 10, 200, 100), QRect(10, 10, 640, 480)},
         {"past the bottom edge", QRect(10, 900, 800, 600), QRect(10, 480, 800, 600)},
+        {"at the right edge", QRect(1400, 100, 941, 650), QRect(979, 100, 941, 650)},
+        {"at the second screen's right edge", QRect(2500, 100, 941, 650), QRect(2259, 100, 941, 650)},
+        {"ending on the right edge", QRect(979, 100, 941, 650), QRect(979, 100, 941, 650)},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(TLangEditorWindowPlacement::FitToScreens(c.Remembered, screens, minimum), c.Expected);
     }
+
+    // With a frame of 4 pixels and a title bar of 20 the whole frame goes
+    // onto the screen, and a screen smaller than the minimum wins over it.
+    const QMargins frame(4, 24, 4, 4);
+    const TCase framed[] = {
+        {"on the first screen", QRect(100, 100, 941, 650), QRect(100, 100, 941, 650)},
+        {"title bar above the screen", QRect(100, 10, 800, 600), QRect(100, 24, 800, 600)},
+        {"at the right edge", QRect(1400, 100, 941, 650), QRect(975, 100, 941, 650)},
+        {"past the bottom edge", QRect(10, 900, 800, 600), QRect(10, 476, 800, 600)},
+        {"larger than its screen", QRect(2000, 10, 1500, 1100), QRect(1924, 24, 1272, 996)},
+    };
+    for (const TCase &c : framed) {
+        SCOPED_TRACE(std::string("framed, ") + c.Name);
+        EXPECT_EQ(TLangEditorWindowPlacement::FitToScreens(c.Remembered, screens, minimum, frame),
+                  c.Expected);
+    }
+    EXPECT_EQ(TLangEditorWindowPlacement::FitToScreens(QRect(0, 0, 941, 660), {QRect(0, 0, 640, 480)},
+                                                       minimum, frame),
+              QRect(4, 24, 632, 452));
 }
 
 TEST(WindowPlacement, IncompleteSectionsAreIgnored)
