@@ -4,7 +4,7 @@
 # non-zero on any finding. OBLU_TIDY_JOBS sets how many run at once (default:
 # every processor). Every source is checked, not only the changed ones: a
 # change of a header is a finding in the sources that include it. On two
-# processors the whole run takes about four minutes.
+# processors the whole run takes about five minutes.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
