@@ -48,6 +48,8 @@ qsizetype TagLength(QStringView value, qsizetype at)
             quoted = !quoted;
         else if (value[i] == u'>' && !quoted)
             return i - at + 1;
+        else if (value[i] == u'<')
+            return 0; // XML has no "<" inside a tag: this one starts no tag
     }
     return 0;
 }
@@ -70,72 +72,64 @@ QString TagType(const QString &name)
     return kTypes.value(name.toLower(), QStringLiteral("x-") + name);
 }
 
-// The end of the <xliff:g> element whose start tag ends at `from`, with its
-// end tag; -1 when it is never closed.
-qsizetype XliffGroupEnd(QStringView value, qsizetype from)
-{
-    int depth = 1;
-    for (qsizetype i = from; i < value.size(); ++i) {
-        if (value[i] != u'<')
-            continue;
-        const qsizetype length = TagLength(value, i);
-        if (length == 0)
-            continue;
-        const QStringView tag = value.sliced(i, length);
-        if (TagNameOf(tag) == u"xliff:g") {
-            if (tag.startsWith(u"</"))
-                --depth;
-            else if (!tag.endsWith(u"/>"))
-                ++depth;
-            if (depth == 0)
-                return i + length;
-        }
-        i += length - 1;
-    }
-    return -1;
-}
-
 std::vector<TSpan> AndroidSpans(QStringView value)
 {
-    std::vector<TSpan> spans;
+    // The tags and line breaks in order; an escape is read whole, so that
+    // "\\n" is a backslash and an "n" and "\<" starts no tag.
+    std::vector<TSpan> found;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
         if (c == u'\\' && i + 1 < value.size()) {
             if (value[i + 1] == u'n')
-                spans.push_back(
+                found.push_back(
                     {i, 2, TInlineKind::Placeholder, QStringLiteral("lb"), QStringLiteral("\n"), {}});
-            // Any escape is read whole: "\\n" is a backslash and an "n".
             ++i;
             continue;
         }
-        if (c == u'<') {
-            const qsizetype length = TagLength(value, i);
-            if (length == 0)
-                continue;
-            const QStringView tag = value.sliced(i, length);
-            const QString name = TagNameOf(tag);
-            const bool end = tag.startsWith(u"</");
-            const bool empty = tag.endsWith(u"/>");
-            if (name == u"xliff:g" && !end && !empty) {
-                const qsizetype groupEnd = XliffGroupEnd(value, i + length);
-                if (groupEnd > 0) {
-                    const qsizetype close = value.lastIndexOf(u'<', groupEnd - 1);
-                    spans.push_back({i,
-                                     groupEnd - i,
-                                     TInlineKind::Placeholder,
-                                     QStringLiteral("x-xliff-g"),
-                                     value.sliced(i + length, close - i - length).toString(),
-                                     {}});
-                    i = groupEnd - 1;
-                    continue;
-                }
-            }
-            const TInlineKind kind = empty ? TInlineKind::Placeholder
-                                     : end ? TInlineKind::End
-                                           : TInlineKind::Begin;
-            spans.push_back({i, length, kind, TagType(name), tag.toString(), name});
-            i += length - 1;
+        const qsizetype length = c == u'<' ? TagLength(value, i) : 0;
+        if (length == 0)
+            continue;
+        const QStringView tag = value.sliced(i, length);
+        const QString name = TagNameOf(tag);
+        const TInlineKind kind = tag.endsWith(u"/>")     ? TInlineKind::Placeholder
+                                 : tag.startsWith(u"</") ? TInlineKind::End
+                                                         : TInlineKind::Begin;
+        found.push_back({i, length, kind, TagType(name), tag.toString(), name});
+        i += length - 1;
+    }
+    // An <xliff:g> and its end tag, as they nest, are one code with all
+    // between them (its content is not to be translated).
+    std::vector<qsizetype> groupEnd(found.size(), -1);
+    std::vector<qsizetype> open;
+    for (qsizetype k = 0; k < qsizetype(found.size()); ++k) {
+        if (found[size_t(k)].TagName != u"xliff:g")
+            continue;
+        if (found[size_t(k)].Kind == TInlineKind::Begin) {
+            open.push_back(k);
+        } else if (found[size_t(k)].Kind == TInlineKind::End && !open.empty()) {
+            groupEnd[size_t(open.back())] = k;
+            open.pop_back();
         }
+    }
+    std::vector<TSpan> spans;
+    qsizetype covered = 0; // the end of the last group taken
+    for (qsizetype k = 0; k < qsizetype(found.size()); ++k) {
+        const TSpan &item = found[size_t(k)];
+        if (item.Start < covered)
+            continue;
+        if (groupEnd[size_t(k)] < 0) {
+            spans.push_back(item);
+            continue;
+        }
+        const TSpan &close = found[size_t(groupEnd[size_t(k)])];
+        covered = close.Start + close.Length;
+        const qsizetype content = item.Start + item.Length;
+        spans.push_back({item.Start,
+                         covered - item.Start,
+                         TInlineKind::Placeholder,
+                         QStringLiteral("x-xliff-g"),
+                         value.sliced(content, close.Start - content).toString(),
+                         {}});
     }
     // Format specifiers and entity references stand in the text between the
     // tags; a tag's attributes are blanked so that they hold none.
@@ -192,12 +186,6 @@ std::vector<TSpan> DesktopSpans(QStringView value)
                              {}});
     }
     return spans;
-}
-
-bool Overlaps(const std::vector<TSpan> &spans, qsizetype at)
-{
-    return std::any_of(spans.begin(), spans.end(),
-                       [at](const TSpan &span) { return at >= span.Start && at < span.Start + span.Length; });
 }
 
 // Gives Begins and Ends their Ids: an End that closes the innermost open
@@ -257,8 +245,11 @@ TValueSyntax ValueSyntaxOf(TBRKIniFile &doc)
 TInlineText InlineCodesOf(QStringView value, TValueSyntax syntax)
 {
     std::vector<TSpan> spans = syntax == TValueSyntax::Android ? AndroidSpans(value) : DesktopSpans(value);
+    std::vector<bool> inCode(size_t(value.size()), false);
+    for (const TSpan &span : spans)
+        std::fill(inCode.begin() + span.Start, inCode.begin() + span.Start + span.Length, true);
     for (qsizetype i = 0; i < value.size(); ++i) {
-        if (IsUnwritableInXml(value, i) && !Overlaps(spans, i))
+        if (IsUnwritableInXml(value, i) && !inCode[size_t(i)])
             spans.push_back(
                 {i, 1, TInlineKind::Placeholder, QStringLiteral("x-char"), CodePointName(value[i]), {}});
     }

@@ -57,6 +57,11 @@ TEST(InlineCodes, WhichPartsOfAValueAreCodes)
         // Escapes are read whole; "&lt;" is text; a formatter-refused value has no arguments.
         {TValueSyntax::Android, u"\\\\n \\n &lt;b&gt; 50% off %d"_s,
          u"\\\\n [P1 lb=\\n] &lt;b&gt; 50% off %d"_s},
+        // An <xliff:g> pairs with its end tag as they nest; one left open is a tag.
+        {TValueSyntax::Android, u"<xliff:g id=\"a\"><xliff:g>%s</xliff:g></xliff:g> <xliff:g>x"_s,
+         u"[P1 x-xliff-g=<xliff:g id=\"a\"><xliff:g>%s</xliff:g></xliff:g>] [B2! x-xliff:g=<xliff:g>]x"_s},
+        {TValueSyntax::Android, u"\\<b>no tag</b> a<b<i>"_s,
+         u"\\<b>no tag[E1! bold=</b>] a<b[B2! italic=<i>]"_s},
         {TValueSyntax::Android, u"&app; %% %s <q attr=\"%d\">"_s,
          u"[P1 x-entity=&app;] %% [P2 x-format=%s] [B3! x-q=<q attr=\"%d\">]"_s},
     };

@@ -3,11 +3,15 @@
 // closes, text that is no UTF-8, attributes of many megabytes. Each is a
 // clear error (or, where nothing is at stake, a file that names no entry),
 // and the localization keeps what it had. Every input is made here.
+#include "../model/TableRowSupport.h"
 #include "TestSupport.h"
 
 #include "BRK.Exceptions.h"
 #include "BRK.FileFormats.INI.h"
 #include "uLangEditorCore.h"
+#include "uLangEditorFormats.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +115,34 @@ TEST(HostileXliff, EveryAttackIsAClearErrorAndChangesNothing)
             EXPECT_LT(e.Message().size(), 4000);
         }
         EXPECT_EQ(localization.ReadString(u"Common", u"OK", {}), u"Okay");
+    }
+}
+
+// A value made of a hundred thousand codes of every kind, some never closed,
+// goes out and comes back whole in both versions.
+TEST(HostileXliff, AValueOfManyCodesGoesOutAndComesBack)
+{
+    QString value;
+    for (int i = 0; i < 20000; ++i)
+        value += QStringLiteral("<xliff:g>%1$s <b>x<i>%2$d</b>\\n<a<u>&app; \\<q>").arg(i);
+    std::vector<TLangEditorTableRow> rows = {TestSupport::Row(u"General", u"many", u"x", u"", vsValid)};
+    rows[0].TranslatedValue = value;
+    TempDir dir;
+    QDir().mkpath(dir.File(QStringLiteral("values")));
+    const QString templateFile = dir.File(QStringLiteral("values/strings.xml"));
+    WriteBytes(templateFile, "<resources>\n  <string name=\"many\">x</string>\n</resources>\n");
+    TBRKIniFile templateDoc;
+    TLocalizationFormatAndroid::Instance()->Import(templateDoc, templateFile);
+    for (const TXliffVersion version : {TXliffVersion::Xliff12, TXliffVersion::Xliff20}) {
+        TXliffExportInfo info;
+        info.SourceLanguage = u"en"_s;
+        info.Syntax = TValueSyntax::Android;
+        info.Version = version;
+        const QString file = dir.File(QStringLiteral("many.xlf"));
+        ASSERT_EQ(ExportXliff(rows, TXliffSelection::AllEntries, info, file), 1);
+        TBRKIniFile localization;
+        ASSERT_EQ(ImportXliff(localization, templateDoc, file).Imported, 1);
+        EXPECT_TRUE(localization.ReadString(u"General", u"many", {}) == value);
     }
 }
 
