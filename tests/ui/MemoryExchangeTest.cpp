@@ -79,7 +79,8 @@ TEST(MemoryExchange, TheGlossaryShowsTheTermsOfTheFocusedRowsText)
     TFormFixture f;
     const QString csv = f.Files.File(QStringLiteral("terms.csv"));
     TestSupport::WriteBytes(
-        csv, "source,target,part of speech\nwindow,Fenster,noun\nfiles,Dateien,\nfile,Datei,\n");
+        csv, "source,target,part of speech\nwindow,Fenster,noun\nfiles,Dateien,\nfile,Datei,\nTitle,\xc3\x9c"
+             "berschrift,\n");
     OpenHalfGerman(f);
     f.ShowActive();
     // A CSV file without language columns is of the open file's language.
@@ -94,6 +95,12 @@ TEST(MemoryExchange, TheGlossaryShowsTheTermsOfTheFocusedRowsText)
     EXPECT_EQ(f.Form->lbGlossary->text(), u"Glossary: files \u2192 Dateien");
     Focus(f, "Common", "OK");
     EXPECT_FALSE(f.Form->lbGlossary->isVisible());
+
+    // The table's check warns where the translation lacks the term.
+    Focus(f, "Common", "Title"); // "Titel"
+    EXPECT_EQ(f.Form->lbGlossary->text(), u"Glossary: Title \u2192 Überschrift");
+    EXPECT_TRUE(f.Form->FocusedRowChecks().contains(u"glossary"_qs))
+        << f.Form->FocusedRowChecks().join(u',').toStdString();
 
     const QString tbx = f.Files.File(QStringLiteral("out.tbx"));
     f.Dialogs.SaveAnswers.push_back(tbx);
