@@ -73,26 +73,30 @@ std::string WritableText(const QString &text)
 void RestoreUnwritable(QString &text)
 {
     qsizetype at = text.indexOf(QLatin1String("&#x"), 0, Qt::CaseInsensitive);
-    while (at >= 0) {
-        const qsizetype end = text.indexOf(u';', at + 3);
-        const qsizetype digits = end - at - 3;
+    if (at < 0)
+        return;
+    QString restored;
+    qsizetype copied = 0; // text before it is in restored
+    for (; at >= 0; at = text.indexOf(QLatin1String("&#x"), at + 1, Qt::CaseInsensitive)) {
+        // One to four hexadecimal digits and ";".
+        qsizetype end = at + 3;
         uint value = 0;
-        bool ok = end > 0 && digits >= 1 && digits <= 4;
-        for (qsizetype i = at + 3; ok && i < end; ++i) {
-            const int digit = TBRKHexcode::DigitValue(text[i]);
-            ok = digit >= 0;
-            value = value * 16 + uint(qMax(digit, 0));
-        }
-        if (ok) {
-            const QString one{QChar(char16_t(value))};
-            if (IsUnwritableInXml(one, 0)) {
-                text.replace(at, end - at + 1, one);
-                at = text.indexOf(QLatin1String("&#x"), at + 1, Qt::CaseInsensitive);
-                continue;
-            }
-        }
-        at = text.indexOf(QLatin1String("&#x"), at + 3, Qt::CaseInsensitive);
+        while (end < text.size() && end - at - 3 < 4 && TBRKHexcode::DigitValue(text[end]) >= 0)
+            value = value * 16 + uint(TBRKHexcode::DigitValue(text[end++]));
+        if (end == at + 3 || end >= text.size() || text[end] != u';')
+            continue;
+        const QString one{QChar(char16_t(value))};
+        if (!IsUnwritableInXml(one, 0))
+            continue;
+        restored += QStringView(text).sliced(copied, at - copied);
+        restored += one;
+        copied = end + 1;
+        at = end;
     }
+    if (copied == 0)
+        return;
+    restored += QStringView(text).sliced(copied);
+    text = restored;
 }
 
 QString CodeName(char32_t c)

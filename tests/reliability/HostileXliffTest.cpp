@@ -93,6 +93,12 @@ TEST(HostileXliff, EveryAttackIsAClearErrorAndChangesNothing)
         {"a huge code point", true, {}, "<cp hex=\"" + huge + "\"/>", "Common\\OK", u"names no character"_s},
         {"a huge unit name", false, {}, "Gut", huge, {}},
         {"a huge unit name, 2.0", true, {}, "Gut", huge, {}},
+        {"a name of a million escapes, and two million that are none",
+         false,
+         {},
+         "Gut",
+         QByteArray("&amp;#x").repeated(2000000) + QByteArray("&amp;#x7;").repeated(1000000),
+         {}},
     };
     TempDir dir;
     const QString file = dir.File(QStringLiteral("hostile.xlf"));
