@@ -11,6 +11,7 @@
 #include "BRK.Platform.Locales.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
 
@@ -1100,13 +1101,23 @@ QString CheckSpelling(const TLangEditorCheckSubject &s)
 {
     if (!s.Speller)
         return {};
-    const QString text = s.Translated.toString();
-    for (const TLangEditorSpellSpan &span : s.Speller->Misspelled(text)) {
-        const QString word = text.mid(span.Start, span.Length);
+    // A file repeats its words: each is looked up in the dictionary once.
+    static thread_local const TLangEditorSpeller *cachedFor = nullptr;
+    static thread_local QString cachedDictionary;
+    static thread_local QHash<QString, bool> known;
+    if (cachedFor != s.Speller || cachedDictionary != s.Speller->DictionaryName()) {
+        known.clear();
+        cachedFor = s.Speller;
+        cachedDictionary = s.Speller->DictionaryName();
+    }
+    for (const TLangEditorSpellSpan &span : LangEditorSpellWords(s.Translated)) {
+        const QString word = s.Translated.sliced(span.Start, span.Length).toString();
+        auto found = known.find(word);
+        if (found == known.end())
+            found = known.insert(word, s.Speller->IsCorrect(word));
         // A name the template uses (the product's, a file type) is no slip.
-        if (s.Template.contains(word))
-            continue;
-        return Tr("'%1' is not in the %2 dictionary").arg(word, s.Speller->DictionaryName());
+        if (!*found && !s.Template.contains(word))
+            return Tr("'%1' is not in the %2 dictionary").arg(word, cachedDictionary);
     }
     return {};
 }

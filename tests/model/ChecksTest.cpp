@@ -6,6 +6,8 @@
 
 #include "TestSupport.h"
 #include "uLangEditorCore.Checks.Config.h"
+#include "uLangEditorCore.Memory.h"
+#include "uLangEditorCore.Spelling.h"
 #include "uLangEditorCore.h"
 #include "uLangEditorFormats.h"
 
@@ -431,6 +433,47 @@ TEST(ChecksConfig, AnExemptionIsWrittenToTheProjectFileAndReadBack)
     EXPECT_TRUE(read.Selection().IsOn(QStringLiteral("urls")));
     EXPECT_EQ(read.KeptWords(), (QStringList{QString::fromUtf8("N\xc3\xadmbo"), "Drive"}));
     EXPECT_TRUE(read.Unknown().isEmpty()) << read.Unknown().join(u' ').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Spelling on the command line: a word the dictionary lacks, unless the
+// template uses it; each of two dictionaries answers for its own words even
+// where the same words are checked again.
+TEST(ChecksSpelling, AWordTheDictionaryLacksUnlessTheTemplateUsesIt)
+{
+    TestSupport::TempDir userData;
+    SetLangEditorUserDataFolderForTesting(userData.Path());
+    TestSupport::TempDir folder;
+    TestSupport::WriteBytes(folder.File(QStringLiteral("de_DE.aff")), "SET UTF-8\n");
+    TestSupport::WriteBytes(folder.File(QStringLiteral("de_DE.dic")), "2\nDatei\n\xc3\xb6"
+                                                                      "ffnen\n");
+    TestSupport::WriteBytes(folder.File(QStringLiteral("fr_FR.aff")), "SET UTF-8\n");
+    TestSupport::WriteBytes(folder.File(QStringLiteral("fr_FR.dic")), "1\nfichier\n");
+    TLangEditorSpeller::SetDictionaryFolderForTesting(folder.Path());
+    const std::unique_ptr<TLangEditorSpeller> german = TLangEditorSpeller::Create(1031);
+    const std::unique_ptr<TLangEditorSpeller> french = TLangEditorSpeller::Create(1036);
+    ASSERT_TRUE(german && french);
+    const TLangEditorCheck *check = TLangEditorChecks::Find(u"spelling");
+    auto run = [&](TLangEditorSpeller *speller, const char16_t *translated, const char16_t *tmpl) {
+        TLangEditorCheckSubject subject;
+        subject.Translated = translated;
+        subject.Template = tmpl;
+        subject.Speller = speller;
+        return check->Run(subject);
+    };
+    EXPECT_TRUE(run(german.get(), u"Datei \u00f6ffnen", u"Open file").isEmpty());
+    EXPECT_EQ(run(german.get(), u"Datei \u00f6fnen", u"Open file"),
+              u"'\u00f6fnen' is not in the de_DE dictionary");
+    EXPECT_TRUE(run(german.get(), u"Nimbo \u00f6ffnen", u"Open Nimbo").isEmpty());
+    EXPECT_EQ(run(german.get(), u"Nimbo \u00f6ffnen", u"Open it"), u"'Nimbo' is not in the de_DE dictionary");
+    EXPECT_EQ(run(french.get(), u"Datei", u"File"), u"'Datei' is not in the fr_FR dictionary");
+    EXPECT_TRUE(run(german.get(), u"Datei", u"File").isEmpty());
+    EXPECT_TRUE(run(nullptr, u"Xyzzy", u"File").isEmpty()) << "no dictionary, no finding";
+    TLangEditorSpeller::SetDictionaryFolderForTesting(QString());
+    SetLangEditorUserDataFolderForTesting(QString());
 }
 
 } // namespace
