@@ -130,6 +130,18 @@ TEST(MemorySuggestions, TakenWhileEditingTheRowReplacesTheEditorsText)
     EXPECT_EQ(f.Form->UndoStack()->count(), steps + 1);
 }
 
+// Nothing filled says why, after the count.
+TEST(FillFromMemory, NothingFilledSaysWhy)
+{
+    TFormFixture f;
+    OpenHalfGerman(f);
+    f.Form->Memory().WaitIdle();
+    f.Form->acFillFromMemory->trigger();
+    EXPECT_TRUE(
+        f.Form->lbProgress->text().contains(QStringLiteral("filled from the translation memory: 0 (")))
+        << f.Form->lbProgress->text().toStdString();
+}
+
 TEST(FillFromMemory, FillsUntranslatedEntriesWithValidExactMatchesAsOneStep)
 {
     TFormFixture f;
