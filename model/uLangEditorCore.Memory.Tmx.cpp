@@ -177,43 +177,56 @@ TMemoryTmxResult ImportMemoryTmx(TLangEditorMemory &memory, const QString &fileN
     std::vector<TLangEditorMemoryAddition> additions;
     QHash<QString, int> languages; // a file names few, each in every unit
     for (const TTmxUnit &tu : std::as_const(file.Units)) {
-        const QString place = PlaceOf(fileName, tu.Line);
+        const QString where = PlaceOf(fileName, tu.Line);
         const QString srclang = tu.SourceLanguage.isEmpty() ? file.SourceLanguage : tu.SourceLanguage;
         const bool any = srclang.compare(QStringLiteral("*all*"), Qt::CaseInsensitive) == 0;
-        const TTmxVariant *source = nullptr;
-        for (const TTmxVariant &variant : tu.Variants)
-            if (!source && (any ? IsEnglish(variant.Language)
-                                : variant.Language.compare(srclang, Qt::CaseInsensitive) == 0))
-                source = &variant;
         if (srclang.isEmpty()) {
-            problems << place + QCoreApplication::translate("TMemoryTmx",
+            problems << where + QCoreApplication::translate("TMemoryTmx",
                                                             "the unit and the header name no source "
                                                             "language (srclang)");
             continue;
         }
         if (!any && !IsEnglish(srclang)) {
-            problems << place + QCoreApplication::translate(
+            problems << where + QCoreApplication::translate(
                                     "TMemoryTmx",
                                     "the source language is \"%1\"; the memory's template texts are English")
                                     .arg(srclang);
             continue;
         }
+        const TTmxVariant *source = nullptr;
+        for (const TTmxVariant &variant : tu.Variants)
+            if (!source && (any ? IsEnglish(variant.Language)
+                                : variant.Language.compare(srclang, Qt::CaseInsensitive) == 0))
+                source = &variant;
         if (!source)
             continue; // no English text: nothing the memory could match
         if (tu.UsageCount > kMaxUsageCount) {
-            problems << place + QCoreApplication::translate(
+            problems << where + QCoreApplication::translate(
                                     "TMemoryTmx", "the usagecount %1 is more than the %2 the memory takes")
                                     .arg(tu.UsageCount)
                                     .arg(kMaxUsageCount);
             continue;
         }
-        // The places this editor wrote: pairs of file and key.
-        std::vector<std::pair<QString, QString>> places;
-        for (qsizetype i = 0; i + 1 < tu.Properties.size(); ++i)
-            if (tu.Properties[i].Type == kFileProperty && tu.Properties[i + 1].Type == kKeyProperty) {
-                places.emplace_back(tu.Properties[i].Value, tu.Properties[i + 1].Value);
-                ++i;
+        // The places this editor wrote: pairs of file and key. One place
+        // named several times (a unit another tool used often, exported
+        // again) is that many uses of it.
+        std::vector<std::pair<std::pair<QString, QString>, int>> places;
+        QHash<std::pair<QString, QString>, size_t> placeIndex;
+        qint64 placeCount = 0;
+        for (qsizetype i = 0; i + 1 < tu.Properties.size(); ++i) {
+            if (tu.Properties[i].Type != kFileProperty || tu.Properties[i + 1].Type != kKeyProperty)
+                continue;
+            const std::pair<QString, QString> place{tu.Properties[i].Value, tu.Properties[i + 1].Value};
+            const auto known = placeIndex.constFind(place);
+            if (known == placeIndex.constEnd()) {
+                placeIndex.insert(place, places.size());
+                places.emplace_back(place, 1);
+            } else {
+                ++places[*known].second;
             }
+            ++placeCount;
+            ++i;
+        }
         for (const TTmxVariant &variant : tu.Variants) {
             if (&variant == source || variant.Text.isEmpty())
                 continue;
@@ -222,17 +235,16 @@ TMemoryTmxResult ImportMemoryTmx(TLangEditorMemory &memory, const QString &fileN
                 known = languages.insert(variant.Language, MemoryLanguageOfTag(variant.Language));
             const int langId = *known;
             if (langId == 0) {
-                problems << place +
+                problems << where +
                                 QCoreApplication::translate(
                                     "TMemoryTmx", "the language \"%1\" has no Windows locale identifier here")
                                     .arg(variant.Language.left(80));
                 continue;
             }
-            for (const auto &[placeFile, key] : places)
-                additions.push_back({langId, {source->Text, variant.Text, placeFile, key}, 1});
+            for (const auto &[place, uses] : places)
+                additions.push_back({langId, {source->Text, variant.Text, place.first, place.second}, uses});
             // Uses beyond the places named, or all of another tool's.
-            const qint64 rest =
-                std::max<qint64>(tu.UsageCount, places.empty() ? 1 : 0) - qint64(places.size());
+            const qint64 rest = std::max<qint64>(tu.UsageCount, placeCount == 0 ? 1 : 0) - placeCount;
             if (rest > 0)
                 additions.push_back({langId, {source->Text, variant.Text, tmxName, tu.Id}, int(rest)});
         }

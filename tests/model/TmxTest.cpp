@@ -171,6 +171,13 @@ TEST_F(TmxTest, AnotherToolsUnitsAreStoredUnderTheFileAsOftenAsTheyWereUsed)
     EXPECT_EQ(rows[0],
               (TRow{kGerman, u"Open <b>now</b>"_qs, u"<b>Jetzt</b> öffnen"_qs, u"memory.tmx"_qs, u"7"_qs}));
     EXPECT_EQ(rows[3], (TRow{kFrench, u"Close"_qs, u"Fermer"_qs, u"memory.tmx"_qs, QString()}));
+
+    // Exported and imported again, the three uses stay three.
+    const QString again = Dir.File(QStringLiteral("again.tmx"));
+    ASSERT_TRUE(ExportMemoryTmx(Memory, again).Error.isEmpty());
+    const TMemoryTmxResult reimported = ImportMemoryTmx(Other, again);
+    ASSERT_TRUE(reimported.Error.isEmpty()) << reimported.Error.toStdString();
+    EXPECT_EQ(Rows(Other), rows);
 }
 
 // ---- A real peer: the translate toolkit ------------------------------------
