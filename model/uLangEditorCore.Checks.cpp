@@ -667,10 +667,11 @@ TNumbers NumbersOf(QStringView scan, QStringView text)
                 const int digit = u < 0x80 ? u - u'0' : scan[end].digitValue();
                 number.Key = (number.Key ^ quint64(digit + 1)) * 1099511628211ull;
                 ++end;
-            } else if (IsNumberSeparator(scan[end]) && end + 1 < scan.size() && IsDigit(scan[end + 1])) {
+            } else if ((IsNumberSeparator(scan[end]) && end + 1 < scan.size() && IsDigit(scan[end + 1])) ||
+                       (scan[end] == u' ' && IsThousands(scan, end + 1))) {
+                // A separator between digits, or a space before a group of
+                // thousands ("1 000", as French and Russian are often typed).
                 ++end;
-            } else if (scan[end] == u' ' && IsThousands(scan, end + 1)) {
-                ++end; // "1 000", as French and Russian are often typed
             } else {
                 break;
             }
