@@ -99,7 +99,9 @@ void TOBLULangEditorForm::UpdateGlossaryTerms()
             text += QStringLiteral(" (") + term.PartOfSpeech + u')';
         if (!term.Note.isEmpty())
             text += QStringLiteral(" \u2014 ") + term.Note;
-        terms << text;
+        // A term the text holds twice is shown once.
+        if (!terms.contains(text))
+            terms << text;
     }
     lbGlossary->setText(tr("Glossary: %1").arg(terms.join(QStringLiteral("  \u00B7  "))));
     lbGlossary->setVisible(!terms.isEmpty());
