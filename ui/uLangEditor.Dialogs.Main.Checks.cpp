@@ -59,7 +59,10 @@ void TOBLULangEditorForm::UpdateChecks()
         m_table.RemoveRowsIf(
             [this](const TLangEditorTableRow &row) { return m_tableModel->CheckFindings(row).empty(); });
     }
-    UpdateCheckCounts();
+    // Counting runs the checks over every entry of the file: after the table
+    // has been painted, not before.
+    QMetaObject::invokeMethod(
+        this, [this] { UpdateCheckCounts(); }, Qt::QueuedConnection);
 }
 
 bool TOBLULangEditorForm::ShowsCheckWarningsOnly() const

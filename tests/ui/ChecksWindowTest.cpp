@@ -70,7 +70,9 @@ TEST(ChecksWindow, WarnedRowsShowTheirGlyphColourAndMessageAndAreCountedApart)
     EXPECT_EQ(GlyphHint(f, title), QStringLiteral("holds a double space [double-space]"));
 
     // Errors (the template's other entries, not translated) and warnings
-    // (the two rows and the template's empty, unused entry) apart.
+    // (the two rows and the template's empty, unused entry) apart, counted
+    // once the table is shown.
+    QCoreApplication::processEvents();
     EXPECT_EQ(f.Form->lbCheckCounts->text(), QStringLiteral("3 errors, 3 warnings"));
 
     // An edit that removes the slip takes the glyph and the count with it.
