@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -690,6 +691,72 @@ TEST(AndroidRoundTrip, FileInTheLayoutsOrderWithoutInformationIsWrittenInTheLayo
                                                    "    <!-- b -->\r\n"
                                                    "    <string name=\"b_two\">2</string>\r\n"
                                                    "</resources>"));
+    // A resource the editor keeps as it is stays where it stood, and so the
+    // file keeps its own order.
+    TBRKIniFile kept;
+    Open(kept, QByteArray(file).replace("  <string name=\"b_two\">",
+                                        "  <dimen name=\"pad\">4dp</dimen>\n  <string name=\"b_two\">"));
+    EXPECT_EQ(Save(kept).toStdString(), std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                                                    "<resources>\r\n"
+                                                    "    <string name=\"a_one\">1</string>\r\n"
+                                                    "    <dimen name=\"pad\">4dp</dimen>\r\n"
+                                                    "    <string name=\"b_two\">2</string>\r\n"
+                                                    "</resources>"));
+}
+
+// Information the translator gives another app's file, which held none, is
+// written at the start of its resources; the rest stays as it was.
+TEST(AndroidRoundTrip, InformationGivenToAFileWithoutIsWrittenFirst)
+{
+    TBRKIniFile doc;
+    Open(doc, kSmall);
+    doc.WriteString(QStringLiteral("File"), QStringLiteral("Name"), QStringLiteral("Deutsch"));
+    doc.WriteString(QStringLiteral("File"), QStringLiteral("LangId"), QStringLiteral("1031"));
+    const QByteArray saved = Save(doc);
+    const TLineDiff diff = Diff(kSmall, saved);
+    EXPECT_TRUE(diff.Removed.empty()) << saved.toStdString();
+    EXPECT_EQ(diff.Added, (std::vector<std::string>{"  <string name=\"langInfo_Name\">Deutsch</string>\n",
+                                                    "  <string name=\"langInfo_Author\"></string>\n",
+                                                    "  <string name=\"langInfo_LangId\">1031</string>\n"}));
+    EXPECT_LT(saved.indexOf("langInfo_LangId"), saved.indexOf("first"));
+}
+
+// A damaged note of the file's text (a character no byte gives, an element
+// of no length or one that runs past the end of the resources) is as no
+// note: the save writes the document anew instead of from broken pieces.
+TEST(AndroidRoundTrip, ADamagedNoteOfTheFilesTextIsNotUsed)
+{
+    TBRKIniFile plain;
+    Open(plain, kSmall);
+    plain.DeleteKey(AndroidResources::MetaSection, QStringLiteral("bytes"));
+    plain.DeleteKey(AndroidResources::MetaSection, QStringLiteral("spans"));
+    const QByteArray anew = Save(plain);
+    ASSERT_NE(anew, kSmall);
+
+    const auto damaged = [](const QString &key, const std::function<QString(QString)> &damage) {
+        TBRKIniFile doc;
+        Open(doc, kSmall);
+        const QString value = doc.ReadString(AndroidResources::MetaSection, key, QString());
+        doc.WriteString(AndroidResources::MetaSection, key, damage(value));
+        return Save(doc);
+    };
+    // The spans: the root's three offsets, then per element three lengths,
+    // two prints and its key, the elements parted by tabs.
+    const auto element = [](const QString &spans, int number, int field, const QString &text) {
+        QStringList elements = spans.split(u'\t');
+        QStringList fields = elements[number].split(u',');
+        fields[field] = text;
+        elements[number] = fields.join(u',');
+        return elements.join(u'\t');
+    };
+    EXPECT_EQ(damaged(QStringLiteral("bytes"), [](QString bytes) { return bytes.insert(40, QChar(0x4E00)); }),
+              anew);
+    EXPECT_EQ(damaged(QStringLiteral("spans"),
+                      [&](const QString &spans) { return element(spans, 2, 2, QStringLiteral("0")); }),
+              anew);
+    EXPECT_EQ(damaged(QStringLiteral("spans"),
+                      [&](const QString &spans) { return element(spans, 3, 2, QStringLiteral("900")); }),
+              anew);
 }
 
 // Markup that needs the xliff namespace declares it on the root once, however
