@@ -25,9 +25,9 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <vector>
 
-// 16 bytes: every line of a loaded document has one.
 struct TBRKNameKey {
     quint32 Hash = 0;
     bool Plain = true;
@@ -70,15 +70,26 @@ public:
         TBRKNameKey Key(qsizetype length) const { return TBRKNameKey{Hash, Plain, length}; }
     };
 
+    // The index stores a key in 8 bytes (every line of a loaded document has
+    // one): its length is cut at this, so a name of two thousand million
+    // characters or more is filed with this length, and its owner tells its
+    // real one (see TBRKIniFileSection::LineKey).
+    static constexpr qsizetype kLongName = 0x7FFFFFFF;
+
     bool IsValid() const { return m_valid; }
     // Whether Find may run: a valid index whose hash table is linked.
     bool IsLinked() const { return m_valid && m_linked; }
     // Number of positions the index covers (valid only while IsValid()).
     qsizetype Size() const { return qsizetype(m_keys.size()); }
-    // The name length recorded for position i.
-    qsizetype Length(qsizetype i) const { return m_keys[size_t(i)].Length; }
-    // The key recorded for position i.
-    const TBRKNameKey &Key(qsizetype i) const { return m_keys[size_t(i)]; }
+    // The name length recorded for position i (kLongName for a longer one).
+    qsizetype Length(qsizetype i) const { return qsizetype(m_keys[size_t(i)].LengthAndPlain >> 1); }
+    // The key recorded for position i, its length as Length(i).
+    TBRKNameKey Key(qsizetype i) const
+    {
+        const TStored &stored = m_keys[size_t(i)];
+        return TBRKNameKey{stored.Hash, (stored.LengthAndPlain & 1) != 0,
+                           qsizetype(stored.LengthAndPlain >> 1)};
+    }
     void Invalidate() { m_valid = false; }
 
     // A valid, empty index that is linked when Link is called.
@@ -106,7 +117,7 @@ public:
     {
         m_keys.resize(size_t(count));
         for (qsizetype i = 0; i < count; ++i)
-            m_keys[size_t(i)] = keyAt(i);
+            m_keys[size_t(i)] = Pack(keyAt(i));
         Rehash();
         m_valid = true;
         m_linked = true;
@@ -115,7 +126,7 @@ public:
     // Adds position Size() (the list grew by one at its end).
     void Append(const TBRKNameKey &key)
     {
-        m_keys.push_back(key);
+        m_keys.push_back(Pack(key));
         if (!m_linked)
             return;
         if (Size() == kLinearLimit + 1)
@@ -128,12 +139,16 @@ public:
     // position i's name does (names with other hashes included).
     template <class Matches> qsizetype Find(QStringView name, Matches matches) const
     {
-        const TBRKNameKey key = KeyOf(name);
-        if (!key.Plain || Size() <= kLinearLimit) {
+        const TStored key = Pack(KeyOf(name));
+        const bool plain = (key.LengthAndPlain & 1) != 0;
+        if (!plain || Size() <= kLinearLimit) {
             // Small lists are scanned; so is every list for an exotic name.
+            // Equal lengths and plainness: LengthAndPlain alike, or both
+            // lengths alike and one of them exotic.
             for (qsizetype i = 0; i < Size(); ++i) {
-                const TBRKNameKey &at = m_keys[size_t(i)];
-                if (at.Length == key.Length && (!key.Plain || at.Hash == key.Hash || !at.Plain) && matches(i))
+                const TStored &at = m_keys[size_t(i)];
+                if ((at.LengthAndPlain | 1) == (key.LengthAndPlain | 1) &&
+                    (!plain || at.Hash == key.Hash || !(at.LengthAndPlain & 1)) && matches(i))
                     return i;
             }
             return -1;
@@ -145,7 +160,7 @@ public:
             if (m_links[size_t(i)].Hash == key.Hash && matches(i))
                 best = i;
         }
-        const auto exotic = m_exotic.constFind(key.Length);
+        const auto exotic = m_exotic.constFind(qsizetype(key.LengthAndPlain >> 1));
         if (exotic != m_exotic.constEnd()) {
             for (qsizetype i : *exotic) {
                 if (best >= 0 && i >= best)
@@ -189,9 +204,9 @@ private:
             Rehash(); // links every position, this one included
             return;
         }
-        const TBRKNameKey &key = m_keys[size_t(index)];
-        if (!key.Plain)
-            m_exotic[key.Length].push_back(index);
+        const TStored &key = m_keys[size_t(index)];
+        if (!(key.LengthAndPlain & 1))
+            m_exotic[qsizetype(key.LengthAndPlain >> 1)].push_back(index);
         // The new position goes in front: one slot is read and written, the
         // one a lookup of the same name has just read.
         const size_t slot = Slot(key.Hash);
@@ -199,7 +214,16 @@ private:
         m_heads[slot] = qint32(index);
     }
 
-    std::vector<TBRKNameKey> m_keys;
+    struct TStored {
+        quint32 Hash;
+        quint32 LengthAndPlain; // length (at most kLongName) << 1 | plain
+    };
+    static TStored Pack(const TBRKNameKey &key)
+    {
+        return TStored{key.Hash, quint32(std::min(key.Length, kLongName)) << 1 | (key.Plain ? 1u : 0u)};
+    }
+
+    std::vector<TStored> m_keys;
     // Only above kLinearLimit positions: per slot of the hash the last
     // position of its chain (-1 for none); per position the one before it in
     // its chain, down to the chain's first, with the position's hash beside it

@@ -131,10 +131,18 @@ void TBRKIniFileSection::EnsureKeyIndex()
     m_keyIndex.Link();
 }
 
-const TBRKNameKey &TBRKIniFileSection::LineKey(qsizetype index)
+TBRKNameKey TBRKIniFileSection::LineKey(qsizetype index)
 {
     EnsureLineKeys();
-    return m_keyIndex.Key(index);
+    TBRKNameKey key = m_keyIndex.Key(index);
+    key.Length = KeyLength(index);
+    return key;
+}
+
+qsizetype TBRKIniFileSection::KeyLength(qsizetype index) const
+{
+    const qsizetype filed = m_keyIndex.Length(index);
+    return filed < TBRKNameIndex::kLongName ? filed : KeyOf(Strings(index)).size();
 }
 
 bool TBRKIniFileSection::FindKey(QStringView key, qsizetype &index)
@@ -146,7 +154,7 @@ bool TBRKIniFileSection::FindKey(QStringView key, qsizetype &index)
     // The index knows each line's key length, which spares looking for the
     // '=' of every candidate line.
     index = m_keyIndex.Find(
-        key, [&](qsizetype i) { return SameName(QStringView(Strings(i)).left(m_keyIndex.Length(i)), key); });
+        key, [&](qsizetype i) { return SameName(QStringView(Strings(i)).left(KeyLength(i)), key); });
     return index >= 0;
 }
 
@@ -156,7 +164,7 @@ bool TBRKIniFileSection::ReadValue(QStringView key, QString &value)
     if (!FindKey(key, index))
         return false;
     const QString &line = Strings(index);
-    const qsizetype keyLength = m_keyIndex.Length(index);
+    const qsizetype keyLength = KeyLength(index);
     // A found line has its '=' right after the key, or no '=' and the empty key.
     value = keyLength < line.size() && line[keyLength] == u'=' ? line.mid(keyLength + 1) : line;
     return true;

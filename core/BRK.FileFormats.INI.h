@@ -126,7 +126,7 @@ public:
     // of the text before its first '=' (0 without one) and its case-folding
     // hash. Made while loading, so a walk over the lines need not look for
     // the '=' or hash the key again; valid until the section changes.
-    const TBRKNameKey &LineKey(qsizetype index);
+    TBRKNameKey LineKey(qsizetype index);
     // The value when the key exists (even an empty one), else def.
     QString ReadString(QStringView key, const QString &def);
     // ReadInteger with def's 0/1 as fallback; true when the result is not 0.
@@ -156,6 +156,8 @@ private:
     // The keys of every line, filed; EnsureKeyIndex also links their table.
     void EnsureLineKeys();
     void EnsureKeyIndex();
+    // The key length of a line the index has filed.
+    qsizetype KeyLength(qsizetype index) const;
 
     QString m_name;
     mutable quint32 m_nameHash = 0;
