@@ -258,12 +258,12 @@ qsizetype ImportTranslatedValuesFromFile(TBRKIniFile &localization, const QStrin
     return ImportTranslatedValues(localization, lines, refused);
 }
 
-void ImportFromTextFile(TBRKIniFile &localization, const QString &fileName,
-                        const TLocalizationFormat *textFormat, QStringList *refused)
+qsizetype ImportFromTextFile(TBRKIniFile &localization, const QString &fileName,
+                             const TLocalizationFormat *textFormat, QStringList *refused)
 {
     Q_ASSERT(textFormat);
     if (!textFormat)
-        return;
+        return 0;
     // Read into a scratch document: the format's Import clears its document
     // first, and a read error must leave the localization as it was.
     TBRKIniFile imported;
@@ -277,6 +277,10 @@ void ImportFromTextFile(TBRKIniFile &localization, const QString &fileName,
     localization.Merge(imported, true);
     if (refused)
         refused->append(notStored);
+    qsizetype entries = 0;
+    for (qsizetype i = 0; i < imported.SectionCount(); ++i)
+        entries += imported.Sections().Items(i)->Count();
+    return entries;
 }
 
 qsizetype ExportErrors(std::span<const TLangEditorTableRow> rows, const QString &fileName,

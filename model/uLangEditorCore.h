@@ -524,8 +524,9 @@ qsizetype ImportTranslatedValuesFromFile(TBRKIniFile &localization, const QStrin
 // opened raises EBRKFileError (plain text and CSV alike) and leaves the
 // localization untouched. Entries whose names the document refuses are left
 // out, the rest still comes in; their messages are appended to refused.
-void ImportFromTextFile(TBRKIniFile &localization, const QString &fileName,
-                        const TLocalizationFormat *textFormat, QStringList *refused = nullptr);
+// Returns the number of entries the file gave.
+qsizetype ImportFromTextFile(TBRKIniFile &localization, const QString &fileName,
+                             const TLocalizationFormat *textFormat, QStringList *refused = nullptr);
 
 // Collects the rows in state vsNotTranslated or vsNotTranslatedCompletely, in
 // the given order, as WriteString (Section, Key, DefaultValue) of a scratch

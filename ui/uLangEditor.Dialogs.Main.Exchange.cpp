@@ -23,8 +23,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStatusBar>
 
 namespace {
 
@@ -142,14 +144,17 @@ void TOBLULangEditorForm::acExportToTextFileExecute()
         TXliffExportInfo info = XliffExportInfo(m_fileName, m_localization, m_template);
         if (xliffEntry)
             info.Version = XliffVersionForFilterIndex(m_fileDialogFilterIndex);
-        ::ExportXliff(m_table,
-                      xliffEntry ? XliffSelectionForFilterIndex(m_fileDialogFilterIndex)
-                                 : TXliffSelection::EntriesToTranslate,
-                      info, m_fileDialogFileName);
+        ReportExport(m_fileDialogFileName,
+                     ::ExportXliff(m_table,
+                                   xliffEntry ? XliffSelectionForFilterIndex(m_fileDialogFilterIndex)
+                                              : TXliffSelection::EntriesToTranslate,
+                                   info, m_fileDialogFileName));
         return;
     }
     const TLocalizationFormat *format = TextFormatOfKind(kind);
-    ExportErrors(m_fileDialogFileName, format ? format : TextFormatForFilterIndex(m_fileDialogFilterIndex));
+    ReportExport(m_fileDialogFileName,
+                 ExportErrors(m_fileDialogFileName,
+                              format ? format : TextFormatForFilterIndex(m_fileDialogFilterIndex)));
 }
 
 void TOBLULangEditorForm::acImportFromTextFileExecute()
@@ -166,11 +171,11 @@ void TOBLULangEditorForm::acImportFromTextFileExecute()
     TLangEditorUndoStep undoStep(*this, tr("Import"));
     QStringList refused;
     const TExchangeFileKind kind = ExchangeFileKindToRead(m_fileDialogFileName);
-    if (kind == TExchangeFileKind::Xliff)
-        ImportXliff(m_localization, m_template, m_fileDialogFileName);
-    else
-        ImportFromTextFile(m_localization, m_fileDialogFileName, TextFormatOfKind(kind), &refused);
-    FinishImport(undoStep, m_fileDialogFileName, refused);
+    const qsizetype entries =
+        kind == TExchangeFileKind::Xliff
+            ? ImportXliff(m_localization, m_template, m_fileDialogFileName).Imported
+            : ImportFromTextFile(m_localization, m_fileDialogFileName, TextFormatOfKind(kind), &refused);
+    FinishImport(undoStep, m_fileDialogFileName, entries, refused);
 }
 
 void TOBLULangEditorForm::miImportValuesFromFileClick()
@@ -186,16 +191,25 @@ void TOBLULangEditorForm::miImportValuesFromFileClick()
     // Raises, with nothing written, when the file cannot be opened.
     TLangEditorUndoStep undoStep(*this, tr("Import"));
     QStringList refused;
-    ImportTranslatedValuesFromFile(m_localization, params.FileName, &refused);
-    FinishImport(undoStep, params.FileName, refused);
+    const qsizetype entries = ImportTranslatedValuesFromFile(m_localization, params.FileName, &refused);
+    FinishImport(undoStep, params.FileName, entries, refused);
+}
+
+void TOBLULangEditorForm::ReportExport(const QString &fileName, qsizetype entries)
+{
+    const QString shown = QDir::toNativeSeparators(fileName);
+    statusBar()->showMessage(entries == 0 ? tr("No entry to export: \"%1\" was not written").arg(shown)
+                                          : tr("%1 entries written to \"%2\"").arg(entries).arg(shown));
 }
 
 void TOBLULangEditorForm::FinishImport(TLangEditorUndoStep &undoStep, const QString &fileName,
-                                       const QStringList &refused)
+                                       qsizetype entries, const QStringList &refused)
 {
     SetModified(true);
     RefreshTable();
     undoStep.Commit();
+    statusBar()->showMessage(
+        tr("%1 entries read from \"%2\"").arg(entries).arg(QDir::toNativeSeparators(fileName)));
     if (refused.isEmpty())
         return;
     BRKUserDialogs().MessageBox(this, windowTitle(),

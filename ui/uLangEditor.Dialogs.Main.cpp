@@ -255,6 +255,7 @@ bool TOBLULangEditorForm::QuerySaveChanges()
 void TOBLULangEditorForm::SetModified(bool modified)
 {
     m_modified = modified;
+    setWindowModified(modified);
     UpdateValidationBanner();
 }
 
@@ -551,8 +552,10 @@ QString TOBLULangEditorForm::DefaultFileName()
 
 void TOBLULangEditorForm::UpdateCaption()
 {
-    QString caption =
-        ProgramCaption() + QStringLiteral(" - ") + (m_fileName.isEmpty() ? DefaultFileName() : m_fileName);
+    // "[*]" is where the window system shows the modified mark (an asterisk)
+    // while the window is marked modified.
+    QString caption = ProgramCaption() + QStringLiteral(" - ") +
+                      (m_fileName.isEmpty() ? DefaultFileName() : m_fileName) + QStringLiteral("[*]");
     if (m_partialRead.WouldWriteOver(m_fileName))
         caption += tr(" (read-only)");
     setWindowTitle(caption);

@@ -383,7 +383,10 @@ private:
     // The end of an import into the document: marked modified, the table
     // refilled, the undo step committed, then a warning about the entries the
     // document refused.
-    void FinishImport(TLangEditorUndoStep &undoStep, const QString &fileName, const QStringList &refused);
+    void FinishImport(TLangEditorUndoStep &undoStep, const QString &fileName, qsizetype entries,
+                      const QStringList &refused);
+    // Says in the status bar how many entries an export wrote into the file.
+    void ReportExport(const QString &fileName, qsizetype entries);
     // Restores the file's previous content when an in-place save of it was
     // killed, and says so; raises when the file may be torn.
     void RecoverInterruptedSave(const QString &fileName);

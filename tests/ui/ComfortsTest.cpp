@@ -435,7 +435,7 @@ TEST(Recovery, WrittenWhileModifiedRemovedBySaveAndRestoredAtStart)
     EXPECT_EQ(f.Form->Localization().ReadString(u"Common", u"Cancel", QString()), QStringLiteral("Abbruch"));
     EXPECT_EQ(f.Form->Table().Row(FindTableRow(f.Form->Table(), "Common", "Cancel")).State, int(vsValid));
     EXPECT_TRUE(f.Form->Modified());
-    EXPECT_TRUE(f.Form->windowTitle().endsWith(path));
+    EXPECT_TRUE(f.Form->windowTitle().endsWith(path + QStringLiteral("[*]")));
     EXPECT_EQ(f.TemplateDialog.Calls.size(), templateCalls);
     f.Form->hide();
     // Still kept until saved, in case the restored session ends badly too.

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,11 @@ TEST(ExchangeCommands, ExportWritesTheFormatTheNameSaysWhateverEntryIsSelected)
         EXPECT_EQ(f.Form->LastPathImport(), PathGetFilePath(folder + QString::fromUtf8(c.Typed)));
         EXPECT_TRUE(f.Dlg.Messages.empty());
         EXPECT_FALSE(f.Form->Modified());
+        // Three entries to translate; XLIFF of all entries has a unit per name.
+        const qsizetype entries = c.Xliff ? QString::fromUtf8(*c.Bytes).split(u' ').size() : 3;
+        EXPECT_EQ(f.Form->statusBar()->currentMessage(), QStringLiteral("%1 entries written to \"%2\"")
+                                                             .arg(entries)
+                                                             .arg(QDir::toNativeSeparators(written)));
     }
 }
 
@@ -206,6 +212,9 @@ TEST(ExchangeCommands, ExportFollowsTheTableAndWithNothingToWriteLeavesTheFileAl
     f.Dlg.SaveAnswers.push_back(existing);
     f.Form->acExportToTextFile->trigger();
     EXPECT_EQ(TestSupport::ReadBytes(existing), QByteArray("kept"));
+    EXPECT_EQ(
+        f.Form->statusBar()->currentMessage(),
+        QStringLiteral("No entry to export: \"%1\" was not written").arg(QDir::toNativeSeparators(existing)));
     EXPECT_EQ(f.Form->ExportErrors(existing, TLocalizationFormatCSV::Instance()), 0);
     EXPECT_EQ(TestSupport::ReadBytes(existing), QByteArray("kept"));
     EXPECT_TRUE(f.Dlg.Messages.empty());
@@ -262,6 +271,8 @@ TEST(ExchangeCommands, ImportMergesWithOverwriteInTheFormatTheNameOrContentSays)
         EXPECT_EQ(f.RowStates().join(u' '),
                   QStringLiteral("Common/Cancel=0 Common/Extra=3 Common/Files=5 Common/Gone=3 Common/OK=1 "
                                  "Common/Parts=2 Main/Caption=1 Main/Title=0 New/Key=3"));
+        EXPECT_EQ(f.Form->statusBar()->currentMessage(),
+                  QStringLiteral("3 entries read from \"%1\"").arg(QDir::toNativeSeparators(file)));
         // The window then asks before it closes.
         f.Dlg.Answers.push_back(QMessageBox::Cancel);
         EXPECT_FALSE(f.Form->close());

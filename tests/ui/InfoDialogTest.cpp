@@ -419,7 +419,7 @@ TEST(InfoDialogWindow, NewAsksForTheInformationAndOnlyOkMarksTheDocument)
     EXPECT_EQ(calls[0].Format, TLocalizationFormatWindows::Instance());
     EXPECT_FALSE(f.Form->Modified());
     EXPECT_FALSE(f.Form->vlLangInformation->isHidden());
-    EXPECT_TRUE(f.Form->windowTitle().endsWith(QStringLiteral(" - OBLU-NewLocalization.lng")));
+    EXPECT_TRUE(f.Form->windowTitle().endsWith(QStringLiteral(" - OBLU-NewLocalization.lng[*]")));
 
     // The banner and the action open it again; OK marks the document and
     // refreshes the banner and the caption.
@@ -428,7 +428,8 @@ TEST(InfoDialogWindow, NewAsksForTheInformationAndOnlyOkMarksTheDocument)
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_TRUE(f.Form->Modified());
     EXPECT_TRUE(f.Form->vlLangInformation->isHidden());
-    EXPECT_TRUE(f.Form->windowTitle().endsWith(QStringLiteral(" - ") + f.Form->DefaultFileName()));
+    EXPECT_TRUE(f.Form->windowTitle().endsWith(QStringLiteral(" - ") + f.Form->DefaultFileName() +
+                                               QStringLiteral("[*]")));
     EXPECT_TRUE(f.Form->DefaultFileName().contains(QStringLiteral("German")))
         << f.Form->DefaultFileName().toStdString();
 

@@ -107,7 +107,7 @@ TEST(MainWindow, NewWithTheOnlyTemplateTakesItWithoutShowingTheDialog)
     EXPECT_EQ(form.CurrentFormat(), TLocalizationFormatWindows::Instance());
     EXPECT_TRUE(form.acSave->isEnabled());
     EXPECT_FALSE(form.Modified());
-    EXPECT_EQ(form.windowTitle(), kCaption + QStringLiteral(" - OBLU-NewLocalization.lng"));
+    EXPECT_EQ(form.windowTitle(), kCaption + QStringLiteral(" - OBLU-NewLocalization.lng[*]"));
     // A new document shows every template entry as not translated, an empty
     // default value as unused.
     const TLangEditorTable &table = form.Table();
@@ -131,7 +131,7 @@ TEST(MainWindow, NewWithSeveralTemplatesAsksForOneOfAll)
     EXPECT_TRUE(f.TemplateDialog.Calls[0].FileName.isEmpty());
     EXPECT_EQ(f.Form->TemplateName(), QStringLiteral("OBLU-German.lng"));
     EXPECT_EQ(f.RowStates(), QStringList{QStringLiteral("Other/X=1")});
-    EXPECT_EQ(f.Form->windowTitle(), kCaption + QStringLiteral(" - OBLU-NewLocalization.lng"));
+    EXPECT_EQ(f.Form->windowTitle(), kCaption + QStringLiteral(" - OBLU-NewLocalization.lng[*]"));
 }
 
 TEST(MainWindow, NewCancelledShowsThePreviousTemplateAgainstTheClearedLocalization)
@@ -198,7 +198,7 @@ TEST(MainWindow, OpenMigratesOlderAndNewerFilesAndReportsIt)
             EXPECT_TRUE(f.Dialogs.Messages.empty());
         }
         EXPECT_EQ(f.Form->FileName(), path);
-        EXPECT_EQ(f.Form->windowTitle(), kCaption + QStringLiteral(" - ") + path);
+        EXPECT_EQ(f.Form->windowTitle(), kCaption + QStringLiteral(" - ") + path + QStringLiteral("[*]"));
         EXPECT_EQ(
             f.RowStates().join(u' '),
             QStringLiteral("Common/Cancel=1 Common/Empty=3 Common/Obsolete=3 Common/OK=0 Common/Title=0 "
@@ -278,7 +278,7 @@ TEST(MainWindow, SaveOfANewDocumentRunsSaveAsWithTheDefaultName)
     EXPECT_FALSE(f.Form->Modified());
     EXPECT_EQ(f.Form->FileName(), target);
     EXPECT_EQ(f.Form->LastPathOpen(), f.Files.Path());
-    EXPECT_EQ(f.Form->windowTitle(), kCaption + QStringLiteral(" - ") + target);
+    EXPECT_EQ(f.Form->windowTitle(), kCaption + QStringLiteral(" - ") + target + QStringLiteral("[*]"));
     QByteArray bom;
     EXPECT_EQ(DecodeUtf16File(target, &bom),
               QStringLiteral("[File]\r\nVersionId=5400\r\n\r\n[Common]\r\nCancel=Abbrechen\r\n\r\n"));

@@ -79,6 +79,20 @@ TEST(TranslationTable, EditingToEmptyKeepsTheKeyAndMarksTheRowNotTranslated)
               QStringLiteral("The localization contains 7 non-translated or deprecated entries"));
 }
 
+TEST(TranslationTable, TheTitleShowsTheModifiedMarkWhileTheDocumentIsModified)
+{
+    TTableFixture f;
+    TOBLULangEditorForm &form = *f.Form;
+    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("German.lng[*]")));
+    EXPECT_FALSE(form.isWindowModified());
+    form.SetTranslatedValue(f.Find(QStringLiteral("Common"), QStringLiteral("Cancel")),
+                            QStringLiteral("Abbrechen"));
+    EXPECT_TRUE(form.isWindowModified());
+    form.acSaveExecute();
+    EXPECT_FALSE(form.Modified());
+    EXPECT_FALSE(form.isWindowModified());
+}
+
 TEST(TranslationTable, EditorsTurnLineBreaksIntoBackslashN)
 {
     TTableFixture f;
