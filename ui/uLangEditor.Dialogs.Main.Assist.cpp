@@ -170,6 +170,12 @@ void TOBLULangEditorForm::RequestSuggestions(bool afterFeeds)
 
 void TOBLULangEditorForm::ShowSuggestions(std::vector<TLangEditorMemoryMatch> matches)
 {
+    // The row's own value is in the memory as soon as its file was fed: it
+    // is no suggestion, and would vouch for itself (a typo at 100 %).
+    if (const TLangEditorRowPos pos = FocusedRow(); m_table.IsValidPos(pos)) {
+        const QString &own = m_table.Row(pos).TranslatedValue;
+        std::erase_if(matches, [&](const TLangEditorMemoryMatch &match) { return match.Target == own; });
+    }
     m_suggestions = std::move(matches);
     lvSuggestions->clear();
     if (m_suggestions.empty() && m_table.IsValidPos(FocusedRow())) {

@@ -110,6 +110,31 @@ TEST(MemorySuggestions, OneKeystrokeTakesASuggestionAsOneUndoableAndValidatedEdi
     EXPECT_EQ(RowOf(f, "Main", "Caption").TranslatedValue, QStringLiteral("Hauptfenster %s")) << "no third";
 }
 
+TEST(MemorySuggestions, ARowIsNeverOfferedItsOwnValue)
+{
+    TFormFixture f;
+    f.Form->Memory().Feed(kGerman, QStringLiteral("other.lng"),
+                          {Unit("Title", "Überschrift"), Unit("Title", "Titel", "Common\\Y")});
+    // The file feeds its own "Title=Titel" as it opens.
+    OpenHalfGerman(f);
+    f.ShowActive();
+    f.Form->Memory().WaitIdle();
+    f.Form->lvEditor->FocusRow(Row(f, "Common", "Title"));
+    SettleMemory(f);
+    ASSERT_EQ(RowOf(f, "Common", "Title").TranslatedValue, QStringLiteral("Titel"));
+    ASSERT_EQ(f.Form->Suggestions().size(), 1u);
+    EXPECT_EQ(f.Form->Suggestions()[0].Target, QStringLiteral("Überschrift"));
+
+    // Another value of the row: the one it had is a suggestion again.
+    f.Form->SetTranslatedValue(Row(f, "Common", "Title"), QStringLiteral("Kopf"));
+    f.Form->RequestSuggestions();
+    SettleMemory(f);
+    QStringList targets;
+    for (const TLangEditorMemoryMatch &match : f.Form->Suggestions())
+        targets << match.Target;
+    EXPECT_EQ(targets, (QStringList{QStringLiteral("Titel"), QStringLiteral("Überschrift")}));
+}
+
 TEST(MemorySuggestions, TakenWhileEditingTheRowReplacesTheEditorsText)
 {
     TFormFixture f;
