@@ -634,6 +634,7 @@ void TOBLULangEditorForm::lvEditorFocusedRowChanged()
         m_removingValidRows = true;
         TLangEditorTableHelper::RemoveValidRows(m_table);
         m_removingValidRows = false;
+        UpdateSearchResult();
     }
     UpdateActions();
 }
@@ -688,6 +689,7 @@ void TOBLULangEditorForm::acDeleteKeyExecute()
     m_localization.DeleteKey(row.Section, row.Key);
     m_table.DeleteRow(pos);
     SetModified(true);
+    UpdateSearchResult();
     UpdateActions();
 }
 

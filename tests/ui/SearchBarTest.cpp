@@ -3,6 +3,8 @@
 
 #include "UiTestSupport.h"
 
+#include "uLangEditor.Undo.h"
+
 #include "BRK.UI.ValidationLabel.h"
 #include "uLangEditor.Table.h"
 
@@ -161,6 +163,38 @@ TEST(SearchBar, ResultLineCountsTheRowsLeftInTheTable)
         }
         EXPECT_EQ(f.Form->lbValidationWarning->Caption(), QString::fromUtf8(c.Banner));
     }
+}
+
+TEST(SearchBar, ResultLineFollowsRowsLeavingTheTable)
+{
+    TFormFixture f;
+    f.OpenWith(QStringLiteral("German.lng"), QString::fromUtf8(kHalfGerman),
+               QStringLiteral("OBLU-English.lng"));
+    TOBLULangEditorForm &form = *f.Form;
+    const auto find = [&](const char *section, const char *key) {
+        return FindTableRow(form.Table(), QString::fromUtf8(section), QString::fromUtf8(key));
+    };
+    // Cancel and Caption, both to translate; Cancel leaves once it is valid
+    // and the focus moves on.
+    form.acShowInvalidOnly->setChecked(true);
+    form.edSearch->setText(QStringLiteral("Ca"));
+    form.acShowInvalidOnlyExecute();
+    const QString two = form.lbSearchResult->text();
+    form.lvEditor->FocusRow(find("Common", "Cancel"));
+    form.SetTranslatedValue(find("Common", "Cancel"), QStringLiteral("Abbrechen"));
+    form.lvEditor->FocusRow(find("Main", "Caption"));
+    ASSERT_EQ(form.Table().RowCount(), 1);
+    EXPECT_NE(form.lbSearchResult->text(), two);
+    EXPECT_TRUE(form.lbSearchResult->text().startsWith(QStringLiteral("1 ")))
+        << form.lbSearchResult->text().toStdString();
+
+    // The one row deleted: nothing is found any more.
+    form.acShowInvalidOnly->setChecked(false);
+    form.edSearch->setText(QStringLiteral("Obsolete"));
+    form.lvEditor->FocusRow(find("Common", "Obsolete"));
+    form.acDeleteKeyExecute();
+    ASSERT_TRUE(form.Table().IsEmpty());
+    EXPECT_EQ(form.lbSearchResult->text(), QStringLiteral("No matches found"));
 }
 
 TEST(SearchBar, StartSearchShowsTheBarAndBeepsWhenTheBoxHasTheFocus)
