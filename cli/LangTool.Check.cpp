@@ -4,6 +4,7 @@
 #include "LangTool.Report.h"
 
 #include "BRK.FileFormats.INI.h"
+#include "BRK.Platform.Locales.h"
 #include "BRK.Utils.Strings.h"
 #include "uLangEditorCore.Checks.Config.h"
 #include "uLangEditorCore.Glossary.h"
@@ -166,6 +167,33 @@ private:
     std::unordered_map<QString, TLangEditorCheckConfig> m_configs;
 };
 
+// The Windows locale identifier of an ICU locale id ("de_DE", or "de" of
+// an Android values-de folder: de_DE where there is one, else the first
+// locale of that language); 0 for none. The dictionaries are found by
+// identifier.
+quint32 LocaleIdOf(const QString &language)
+{
+    if (language.isEmpty())
+        return 0;
+    const QString prefix = language + u'_';
+    const QString home = prefix + language.toUpper();
+    quint32 exact = 0;
+    quint32 inHome = 0;
+    quint32 first = 0;
+    for (const TBRKLocaleInfo &locale : BRKSystemLocales()) {
+        if (exact == 0 && locale.Name == language)
+            exact = locale.Lcid;
+        if (inHome == 0 && locale.Name == home)
+            inHome = locale.Lcid;
+        if (first == 0 && locale.Name.startsWith(prefix))
+            first = locale.Lcid;
+    }
+    // A language without its country ("de") is that of its home country.
+    if (inHome)
+        return inHome;
+    return exact ? exact : first;
+}
+
 // The quality checks of one file's valid entries.
 class TQualityRun {
 public:
@@ -182,8 +210,7 @@ public:
         m_subject.Android = m_android;
         m_subject.KeptWords = &m_config.KeptWords();
         if (m_selection.IsOn(QStringLiteral("spelling"))) {
-            m_speller = TLangEditorSpeller::Create(
-                localization.ReadInteger(QStringLiteral("File"), QStringLiteral("LangId"), 0));
+            m_speller = TLangEditorSpeller::Create(LocaleIdOf(m_subject.Language));
             m_subject.Speller = m_speller.get();
             if (!m_speller) {
                 context.Error(QStringLiteral("warning: %1: no dictionary is installed for its language; "
