@@ -14,17 +14,21 @@ set -eu
 # oblu-lang-tool without the window and the tests: the compiler and build
 # tools, Qt's core, GUI (its CMake package wants the OpenGL and xkbcommon
 # headers) and SQL modules with the SQLite driver the translation memory
-# loads, ICU, pugixml and Hunspell.
+# loads and the PostgreSQL driver of a team's shared memory, ICU, pugixml and
+# Hunspell.
 TOOL_PACKAGES="
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libqt6sql6-sqlite
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
     libgl-dev libxkbcommon-dev
     libicu-dev libpugixml-dev libhunspell-dev
 "
 
-# The window, the tests, the benchmarks and the checks CI runs.
+# The window, the tests, the benchmarks and the checks CI runs (the tests of
+# the team memory start a PostgreSQL server of their own, with pg_trgm from
+# its contrib package).
 MORE_PACKAGES="
     ccache
+    postgresql postgresql-contrib
     qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     hunspell-en-us hunspell-de-de
     libgtest-dev libgmock-dev libbenchmark-dev
