@@ -20,11 +20,6 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TLangEditorChecks", text);
-}
-
 // ---- Languages ---------------------------------------------------------------
 
 // "de" of "de_DE", "sr" of "sr-Latn".
@@ -394,15 +389,19 @@ QString CheckWhitespace(const TLangEditorCheckSubject &s)
     const bool templateStarts = IsBlank(d.front());
     const bool translationStarts = IsBlank(t.front());
     if (templateStarts && !translationStarts && !spaceMayGo)
-        return Tr("does not start with a space as the template does");
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "does not start with a space as the template does");
     if (!templateStarts && translationStarts)
-        return Tr("starts with a space where the template does not");
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "starts with a space where the template does not");
     const bool templateEnds = IsBlank(d.back());
     const bool translationEnds = IsBlank(t.back());
     if (templateEnds && !translationEnds && !spaceMayGo)
-        return Tr("does not end with a space as the template does");
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "does not end with a space as the template does");
     if (!templateEnds && translationEnds)
-        return Tr("ends with a space where the template does not");
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "ends with a space where the template does not");
     return {};
 }
 
@@ -410,7 +409,7 @@ QString CheckDoubleSpace(const TLangEditorCheckSubject &s)
 {
     if (!(TranslatedTraits(s) & trDoubleSpace) || (TemplateTraits(s) & trDoubleSpace))
         return {};
-    return Tr("holds a double space");
+    return QCoreApplication::translate("TLangEditorChecks", "holds a double space");
 }
 
 QString CheckLineBreaks(const TLangEditorCheckSubject &s)
@@ -420,15 +419,22 @@ QString CheckLineBreaks(const TLangEditorCheckSubject &s)
     const TLineBreaks t = LineBreaksOf(s.Translated);
     const TLineBreaks d = LineBreaksOf(s.Template);
     if (d.AtStart && !t.AtStart)
-        return Tr("does not start with a line break as the template does");
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "does not start with a line break as the template does");
     if (!d.AtStart && t.AtStart)
-        return Tr("starts with a line break where the template does not");
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "starts with a line break where the template does not");
     if (d.AtEnd && !t.AtEnd)
-        return Tr("does not end with a line break as the template does");
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "does not end with a line break as the template does");
     if (!d.AtEnd && t.AtEnd)
-        return Tr("ends with a line break where the template does not");
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "ends with a line break where the template does not");
     if (t.Count != d.Count)
-        return Tr("has %1 line breaks where the template has %2").arg(t.Count).arg(d.Count);
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "has %1 line breaks where the template has %2")
+            .arg(t.Count)
+            .arg(d.Count);
     return {};
 }
 
@@ -500,17 +506,24 @@ QString CheckEndPunctuation(const TLangEditorCheckSubject &s)
     if (d.Kind == t.Kind) {
         // A Spanish question opens with "¿" too.
         if (d.Kind == TEnd::Question && IsLanguage(s, {u"es"}) && !s.Translated.contains(QChar(0x00BF)))
-            return Tr("ends with '?' but does not open the question with '\u00bf'");
+            return QCoreApplication::translate("TLangEditorChecks",
+                                               "ends with '?' but does not open the question with '\u00bf'");
         return {};
     }
     // Thai and Lao end a sentence with a space, not a full stop.
     if (d.Kind == TEnd::Stop && t.Kind == TEnd::None && IsLanguage(s, {u"th", u"lo", u"km", u"my"}))
         return {};
     if (t.Kind == TEnd::None)
-        return Tr("ends without punctuation where the template ends with '%1'").arg(d.Text);
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "ends without punctuation where the template ends with '%1'")
+            .arg(d.Text);
     if (d.Kind == TEnd::None)
-        return Tr("ends with '%1' where the template ends without punctuation").arg(t.Text);
-    return Tr("ends with '%1' where the template ends with '%2'").arg(t.Text, d.Text);
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "ends with '%1' where the template ends without punctuation")
+            .arg(t.Text);
+    return QCoreApplication::translate("TLangEditorChecks",
+                                       "ends with '%1' where the template ends with '%2'")
+        .arg(t.Text, d.Text);
 }
 
 // ---- unchanged ---------------------------------------------------------------
@@ -610,7 +623,7 @@ QString CheckUnchanged(const TLangEditorCheckSubject &s)
         return {};
     if (HoldsOnlyKeptText(s.Template, s.KeptWords))
         return {};
-    return Tr("is the same as the template");
+    return QCoreApplication::translate("TLangEditorChecks", "is the same as the template");
 }
 
 // ---- numbers -----------------------------------------------------------------
@@ -711,11 +724,13 @@ QString CheckNumbers(const TLangEditorCheckSubject &s)
         }
     }
     if (missing.size() == 1 && added.size() == 1)
-        return Tr("number %1 of the template is %2 here").arg(missing[0], added[0]);
+        return QCoreApplication::translate("TLangEditorChecks", "number %1 of the template is %2 here")
+            .arg(missing[0], added[0]);
     if (!missing.empty())
-        return Tr("number %1 is missing").arg(missing[0]);
+        return QCoreApplication::translate("TLangEditorChecks", "number %1 is missing").arg(missing[0]);
     if (!added.empty())
-        return Tr("number %1 is not in the template").arg(added[0]);
+        return QCoreApplication::translate("TLangEditorChecks", "number %1 is not in the template")
+            .arg(added[0]);
     return {};
 }
 
@@ -751,14 +766,17 @@ QString CheckUrls(const TLangEditorCheckSubject &s)
     for (const QString &address : d) {
         if (!t.contains(address))
             return address.contains(u'@') && !address.contains(u"://")
-                       ? Tr("address %1 is missing").arg(address)
-                       : Tr("URL %1 is missing").arg(address);
+                       ? QCoreApplication::translate("TLangEditorChecks", "address %1 is missing")
+                             .arg(address)
+                       : QCoreApplication::translate("TLangEditorChecks", "URL %1 is missing").arg(address);
     }
     for (const QString &address : t) {
         if (!d.contains(address))
             return address.contains(u'@') && !address.contains(u"://")
-                       ? Tr("address %1 is not in the template").arg(address)
-                       : Tr("URL %1 is not in the template").arg(address);
+                       ? QCoreApplication::translate("TLangEditorChecks", "address %1 is not in the template")
+                             .arg(address)
+                       : QCoreApplication::translate("TLangEditorChecks", "URL %1 is not in the template")
+                             .arg(address);
     }
     return {};
 }
@@ -834,13 +852,15 @@ QString CheckBrackets(const TLangEditorCheckSubject &s)
         if (bad.isNull() || !Unbalanced(s.Template, pair).isNull())
             continue;
         if (bad == pair.Open)
-            return Tr("bracket '%1' is not closed").arg(bad);
-        return Tr("bracket '%1' closes nothing").arg(bad);
+            return QCoreApplication::translate("TLangEditorChecks", "bracket '%1' is not closed").arg(bad);
+        return QCoreApplication::translate("TLangEditorChecks", "bracket '%1' closes nothing").arg(bad);
     }
     for (const bool curly : {false, true}) {
         if (DoubleQuotes(s.Translated, curly) % 2 != 0 && DoubleQuotes(s.Template, curly) % 2 == 0) {
             // The curly ones count together, as the languages pair them.
-            return curly ? Tr("the quotation marks do not come in pairs") : Tr("quote '\"' is not closed");
+            return curly ? QCoreApplication::translate("TLangEditorChecks",
+                                                       "the quotation marks do not come in pairs")
+                         : QCoreApplication::translate("TLangEditorChecks", "quote '\"' is not closed");
         }
     }
     return {};
@@ -909,7 +929,7 @@ QString CheckDoubledWords(const TLangEditorCheckSubject &s)
     if ((IsLanguage(s, {u"fr"}) && french.contains(word, Qt::CaseInsensitive)) ||
         (IsLanguage(s, {u"de"}) && german.contains(word, Qt::CaseInsensitive)))
         return {};
-    return Tr("the word '%1' is doubled").arg(word);
+    return QCoreApplication::translate("TLangEditorChecks", "the word '%1' is doubled").arg(word);
 }
 
 // ---- placeholders ------------------------------------------------------------
@@ -1030,11 +1050,12 @@ QString CheckPlaceholders(const TLangEditorCheckSubject &s)
     t.removeDuplicates();
     for (const QString &name : d) {
         if (!t.contains(name))
-            return Tr("placeholder {%1} is missing").arg(name);
+            return QCoreApplication::translate("TLangEditorChecks", "placeholder {%1} is missing").arg(name);
     }
     for (const QString &name : std::as_const(t)) {
         if (!d.contains(name))
-            return Tr("placeholder {%1} is not in the template").arg(name);
+            return QCoreApplication::translate("TLangEditorChecks", "placeholder {%1} is not in the template")
+                .arg(name);
     }
     return {};
 }
@@ -1083,9 +1104,14 @@ QString CheckAccelerators(const TLangEditorCheckSubject &s)
         return {};
     const QStringList t = Accelerators(s.Translated);
     if (t.isEmpty())
-        return Tr("has no accelerator where the template has '%1'").arg(d.first());
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "has no accelerator where the template has '%1'")
+            .arg(d.first());
     if (t.size() != d.size())
-        return Tr("has %1 accelerators where the template has %2").arg(t.size()).arg(d.size());
+        return QCoreApplication::translate("TLangEditorChecks",
+                                           "has %1 accelerators where the template has %2")
+            .arg(t.size())
+            .arg(d.size());
     return {};
 }
 
@@ -1095,7 +1121,8 @@ QString CheckTranslatable(const TLangEditorCheckSubject &s)
 {
     if (!s.Untranslatable)
         return {};
-    return Tr("is translated, though the template marks it translatable=\"false\"");
+    return QCoreApplication::translate("TLangEditorChecks",
+                                       "is translated, though the template marks it translatable=\"false\"");
 }
 
 QString CheckSpelling(const TLangEditorCheckSubject &s)
@@ -1118,7 +1145,8 @@ QString CheckSpelling(const TLangEditorCheckSubject &s)
             found = known.insert(word, s.Speller->IsCorrect(word));
         // A name the template uses (the product's, a file type) is no slip.
         if (!*found && !s.Template.contains(word))
-            return Tr("'%1' is not in the %2 dictionary").arg(word, cachedDictionary);
+            return QCoreApplication::translate("TLangEditorChecks", "'%1' is not in the %2 dictionary")
+                .arg(word, cachedDictionary);
     }
     return {};
 }
@@ -1299,7 +1327,8 @@ QString TLangEditorChecks::ExplainState(int state, QStringView translated, QStri
         const QStringList entities =
             TAndroidResourceChecks::MissingEntityReferences(translated, templateValue);
         if (!entities.isEmpty())
-            return Tr("entity &%1; is missing").arg(entities.first());
+            return QCoreApplication::translate("TLangEditorChecks", "entity &%1; is missing")
+                .arg(entities.first());
     }
     return TLangEditorTableHelper::ErrorText(state);
 }
