@@ -176,3 +176,52 @@ TEST(AndroidUnshownResources, AnEmptyCommentIsNoNote)
 }
 
 } // namespace
+
+namespace {
+
+struct TLossCase {
+    const char *Body;     // inside <resources>, and after it
+    bool Copied;          // UTF-8, so that a save copies the file's own text
+    const char *Expected; // the one loss the import tells; empty for none
+};
+
+// What a save would not give back is told by the import, one sentence each:
+// parts of a plural the document cannot hold in any file, and what stands
+// between the resources only where the save cannot copy the file's text.
+TEST(AndroidUnshownResources, WhatASaveWouldNotGiveBackIsTold)
+{
+    const TLossCase cases[] = {
+        {"<plurals name=\"p\"><item quantity=\"one\" tools:x=\"1\">a</item></plurals>", true,
+         "The attributes of an item of \"p\" are not kept."},
+        {"<plurals name=\"p\"><item quantity=\"one\">a</item><b>x</b></plurals>", true,
+         "The element <b> in \"p\" is not kept."},
+        {"<plurals name=\"p\"><item quantity=\"one\">a</item><item quantity=\"onether\">b</item></plurals>",
+         true, "The item of \"p\" with quantity \"onether\" is not kept."},
+        {"stray <string name=\"s\">x</string>", false,
+         "Text directly inside <resources> is not kept: \"stray\"."},
+        {"stray <string name=\"s\">x</string>", true, ""},
+        {"<![CDATA[x]]><string name=\"s\">x</string>", false,
+         "A CDATA section directly inside <resources> is not kept."},
+        {"<![CDATA[x]]><string name=\"s\">x</string>", true, ""},
+        {"<string name=\"s\">x</string></resources><!-- after -->", false,
+         "A comment after </resources> is not kept."},
+        {"<string name=\"s\">x</string></resources><!-- after -->", true, ""},
+    };
+    for (const TLossCase &c : cases) {
+        QByteArray file = QByteArray(c.Copied ? "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                              : "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n") +
+                          "<resources xmlns:tools=\"http://schemas.android.com/tools\">" + c.Body;
+        if (!file.contains("</resources>"))
+            file += "</resources>";
+        TBRKIniFile doc;
+        const TAndroidImportResult result = ImportBytes(doc, file);
+        EXPECT_FALSE(result.XmlError) << c.Body;
+        const QStringList expected = *c.Expected ? QStringList{QString::fromUtf8(c.Expected)} : QStringList();
+        EXPECT_EQ(result.Losses, expected) << c.Body;
+        if (c.Copied) {
+            EXPECT_EQ(ExportBytes(doc), file) << c.Body;
+        }
+    }
+}
+
+} // namespace
