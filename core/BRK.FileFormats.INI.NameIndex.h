@@ -77,8 +77,6 @@ public:
     static constexpr qsizetype kLongName = 0x7FFFFFFF;
 
     bool IsValid() const { return m_valid; }
-    // Whether Find may run: a valid index whose hash table is linked.
-    bool IsLinked() const { return m_valid && m_linked; }
     // Number of positions the index covers (valid only while IsValid()).
     qsizetype Size() const { return qsizetype(m_keys.size()); }
     // The name length recorded for position i (kLongName for a longer one).

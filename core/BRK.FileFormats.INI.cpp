@@ -161,13 +161,12 @@ void TBRKIniFile::EndUpdate()
 // ---------------------------------------------------------------------------
 // Loading
 
-void TBRKIniFile::LoadFromFile(const QString &fileName)
+template <class Load> void TBRKIniFile::LoadUnmodified(const Load &load)
 {
     BeginUpdate();
     try {
         Clear();
-        if (auto stream = TryOpenFileForReading(fileName))
-            LoadFromStream(*stream);
+        load();
     } catch (...) {
         EndUpdate();
         m_modified = false;
@@ -175,6 +174,14 @@ void TBRKIniFile::LoadFromFile(const QString &fileName)
     }
     EndUpdate();
     m_modified = false;
+}
+
+void TBRKIniFile::LoadFromFile(const QString &fileName)
+{
+    LoadUnmodified([&] {
+        if (auto stream = TryOpenFileForReading(fileName))
+            LoadFromStream(*stream);
+    });
 }
 
 void TBRKIniFile::LoadFromStream(TBRKStream &stream)
@@ -351,32 +358,24 @@ void TBRKIniFile::LoadLines(TBRKSharedText &shared)
 
 void TBRKIniFile::LoadSectionFromFile(const QString &fileName, QStringView section, qsizetype blockUnits)
 {
-    BeginUpdate();
-    try {
-        Clear();
-        if (auto stream = TryOpenFileForReading(fileName)) {
-            unsigned char mark[2] = {0, 0};
-            const bool utf16 = stream->Read(mark, 2) == 2 && mark[0] == 0xFF && mark[1] == 0xFE;
-            if (utf16) {
-                m_encoding = TBRKEncoding::UTF16LE();
-                LoadSectionInBlocks(*stream, section, qMax<qsizetype>(1, blockUnits));
-            } else {
-                stream->SetPosition(0);
-                LoadFromStream(*stream);
-                for (qsizetype s = SectionCount() - 1; s >= 0; --s) {
-                    if (!TBRKIniFileSection::SameName(m_sections.m_items[size_t(s)]->Name(), section))
-                        m_sections.RemoveAt(s);
-                }
-                m_lastSection = nullptr;
-            }
+    LoadUnmodified([&] {
+        auto stream = TryOpenFileForReading(fileName);
+        if (!stream)
+            return;
+        unsigned char mark[2] = {0, 0};
+        if (stream->Read(mark, 2) == 2 && mark[0] == 0xFF && mark[1] == 0xFE) {
+            m_encoding = TBRKEncoding::UTF16LE();
+            LoadSectionInBlocks(*stream, section, qMax<qsizetype>(1, blockUnits));
+            return;
         }
-    } catch (...) {
-        EndUpdate();
-        m_modified = false;
-        throw;
-    }
-    EndUpdate();
-    m_modified = false;
+        stream->SetPosition(0);
+        LoadFromStream(*stream);
+        for (qsizetype s = SectionCount() - 1; s >= 0; --s) {
+            if (!TBRKIniFileSection::SameName(m_sections.m_items[size_t(s)]->Name(), section))
+                m_sections.RemoveAt(s);
+        }
+        m_lastSection = nullptr;
+    });
 }
 
 void TBRKIniFile::LoadSectionInBlocks(TBRKStream &stream, QStringView section, qsizetype blockUnits)

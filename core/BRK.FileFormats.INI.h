@@ -363,6 +363,9 @@ private:
     TBRKIniFileSection *FindOrCreateSection(QStringView name, bool create, bool check);
     // Parses the text into the (cleared) document, every line a slice of it.
     void LoadLines(TBRKSharedText &text);
+    // Clear, then load() in a batch; Modified() is false afterwards, also
+    // when load raises.
+    template <class Load> void LoadUnmodified(const Load &load);
     // LoadSectionFromFile's reading of a UTF-16 stream after its mark.
     void LoadSectionInBlocks(TBRKStream &stream, QStringView section, qsizetype blockUnits);
 
