@@ -38,6 +38,7 @@ QString Quoted(const QStringList &texts)
 
 void TOBLULangEditorForm::CreateAssistance()
 {
+    CreateReviewMarks();
     pnlAssist = new QWidget(pnlMain);
     pnlAssist->setObjectName(QStringLiteral("pnlAssist"));
     auto *layout = new QVBoxLayout(pnlAssist);
@@ -135,9 +136,14 @@ void TOBLULangEditorForm::FeedMemory()
     if (langId == 0 || m_fileName.isEmpty())
         return;
     // The table just filled holds every entry unless a view filters it.
-    Memory().Feed(langId, m_fileName,
-                  TableFiltered() ? MemoryUnitsOf(m_localization, m_template, m_fileName)
-                                  : MemoryUnitsOf(m_table, m_fileName));
+    std::vector<TLangEditorMemoryUnit> units = TableFiltered()
+                                                   ? MemoryUnitsOf(m_localization, m_template, m_fileName)
+                                                   : MemoryUnitsOf(m_table, m_fileName);
+    // A fuzzy match not yet reviewed is no translation to remember.
+    if (!m_toReview.isEmpty())
+        std::erase_if(units,
+                      [this](const TLangEditorMemoryUnit &unit) { return m_toReview.contains(unit.Key); });
+    Memory().Feed(langId, m_fileName, units);
     RequestSuggestions(true);
 }
 
@@ -210,14 +216,16 @@ void TOBLULangEditorForm::TakeSuggestion(int index)
     if (index < 0 || size_t(index) >= m_suggestions.size() || !m_table.IsValidPos(pos))
         return;
     const QString value = m_suggestions[size_t(index)].Target;
+    const bool fuzzy = m_suggestions[size_t(index)].Similarity < 100;
     // An open editor on the row takes the text and applies it, so the change
     // is the editor's one step.
     if (lvEditor->IsEditing() && lvEditor->EditedPos() == pos && lvEditor->EditedColumn() == 2) {
         lvEditor->SetEditorText(value);
         lvEditor->ApplyEditor();
-        return;
+    } else {
+        SetTranslatedValue(pos, value);
     }
-    SetTranslatedValue(pos, value);
+    MarkToReview(pos, fuzzy);
 }
 
 void TOBLULangEditorForm::acFillFromMemoryExecute()

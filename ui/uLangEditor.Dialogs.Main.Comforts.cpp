@@ -126,6 +126,7 @@ void TOBLULangEditorForm::DocumentLoaded()
     // Clearing a history that held steps moves its index, and the index
     // handler would take the now clean history for a saved document.
     const bool modified = m_modified;
+    m_toReview.clear();
     m_undoStack->clear();
     // A file the migration changed is unsaved from the start: no undo may
     // take it back to a "saved" state.
@@ -142,6 +143,7 @@ void TOBLULangEditorForm::DocumentLoaded()
 
 void TOBLULangEditorForm::DocumentCleared()
 {
+    m_toReview.clear();
     m_undoStack->clear();
     m_historyFileName.clear();
     WatchFile();

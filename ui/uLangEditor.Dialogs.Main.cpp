@@ -610,6 +610,9 @@ void TOBLULangEditorForm::SetTranslatedValue(TLangEditorRowPos pos, const QStrin
 {
     if (!m_table.IsValidPos(pos))
         return;
+    // The translator's own edit, or an editor applied unchanged, confirms a
+    // value that was waiting for review.
+    MarkToReview(pos, false);
     // Applying an editor that changed nothing changes nothing: the document
     // stays unmodified, as the undo history does.
     const TLangEditorTableRow &row = m_table.Row(pos);

@@ -70,6 +70,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -260,7 +261,10 @@ public:
     //   used, then fuzzy ones with their similarity); they are asked for when
     //   the focused row changes and arrive later (SuggestionsArrived).
     //   Ctrl+1..Ctrl+9 (and a double click) take suggestion n as the row's
-    //   value: an undo step like any edit, validated like any value.
+    //   value: an undo step like any edit, validated like any value. A fuzzy
+    //   one leaves the row marked "to review" (Main.Review.cpp) until the
+    //   translator edits the value or confirms it (applies its editor); such
+    //   a value stays out of the memory.
     // - acFillFromMemory (Edit): every untranslated entry with an exact
     //   match gets its most used translation, as one undo step; lbProgress
     //   tells how many.
@@ -277,6 +281,7 @@ public:
     void RequestSuggestions(bool afterFeeds = false);
     const std::vector<TLangEditorMemoryMatch> &Suggestions() const { return m_suggestions; }
     void TakeSuggestion(int index);
+    bool ToReview(const QString &section, const QString &key) const;
     void acFillFromMemoryExecute();
     void acShowInconsistentExecute();
     // The speller of the localization's language; null without a dictionary.
@@ -519,4 +524,8 @@ private:
     std::unique_ptr<TLangEditorSpeller> m_speller;
     int m_spellerLangId = -1;
     QList<int> m_namedWithoutDictionary;
+    // Main.Review.cpp: "Section\Key" of the rows whose value waits for review.
+    QSet<QString> m_toReview;
+    void CreateReviewMarks();
+    void MarkToReview(TLangEditorRowPos pos, bool toReview);
 };

@@ -273,12 +273,25 @@ QVariant TLangEditorTableModel::data(const QModelIndex &index, int role) const
             return CheckWarningImage();
         // A valid row keeps the glyph's place, so that all keys line up.
         return BlankImage();
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
         // The developer's note to translators; as rich text so that a long
         // note wraps and a note quoting markup shows it as written.
-        if (row.Note.isEmpty())
+        QString tip;
+        if (ToReview(row))
+            tip =
+                QStringLiteral("<p>%1</p>")
+                    .arg(tr("To review: taken from a fuzzy match of the translation memory").toHtmlEscaped());
+        if (!row.Note.isEmpty())
+            tip += QStringLiteral("<p>%1</p>").arg(row.Note.toHtmlEscaped());
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    case Qt::FontRole: {
+        if (index.column() != 2 || !ToReview(row))
             return {};
-        return QStringLiteral("<p>%1</p>").arg(row.Note.toHtmlEscaped());
+        QFont font;
+        font.setItalic(true);
+        return font;
+    }
     case Qt::BackgroundRole: {
         const QColor color = row.State == vsValid && !CheckFindings(row).empty()
                                  ? CheckWarningColor(m_dark)

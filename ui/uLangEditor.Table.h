@@ -34,6 +34,8 @@
 #include <QTreeView>
 #include <QValidator>
 
+#include <functional>
+
 // Registers the window images and ":/DEFAULTICONS" (ui/resources.qrc); safe
 // to call any number of times. The form calls it when it is created.
 class QMimeData;
@@ -98,6 +100,15 @@ public:
     // "message [id]" per finding, one a line.
     static QString CheckHint(const std::vector<TLangEditorCheckFinding> &findings);
 
+    // Rows whose translated value waits for the translator's review (a fuzzy
+    // match taken from the memory): the value in italics, "To review" first
+    // in the row's hint. The window tells which rows.
+    void SetReviewMarks(std::function<bool(const TLangEditorTableRow &)> toReview)
+    {
+        m_toReview = std::move(toReview);
+    }
+    bool ToReview(const TLangEditorTableRow &row) const { return m_toReview && m_toReview(row); }
+
 signals:
     void EditApplied(TLangEditorRowPos pos, const QString &text);
 
@@ -113,6 +124,7 @@ private:
     TLangEditorTable &m_table;
     bool m_dark = false;
     TLangEditorEntryChecks *m_checks = nullptr;
+    std::function<bool(const TLangEditorTableRow &)> m_toReview;
 };
 
 // Turns line breaks into backslash n as they enter a line editor.

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,6 +134,58 @@ TEST(MemorySuggestions, ARowIsNeverOfferedItsOwnValue)
     for (const TLangEditorMemoryMatch &match : f.Form->Suggestions())
         targets << match.Target;
     EXPECT_EQ(targets, (QStringList{QStringLiteral("Titel"), QStringLiteral("Überschrift")}));
+}
+
+TEST(MemorySuggestions, ATakenFuzzyMatchIsToReviewAndStaysOutOfTheMemoryUntilConfirmed)
+{
+    TFormFixture f;
+    f.Form->Memory().Feed(kGerman, QStringLiteral("other.lng"), {Unit("Main windows", "Hauptfenster")});
+    const QString file = OpenHalfGerman(f);
+    f.ShowActive();
+    f.Form->Memory().WaitIdle();
+    const TLangEditorRowPos caption = Row(f, "Main", "Caption");
+    f.Form->lvEditor->FocusRow(caption);
+    SettleMemory(f);
+    ASSERT_EQ(f.Form->Suggestions().size(), 1u);
+    ASSERT_LT(f.Form->Suggestions()[0].Similarity, 100);
+
+    f.Form->TakeSuggestion(0);
+    const QModelIndex value = f.Form->lvEditor->TableModel()->IndexFromPos(caption, 2);
+    EXPECT_TRUE(f.Form->ToReview(QStringLiteral("Main"), QStringLiteral("Caption")));
+    EXPECT_TRUE(value.data(Qt::FontRole).value<QFont>().italic());
+    EXPECT_TRUE(value.data(Qt::ToolTipRole).toString().contains(QStringLiteral("To review")));
+    // Saved while waiting: the memory does not learn the guess.
+    f.Form->acSaveExecute();
+    SettleMemory(f);
+    const auto placesOfGuess = [&] {
+        QStringList places;
+        f.Form->Memory().Run([&](TLangEditorMemory &memory) {
+            for (const TLangEditorMemoryMatch &match : memory.Exact(kGerman, QStringLiteral("Main window")))
+                places += match.Places;
+        });
+        return places;
+    };
+    EXPECT_TRUE(placesOfGuess().isEmpty());
+
+    // Confirmed by applying its editor unchanged: an ordinary value, remembered.
+    ASSERT_TRUE(f.Form->lvEditor->OpenEditor(caption, 2));
+    f.Form->lvEditor->ApplyEditor();
+    EXPECT_FALSE(f.Form->ToReview(QStringLiteral("Main"), QStringLiteral("Caption")));
+    EXPECT_FALSE(value.data(Qt::FontRole).value<QFont>().italic());
+    f.Form->SetModified(true);
+    f.Form->acSaveExecute();
+    SettleMemory(f);
+    EXPECT_EQ(placesOfGuess(), QStringList{file + QStringLiteral(": Main\\Caption")});
+
+    // An exact match taken is no guess.
+    f.Form->lvEditor->FocusRow(Row(f, "Common", "Cancel"));
+    f.Form->Memory().Feed(kGerman, QStringLiteral("other.lng"), {Unit("Cancel", "Abbrechen")});
+    f.Form->RequestSuggestions(true);
+    SettleMemory(f);
+    ASSERT_FALSE(f.Form->Suggestions().empty());
+    ASSERT_EQ(f.Form->Suggestions()[0].Similarity, 100);
+    f.Form->TakeSuggestion(0);
+    EXPECT_FALSE(f.Form->ToReview(QStringLiteral("Common"), QStringLiteral("Cancel")));
 }
 
 TEST(MemorySuggestions, TakenWhileEditingTheRowReplacesTheEditorsText)
