@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSourceTextCase{"Rock \\&amp; Roll", u"Rock & Roll", u"Rock & Roll"},
         TSourceTextCase{"1 &lt; 2", u"1 &lt; 2", u"1 < 2"},
         // white space: collapsed and trimmed outside quotes, kept inside
-        TSourceTextCase{"  a  \t b  ", u"a b", u"a b"},
+        TSourceTextCase{"a  b", u"a b", u"a b"}, TSourceTextCase{"  a  \t b  ", u"a b", u"a b"},
         TSourceTextCase{"one\n   two", u"one two", u"one two"},
         TSourceTextCase{R"("  a  b  ")", u"  a  b  ", u"  a  b  "},
         TSourceTextCase{R"(a" b  c "d)", u"a b  c d", u"a b  c d"},

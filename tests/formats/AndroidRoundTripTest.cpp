@@ -627,8 +627,9 @@ namespace {
 // A file the save cannot copy (not UTF-8) and out of the layout's order is
 // written anew in its own order, in the layout's style: its header and root,
 // one empty line wherever it had one or more between resources, notes,
-// attributes, the resources kept raw where they stood, an empty string the
-// file held. The reopened save writes the same bytes.
+// attributes, the resources kept raw where they stood with their comments,
+// an empty string the file held, the comment after the last resource. The
+// reopened save writes the same bytes.
 TEST(AndroidRoundTrip, FileInItsOwnOrderIsWrittenInThatOrder)
 {
     const QByteArray file = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
@@ -638,6 +639,7 @@ TEST(AndroidRoundTrip, FileInItsOwnOrderIsWrittenInThatOrder)
                             "\n"
                             "  <!-- About alpha -->\n"
                             "  <string name=\"alpha\" translatable=\"false\">A</string>\n"
+                            "  <!-- Padding -->\n"
                             "  <dimen name=\"pad\">4dp</dimen>\n"
                             "\n"
                             "\n"
@@ -646,6 +648,7 @@ TEST(AndroidRoundTrip, FileInItsOwnOrderIsWrittenInThatOrder)
                             "<item quantity=\"other\">%d Lieder</item></plurals>\n"
                             "  <string name=\"b_x\">caf\xE9</string>\n"
                             "  <string name=\"blank\"/>\n"
+                            "  <!-- The end -->\n"
                             "</resources>\n";
     const QByteArray expected = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
                                 "<!-- Licence -->\r\n"
@@ -654,6 +657,7 @@ TEST(AndroidRoundTrip, FileInItsOwnOrderIsWrittenInThatOrder)
                                 "\r\n"
                                 "    <!-- About alpha -->\r\n"
                                 "    <string name=\"alpha\" translatable=\"false\">A</string>\r\n"
+                                "    <!-- Padding -->\r\n"
                                 "    <dimen name=\"pad\">4dp</dimen>\r\n"
                                 "\r\n"
                                 "    <plurals name=\"songs\">\r\n"
@@ -662,6 +666,7 @@ TEST(AndroidRoundTrip, FileInItsOwnOrderIsWrittenInThatOrder)
                                 "    </plurals>\r\n"
                                 "    <string name=\"b_x\">caf\xC3\xA9</string>\r\n"
                                 "    <string name=\"blank\"></string>\r\n"
+                                "<!-- The end -->\r\n"
                                 "</resources>";
     TBRKIniFile doc;
     const TAndroidImportResult result = Open(doc, file);
