@@ -3,10 +3,9 @@
 
 #include "UiTestSupport.h"
 
-#include "uLangEditor.Undo.h"
-
 #include "BRK.UI.ValidationLabel.h"
 #include "uLangEditor.Table.h"
+#include "uLangEditor.Undo.h"
 
 #include <QAction>
 #include <QApplication>
