@@ -363,44 +363,38 @@ TEST(WindowPlacement, FitToScreens)
 {
     const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
     const QSize minimum(640, 480);
+    // A frame of 4 pixels and a title bar of 20: the whole frame goes onto the screen.
+    const QMargins framed(4, 24, 4, 4);
     struct TCase {
         const char *Name;
         QRect Remembered;
+        QMargins Frame;
         QRect Expected;
     };
     const TCase cases[] = {
-        {"on the first screen", QRect(100, 100, 941, 650), QRect(100, 100, 941, 650)},
-        {"mostly on the second screen", QRect(1800, 50, 900, 600), QRect(1920, 50, 900, 600)},
-        {"on no screen", QRect(-3000, 2000, 800, 600), QRect(0, 480, 800, 600)},
-        {"larger than its screen", QRect(2000, 10, 1500, 1100), QRect(1920, 0, 1280, 1024)},
-        {"smaller than the minimum", QRect(10, 10, 200, 100), QRect(10, 10, 640, 480)},
-        {"past the bottom edge", QRect(10, 900, 800, 600), QRect(10, 480, 800, 600)},
-        {"at the right edge", QRect(1400, 100, 941, 650), QRect(979, 100, 941, 650)},
-        {"at the second screen's right edge", QRect(2500, 100, 941, 650), QRect(2259, 100, 941, 650)},
-        {"ending on the right edge", QRect(979, 100, 941, 650), QRect(979, 100, 941, 650)},
+        {"on the first screen", QRect(100, 100, 941, 650), {}, QRect(100, 100, 941, 650)},
+        {"mostly on the second screen", QRect(1800, 50, 900, 600), {}, QRect(1920, 50, 900, 600)},
+        {"on no screen", QRect(-3000, 2000, 800, 600), {}, QRect(0, 480, 800, 600)},
+        {"larger than its screen", QRect(2000, 10, 1500, 1100), {}, QRect(1920, 0, 1280, 1024)},
+        {"smaller than the minimum", QRect(10, 10, 200, 100), {}, QRect(10, 10, 640, 480)},
+        {"past the bottom edge", QRect(10, 900, 800, 600), {}, QRect(10, 480, 800, 600)},
+        {"at the right edge", QRect(1400, 100, 941, 650), {}, QRect(979, 100, 941, 650)},
+        {"at the second screen's right edge", QRect(2500, 100, 941, 650), {}, QRect(2259, 100, 941, 650)},
+        {"ending on the right edge", QRect(979, 100, 941, 650), {}, QRect(979, 100, 941, 650)},
+        {"framed on the first screen", QRect(100, 100, 941, 650), framed, QRect(100, 100, 941, 650)},
+        {"framed, title bar above the screen", QRect(100, 10, 800, 600), framed, QRect(100, 24, 800, 600)},
+        {"framed at the right edge", QRect(1400, 100, 941, 650), framed, QRect(975, 100, 941, 650)},
+        {"framed past the bottom edge", QRect(10, 900, 800, 600), framed, QRect(10, 476, 800, 600)},
+        {"framed, larger than its screen", QRect(2000, 10, 1500, 1100), framed, QRect(1924, 24, 1272, 996)},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(TLangEditorWindowPlacement::FitToScreens(c.Remembered, screens, minimum), c.Expected);
-    }
-
-    // With a frame of 4 pixels and a title bar of 20 the whole frame goes
-    // onto the screen, and a screen smaller than the minimum wins over it.
-    const QMargins frame(4, 24, 4, 4);
-    const TCase framed[] = {
-        {"on the first screen", QRect(100, 100, 941, 650), QRect(100, 100, 941, 650)},
-        {"title bar above the screen", QRect(100, 10, 800, 600), QRect(100, 24, 800, 600)},
-        {"at the right edge", QRect(1400, 100, 941, 650), QRect(975, 100, 941, 650)},
-        {"past the bottom edge", QRect(10, 900, 800, 600), QRect(10, 476, 800, 600)},
-        {"larger than its screen", QRect(2000, 10, 1500, 1100), QRect(1924, 24, 1272, 996)},
-    };
-    for (const TCase &c : framed) {
-        SCOPED_TRACE(std::string("framed, ") + c.Name);
-        EXPECT_EQ(TLangEditorWindowPlacement::FitToScreens(c.Remembered, screens, minimum, frame),
+        EXPECT_EQ(TLangEditorWindowPlacement::FitToScreens(c.Remembered, screens, minimum, c.Frame),
                   c.Expected);
     }
+    // A screen smaller than the minimum wins over it.
     EXPECT_EQ(TLangEditorWindowPlacement::FitToScreens(QRect(0, 0, 941, 660), {QRect(0, 0, 640, 480)},
-                                                       minimum, frame),
+                                                       minimum, framed),
               QRect(4, 24, 632, 452));
 }
 
