@@ -9,6 +9,9 @@
 
 #include "uLangEditorCore.Memory.h"
 
+#include "uLangEditorCore.Memory.Engine.h"
+#include "uLangEditorCore.Memory.Postgres.h"
+
 #include "BRK.Exceptions.h"
 #include "BRK.Utils.Strings.h"
 #include "uLangEditorCore.h"
@@ -333,15 +336,9 @@ int MemoryLanguageOf(TBRKIniFile &localization)
 
 namespace {
 
-// FNV-1a over the UTF-16 code units: stable across runs, unlike qHash.
 qint64 SourceHash(const QString &normalised)
 {
-    quint64 hash = 14695981039346656037ull;
-    for (QChar c : normalised) {
-        hash ^= c.unicode();
-        hash *= 1099511628211ull;
-    }
-    return qint64(hash);
+    return MemorySourceHash(normalised);
 }
 
 std::vector<quint64> Trigrams(const QString &normalised)
@@ -459,7 +456,9 @@ bool MarkedReadOnly(const QFileInfo &info)
 
 } // namespace
 
-struct TLangEditorMemory::TImpl {
+namespace {
+
+struct TSqliteMemoryImpl {
     QString File;
     QString Connection;
     QSqlDatabase Db;
@@ -525,7 +524,7 @@ struct TLangEditorMemory::TImpl {
     {
         if (Db.isOpen())
             Db.close();
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(TLangEditorMemory::BusyTimeoutMs);
         if (readOnly)
             options += QStringLiteral(";QSQLITE_OPEN_READONLY");
         Db.setConnectOptions(options);
@@ -771,45 +770,45 @@ struct TLangEditorMemory::TImpl {
     }
 };
 
-TLangEditorMemory::TLangEditorMemory(const QString &databaseFile, TLangEditorMemoryCreation creation)
-    : m_impl(std::make_unique<TImpl>())
-{
-    m_impl->File = databaseFile;
-    m_impl->Connection = QStringLiteral("oblu-memory-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
-    m_impl->Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_impl->Connection);
-    m_impl->Db.setDatabaseName(databaseFile);
-    m_impl->Open(creation);
-}
+// The translator's own memory: an SQLite file.
+class TSqliteMemoryEngine final : public TLangEditorMemoryEngine {
+public:
+    TSqliteMemoryEngine(const QString &databaseFile, TLangEditorMemoryCreation creation)
+        : m_impl(std::make_unique<TSqliteMemoryImpl>())
+    {
+        m_impl->File = databaseFile;
+        m_impl->Connection = QStringLiteral("oblu-memory-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+        m_impl->Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_impl->Connection);
+        m_impl->Db.setDatabaseName(databaseFile);
+        m_impl->Open(creation);
+    }
+    ~TSqliteMemoryEngine() override
+    {
+        const QString connection = m_impl->Connection;
+        m_impl.reset();
+        QSqlDatabase::removeDatabase(connection);
+    }
+    TSqliteMemoryEngine(const TSqliteMemoryEngine &) = delete;
+    TSqliteMemoryEngine &operator=(const TSqliteMemoryEngine &) = delete;
 
-TLangEditorMemory::~TLangEditorMemory()
-{
-    const QString connection = m_impl->Connection;
-    m_impl.reset();
-    QSqlDatabase::removeDatabase(connection);
-}
+    TLangEditorMemoryState State() const override { return m_impl->State; }
+    QString Error() const override { return m_impl->Error; }
+    bool StoreFile(int langId, const QString &file, const std::vector<TLangEditorMemoryUnit> &units) override;
+    std::vector<TLangEditorMemoryMatch> Exact(int langId, const QString &source) override;
+    std::vector<TLangEditorMemoryMatch> Fuzzy(int langId, const QString &source, int minSimilarity,
+                                              int limit) override;
+    qsizetype UnitCount(int langId) override;
+    bool ForEachUnit(const std::function<void(int langId, const TLangEditorMemoryUnit &unit)> &proc) override;
+    bool AddUnits(const std::vector<TLangEditorMemoryAddition> &units, qsizetype *added) override;
 
-QString TLangEditorMemory::DefaultFile()
-{
-    return LangEditorUserDataFolder() + QStringLiteral("memory.sqlite");
-}
+private:
+    std::unique_ptr<TSqliteMemoryImpl> m_impl;
+};
 
-TLangEditorMemoryState TLangEditorMemory::State() const
-{
-    return m_impl->State;
-}
+} // namespace
 
-bool TLangEditorMemory::IsOpen() const
-{
-    return m_impl->Usable();
-}
-
-QString TLangEditorMemory::Error() const
-{
-    return m_impl->Error;
-}
-
-bool TLangEditorMemory::StoreFile(int langId, const QString &file,
-                                  const std::vector<TLangEditorMemoryUnit> &units)
+bool TSqliteMemoryEngine::StoreFile(int langId, const QString &file,
+                                    const std::vector<TLangEditorMemoryUnit> &units)
 {
     if (!m_impl->Begin())
         return false;
@@ -872,7 +871,7 @@ bool TLangEditorMemory::StoreFile(int langId, const QString &file,
     return true;
 }
 
-std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Exact(int langId, const QString &source)
+std::vector<TLangEditorMemoryMatch> TSqliteMemoryEngine::Exact(int langId, const QString &source)
 {
     std::vector<TLangEditorMemoryMatch> matches;
     if (!m_impl->Begin())
@@ -907,25 +906,12 @@ std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Exact(int langId, const Q
         m_impl->Error = m_impl->Failure(kNotSearched, query.lastError());
         return {};
     }
-    // A translation several files agree on comes before one a single file
-    // holds, however often that file repeats it (a typo saved once is
-    // copied to every key of the same text); then the most used.
-    std::stable_sort(matches.begin(), matches.end(), [&](const auto &a, const auto &b) {
-        const qsizetype filesA = files.value(a.Target).size();
-        const qsizetype filesB = files.value(b.Target).size();
-        return filesA != filesB ? filesA > filesB : a.Places.size() > b.Places.size();
-    });
+    MemoryRankTranslations(matches, files);
     return matches;
 }
 
-namespace {
-
-constexpr size_t kFuzzyCandidates = 1000;
-
-} // namespace
-
-std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Fuzzy(int langId, const QString &source,
-                                                             int minSimilarity, int limit)
+std::vector<TLangEditorMemoryMatch> TSqliteMemoryEngine::Fuzzy(int langId, const QString &source,
+                                                               int minSimilarity, int limit)
 {
     std::vector<TLangEditorMemoryMatch> matches;
     if (!m_impl->Begin())
@@ -937,10 +923,7 @@ std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Fuzzy(int langId, const Q
     if (!index)
         return matches;
     std::vector<std::pair<int, quint32>> scored;
-    // The trigrams only preselect: the closest by trigrams is often not the
-    // most similar by words (markup and placeholders share few trigrams), so
-    // far more candidates are scored than are ever shown.
-    for (quint32 id : index->Candidates(normalised, kFuzzyCandidates)) {
+    for (quint32 id : index->Candidates(normalised, size_t(kMemoryFuzzyCandidates))) {
         const QString &candidate = index->Sources[id];
         if (candidate == normalised)
             continue;
@@ -974,17 +957,7 @@ std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Fuzzy(int langId, const Q
     return matches;
 }
 
-std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Lookup(int langId, const QString &source)
-{
-    std::vector<TLangEditorMemoryMatch> matches = Exact(langId, source);
-    if (!m_impl->Error.isEmpty())
-        return matches;
-    for (TLangEditorMemoryMatch &match : Fuzzy(langId, source))
-        matches.push_back(std::move(match));
-    return m_impl->Error.isEmpty() ? matches : std::vector<TLangEditorMemoryMatch>{};
-}
-
-qsizetype TLangEditorMemory::UnitCount(int langId)
+qsizetype TSqliteMemoryEngine::UnitCount(int langId)
 {
     if (!m_impl->Begin())
         return 0;
@@ -997,7 +970,7 @@ qsizetype TLangEditorMemory::UnitCount(int langId)
     return 0;
 }
 
-bool TLangEditorMemory::ForEachUnit(
+bool TSqliteMemoryEngine::ForEachUnit(
     const std::function<void(int langId, const TLangEditorMemoryUnit &unit)> &proc)
 {
     if (!m_impl->Begin())
@@ -1025,7 +998,7 @@ bool TLangEditorMemory::ForEachUnit(
     return true;
 }
 
-bool TLangEditorMemory::AddUnits(const std::vector<TLangEditorMemoryAddition> &units, qsizetype *added)
+bool TSqliteMemoryEngine::AddUnits(const std::vector<TLangEditorMemoryAddition> &units, qsizetype *added)
 {
     if (added)
         *added = 0;
@@ -1126,6 +1099,119 @@ bool TLangEditorMemory::AddUnits(const std::vector<TLangEditorMemoryAddition> &u
     if (added)
         *added = rows;
     return true;
+}
+
+// --- shared by the engines -----------------------------------------------------------
+
+qint64 MemorySourceHash(const QString &normalised)
+{
+    quint64 hash = 14695981039346656037ull;
+    for (QChar c : normalised) {
+        hash ^= c.unicode();
+        hash *= 1099511628211ull;
+    }
+    return qint64(hash);
+}
+
+void MemoryRankTranslations(std::vector<TLangEditorMemoryMatch> &matches,
+                            const QHash<QString, QSet<QString>> &files)
+{
+    std::stable_sort(matches.begin(), matches.end(), [&](const auto &a, const auto &b) {
+        const qsizetype filesA = files.value(a.Target).size();
+        const qsizetype filesB = files.value(b.Target).size();
+        return filesA != filesB ? filesA > filesB : a.Places.size() > b.Places.size();
+    });
+}
+
+std::vector<std::pair<int, QString>>
+MemoryScoreCandidates(const QString &normalised, const std::vector<QString> &candidates, int minSimilarity)
+{
+    std::vector<std::pair<int, QString>> scored;
+    for (const QString &candidate : candidates) {
+        if (candidate == normalised)
+            continue;
+        const int similarity = MemorySimilarity(normalised, candidate);
+        if (similarity >= minSimilarity)
+            scored.emplace_back(similarity, candidate);
+    }
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    return scored;
+}
+
+// --- TLangEditorMemory ------------------------------------------------------------------
+
+TLangEditorMemory::TLangEditorMemory(const QString &location, TLangEditorMemoryCreation creation)
+    : m_engine(IsMemoryServerAddress(location)
+                   ? MakePostgresMemoryEngine(location, creation)
+                   : std::unique_ptr<TLangEditorMemoryEngine>(new TSqliteMemoryEngine(location, creation)))
+{
+}
+
+TLangEditorMemory::~TLangEditorMemory() = default;
+
+QString TLangEditorMemory::DefaultFile()
+{
+    return LangEditorUserDataFolder() + QStringLiteral("memory.sqlite");
+}
+
+TLangEditorMemoryState TLangEditorMemory::State() const
+{
+    return m_engine->State();
+}
+
+bool TLangEditorMemory::IsOpen() const
+{
+    const TLangEditorMemoryState state = m_engine->State();
+    return state == TLangEditorMemoryState::Ready || state == TLangEditorMemoryState::ReadOnly;
+}
+
+QString TLangEditorMemory::Error() const
+{
+    return m_engine->Error();
+}
+
+bool TLangEditorMemory::StoreFile(int langId, const QString &file,
+                                  const std::vector<TLangEditorMemoryUnit> &units)
+{
+    return m_engine->StoreFile(langId, file, units);
+}
+
+std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Exact(int langId, const QString &source)
+{
+    return m_engine->Exact(langId, source);
+}
+
+std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Fuzzy(int langId, const QString &source,
+                                                             int minSimilarity, int limit)
+{
+    return m_engine->Fuzzy(langId, source, minSimilarity, limit);
+}
+
+std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Lookup(int langId, const QString &source)
+{
+    std::vector<TLangEditorMemoryMatch> matches = Exact(langId, source);
+    if (!Error().isEmpty())
+        return matches;
+    for (TLangEditorMemoryMatch &match : Fuzzy(langId, source))
+        matches.push_back(std::move(match));
+    return Error().isEmpty() ? matches : std::vector<TLangEditorMemoryMatch>{};
+}
+
+qsizetype TLangEditorMemory::UnitCount(int langId)
+{
+    return m_engine->UnitCount(langId);
+}
+
+bool TLangEditorMemory::ForEachUnit(
+    const std::function<void(int langId, const TLangEditorMemoryUnit &unit)> &proc)
+{
+    return m_engine->ForEachUnit(proc);
+}
+
+bool TLangEditorMemory::AddUnits(const std::vector<TLangEditorMemoryAddition> &units, qsizetype *added)
+{
+    return m_engine->AddUnits(units, added);
 }
 
 TLangEditorFillResult FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &localization, TBRKIniFile &tmpl)

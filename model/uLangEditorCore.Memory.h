@@ -2,7 +2,9 @@
 // The translation memory: every translated entry the translator has met
 // (template text -> translation, per target language, with the file and key
 // it came from), kept in an SQLite database in the user's data folder, and
-// the lookups that suggest earlier translations for a template text.
+// the lookups that suggest earlier translations for a template text. A team
+// shares one memory on a PostgreSQL server instead (a memory's location is
+// then a server address, see IsMemoryServerAddress); both answer alike.
 //
 // Behaviour callers rely on:
 // - Texts are compared normalised: blanks trimmed, every run of white space
@@ -93,17 +95,20 @@ int MemoryLanguageOf(TBRKIniFile &localization);
 // stores; a ReadOnly one still answers lookups (they never write).
 enum class TLangEditorMemoryState {
     Ready,
-    ReadOnly, // the file (or its folder) cannot be written, or is marked read-only
-    Missing,  // a named file that does not exist: it is not made
-    Busy,     // another connection held it locked longer than the busy timeout
-    Damaged,  // not an SQLite database, cut short, or its check fails
-    Foreign,  // another program's database, or a memory of a later layout
-    Failed,   // cannot be opened or made at all (no such folder, no permission)
+    ReadOnly,    // the file (or its folder) cannot be written, or is marked read-only
+    Missing,     // a named file that does not exist: it is not made
+    Busy,        // another connection held it locked longer than the busy timeout
+    Damaged,     // not an SQLite database, cut short, or its check fails
+    Foreign,     // another program's database, or a memory of a later layout
+    Failed,      // cannot be opened or made at all (no such folder, no permission)
+    Unreachable, // the team server does not answer now; every later call tries again
 };
 
 // Whether a missing database file is made: the editor's own file in the
 // user's data folder is; a file the user names must exist.
 enum class TLangEditorMemoryCreation { CreateMissing, ExistingOnly };
+
+class TLangEditorMemoryEngine;
 
 class TLangEditorMemory {
 public:
@@ -112,8 +117,10 @@ public:
     // its application id and layout version, or an unmarked one of earlier
     // builds that holds just the memory's table). A database that is not is
     // left byte for byte as it was. IsOpen tells whether lookups can be
-    // made; Error says why not.
-    explicit TLangEditorMemory(const QString &databaseFile,
+    // made; Error says why not. A server address (postgresql://... or
+    // service=NAME) opens the team's memory on that server instead, made
+    // there when missing unless ExistingOnly.
+    explicit TLangEditorMemory(const QString &location,
                                TLangEditorMemoryCreation creation = TLangEditorMemoryCreation::CreateMissing);
     ~TLangEditorMemory();
     TLangEditorMemory(const TLangEditorMemory &) = delete;
@@ -159,8 +166,7 @@ public:
     bool AddUnits(const std::vector<TLangEditorMemoryAddition> &units, qsizetype *added = nullptr);
 
 private:
-    struct TImpl;
-    std::unique_ptr<TImpl> m_impl;
+    std::unique_ptr<TLangEditorMemoryEngine> m_engine;
 };
 
 struct TLangEditorFillResult {

@@ -3,6 +3,7 @@
 // worker-thread service the window uses.
 #include "uLangEditorCore.Memory.h"
 
+#include "PgCluster.h"
 #include "TestSupport.h"
 #include "uLangEditorCore.h"
 #include "uLangEditorFormats.Android.h"
@@ -34,11 +35,35 @@ QStringList Targets(const std::vector<TLangEditorMemoryMatch> &matches)
     return result;
 }
 
-class MemoryTest : public ::testing::Test {
+// The memory's behaviour on each of its engines: the translator's own SQLite
+// file and a team's database on a PostgreSQL server (a throwaway one).
+class MemoryTest : public ::testing::TestWithParam<const char *> {
 protected:
+    void SetUp() override
+    {
+        if (std::string_view(GetParam()) == "postgresql") {
+            QString whyNot;
+            TestSupport::TPgCluster *cluster = TestSupport::TPgCluster::Shared(&whyNot);
+            if (!cluster)
+                GTEST_SKIP() << "no PostgreSQL server to test with: " << whyNot.toStdString();
+            Location = cluster->NewDatabase(&whyNot);
+            ASSERT_FALSE(Location.isEmpty()) << whyNot.toStdString();
+        } else {
+            Location = Dir.File(QStringLiteral("memory.sqlite"));
+        }
+        Memory = std::make_unique<TLangEditorMemory>(Location);
+        ASSERT_TRUE(Memory->IsOpen()) << Memory->Error().toStdString();
+    }
+
     TestSupport::TempDir Dir;
-    TLangEditorMemory Memory{Dir.File(QStringLiteral("memory.sqlite"))};
+    QString Location;
+    std::unique_ptr<TLangEditorMemory> Memory;
 };
+
+INSTANTIATE_TEST_SUITE_P(Engines, MemoryTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<const char *> &engine) {
+                             return std::string(engine.param);
+                         });
 
 TEST(MemorySimilarity, WordsCostTheirCharacterDistance)
 {
@@ -79,77 +104,78 @@ TEST(MemorySimilarity, WordsCostTheirCharacterDistance)
     }
 }
 
-TEST_F(MemoryTest, ExactMatchesListEveryPlaceMostUsedTranslationFirst)
+TEST_P(MemoryTest, ExactMatchesListEveryPlaceMostUsedTranslationFirst)
 {
-    ASSERT_TRUE(Memory.IsOpen());
-    Memory.StoreFile(kGerman, QStringLiteral("a.lng"),
-                     {Unit("Open file", "Datei öffnen", "a.lng", "Main\\Open"),
-                      Unit("Open  file", "Öffne Datei", "a.lng", "Menu\\Open")});
-    Memory.StoreFile(kGerman, QStringLiteral("b.lng"),
-                     {Unit("Open file ", "Öffne Datei", "b.lng", "Main\\Open")});
-    Memory.StoreFile(kFrench, QStringLiteral("c.lng"), {Unit("Open file", "Ouvrir le fichier", "c.lng")});
+    ASSERT_TRUE(Memory->IsOpen());
+    Memory->StoreFile(kGerman, QStringLiteral("a.lng"),
+                      {Unit("Open file", "Datei öffnen", "a.lng", "Main\\Open"),
+                       Unit("Open  file", "Öffne Datei", "a.lng", "Menu\\Open")});
+    Memory->StoreFile(kGerman, QStringLiteral("b.lng"),
+                      {Unit("Open file ", "Öffne Datei", "b.lng", "Main\\Open")});
+    Memory->StoreFile(kFrench, QStringLiteral("c.lng"), {Unit("Open file", "Ouvrir le fichier", "c.lng")});
 
-    const auto matches = Memory.Exact(kGerman, QStringLiteral(" Open file"));
+    const auto matches = Memory->Exact(kGerman, QStringLiteral(" Open file"));
     ASSERT_EQ(matches.size(), 2u);
     EXPECT_EQ(matches[0].Target, QStringLiteral("Öffne Datei"));
     EXPECT_EQ(matches[0].Places,
               (QStringList{QStringLiteral("a.lng: Menu\\Open"), QStringLiteral("b.lng: Main\\Open")}));
     EXPECT_EQ(matches[1].Target, QStringLiteral("Datei öffnen"));
     EXPECT_EQ(matches[1].Similarity, 100);
-    EXPECT_TRUE(Memory.Exact(kGerman, QStringLiteral("open file")).empty()) << "exact means the same letters";
-    EXPECT_EQ(Memory.UnitCount(kFrench), 1);
+    EXPECT_TRUE(Memory->Exact(kGerman, QStringLiteral("open file")).empty())
+        << "exact means the same letters";
+    EXPECT_EQ(Memory->UnitCount(kFrench), 1);
 }
 
-TEST_F(MemoryTest, StoringAFileAgainReplacesWhatItHeld)
+TEST_P(MemoryTest, StoringAFileAgainReplacesWhatItHeld)
 {
     // What the same file name held for another language is no part of it.
-    Memory.StoreFile(kFrench, QStringLiteral("a.lng"), {Unit("Close", "Fermer")});
-    Memory.StoreFile(kGerman, QStringLiteral("a.lng"),
-                     {Unit("Open file", "Datei öffnen"), Unit("Close", "Schließen")});
-    ASSERT_FALSE(Memory.Fuzzy(kGerman, QStringLiteral("Open files")).empty()) << "builds the fuzzy index";
-    Memory.StoreFile(kGerman, QStringLiteral("a.lng"), {Unit("Close", "Zumachen")});
+    Memory->StoreFile(kFrench, QStringLiteral("a.lng"), {Unit("Close", "Fermer")});
+    Memory->StoreFile(kGerman, QStringLiteral("a.lng"),
+                      {Unit("Open file", "Datei öffnen"), Unit("Close", "Schließen")});
+    ASSERT_FALSE(Memory->Fuzzy(kGerman, QStringLiteral("Open files")).empty()) << "builds the fuzzy index";
+    Memory->StoreFile(kGerman, QStringLiteral("a.lng"), {Unit("Close", "Zumachen")});
 
-    EXPECT_TRUE(Memory.Exact(kGerman, QStringLiteral("Open file")).empty());
-    EXPECT_TRUE(Memory.Fuzzy(kGerman, QStringLiteral("Open files")).empty()) << "no stale fuzzy match";
-    EXPECT_EQ(Targets(Memory.Exact(kGerman, QStringLiteral("Close"))),
+    EXPECT_TRUE(Memory->Exact(kGerman, QStringLiteral("Open file")).empty());
+    EXPECT_TRUE(Memory->Fuzzy(kGerman, QStringLiteral("Open files")).empty()) << "no stale fuzzy match";
+    EXPECT_EQ(Targets(Memory->Exact(kGerman, QStringLiteral("Close"))),
               QStringList{QStringLiteral("Zumachen@100")});
-    EXPECT_EQ(Memory.UnitCount(kGerman), 1);
-    EXPECT_EQ(Targets(Memory.Exact(kFrench, QStringLiteral("Close"))),
+    EXPECT_EQ(Memory->UnitCount(kGerman), 1);
+    EXPECT_EQ(Targets(Memory->Exact(kFrench, QStringLiteral("Close"))),
               QStringList{QStringLiteral("Fermer@100")});
 }
 
 // A unit without a text on either side (blanks are none) would come back as
 // an empty suggestion or stand for every empty template text.
-TEST_F(MemoryTest, AUnitWithoutTextOnEitherSideIsNotStored)
+TEST_P(MemoryTest, AUnitWithoutTextOnEitherSideIsNotStored)
 {
-    ASSERT_TRUE(Memory.StoreFile(kGerman, QStringLiteral("a.lng"),
-                                 {Unit("Close", ""), Unit(" \t ", "Leer"), Unit("Open", "Öffnen")}));
-    EXPECT_TRUE(Memory.Exact(kGerman, QStringLiteral("Close")).empty());
-    EXPECT_EQ(Memory.UnitCount(kGerman), 1);
+    ASSERT_TRUE(Memory->StoreFile(kGerman, QStringLiteral("a.lng"),
+                                  {Unit("Close", ""), Unit(" \t ", "Leer"), Unit("Open", "Öffnen")}));
+    EXPECT_TRUE(Memory->Exact(kGerman, QStringLiteral("Close")).empty());
+    EXPECT_EQ(Memory->UnitCount(kGerman), 1);
 }
 
-TEST_F(MemoryTest, FuzzyMatchesBestFirstDownToSeventyAndFollowLaterStores)
+TEST_P(MemoryTest, FuzzyMatchesBestFirstDownToSeventyAndFollowLaterStores)
 {
-    Memory.StoreFile(
+    Memory->StoreFile(
         kGerman, QStringLiteral("a.lng"),
         {Unit("Save the file now", "Datei jetzt speichern"), Unit("Save file now", "Datei speichern"),
          Unit("Save the files now", "Dateien jetzt speichern"), Unit("Print the page", "Seite drucken")});
     EXPECT_EQ(
-        Targets(Memory.Fuzzy(kGerman, QStringLiteral("Save the file now"))),
+        Targets(Memory->Fuzzy(kGerman, QStringLiteral("Save the file now"))),
         (QStringList{QStringLiteral("Dateien jetzt speichern@95"), QStringLiteral("Datei speichern@75")}))
         << "the exact text itself is no fuzzy match";
 
-    Memory.StoreFile(kGerman, QStringLiteral("b.lng"),
-                     {Unit("Save the file now!", "Datei jetzt speichern!")});
-    const auto lookup = Memory.Lookup(kGerman, QStringLiteral("Save the file now"));
+    Memory->StoreFile(kGerman, QStringLiteral("b.lng"),
+                      {Unit("Save the file now!", "Datei jetzt speichern!")});
+    const auto lookup = Memory->Lookup(kGerman, QStringLiteral("Save the file now"));
     EXPECT_EQ(Targets(lookup), (QStringList{QStringLiteral("Datei jetzt speichern@100"),
                                             QStringLiteral("Dateien jetzt speichern@95"),
                                             QStringLiteral("Datei jetzt speichern!@94"),
                                             QStringLiteral("Datei speichern@75")}));
-    EXPECT_TRUE(Memory.Fuzzy(kFrench, QStringLiteral("Save the file now")).empty());
+    EXPECT_TRUE(Memory->Fuzzy(kFrench, QStringLiteral("Save the file now")).empty());
 }
 
-TEST_F(MemoryTest, TheBestFuzzyMatchComesFirstAmongManyCandidates)
+TEST_P(MemoryTest, TheBestFuzzyMatchComesFirstAmongManyCandidates)
 {
     // Forty texts that share nearly every trigram with the query but differ
     // in a word, and the one that differs only in its markup, stored last:
@@ -161,9 +187,9 @@ TEST_F(MemoryTest, TheBestFuzzyMatchComesFirstAmongManyCandidates)
         units.push_back(Unit(source.c_str(), target.c_str(), "a.lng", "Main\\Key"));
     }
     units.push_back(Unit("<b>Save the current file now</b>", "Markiert", "a.lng", "Main\\Bold"));
-    Memory.StoreFile(kGerman, QStringLiteral("a.lng"), units);
+    Memory->StoreFile(kGerman, QStringLiteral("a.lng"), units);
 
-    const auto matches = Memory.Fuzzy(kGerman, QStringLiteral("Save the current file now"));
+    const auto matches = Memory->Fuzzy(kGerman, QStringLiteral("Save the current file now"));
     ASSERT_EQ(matches.size(), 8u);
     EXPECT_EQ(matches[0].Target, QStringLiteral("Markiert"));
     for (size_t i = 1; i < matches.size(); ++i)
@@ -171,16 +197,16 @@ TEST_F(MemoryTest, TheBestFuzzyMatchComesFirstAmongManyCandidates)
     EXPECT_GT(matches[0].Similarity, matches[1].Similarity);
 }
 
-TEST_F(MemoryTest, ATranslationMoreFilesAgreeOnRanksAboveAOneOff)
+TEST_P(MemoryTest, ATranslationMoreFilesAgreeOnRanksAboveAOneOff)
 {
     // A typo saved in one file under three keys, the right text in two files
     // once each, a third text in one file once.
-    Memory.StoreFile(kGerman, QStringLiteral("a.lng"),
-                     {Unit("Open file", "Datei öfnen", "a.lng", "Main\\Open"),
-                      Unit("Open file", "Datei öfnen", "a.lng", "Menu\\Open"),
-                      Unit("Open file", "Datei öfnen", "a.lng", "Tool\\Open")});
-    Memory.StoreFile(kGerman, QStringLiteral("b.lng"), {Unit("Open file", "Datei öffnen", "b.lng")});
-    Memory.StoreFile(
+    Memory->StoreFile(kGerman, QStringLiteral("a.lng"),
+                      {Unit("Open file", "Datei öfnen", "a.lng", "Main\\Open"),
+                       Unit("Open file", "Datei öfnen", "a.lng", "Menu\\Open"),
+                       Unit("Open file", "Datei öfnen", "a.lng", "Tool\\Open")});
+    Memory->StoreFile(kGerman, QStringLiteral("b.lng"), {Unit("Open file", "Datei öffnen", "b.lng")});
+    Memory->StoreFile(
         kGerman, QStringLiteral("c.lng"),
         {Unit("Open file", "Datei öffnen", "c.lng"), Unit("Open file", "Öffne Datei", "c.lng", "X\\Y")});
 
@@ -194,12 +220,12 @@ TEST_F(MemoryTest, ATranslationMoreFilesAgreeOnRanksAboveAOneOff)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Query);
-        EXPECT_EQ(Targets(Memory.Lookup(kGerman, QString::fromUtf8(c.Query))).join(u' '),
+        EXPECT_EQ(Targets(Memory->Lookup(kGerman, QString::fromUtf8(c.Query))).join(u' '),
                   QString::fromUtf8(c.Expected));
     }
 }
 
-TEST_F(MemoryTest, FillChecksAnAndroidEntryByTheAndroidRuleAndTheValueSurvivesASave)
+TEST_P(MemoryTest, FillChecksAnAndroidEntryByTheAndroidRuleAndTheValueSurvivesASave)
 {
     // "%1$s" for the template's single "%s" is valid in an Android string,
     // though the desktop rule would see another macro.
@@ -208,10 +234,10 @@ TEST_F(MemoryTest, FillChecksAnAndroidEntryByTheAndroidRuleAndTheValueSurvivesAS
     tmpl.WriteString(QStringLiteral("General"), QStringLiteral("greeting"), QStringLiteral("Hello %s"));
     TBRKIniFile localization;
     localization.WriteString(QStringLiteral("File"), QStringLiteral("LangId"), QString::number(kGerman));
-    Memory.StoreFile(kGerman, QStringLiteral("de.xml"),
-                     {Unit("Hello %s", "Hallo %1$s", "de.xml", "General\\greeting")});
+    Memory->StoreFile(kGerman, QStringLiteral("de.xml"),
+                      {Unit("Hello %s", "Hallo %1$s", "de.xml", "General\\greeting")});
 
-    EXPECT_EQ(FillFromMemory(Memory, localization, tmpl).Filled, 1);
+    EXPECT_EQ(FillFromMemory(*Memory, localization, tmpl).Filled, 1);
 
     const QString file = Dir.File(QStringLiteral("strings.xml"));
     TLocalizationFormatAndroid::Instance()->Export(localization, file);
@@ -221,10 +247,10 @@ TEST_F(MemoryTest, FillChecksAnAndroidEntryByTheAndroidRuleAndTheValueSurvivesAS
               QStringLiteral("Hallo %1$s"));
 }
 
-TEST_F(MemoryTest, UnitsSurviveReopening)
+TEST_P(MemoryTest, UnitsSurviveReopening)
 {
-    Memory.StoreFile(kGerman, QStringLiteral("a.lng"), {Unit("Close", "Schließen")});
-    TLangEditorMemory again(Dir.File(QStringLiteral("memory.sqlite")));
+    Memory->StoreFile(kGerman, QStringLiteral("a.lng"), {Unit("Close", "Schließen")});
+    TLangEditorMemory again(Location);
     EXPECT_EQ(Targets(again.Exact(kGerman, QStringLiteral("Close"))),
               QStringList{QStringLiteral("Schließen@100")});
 }
