@@ -108,6 +108,17 @@ TEST(AndroidRows, PluralsGetTheCategoriesOfTheTranslationsLanguage)
     EXPECT_EQ(Rows(unknown, tmpl),
               (QStringList{QStringLiteral("songs[one][%d song|]1"),
                            QStringLiteral("songs[other][%d songs|]1"), QStringLiteral("title[Title|]1")}));
+
+    // A template whose "other" text is empty lends the categories it lacks
+    // the text it has.
+    TBRKIniFile emptyOther;
+    Import(emptyOther, "<plurals name=\"songs\"><item quantity=\"one\">%d song</item>"
+                       "<item quantity=\"other\"></item></plurals>");
+    TBRKIniFile polish;
+    Import(polish, "<string name=\"x\">x</string>", QStringLiteral("values-pl"));
+    EXPECT_EQ(Rows(polish, emptyOther),
+              (QStringList{QStringLiteral("songs[few][%d song|]1"), QStringLiteral("songs[many][%d song|]1"),
+                           QStringLiteral("songs[one][%d song|]1"), QStringLiteral("x[|x]3")}));
 }
 
 TEST(AndroidRows, EntriesKeptInOneLanguageAreNoWorkUnlessTranslated)
