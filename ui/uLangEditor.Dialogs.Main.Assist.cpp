@@ -39,6 +39,7 @@ QString Quoted(const QStringList &texts)
 void TOBLULangEditorForm::CreateAssistance()
 {
     CreateReviewMarks();
+    CreateSpellingCommands();
     pnlAssist = new QWidget(pnlMain);
     pnlAssist->setObjectName(QStringLiteral("pnlAssist"));
     auto *layout = new QVBoxLayout(pnlAssist);

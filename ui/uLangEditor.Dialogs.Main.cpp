@@ -696,6 +696,18 @@ void TOBLULangEditorForm::acDeleteKeyExecute()
     UpdateActions();
 }
 
+TLangEditorRowPos TOBLULangEditorForm::JumpStart(bool forward) const
+{
+    const auto step = [this, forward](TLangEditorRowPos pos) {
+        return forward ? m_table.Next(pos) : m_table.Prior(pos);
+    };
+    if (lvEditor->HasCurrentRow())
+        return step(FocusedRow());
+    if (lvEditor->currentIndex().isValid())
+        return forward ? FocusedRow() : step(FocusedRow());
+    return forward ? m_table.First() : m_table.Last();
+}
+
 void TOBLULangEditorForm::acJumpToErrorExecute(int tag)
 {
     // The walk starts after (before) the current row, so that pressing the key
@@ -703,17 +715,8 @@ void TOBLULangEditorForm::acJumpToErrorExecute(int tag)
     // starts at the table's first (last) row, on a group header at its first
     // row going down and before it going up: the row itself is examined then.
     const bool forward = tag > 0;
-    const auto step = [this, forward](TLangEditorRowPos pos) {
-        return forward ? m_table.Next(pos) : m_table.Prior(pos);
-    };
-    TLangEditorRowPos pos;
-    if (lvEditor->HasCurrentRow())
-        pos = step(FocusedRow());
-    else if (lvEditor->currentIndex().isValid())
-        pos = forward ? FocusedRow() : step(FocusedRow());
-    else
-        pos = forward ? m_table.First() : m_table.Last();
-    for (; m_table.IsValidPos(pos); pos = step(pos)) {
+    for (TLangEditorRowPos pos = JumpStart(forward); m_table.IsValidPos(pos);
+         pos = forward ? m_table.Next(pos) : m_table.Prior(pos)) {
         if (m_table.Row(pos).State != vsValid) {
             lvEditor->FocusRow(pos);
             return;

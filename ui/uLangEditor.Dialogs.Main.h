@@ -198,6 +198,11 @@ public:
     // Hides the bar, empties the search text and refills the table once.
     void btnCancelSearchClick();
     void acJumpToErrorExecute(int tag);
+    // Edit menu, Alt+Shift+Down (Main.Spelling.cpp): the next row below the
+    // current one whose translated value holds a misspelled word; a beep
+    // when there is none or no dictionary. The table underlines such words.
+    void acJumpToSpellingErrorExecute();
+    QAction *acJumpToNextSpellingError = nullptr;
     void miEditKeyClick();
     void miEditInBoxClick();
     void lbValidationWarningClick();
@@ -527,5 +532,10 @@ private:
     // Main.Review.cpp: "Section\Key" of the rows whose value waits for review.
     QSet<QString> m_toReview;
     void CreateReviewMarks();
+    void CreateSpellingCommands();
+    // Where a jump starts its walk: after (before) the current row; at a
+    // group header its first row going down, the row before it going up;
+    // without a current row the first (last) row.
+    TLangEditorRowPos JumpStart(bool forward) const;
     void MarkToReview(TLangEditorRowPos pos, bool toReview);
 };

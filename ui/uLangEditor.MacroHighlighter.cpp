@@ -74,6 +74,20 @@ void TLangEditorMacroHighlighter::highlightBlock(const QString &text)
             setFormat(int(word.Start), int(word.Length), SpellErrorFormat());
 }
 
+QList<QTextLayout::FormatRange> TLangEditorHighlightDelegate::CellFormats(const QString &text, int column,
+                                                                          bool dark) const
+{
+    QList<QTextLayout::FormatRange> formats = TokenFormats(text, dark);
+    TLangEditorSpeller *speller = column == 2 && m_speller ? m_speller() : nullptr;
+    if (!speller || text.isEmpty())
+        return formats;
+    // Words never hold a token, so the ranges never meet.
+    for (const TLangEditorSpellSpan &word : speller->Misspelled(text))
+        formats.append({int(word.Start), int(word.Length), SpellErrorFormat()});
+    std::sort(formats.begin(), formats.end(), [](const auto &a, const auto &b) { return a.start < b.start; });
+    return formats;
+}
+
 void TLangEditorHighlightDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                          const QModelIndex &index) const
 {
@@ -81,7 +95,7 @@ void TLangEditorHighlightDelegate::paint(QPainter *painter, const QStyleOptionVi
     InitOption(&opt, index);
     const QString text = opt.text;
     const bool dark = IsDark(opt.palette);
-    const QList<QTextLayout::FormatRange> formats = TokenFormats(text, dark);
+    const QList<QTextLayout::FormatRange> formats = CellFormats(text, index.column(), dark);
     if (formats.isEmpty() || (index.column() != 1 && index.column() != 2)) {
         TLangEditorItemDelegate::paint(painter, option, index);
         return;

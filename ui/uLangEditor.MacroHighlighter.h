@@ -32,6 +32,7 @@
 #include "uLangEditor.Table.h"
 
 #include <QSyntaxHighlighter>
+#include <QTextLayout>
 
 class QDialog;
 class QLabel;
@@ -58,6 +59,15 @@ public:
     using TLangEditorItemDelegate::TLangEditorItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    // With a speller, the misspelled words of the translated values are
+    // underlined as in the editors.
+    void SetSpeller(TLangEditorSpellerGetter speller) { m_speller = std::move(speller); }
+    // The formats a cell's text is painted with: tokens, and for column 2
+    // the spelling underlines.
+    QList<QTextLayout::FormatRange> CellFormats(const QString &text, int column, bool dark) const;
+
+private:
+    TLangEditorSpellerGetter m_speller;
 };
 
 QStringList MissingMacros(QStringView translated, QStringView def);

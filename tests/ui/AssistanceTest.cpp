@@ -329,6 +329,40 @@ TEST(SpellingStatus, ALanguageWithoutDictionaryIsNamedOnceAndEditorsGetSpelling)
     TLangEditorSpeller::SetDictionaryFolderForTesting(QString());
 }
 
+TEST(SpellingInTheTable, TypoRowsAreUnderlinedAndWalkedThrough)
+{
+    TestSupport::TempDir dictionaries;
+    TestSupport::WriteBytes(dictionaries.File(QStringLiteral("de_DE.aff")), "SET UTF-8\n");
+    TestSupport::WriteBytes(dictionaries.File(QStringLiteral("de_DE.dic")),
+                            "7\nOK\nTitel\nAlt\nDateien\nErste\nZweite\nHauptfenster\n");
+    TLangEditorSpeller::SetDictionaryFolderForTesting(dictionaries.Path());
+    TFormFixture f;
+    OpenHalfGerman(f);
+    ASSERT_NE(f.Form->Speller(), nullptr);
+    // Misspelled: Extra/Key "Value" and, once typed, Main/Caption.
+    f.Form->SetTranslatedValue(Row(f, "Main", "Caption"), QStringLiteral("Haupt fenstr"));
+
+    auto *delegate = dynamic_cast<TLangEditorHighlightDelegate *>(f.Form->lvEditor->itemDelegateForColumn(2));
+    ASSERT_NE(delegate, nullptr);
+    const auto formats = delegate->CellFormats(QStringLiteral("Haupt fenstr %s"), 2, false);
+    ASSERT_EQ(formats.size(), 3); // two words, then the macro
+    EXPECT_EQ(formats[0].format.underlineStyle(), SpellErrorFormat().underlineStyle());
+    EXPECT_EQ(formats[1].start, 6);
+    EXPECT_TRUE(delegate->CellFormats(QStringLiteral("Titel"), 2, false).isEmpty());
+    EXPECT_TRUE(delegate->CellFormats(QStringLiteral("Value"), 1, false).isEmpty())
+        << "the template's text is English";
+
+    QStringList walk;
+    for (int i = 0; i < 3; ++i) {
+        const int beeps = f.Dialogs.Beeps;
+        f.Form->acJumpToNextSpellingError->trigger();
+        const TLangEditorTableRow &row = f.Form->Table().Row(f.Form->FocusedRow());
+        walk << (f.Dialogs.Beeps > beeps ? QStringLiteral("!") : row.Section + u'/' + row.Key);
+    }
+    EXPECT_EQ(walk.join(u' '), QStringLiteral("Extra/Key Main/Caption !"));
+    TLangEditorSpeller::SetDictionaryFolderForTesting(QString());
+}
+
 TEST(SpellingMenu, SuggestionsAndAddToDictionaryForTheWordUnderTheCursorOnly)
 {
     TestSupport::TempDir dictionaries, userData;
