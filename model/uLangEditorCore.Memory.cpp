@@ -240,8 +240,8 @@ double TokenLikeness(const std::vector<TSimilarityToken> &x, const std::vector<T
 }
 
 // Texts of up to this many words are also compared by the characters of
-// their words: "Log in" and "Login", "E-mail" and "Email" are one word
-// apart for the tokens but nearly the same text.
+// their words: "Log in" and "Login" are a word apart for the tokens but
+// nearly the same text.
 constexpr qsizetype kShortTextWords = 3;
 
 // The light tokens in their order.
