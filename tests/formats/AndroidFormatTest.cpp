@@ -402,6 +402,13 @@ TEST(AndroidFormat, ImportInfoReadsWhatAWholeImportPutsIntoFile)
     TBRKIniFile nearInfo;
     Android()->ImportInfo(nearInfo, near);
     EXPECT_EQ(nearInfo.SectionCount(), 0);
+
+    // A name in capitals alone is one of them all the same.
+    const QString upper = dir.File(QStringLiteral("Upper-English.xml"));
+    TestSupport::WriteBytes(upper, Resources("<string name=\"LANGINFO_NAME\">Deutsch</string>"));
+    TBRKIniFile upperInfo;
+    Android()->ImportInfo(upperInfo, upper);
+    EXPECT_EQ(upperInfo.ReadString(u"File", u"Name", {}), QStringLiteral("Deutsch"));
 }
 
 TEST(AndroidFormat, MissingFileChangesNothingAndSaysSo)

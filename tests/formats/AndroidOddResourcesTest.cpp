@@ -45,6 +45,26 @@ TEST(AndroidOddAttributes, AProductTheKeyCannotHoldRefusesThatResourceOnly)
     EXPECT_TRUE(saved.contains(">Vorher<")) << saved.toStdString();
 }
 
+// An attribute is found by its whole name, in either quoting; translatable
+// is false only where the file says "false".
+TEST(AndroidOddAttributes, AttributesAreFoundByTheirWholeName)
+{
+    TBRKIniFile doc;
+    ImportBytes(doc, "<resources xmlns:tools=\"http://schemas.android.com/tools\">\n"
+                     "  <string name=\"a\" tools:translatable=\"false\" tools:product=\"tablet\">A</string>\n"
+                     "  <string name=\"b\" translatable=\"true\">B</string>\n"
+                     "  <string name=\"c\" translatable='false'>C</string>\n"
+                     "  <string name=\"d\" formatted=\"false\" translatable=\"false\">D</string>\n"
+                     "</resources>\n");
+    EXPECT_EQ(AndroidResources::Attribute(doc, u"a", u"product"), QString());
+    EXPECT_EQ(AndroidResources::Attribute(doc, u"a", u"tools:product"), QStringLiteral("tablet"));
+    EXPECT_TRUE(AndroidResources::IsTranslatable(doc, u"a"));
+    EXPECT_TRUE(AndroidResources::IsTranslatable(doc, u"b"));
+    EXPECT_FALSE(AndroidResources::IsTranslatable(doc, u"c"));
+    EXPECT_FALSE(AndroidResources::IsTranslatable(doc, u"d"));
+    EXPECT_EQ(AndroidResources::Attribute(doc, u"d", u"formatted"), QStringLiteral("false"));
+}
+
 struct TReferenceCase {
     const char *Name;
     const char *Value; // the editor's value read from the fixture
