@@ -6,10 +6,12 @@
 
 #include "BRK.Exceptions.h"
 #include "BRK.FileFormats.INI.h"
+#include "uLangEditorCore.Memory.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -47,14 +49,22 @@ QString DocumentText(TBRKIniFile &doc)
 
 } // namespace
 
+QString TLangEditorRecovery::LegacyFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery/");
+}
+
 QString TLangEditorRecovery::Folder()
 {
     QString folder = FolderForTesting();
-    if (folder.isEmpty())
-        folder =
-            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
+    if (!folder.isEmpty())
+        return folder.endsWith(u'/') ? folder : folder + u'/';
+    folder = LangEditorUserDataFolder() + QStringLiteral("recovery/");
+    // A copy left where earlier builds kept it moves over whole (one rename
+    // in the same data folder), unless this folder is in use already.
+    const QString legacy = LegacyFolder();
+    if (legacy != folder && QFileInfo::exists(legacy) && !QFileInfo::exists(folder))
+        QDir().rename(legacy, folder);
     return folder;
 }
 

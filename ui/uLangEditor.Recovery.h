@@ -3,9 +3,12 @@
 // or a killed session does not take the translator's work with it.
 //
 // Behaviour callers rely on:
-// - The copy lives in Folder(): QStandardPaths::AppDataLocation (the
-//   per-user data folder) followed by "recovery/", or the folder set for
-//   testing. It is two files: "Recovery.txt", the document's sections as INI
+// - The copy lives in Folder(): "recovery/" in the editor's own data folder
+//   (LangEditorUserDataFolder(), ~/.local/share/oblu-lang-editor/, beside the
+//   translation memory and the save copies), or the folder set for testing.
+//   A copy an earlier build left in the folder named after the program
+//   (QStandardPaths::AppDataLocation + "recovery/") is moved there first, so
+//   that it is still offered. It is two files: "Recovery.txt", the document's sections as INI
 //   text in UTF-8, and "Recovery.ini", what the editor needs to show it again
 //   (the document's file name, empty for one never saved; the template name;
 //   the time of the copy; where the file was read only in part, when it was). Write puts the text first and
@@ -36,6 +39,8 @@ public:
     TLangEditorRecovery() = delete;
 
     static QString Folder();
+    // Where earlier builds kept the copy (the program's AppDataLocation).
+    static QString LegacyFolder();
     // An empty folder goes back to the per-user data folder.
     static void SetFolderForTesting(const QString &folder);
 

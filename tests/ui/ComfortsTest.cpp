@@ -10,17 +10,21 @@
 #include "uLangEditor.Recovery.h"
 #include "uLangEditor.Table.h"
 #include "uLangEditor.Undo.h"
+#include "uLangEditorCore.Memory.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -444,6 +448,34 @@ TEST(Recovery, WrittenWhileModifiedRemovedBySaveAndRestoredAtStart)
     f.Form->close();
     f.Form.reset();
     EXPECT_FALSE(TLangEditorRecovery::Exists());
+}
+
+TEST(Recovery, TheCopyLivesInTheEditorsDataFolderAndOneLeftByAnEarlierBuildMovesThere)
+{
+    // The program's own folder of earlier builds, in Qt's test locations.
+    QStandardPaths::setTestModeEnabled(true);
+    TestSupport::TempDir data;
+    SetLangEditorUserDataFolderForTesting(data.Path());
+    TLangEditorRecovery::SetFolderForTesting(QString());
+    const QString legacy = TLangEditorRecovery::LegacyFolder();
+    ASSERT_TRUE(QDir().mkpath(legacy));
+    TestSupport::WriteBytes(legacy + QStringLiteral("Recovery.txt"), "[Common]\r\nOK=OK\r\n");
+
+    const QString folder = TLangEditorRecovery::Folder();
+    EXPECT_EQ(folder, QDir(data.Path()).filePath(QStringLiteral("recovery/")));
+    EXPECT_EQ(TestSupport::ReadBytes(folder + QStringLiteral("Recovery.txt")),
+              QByteArray("[Common]\r\nOK=OK\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(legacy));
+
+    // Once the folder is in use, a later copy there is never replaced.
+    ASSERT_TRUE(QDir().mkpath(legacy));
+    TestSupport::WriteBytes(legacy + QStringLiteral("Recovery.txt"), "older");
+    EXPECT_EQ(TLangEditorRecovery::Folder(), folder);
+    EXPECT_EQ(TestSupport::ReadBytes(folder + QStringLiteral("Recovery.txt")),
+              QByteArray("[Common]\r\nOK=OK\r\n"));
+    QDir(legacy).removeRecursively();
+    SetLangEditorUserDataFolderForTesting(QString());
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST(Recovery, DeclinedCopyIsRemovedAndTheLastProjectOpens)
