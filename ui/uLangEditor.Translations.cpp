@@ -23,15 +23,20 @@ std::unique_ptr<QTranslator> Install(const QLocale &locale, const QString &name,
 {
     auto translator = std::make_unique<QTranslator>();
     for (const QString &language : locale.uiLanguages()) {
-        const QLocale one(language);
-        if (one.language() == QLocale::English || one.language() == QLocale::C)
-            return nullptr;
+        QLocale one(language);
+        // English ends the search; its file, where there is one, holds only
+        // the plural forms of the texts with a count.
+        const bool english = one.language() == QLocale::English || one.language() == QLocale::C;
+        if (english)
+            one = QLocale(QLocale::English);
         for (const QString &folder : folders) {
             if (translator->load(one, name, QStringLiteral("_"), folder)) {
                 QCoreApplication::installTranslator(translator.get());
                 return translator;
             }
         }
+        if (english)
+            return nullptr;
     }
     return nullptr;
 }

@@ -9,9 +9,11 @@
 //   "translations" folder beside the program, else the ones built into it
 //   (":/i18n/oblu-lang-editor_xx.qm"), so a translator can try a new .qm
 //   without rebuilding.
-// - English, the language of the sources, needs no file: for it, and for a
-//   language without a translation, the texts stay English.
-// - Returns true when the editor's own translation was found.
+// - English, the language of the sources, needs no file but for the plural
+//   forms of texts with a count ("1 match found", "2 matches found"); for a
+//   language without a translation the texts stay English.
+// - Returns true when the editor's own translation (for English: its plural
+//   forms) was found.
 
 #include <QLocale>
 

@@ -1,5 +1,6 @@
 // The window in the user's language: the same window shows the built-in
-// German translation and, for English, exactly the texts of the sources.
+// German translation and, for English, the texts of the sources (with their
+// plural forms for the texts with a count).
 
 #include "UiTestSupport.h"
 
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -100,7 +102,7 @@ void ExpectTexts(const std::vector<TText> &shown, const std::vector<QString> &ex
 TEST(Translation, EnglishWindowShowsTheTextsOfTheSources)
 {
     TLanguage english(QLocale::English);
-    EXPECT_FALSE(english.Found); // English needs no translation file
+    EXPECT_TRUE(english.Found); // only the plural forms of the texts with a count
     TFormFixture f;
     ExpectTexts(WindowTexts(f),
                 {
@@ -155,28 +157,32 @@ TEST(Translation, GermanWindowShowsGermanTextsAndQtsOwn)
         });
 }
 
-// lupdate over the sources into a copy of the German file: a text added to
-// the sources without a German translation shows up as unfinished.
-TEST(Translation, EveryTextOfTheSourcesHasAGermanTranslation)
+namespace {
+
+// lupdate over the sources into a copy of a translation file: a text added
+// to the sources without a translation there shows up as unfinished. Returns
+// the sources of the texts left untranslated.
+QStringList UntranslatedAfterUpdate(const QString &tsFile, const QStringList &options)
 {
     TestSupport::TempDir dir;
-    const QString copy = dir.File(QStringLiteral("oblu-lang-editor_de.ts"));
+    const QString copy = dir.File(QFileInfo(tsFile).fileName());
     const QString sources = QStringLiteral(OBLU_SOURCE_DIR "/");
-    ASSERT_TRUE(QFile::copy(sources + QStringLiteral("ui/translations/oblu-lang-editor_de.ts"), copy));
+    EXPECT_TRUE(QFile::copy(sources + tsFile, copy));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     QStringList arguments{QStringLiteral("-silent"), QStringLiteral("-no-obsolete"),
                           QStringLiteral("-no-recursive"), QStringLiteral("-extensions"),
                           QStringLiteral("cpp")};
+    arguments += options;
     for (const char *folder : {"ui", "model", "formats", "core"})
         arguments.append(sources + QString::fromLatin1(folder));
     arguments += {QStringLiteral("-ts"), copy};
     QProcess lupdate;
     lupdate.start(QStringLiteral(OBLU_LUPDATE), arguments);
-    ASSERT_TRUE(lupdate.waitForFinished(60000));
-    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+    EXPECT_TRUE(lupdate.waitForFinished(60000));
+    EXPECT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
 
     QFile file(copy);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader ts(&file);
     QStringList untranslated;
     QString source;
@@ -189,12 +195,59 @@ TEST(Translation, EveryTextOfTheSourcesHasAGermanTranslation)
         } else if (ts.name() == u"translation") {
             any = true;
             const bool unfinished = ts.attributes().value(QStringLiteral("type")) == u"unfinished";
-            if (ts.readElementText().isEmpty() || unfinished)
+            // A text with plural forms holds them as child elements.
+            if (ts.readElementText(QXmlStreamReader::IncludeChildElements).isEmpty() || unfinished)
                 untranslated.append(source);
         }
     }
-    ASSERT_FALSE(ts.hasError()) << ts.errorString().toStdString();
-    EXPECT_TRUE(any);
+    EXPECT_FALSE(ts.hasError()) << ts.errorString().toStdString();
+    EXPECT_TRUE(any) << tsFile.toStdString();
+    return untranslated;
+}
+
+} // namespace
+
+TEST(Translation, EveryTextOfTheSourcesHasAGermanTranslation)
+{
+    const QStringList untranslated =
+        UntranslatedAfterUpdate(QStringLiteral("ui/translations/oblu-lang-editor_de.ts"), {});
     EXPECT_TRUE(untranslated.isEmpty()) << "Run the update_translations target and translate: "
                                         << untranslated.join(QStringLiteral(" | ")).toStdString();
+}
+
+// English needs only the plural forms of the texts with a count; a new one
+// without them would say "1 matches found".
+TEST(Translation, EveryTextWithACountHasEnglishPluralForms)
+{
+    const QStringList untranslated = UntranslatedAfterUpdate(
+        QStringLiteral("ui/translations/plurals/oblu-lang-editor_en.ts"),
+        {QStringLiteral("-pluralonly"), QStringLiteral("-target-language"), QStringLiteral("en")});
+    EXPECT_TRUE(untranslated.isEmpty()) << "Refresh the plural forms (ui/CMakeLists.txt says how) and fill: "
+                                        << untranslated.join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST(Translation, CountsReadAsAPersonReadsThemInEnglishAndGerman)
+{
+    struct TCase {
+        QLocale::Language Language;
+        int Count;
+        const char *Shown;
+    };
+    const TCase cases[] = {
+        {QLocale::English, 1, "1 match found"},
+        {QLocale::English, 0, "0 matches found"},
+        {QLocale::English, 2, "2 matches found"},
+        {QLocale::German, 1, "1 Treffer gefunden"},
+    };
+    for (const TCase &c : cases) {
+        TLanguage language(c.Language);
+        EXPECT_TRUE(language.Found);
+        EXPECT_EQ(QCoreApplication::translate("TOBLULangEditorForm", "%n matches found", nullptr, c.Count),
+                  QString::fromUtf8(c.Shown));
+    }
+    TLanguage english(QLocale::English);
+    EXPECT_EQ(QCoreApplication::translate("TOBLULangEditorForm",
+                                          "The localization contains %n non-translated or deprecated entries",
+                                          nullptr, 1),
+              QStringLiteral("The localization contains 1 non-translated or deprecated entry"));
 }

@@ -11,48 +11,52 @@
 <context>
     <name>TAndroidResourceChecks</name>
     <message>
-        <source>%1 does not end</source>
-        <translation>%1 endet nicht</translation>
-    </message>
-    <message>
-        <source>%1 closes nothing</source>
-        <translation>%1 schließt nichts</translation>
-    </message>
-    <message>
-        <source>%1 closes %2</source>
-        <translation>%1 schließt %2</translation>
-    </message>
-    <message>
-        <source>%1 is not closed</source>
-        <translation>%1 wird nicht geschlossen</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; is no valid format argument</source>
         <translation>„%1“ ist kein gültiges Formatargument</translation>
     </message>
     <message>
-        <source>Argument %1 (&quot;%2&quot; in the template) is missing</source>
-        <translation>Argument %1 („%2“ in der Vorlage) fehlt</translation>
+        <source>tag %1 does not end</source>
+        <translation>Tag %1 endet nicht</translation>
     </message>
     <message>
-        <source>Argument %1 (&quot;%2&quot;) is not in the template</source>
-        <translation>Argument %1 („%2“) ist nicht in der Vorlage</translation>
+        <source>tag %1 closes nothing</source>
+        <translation>Tag %1 schließt nichts</translation>
     </message>
     <message>
-        <source>Argument %1 is &quot;%2&quot; in the template but &quot;%3&quot; here</source>
-        <translation>Argument %1 ist in der Vorlage „%2“, hier aber „%3“</translation>
+        <source>tag %1 closes %2</source>
+        <translation>Tag %1 schließt %2</translation>
     </message>
     <message>
-        <source>The markup is broken: %1</source>
-        <translation>Das Markup ist fehlerhaft: %1</translation>
+        <source>tag %1 is not closed</source>
+        <translation>Tag %1 wird nicht geschlossen</translation>
     </message>
     <message>
-        <source>Missing markup: %1</source>
-        <translation>Fehlendes Markup: %1</translation>
+        <source>argument %1 is missing</source>
+        <translation>Argument %1 fehlt</translation>
     </message>
     <message>
-        <source>Markup not in the template: %1</source>
-        <translation>Markup, das nicht in der Vorlage steht: %1</translation>
+        <source>argument %1 is not in the template</source>
+        <translation>Argument %1 steht nicht in der Vorlage</translation>
+    </message>
+    <message>
+        <source>%1 is %2 in the template</source>
+        <translation>%1 ist in der Vorlage %2</translation>
+    </message>
+    <message>
+        <source>placeholder %1</source>
+        <translation>Platzhalter %1</translation>
+    </message>
+    <message>
+        <source>tag %1</source>
+        <translation>Tag %1</translation>
+    </message>
+    <message>
+        <source>%1 is missing</source>
+        <translation>%1 fehlt</translation>
+    </message>
+    <message>
+        <source>%1 is not in the template</source>
+        <translation>%1 steht nicht in der Vorlage</translation>
     </message>
 </context>
 <context>
@@ -109,6 +113,156 @@
     </message>
 </context>
 <context>
+    <name>TLangEditorCheckConfig</name>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;</source>
+        <translation>„%1“ kann nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>TLangEditorChecks</name>
+    <message>
+        <source>does not start with a space as the template does</source>
+        <translation>beginnt nicht wie die Vorlage mit einem Leerzeichen</translation>
+    </message>
+    <message>
+        <source>starts with a space where the template does not</source>
+        <translation>beginnt mit einem Leerzeichen, die Vorlage nicht</translation>
+    </message>
+    <message>
+        <source>does not end with a space as the template does</source>
+        <translation>endet nicht wie die Vorlage mit einem Leerzeichen</translation>
+    </message>
+    <message>
+        <source>ends with a space where the template does not</source>
+        <translation>endet mit einem Leerzeichen, die Vorlage nicht</translation>
+    </message>
+    <message>
+        <source>holds a double space</source>
+        <translation>enthält ein doppeltes Leerzeichen</translation>
+    </message>
+    <message>
+        <source>does not start with a line break as the template does</source>
+        <translation>beginnt nicht wie die Vorlage mit einem Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>starts with a line break where the template does not</source>
+        <translation>beginnt mit einem Zeilenumbruch, die Vorlage nicht</translation>
+    </message>
+    <message>
+        <source>does not end with a line break as the template does</source>
+        <translation>endet nicht wie die Vorlage mit einem Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>ends with a line break where the template does not</source>
+        <translation>endet mit einem Zeilenumbruch, die Vorlage nicht</translation>
+    </message>
+    <message>
+        <source>has %1 line breaks where the template has %2</source>
+        <translation>hat %1 Zeilenumbrüche, die Vorlage %2</translation>
+    </message>
+    <message>
+        <source>ends with &apos;?&apos; but does not open the question with &apos;¿&apos;</source>
+        <translation>endet mit ‚?‘, beginnt die Frage aber nicht mit ‚¿‘</translation>
+    </message>
+    <message>
+        <source>ends without punctuation where the template ends with &apos;%1&apos;</source>
+        <translation>endet ohne Satzzeichen, die Vorlage mit ‚%1‘</translation>
+    </message>
+    <message>
+        <source>ends with &apos;%1&apos; where the template ends without punctuation</source>
+        <translation>endet mit ‚%1‘, die Vorlage ohne Satzzeichen</translation>
+    </message>
+    <message>
+        <source>ends with &apos;%1&apos; where the template ends with &apos;%2&apos;</source>
+        <translation>endet mit ‚%1‘, die Vorlage mit ‚%2‘</translation>
+    </message>
+    <message>
+        <source>is the same as the template</source>
+        <translation>ist gleich der Vorlage</translation>
+    </message>
+    <message>
+        <source>number %1 of the template is %2 here</source>
+        <translation>die Zahl %1 der Vorlage ist hier %2</translation>
+    </message>
+    <message>
+        <source>number %1 is missing</source>
+        <translation>die Zahl %1 fehlt</translation>
+    </message>
+    <message>
+        <source>number %1 is not in the template</source>
+        <translation>die Zahl %1 steht nicht in der Vorlage</translation>
+    </message>
+    <message>
+        <source>address %1 is missing</source>
+        <translation>die Adresse %1 fehlt</translation>
+    </message>
+    <message>
+        <source>URL %1 is missing</source>
+        <translation>die URL %1 fehlt</translation>
+    </message>
+    <message>
+        <source>address %1 is not in the template</source>
+        <translation>die Adresse %1 steht nicht in der Vorlage</translation>
+    </message>
+    <message>
+        <source>URL %1 is not in the template</source>
+        <translation>die URL %1 steht nicht in der Vorlage</translation>
+    </message>
+    <message>
+        <source>bracket &apos;%1&apos; is not closed</source>
+        <translation>die Klammer ‚%1‘ wird nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>bracket &apos;%1&apos; closes nothing</source>
+        <translation>die Klammer ‚%1‘ schließt nichts</translation>
+    </message>
+    <message>
+        <source>the quotation marks do not come in pairs</source>
+        <translation>die Anführungszeichen stehen nicht paarweise</translation>
+    </message>
+    <message>
+        <source>quote &apos;&quot;&apos; is not closed</source>
+        <translation>das Anführungszeichen ‚&quot;‘ wird nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>the word &apos;%1&apos; is doubled</source>
+        <translation>das Wort ‚%1‘ steht doppelt</translation>
+    </message>
+    <message>
+        <source>placeholder {%1} is missing</source>
+        <translation>der Platzhalter {%1} fehlt</translation>
+    </message>
+    <message>
+        <source>placeholder {%1} is not in the template</source>
+        <translation>der Platzhalter {%1} steht nicht in der Vorlage</translation>
+    </message>
+    <message>
+        <source>has no accelerator where the template has &apos;%1&apos;</source>
+        <translation>hat keine Zugriffstaste, die Vorlage hat ‚%1‘</translation>
+    </message>
+    <message>
+        <source>has %1 accelerators where the template has %2</source>
+        <translation>hat %1 Zugriffstasten, die Vorlage %2</translation>
+    </message>
+    <message>
+        <source>is translated, though the template marks it translatable=&quot;false&quot;</source>
+        <translation>ist übersetzt, obwohl die Vorlage es als translatable=&quot;false&quot; kennzeichnet</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not in the %2 dictionary</source>
+        <translation>‚%1‘ steht nicht im Wörterbuch %2</translation>
+    </message>
+    <message>
+        <source>entity &amp;%1; is missing</source>
+        <translation>die Entität &amp;%1; fehlt</translation>
+    </message>
+</context>
+<context>
     <name>TLangEditorDeleteKeyCommand</name>
     <message>
         <source>Delete &quot;%1&quot;</source>
@@ -136,6 +290,105 @@
     <message>
         <source>Two translations of one entry: nothing is imported, as one would be lost.</source>
         <translation>Zwei Übersetzungen eines Eintrags: Es wird nichts importiert, da eine verloren ginge.</translation>
+    </message>
+    <message>
+        <source>XLIFF 2.0, entries to translate</source>
+        <translation>XLIFF 2.0, zu übersetzende Einträge</translation>
+    </message>
+    <message>
+        <source>XLIFF 2.0, all entries</source>
+        <translation>XLIFF 2.0, alle Einträge</translation>
+    </message>
+    <message>
+        <source>%1:%2: unit &quot;%3&quot;: %4 stands for a code this file does not hold</source>
+        <translation>%1:%2: Einheit „%3“: %4 steht für einen Code, den diese Datei nicht enthält</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Markup or placeholders whose original is not known: nothing is imported, as they would be lost.</source>
+        <translation>Auszeichnungen oder Platzhalter, deren Original unbekannt ist: Es wird nichts importiert, da sie verloren gingen.</translation>
+    </message>
+</context>
+<context>
+    <name>TLangEditorGlossary</name>
+    <message>
+        <source>The glossary &quot;%1&quot; does not exist.</source>
+        <translation>Das Glossar „%1“ existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The glossary &quot;%1&quot; is not a file.</source>
+        <translation>Das Glossar „%1“ ist keine Datei.</translation>
+    </message>
+    <message>
+        <source>The glossary &quot;%1&quot; cannot be opened: %2</source>
+        <translation>Das Glossar „%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>The glossary &quot;%1&quot; cannot be made: %2</source>
+        <translation>Das Glossar „%1“ kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>The glossary &quot;%1&quot; is damaged (%2); it is left as it is.</source>
+        <translation>Das Glossar „%1“ ist beschädigt (%2); es bleibt, wie es ist.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a glossary of this editor (or of a later version); it is left as it is.</source>
+        <translation>„%1“ ist kein Glossar dieses Editors (oder einer neueren Version); es bleibt, wie es ist.</translation>
+    </message>
+    <message>
+        <source>The glossary &quot;%1&quot; is read-only; nothing was added.</source>
+        <translation>Das Glossar „%1“ ist schreibgeschützt; es wurde nichts hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>The term &quot;%1&quot; = &quot;%2&quot; (%3 to %4) needs both terms and two language tags; nothing was added.</source>
+        <translation>Der Begriff „%1“ = „%2“ (%3 nach %4) braucht beide Begriffe und zwei Sprachkennungen; es wurde nichts hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>The glossary &quot;%1&quot; could not store the terms: %2</source>
+        <translation>Das Glossar „%1“ konnte die Begriffe nicht speichern: %2</translation>
+    </message>
+    <message>
+        <source>The glossary &quot;%1&quot; could not be read: %2</source>
+        <translation>Das Glossar „%1“ konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1: a glossary file is a .tbx (TBX) or a .csv (CSV) file</source>
+        <translation>%1: Eine Glossardatei ist eine .tbx- (TBX) oder eine .csv-Datei (CSV)</translation>
+    </message>
+    <message>
+        <source>%1: the text is not valid UTF-8</source>
+        <translation>%1: Der Text ist kein gültiges UTF-8</translation>
+    </message>
+    <message>
+        <source>%1: the file is empty</source>
+        <translation>%1: Die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>%1:1: the column &quot;%2&quot; is not known (source, target, note, part of speech, source language, target language)</source>
+        <translation>%1:1: Die Spalte „%2“ ist unbekannt (source, target, note, part of speech, source language, target language)</translation>
+    </message>
+    <message>
+        <source>%1:1: the header names no &quot;source&quot; or no &quot;target&quot; column</source>
+        <translation>%1:1: Die Kopfzeile nennt keine Spalte „source“ oder keine Spalte „target“</translation>
+    </message>
+    <message>
+        <source>%1: the file names no languages; give the target language</source>
+        <translation>%1: Die Datei nennt keine Sprachen; geben Sie die Zielsprache an</translation>
+    </message>
+    <message>
+        <source>%1 holds no terms of the languages asked for; nothing was imported.</source>
+        <translation>%1 enthält keine Begriffe der verlangten Sprachen; es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source>The glossary holds no terms; %1 was not written.</source>
+        <translation>Das Glossar enthält keine Begriffe; %1 wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is &quot;%2&quot; in the glossary</source>
+        <translation>„%1“ ist im Glossar „%2“</translation>
     </message>
 </context>
 <context>
@@ -202,6 +455,14 @@
     <message>
         <source>The translation memory &quot;%1&quot; could not store the translations: %2</source>
         <translation>Der Übersetzungsspeicher „%1“ konnte die Übersetzungen nicht speichern: %2</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; is read-only; nothing was added.</source>
+        <translation>Der Übersetzungsspeicher „%1“ ist schreibgeschützt; es wurde nichts hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>The translation memory &quot;%1&quot; could not add the translations: %2</source>
+        <translation>Der Übersetzungsspeicher „%1“ konnte die Übersetzungen nicht hinzufügen: %2</translation>
     </message>
 </context>
 <context>
@@ -378,6 +639,41 @@
     </message>
 </context>
 <context>
+    <name>TMemoryTmx</name>
+    <message>
+        <source>The translation memory holds no translations; %1 was not written.</source>
+        <translation>Der Übersetzungsspeicher enthält keine Übersetzungen; %1 wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>Es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source>%1 holds no translation units; nothing was imported.</source>
+        <translation>%1 enthält keine Übersetzungseinheiten; es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source>the unit and the header name no source language (srclang)</source>
+        <translation>Einheit und Kopf nennen keine Ausgangssprache (srclang)</translation>
+    </message>
+    <message>
+        <source>the source language is &quot;%1&quot;; the memory&apos;s template texts are English</source>
+        <translation>die Ausgangssprache ist „%1“; die Vorlagentexte des Speichers sind englisch</translation>
+    </message>
+    <message>
+        <source>the usagecount %1 is more than the %2 the memory takes</source>
+        <translation>der usagecount %1 ist größer als die %2, die der Speicher annimmt</translation>
+    </message>
+    <message>
+        <source>the language &quot;%1&quot; has no Windows locale identifier here</source>
+        <translation>die Sprache „%1“ hat hier keine Windows-Gebietsschemakennung</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+</context>
+<context>
     <name>TOBLULangEditorAboutForm</name>
     <message>
         <source>About</source>
@@ -435,12 +731,16 @@
         <translation>Es kann keine Vorlage angeboten werden: Die Datei ist keine Textdatei.</translation>
     </message>
     <message>
-        <source>No template can be offered: the file shares no entry with any template of its format.</source>
-        <translation>Es kann keine Vorlage angeboten werden: Die Datei hat mit keiner Vorlage ihres Formats einen Eintrag gemeinsam.</translation>
-    </message>
-    <message>
         <source>No template can be offered: there is no template of the format &quot;%1&quot; in %2.</source>
         <translation>Es kann keine Vorlage angeboten werden: In %2 gibt es keine Vorlage des Formats „%1“.</translation>
+    </message>
+    <message>
+        <source>The file holds no entries yet. Choose the template to start its translation from.</source>
+        <translation>Die Datei enthält noch keine Einträge. Wählen Sie die Vorlage, aus der ihre Übersetzung beginnen soll.</translation>
+    </message>
+    <message>
+        <source>The file shares no entry with any template of its format. You can start a translation in it from a chosen template; the entries it holds stay and show as unused.</source>
+        <translation>Die Datei hat keinen Eintrag mit einer Vorlage ihres Formats gemeinsam. Sie können darin eine Übersetzung aus einer gewählten Vorlage beginnen; die Einträge, die sie enthält, bleiben erhalten und werden als unbenutzt angezeigt.</translation>
     </message>
 </context>
 <context>
@@ -630,10 +930,6 @@ Möchten Sie sie wiederherstellen?</translation>
         <translation>Keine Treffer gefunden</translation>
     </message>
     <message>
-        <source>%1 matches found</source>
-        <translation>%1 Treffer gefunden</translation>
-    </message>
-    <message>
         <source>&amp;Dark style</source>
         <translation>&amp;Dunkler Stil</translation>
     </message>
@@ -688,10 +984,6 @@ Möchten Sie sie wiederherstellen?</translation>
     <message>
         <source>The localization is completely translated</source>
         <translation>Die Lokalisierung ist vollständig übersetzt</translation>
-    </message>
-    <message>
-        <source>The localization contains %1 non-translated or deprecated entries</source>
-        <translation>Die Lokalisierung enthält %1 nicht übersetzte oder veraltete Einträge</translation>
     </message>
     <message>
         <source>Editing the &quot;%1&quot; key</source>
@@ -754,10 +1046,6 @@ Möchten Sie sie wiederherstellen?</translation>
         <translation>Keine Vorschläge aus dem Übersetzungsspeicher</translation>
     </message>
     <message>
-        <source>, where the XML is broken. Only the %1 entries before that point have been loaded.</source>
-        <translation>, wo das XML fehlerhaft ist. Nur die %1 Einträge vor dieser Stelle wurden geladen.</translation>
-    </message>
-    <message>
         <source>Line %1, column %2 starts text that stands before the first section header: it belongs to no section and has not been loaded. Only the %3 lines of the sections have been loaded.</source>
         <translation>Zeile %1, Spalte %2 beginnt Text, der vor der ersten Abschnittsüberschrift steht: Er gehört zu keinem Abschnitt und wurde nicht geladen. Nur die %3 Zeilen der Abschnitte wurden geladen.</translation>
     </message>
@@ -800,6 +1088,110 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
     <message>
         <source> (read-only)</source>
         <translation> (schreibgeschützt)</translation>
+    </message>
+    <message numerus="yes">
+        <source>, where the XML is broken. Only the %n entries before that point have been loaded.</source>
+        <translation><numerusform>, wo das XML beschädigt ist. Nur der %n Eintrag vor dieser Stelle wurde geladen.</numerusform><numerusform>, wo das XML beschädigt ist. Nur die %n Einträge vor dieser Stelle wurden geladen.</numerusform></translation>
+    </message>
+    <message>
+        <source>(the memory holds no translations into this language yet; they are remembered as files are saved)</source>
+        <translation>(der Speicher enthält noch keine Übersetzungen in diese Sprache; sie werden beim Speichern von Dateien gemerkt)</translation>
+    </message>
+    <message>
+        <source>(no entry still to translate has its template text in the memory)</source>
+        <translation>(kein noch zu übersetzender Eintrag hat seinen Vorlagentext im Speicher)</translation>
+    </message>
+    <message numerus="yes">
+        <source>The localization contains %n non-translated or deprecated entries</source>
+        <translation><numerusform>Die Lokalisierung enthält %n nicht übersetzten oder veralteten Eintrag</numerusform><numerusform>Die Lokalisierung enthält %n nicht übersetzte oder veraltete Einträge</numerusform></translation>
+    </message>
+    <message>
+        <source>%1 of %2 shown</source>
+        <translation>%1 von %2 angezeigt</translation>
+    </message>
+    <message>
+        <source>valid values hidden, click to show them</source>
+        <translation>gültige Werte ausgeblendet, klicken, um sie anzuzeigen</translation>
+    </message>
+    <message>
+        <source>Show &amp;quality warnings only</source>
+        <translation>Nur &amp;Qualitätswarnungen anzeigen</translation>
+    </message>
+    <message>
+        <source>Ignore this check here</source>
+        <translation>Diese Prüfung hier ignorieren</translation>
+    </message>
+    <message>
+        <source>%1 errors, %2 warnings</source>
+        <translation>%1 Fehler, %2 Warnungen</translation>
+    </message>
+    <message>
+        <source>Save the localization first: the checks it ignores are kept in %1 beside it</source>
+        <translation>Speichern Sie zuerst die Lokalisierung: Die Prüfungen, die sie ignoriert, werden in %1 daneben aufbewahrt</translation>
+    </message>
+    <message>
+        <source>%1 is no longer checked for %2\%3</source>
+        <translation>%2\%3 wird nicht mehr auf %1 geprüft</translation>
+    </message>
+    <message>
+        <source>No entry to export: &quot;%1&quot; was not written</source>
+        <translation>Kein Eintrag zu exportieren: „%1“ wurde nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 entries written to &quot;%2&quot;</source>
+        <translation>%1 Einträge nach „%2“ geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 entries read from &quot;%2&quot;</source>
+        <translation>%1 Einträge aus „%2“ gelesen</translation>
+    </message>
+    <message>
+        <source>Glossary terms of the text</source>
+        <translation>Glossarbegriffe des Textes</translation>
+    </message>
+    <message>
+        <source>&amp;Export memory as TMX...</source>
+        <translation>Speicher als TMX &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Import TMX into memory...</source>
+        <translation>TMX in den Speicher &amp;importieren...</translation>
+    </message>
+    <message>
+        <source>Import &amp;glossary (TBX, CSV)...</source>
+        <translation>&amp;Glossar importieren (TBX, CSV)...</translation>
+    </message>
+    <message>
+        <source>Export g&amp;lossary (TBX, CSV)...</source>
+        <translation>G&amp;lossar exportieren (TBX, CSV)...</translation>
+    </message>
+    <message>
+        <source>Glossary: %1</source>
+        <translation>Glossar: %1</translation>
+    </message>
+    <message>
+        <source>%1 units of the translation memory written to %2</source>
+        <translation>%1 Einheiten des Übersetzungsspeichers nach %2 geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 units read from %2, %3 uses added to the translation memory</source>
+        <translation>%1 Einheiten aus %2 gelesen, %3 Verwendungen zum Übersetzungsspeicher hinzugefügt</translation>
+    </message>
+    <message>
+        <source>CSV glossary</source>
+        <translation>CSV-Glossar</translation>
+    </message>
+    <message>
+        <source>%1 glossary terms read from %2: %3 added, %4 updated</source>
+        <translation>%1 Glossarbegriffe aus %2 gelesen: %3 hinzugefügt, %4 aktualisiert</translation>
+    </message>
+    <message>
+        <source>%1 glossary terms written to %2</source>
+        <translation>%1 Glossarbegriffe nach %2 geschrieben</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n matches found</source>
+        <translation><numerusform>%n Treffer gefunden</numerusform><numerusform>%n Treffer gefunden</numerusform></translation>
     </message>
 </context>
 <context>
@@ -867,6 +1259,103 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
     <message>
         <source>The Icon should be 16x16</source>
         <translation>Das Symbol muss 16x16 groß sein</translation>
+    </message>
+</context>
+<context>
+    <name>TStrictXmlReader</name>
+    <message>
+        <source>%1:%2: the text is not valid UTF-8 (byte 0x%3)</source>
+        <translation>%1:%2: Der Text ist kein gültiges UTF-8 (Byte 0x%3)</translation>
+    </message>
+    <message>
+        <source>%1: the text holds an unpaired surrogate (%2)</source>
+        <translation>%1: Der Text enthält ein einzelnes Surrogat (%2)</translation>
+    </message>
+    <message>
+        <source>%1: the encoding &quot;%2&quot; it declares is not known</source>
+        <translation>%1: Die angegebene Kodierung „%2“ ist unbekannt</translation>
+    </message>
+    <message>
+        <source>%1: the text cannot be read as &quot;%2&quot;</source>
+        <translation>%1: Der Text kann nicht als „%2“ gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1:%2: not well-formed XML: %3</source>
+        <translation>%1:%2: kein wohlgeformtes XML: %3</translation>
+    </message>
+    <message>
+        <source>%1:%2: a second root element &lt;%3&gt;; an XML file has one</source>
+        <translation>%1:%2: ein zweites Wurzelelement &lt;%3&gt;; eine XML-Datei hat nur eines</translation>
+    </message>
+    <message>
+        <source>%1: the file holds no XML element</source>
+        <translation>%1: Die Datei enthält kein XML-Element</translation>
+    </message>
+    <message>
+        <source>the attribute %1 is %2 bytes long; at most %3 are read</source>
+        <translation>das Attribut %1 ist %2 Bytes lang; höchstens %3 werden gelesen</translation>
+    </message>
+    <message>
+        <source> (in the attribute %1)</source>
+        <translation> (im Attribut %1)</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>%1 is a character XML does not allow</source>
+        <translation>%1 ist ein Zeichen, das XML nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>an &quot;&amp;&quot; that starts no reference (write &amp;amp;)</source>
+        <translation>ein „&amp;“, das keinen Verweis beginnt (schreiben Sie &amp;amp;)</translation>
+    </message>
+    <message>
+        <source>the entity &amp;%1; is not read: only the five of XML and character references are</source>
+        <translation>die Entität &amp;%1; wird nicht gelesen: nur die fünf von XML und Zeichenverweise</translation>
+    </message>
+    <message>
+        <source>&amp;%1; refers to no character XML allows</source>
+        <translation>&amp;%1; verweist auf kein Zeichen, das XML erlaubt</translation>
+    </message>
+</context>
+<context>
+    <name>TTbxFormat</name>
+    <message>
+        <source>%1: not a TBX file (its root element is &lt;%2&gt;)</source>
+        <translation>%1: keine TBX-Datei (ihr Wurzelelement ist &lt;%2&gt;)</translation>
+    </message>
+    <message>
+        <source>%1 was not written: the text &quot;%2&quot; holds a control character</source>
+        <translation>%1 wurde nicht geschrieben: Der Text „%2“ enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>TBX terminology</source>
+        <translation>TBX-Terminologie</translation>
+    </message>
+</context>
+<context>
+    <name>TTmxFormat</name>
+    <message>
+        <source>%1: not a TMX file (its root element is &lt;%2&gt;)</source>
+        <translation>%1: keine TMX-Datei (ihr Wurzelelement ist &lt;%2&gt;)</translation>
+    </message>
+    <message>
+        <source>%1: TMX version &quot;%2&quot; is not read (1.1 to 1.4 are)</source>
+        <translation>%1: TMX-Version „%2“ wird nicht gelesen (1.1 bis 1.4 werden es)</translation>
+    </message>
+    <message>
+        <source>the usagecount &quot;%1&quot; is not a whole number from 0 up</source>
+        <translation>der usagecount „%1“ ist keine ganze Zahl ab 0</translation>
+    </message>
+    <message>
+        <source>&lt;ph type=&quot;x-char&quot;&gt; holds &quot;%1&quot;, not a character code</source>
+        <translation>&lt;ph type=&quot;x-char&quot;&gt; enthält „%1“, keinen Zeichencode</translation>
+    </message>
+    <message>
+        <source>TMX translation memory</source>
+        <translation>TMX-Übersetzungsspeicher</translation>
     </message>
 </context>
 <context>
@@ -952,12 +1441,20 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
         <translation> (im Attribut %1)</translation>
     </message>
     <message>
-        <source>&lt;%1 id=&quot;%2&quot;/&gt; stands for a code this file does not hold (no equiv-text)</source>
-        <translation>&lt;%1 id=„%2“/&gt; steht für einen Code, den diese Datei nicht enthält (kein equiv-text)</translation>
-    </message>
-    <message>
         <source>%1:%2: not well-formed XML: %3</source>
         <translation>%1:%2: kein wohlgeformtes XML: %3</translation>
+    </message>
+    <message>
+        <source>%1: XLIFF %2 is not read (versions 1.0 to 1.2, 2.0 and 2.1 are)</source>
+        <translation>%1: XLIFF %2 wird nicht gelesen (die Versionen 1.0 bis 1.2, 2.0 und 2.1 werden es)</translation>
+    </message>
+    <message>
+        <source>%1: the XLIFF %2 file holds no translation unit</source>
+        <translation>%1: Die XLIFF-%2-Datei enthält keine Übersetzungseinheit</translation>
+    </message>
+    <message>
+        <source>&lt;cp hex=&quot;%1&quot;/&gt; names no character</source>
+        <translation>&lt;cp hex=&quot;%1&quot;/&gt; nennt kein Zeichen</translation>
     </message>
 </context>
 </TS>
