@@ -460,6 +460,48 @@ TEST(AndroidRoundTrip, DeletedResourceTakesItsLinesAndNote)
               std::vector<std::string>{"  <string name=\"third\">Drei</string>\n"});
 }
 
+// A note the translator changes, removes or gives is written in place of the
+// old one before its resource, in the file's indentation; nothing else moves.
+TEST(AndroidRoundTrip, ANoteChangesOnItsOwnLines)
+{
+    struct TCase {
+        const char *Key;      // the resource whose note changes
+        const char16_t *Note; // nullptr: the note is removed
+        std::vector<std::string> Removed;
+        std::vector<std::string> Added;
+    };
+    const TCase cases[] = {
+        {"second", u"A new note", {"  <!-- The second one, with a note -->\n"}, {"  <!-- A new note -->\n"}},
+        {"second", nullptr, {"  <!-- The second one, with a note -->\n"}, {}},
+        {"third", u"Third's note", {}, {"  <!-- Third's note -->\n"}},
+        // a new resource comes with its note
+        {"fourth",
+         u"Count four",
+         {},
+         {"  <!-- Count four -->\n", "  <string name=\"fourth\">Vier</string>\n"}},
+    };
+    for (const TCase &c : cases) {
+        TBRKIniFile doc;
+        Open(doc, kSmall);
+        const QString key = QString::fromLatin1(c.Key);
+        if (!doc.ExistsKey(kGeneral, key))
+            doc.WriteString(kGeneral, key, QStringLiteral("Vier"));
+        const QString noteKey = QStringLiteral("note:") + key;
+        if (c.Note)
+            doc.WriteString(AndroidResources::MetaSection, noteKey, QString::fromUtf16(c.Note));
+        else
+            doc.DeleteKey(AndroidResources::MetaSection, noteKey);
+        const QByteArray saved = Save(doc);
+        const TLineDiff diff = Diff(kSmall, saved);
+        EXPECT_EQ(diff.Removed, c.Removed) << c.Key << "\n" << saved.toStdString();
+        EXPECT_EQ(diff.Added, c.Added) << c.Key << "\n" << saved.toStdString();
+        TBRKIniFile again;
+        Open(again, saved);
+        EXPECT_EQ(AndroidResources::Note(again, key), c.Note ? QString::fromUtf16(c.Note) : QString())
+            << c.Key;
+    }
+}
+
 TEST(AndroidRoundTrip, NewResourceGoesAfterTheOneBeforeItWithTheFileIndentation)
 {
     // added at the end of "General": after the last resource
