@@ -16,6 +16,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 
 namespace {
@@ -87,60 +88,36 @@ enum TTrait : unsigned {
     trKnown = 1u << 31,
 };
 
+// The traits of each ASCII character on its own; the two that depend on the
+// character before (a double space, "w.") are read beside the table.
+constexpr std::array<unsigned short, 128> kAsciiTraits = [] {
+    std::array<unsigned short, 128> table{};
+    for (char16_t u = u'0'; u <= u'9'; ++u)
+        table[u] = trDigit;
+    for (const char16_t u : {u'(', u')', u'[', u']', u'}', u'"'})
+        table[u] = trBracket;
+    table[u'{'] = trBracket | trBrace | trCode;
+    table[u'@'] = trAddress | trCode;
+    table[u':'] = trAddress | trCode;
+    table[u'\\'] = trBreak | trCode;
+    table[u'\n'] = trBreak;
+    table[u'<'] = trTag | trCode;
+    table[u'&'] = trAmpersand | trCode;
+    table[u'%'] = trCode;
+    return table;
+}();
+
 unsigned TraitsOf(QStringView text)
 {
+    // Every value of a file passes here twice per run: one table look-up and
+    // no branch per character.
     unsigned traits = trKnown;
     char16_t previous = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 0x80) {
-            traits |= trDigit | trBracket;
-        } else if (u >= u'0' && u <= u'9') {
-            traits |= trDigit;
-        } else {
-            switch (u) {
-            case u'(':
-            case u')':
-            case u'[':
-            case u']':
-            case u'}':
-            case u'"':
-                traits |= trBracket;
-                break;
-            case u'{':
-                traits |= trBracket | trBrace | trCode;
-                break;
-            case u'@':
-            case u':':
-                traits |= trAddress | trCode;
-                break;
-            case u'.':
-                if (previous == u'w' || previous == u'W')
-                    traits |= trAddress; // "www."
-                break;
-            case u' ':
-                if (previous == u' ')
-                    traits |= trDoubleSpace;
-                break;
-            case u'\\':
-                traits |= trBreak | trCode;
-                break;
-            case u'\n':
-                traits |= trBreak;
-                break;
-            case u'<':
-                traits |= trTag | trCode;
-                break;
-            case u'&':
-                traits |= trAmpersand | trCode;
-                break;
-            case u'%':
-                traits |= trCode;
-                break;
-            default:
-                break;
-            }
-        }
+        traits |= u < 0x80 ? kAsciiTraits[u] : unsigned(trDigit | trBracket);
+        traits |= unsigned(u == u' ' && previous == u' ') * trDoubleSpace;
+        traits |= unsigned(u == u'.' && (previous | 0x20) == u'w') * trAddress; // "www."
         previous = u;
     }
     return traits;
@@ -1138,17 +1115,21 @@ QString CheckSpelling(const TLangEditorCheckSubject &s)
         cachedFor = s.Speller;
         cachedDictionary = s.Speller->DictionaryName();
     }
-    for (const TLangEditorSpellSpan &span : LangEditorSpellWords(s.Translated)) {
-        const QString word = s.Translated.sliced(span.Start, span.Length).toString();
-        auto found = known.find(word);
-        if (found == known.end())
-            found = known.insert(word, s.Speller->IsCorrect(word));
+    QString message;
+    LangEditorForEachSpellWord(s.Translated, [&](TLangEditorSpellSpan span) {
+        // Looked up in place; a copy is made only of a word seen first.
+        const QString word = QString::fromRawData(s.Translated.data() + span.Start, span.Length);
+        auto found = known.constFind(word);
+        if (found == known.cend())
+            found = known.insert(QString(word.constData(), word.size()), s.Speller->IsCorrect(word));
         // A name the template uses (the product's, a file type) is no slip.
-        if (!*found && !s.Template.contains(word))
-            return QCoreApplication::translate("TLangEditorChecks", "'%1' is not in the %2 dictionary")
-                .arg(word, cachedDictionary);
-    }
-    return {};
+        if (*found || s.Template.contains(word))
+            return true;
+        message = QCoreApplication::translate("TLangEditorChecks", "'%1' is not in the %2 dictionary")
+                      .arg(word, cachedDictionary);
+        return false;
+    });
+    return message;
 }
 
 // ---- The registry ------------------------------------------------------------

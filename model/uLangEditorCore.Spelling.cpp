@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QVarLengthArray>
 
 #include <hunspell.hxx>
 
@@ -28,10 +29,13 @@ bool IsWordLetter(QChar c)
     return c.isLetter() || c.isMark();
 }
 
-// The value with everything that is no prose replaced by blanks, same length.
-QString BlankNonWords(QStringView text)
+// The value with everything that is no prose replaced by blanks, same length
+// (on the stack for the usual short value).
+using TProse = QVarLengthArray<QChar, 256>;
+
+TProse BlankNonWords(QStringView text)
 {
-    QString result = text.toString();
+    TProse result(text.begin(), text.end());
     auto blank = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to && i < result.size(); ++i)
             result[i] = u' ';
@@ -69,10 +73,9 @@ QString BlankNonWords(QStringView text)
 
 } // namespace
 
-std::vector<TLangEditorSpellSpan> LangEditorSpellWords(QStringView text)
+void LangEditorForEachSpellWord(QStringView text, const std::function<bool(TLangEditorSpellSpan)> &word)
 {
-    const QString prose = BlankNonWords(text);
-    std::vector<TLangEditorSpellSpan> words;
+    const TProse prose = BlankNonWords(text);
     qsizetype i = 0;
     while (i < prose.size()) {
         if (!prose[i].isLetterOrNumber()) {
@@ -94,14 +97,26 @@ std::vector<TLangEditorSpellSpan> LangEditorSpellWords(QStringView text)
             else
                 break;
         }
-        if (!digits && end - i >= 2)
-            words.push_back({i, end - i});
+        if (!digits && end - i >= 2 && !word({i, end - i}))
+            return;
         i = end;
     }
+}
+
+std::vector<TLangEditorSpellSpan> LangEditorSpellWords(QStringView text)
+{
+    std::vector<TLangEditorSpellSpan> words;
+    LangEditorForEachSpellWord(text, [&words](TLangEditorSpellSpan span) {
+        words.push_back(span);
+        return true;
+    });
     return words;
 }
 
-TLangEditorSpeller::TLangEditorSpeller(const QString &dictionary) : m_dictionary(dictionary) {}
+TLangEditorSpeller::TLangEditorSpeller(const QString &dictionary)
+    : m_dictionary(dictionary), m_name(QFileInfo(dictionary).completeBaseName())
+{
+}
 
 TLangEditorSpeller::~TLangEditorSpeller() = default;
 
@@ -151,11 +166,6 @@ std::unique_ptr<TLangEditorSpeller> TLangEditorSpeller::Create(int langId)
     if (dictionary.isEmpty())
         return nullptr;
     return std::unique_ptr<TLangEditorSpeller>(new TLangEditorSpeller(dictionary));
-}
-
-QString TLangEditorSpeller::DictionaryName() const
-{
-    return QFileInfo(m_dictionary).completeBaseName();
 }
 
 Hunspell &TLangEditorSpeller::Checker()

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct TLangEditorSpellSpan {
 
 // The words of a value that spell checking looks at, in text order.
 std::vector<TLangEditorSpellSpan> LangEditorSpellWords(QStringView text);
+// The same words handed to `word` one at a time, without a list (a check
+// over every entry of a file); `word` returns false to stop.
+void LangEditorForEachSpellWord(QStringView text, const std::function<bool(TLangEditorSpellSpan)> &word);
 
 class TLangEditorSpeller {
 public:
@@ -50,7 +54,7 @@ public:
     static std::unique_ptr<TLangEditorSpeller> Create(int langId);
 
     // The dictionary's base name ("de_DE").
-    QString DictionaryName() const;
+    const QString &DictionaryName() const { return m_name; }
     bool IsCorrect(const QString &word);
     std::vector<TLangEditorSpellSpan> Misspelled(QStringView text);
     QStringList Suggestions(const QString &word);
@@ -64,6 +68,7 @@ private:
     QString Decode(const std::string &word) const;
 
     QString m_dictionary;
+    QString m_name; // of m_dictionary
     std::unique_ptr<Hunspell> m_hunspell;
     bool m_utf8 = true;
 };
