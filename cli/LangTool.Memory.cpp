@@ -1,9 +1,13 @@
-// The commands "memory" (the translation memory to and from TMX) and
+// The commands "memory" (the translation memory to and from TMX, fed from
+// localizations, counted and copied between a file and a team server) and
 // "glossary" (its terms to and from TBX and CSV, and the terms of a text).
 #include "LangTool.Internal.h"
 
 #include "uLangEditorCore.Glossary.h"
 #include "uLangEditorCore.Memory.Tmx.h"
+#include "uLangEditorFormats.h"
+
+#include <map>
 
 namespace LangTool {
 
@@ -36,23 +40,191 @@ void RequireExchangeFile(const QString &command, const QString &file)
 
 } // namespace
 
+namespace {
+
+// The memory a command names: --memory (a file or a team server's address),
+// else the editor's own.
+QString MemoryLocation(const TCommandLine &line)
+{
+    return line.Has(kMemoryOption.Name) ? line.Value(kMemoryOption.Name) : TLangEditorMemory::DefaultFile();
+}
+
+// A memory for a command, or the command's end with the memory's reason.
+std::unique_ptr<TLangEditorMemory> OpenMemory(const QString &command, const QString &location,
+                                              TLangEditorMemoryCreation creation)
+{
+    auto memory = std::make_unique<TLangEditorMemory>(location, creation);
+    if (!memory->IsOpen())
+        throw ELangToolError(QStringLiteral("%1: %2").arg(command, memory->Error()));
+    return memory;
+}
+
+// "memory add FILE... --template T": every file read against the template
+// and upgraded as the window opens it, before the first is stored, so that
+// a file that cannot be read stores nothing of any.
+int RunMemoryAdd(const TContext &context, const TCommandLine &line)
+{
+    const QString command = QStringLiteral("memory add");
+    const QStringList files = line.Positional.mid(1);
+    if (files.isEmpty())
+        RaiseUsage(QStringLiteral("%1: expected the localization files to add").arg(command));
+    if (!line.Has(kTemplateOption.Name))
+        RaiseUsage(QStringLiteral("%1: option '%2' is required").arg(command, kTemplateOption.Name));
+    const TTemplateRef tmpl =
+        ResolveTemplate(context, line.Value(kTemplateOption.Name), DataFoldersOf(context, line));
+    std::unique_ptr<TLangIniFile> templateDoc = LoadTemplate(tmpl);
+    struct TFed {
+        QString File;
+        int LangId = 0;
+        std::vector<TLangEditorMemoryUnit> Units;
+    };
+    std::vector<TFed> fed;
+    for (const QString &file : files) {
+        if (IsStandardStream(file))
+            RaiseUsage(QStringLiteral("%1: the files must be named; the memory remembers where each "
+                                      "translation is used")
+                           .arg(command));
+        const QString path = InputPath(context, file);
+        const TLocalizationFormat *format = RequireFormat(path);
+        RequireSameFormat(DisplayName(file), format, tmpl);
+        QStringList refused;
+        TLangPartialRead partial;
+        std::unique_ptr<TLangIniFile> localization = LoadDocument(path, format, &refused, &partial);
+        ReportRefused(context, DisplayName(file), refused);
+        // Storing a part would replace what the memory holds of the file
+        // with that part.
+        if (partial.IsPartial())
+            throw ELangToolError(QStringLiteral("%1: %2 was read only in part; nothing was added")
+                                     .arg(command, DisplayName(file)));
+        Migrate(*localization, tmpl, *templateDoc);
+        const int langId = MemoryLanguageOf(*localization);
+        if (langId == 0)
+            throw ELangToolError(
+                QStringLiteral("%1: %2 has no LangId; nothing was added").arg(command, DisplayName(file)));
+        fed.push_back({file, langId, MemoryUnitsOf(*localization, *templateDoc, file)});
+        Dispose(context, localization);
+    }
+    const std::unique_ptr<TLangEditorMemory> memory =
+        OpenMemory(command, MemoryLocation(line), TLangEditorMemoryCreation::CreateMissing);
+    for (size_t i = 0; i < fed.size(); ++i) {
+        if (!memory->StoreFile(fed[i].LangId, fed[i].File, fed[i].Units))
+            throw ELangToolError(QStringLiteral("%1: %2 (%3 of %4 files were stored before it)")
+                                     .arg(command, memory->Error())
+                                     .arg(i)
+                                     .arg(fed.size()));
+        context.Out << Printable(QStringLiteral("%1: %2 translations stored in the translation memory")
+                                     .arg(DisplayName(fed[i].File))
+                                     .arg(fed[i].Units.size()))
+                    << u'\n';
+    }
+    return ecSuccess;
+}
+
+// "memory stats": per language its uses and distinct template texts.
+int RunMemoryStats(const TContext &context, const TCommandLine &line)
+{
+    const QString command = QStringLiteral("memory stats");
+    if (line.Positional.size() != 1)
+        RaiseUsage(QStringLiteral("%1: takes no argument").arg(command));
+    const std::unique_ptr<TLangEditorMemory> memory =
+        OpenMemory(command, MemoryLocation(line), CreationOf(line.Has(kMemoryOption.Name), false));
+    std::map<int, std::pair<qsizetype, qsizetype>> languages; // uses, texts
+    QString lastSource;
+    int lastLang = 0;
+    // The units come ordered by language and text: a new text is one that
+    // differs from the one before.
+    if (!memory->ForEachUnit([&](int langId, const TLangEditorMemoryUnit &unit) {
+            auto &[uses, texts] = languages[langId];
+            ++uses;
+            if (langId != lastLang || unit.Source != lastSource || uses == 1)
+                ++texts;
+            lastLang = langId;
+            lastSource = unit.Source;
+        }))
+        throw ELangToolError(QStringLiteral("%1: %2").arg(command, memory->Error()));
+    qsizetype allUses = 0;
+    for (const auto &[langId, counts] : languages) {
+        context.Out << Printable(QStringLiteral("language %1: %2 uses of %3 template texts")
+                                     .arg(langId)
+                                     .arg(counts.first)
+                                     .arg(counts.second))
+                    << u'\n';
+        allUses += counts.first;
+    }
+    context.Out << Printable(QStringLiteral("%1 languages, %2 uses").arg(languages.size()).arg(allUses))
+                << u'\n';
+    return ecSuccess;
+}
+
+// "memory copy FROM TO": every unit of one memory added to another (a local
+// file to the team server or back), all or nothing.
+int RunMemoryCopy(const TContext &context, const TCommandLine &line)
+{
+    const QString command = QStringLiteral("memory copy");
+    if (line.Positional.size() != 3)
+        RaiseUsage(QStringLiteral("%1: expected FROM and TO").arg(command));
+    const QString from = line.Positional[1];
+    const QString to = line.Positional[2];
+    if (from == to)
+        RaiseUsage(QStringLiteral("%1: FROM and TO are the same memory").arg(command));
+    const std::unique_ptr<TLangEditorMemory> source =
+        OpenMemory(command, from, TLangEditorMemoryCreation::ExistingOnly);
+    // Each use comes as a unit of its own; the same unit in a row is one
+    // addition wanted that many times.
+    std::vector<TLangEditorMemoryAddition> additions;
+    if (!source->ForEachUnit([&](int langId, const TLangEditorMemoryUnit &unit) {
+            if (!additions.empty()) {
+                TLangEditorMemoryAddition &last = additions.back();
+                if (last.LangId == langId && last.Unit.Source == unit.Source &&
+                    last.Unit.Target == unit.Target && last.Unit.File == unit.File &&
+                    last.Unit.Key == unit.Key) {
+                    ++last.Count;
+                    return;
+                }
+            }
+            additions.push_back({langId, unit, 1});
+        }))
+        throw ELangToolError(QStringLiteral("%1: %2; nothing was copied").arg(command, source->Error()));
+    const std::unique_ptr<TLangEditorMemory> target =
+        OpenMemory(command, to, TLangEditorMemoryCreation::CreateMissing);
+    qsizetype added = 0;
+    if (!target->AddUnits(additions, &added))
+        throw ELangToolError(QStringLiteral("%1: %2").arg(command, target->Error()));
+    qsizetype uses = 0;
+    for (const TLangEditorMemoryAddition &addition : additions)
+        uses += addition.Count;
+    context.Out
+        << Printable(
+               QStringLiteral("%1: %2 uses read, %3 added to %4").arg(from).arg(uses).arg(added).arg(to))
+        << u'\n';
+    return ecSuccess;
+}
+
+} // namespace
+
 int RunMemory(const TContext &context, const TCommandLine &line)
 {
+    const QString action = line.Positional.value(0);
+    if (action == u"add")
+        return RunMemoryAdd(context, line);
+    if (action == u"stats")
+        return RunMemoryStats(context, line);
+    if (action == u"copy")
+        return RunMemoryCopy(context, line);
     const QString command = QStringLiteral("memory");
-    const auto [action, file] =
+    const auto [exchange, file] =
         ActionAndArgument(command, line, {QStringLiteral("export"), QStringLiteral("import")});
     RequireExchangeFile(command, file);
     const bool named = line.Has(kMemoryOption.Name);
-    const QString database = named ? line.Value(kMemoryOption.Name) : TLangEditorMemory::DefaultFile();
-    const bool import = action == u"import";
+    const QString database = MemoryLocation(line);
+    const bool import = exchange == u"import";
     const QString input = import ? InputPath(context, file) : QString();
     if (!import)
         RequireOutputIsNoInput(context, command, file, {{database, QStringLiteral("translation memory")}});
-    TLangEditorMemory memory(database, CreationOf(named, import));
-    if (!memory.IsOpen())
-        throw ELangToolError(QStringLiteral("%1: %2").arg(command, memory.Error()));
+    const std::unique_ptr<TLangEditorMemory> memory =
+        OpenMemory(command, database, CreationOf(named, import));
     if (import) {
-        const TMemoryTmxResult result = ImportMemoryTmx(memory, input);
+        const TMemoryTmxResult result = ImportMemoryTmx(*memory, input);
         if (!result.Error.isEmpty())
             throw ELangToolError(QStringLiteral("%1: %2").arg(command, result.Error));
         context.Out << Printable(QStringLiteral("%1: %2 units read, %3 uses added to the translation memory")
@@ -61,7 +233,7 @@ int RunMemory(const TContext &context, const TCommandLine &line)
                                      .arg(result.Added))
                     << u'\n';
     } else {
-        const TMemoryTmxResult result = ExportMemoryTmx(memory, file);
+        const TMemoryTmxResult result = ExportMemoryTmx(*memory, file);
         if (!result.Error.isEmpty())
             throw ELangToolError(QStringLiteral("%1: %2").arg(command, result.Error));
         context.Out << Printable(QStringLiteral("%1: %2 units written").arg(file).arg(result.Units)) << u'\n';

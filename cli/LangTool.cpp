@@ -108,16 +108,28 @@ const QList<TCommand> &Commands()
          u"  is damaged or is not a translation memory is an error (exit 2), and FILE\n"
          u"  is not written.\n"},
         {u"memory",
-         {kMemoryOption},
+         {kMemoryOption, kTemplateOption, kDataOption},
          RunMemory,
          u"memory export|import FILE.tmx [--memory DB]\n"
+         u"memory add FILE... --template T [--data DIR] [--memory DB]\n"
+         u"memory stats [--memory DB]\n"
+         u"memory copy FROM TO\n"
          u"  Writes every unit of the translation memory to FILE as TMX 1.4b, or\n"
          u"  adds the units of FILE to the memory. Languages are BCP 47 tags, the\n"
          u"  template texts English; markup and placeholders go as TMX's inline\n"
          u"  codes; each unit keeps its usage count and the places it was used. An\n"
          u"  import adds only what the memory does not hold yet, and nothing at all\n"
          u"  when any unit cannot be taken (exit 2, each problem with its line). The\n"
-         u"  memory is DB, else the editor's own; an export needs an existing DB.\n"},
+         u"  memory is DB, else the editor's own; an export needs an existing DB.\n"
+         u"  \"add\" stores the translations of each FILE against the template T as\n"
+         u"  the editor does when it saves FILE (what the memory held of FILE is\n"
+         u"  replaced); every FILE is read first, and one that cannot be read, or\n"
+         u"  has no LangId, stores nothing of any. \"stats\" prints per language the\n"
+         u"  uses and template texts the memory holds. \"copy\" adds every unit of\n"
+         u"  the memory FROM (which must exist) to the memory TO, all or nothing.\n"
+         u"  DB, FROM and TO are SQLite files or a team memory on a PostgreSQL\n"
+         u"  server: postgresql://USER@HOST[:PORT]/DATABASE or service=NAME (the\n"
+         u"  password from ~/.pgpass or the service file, never in the address).\n"},
         {u"glossary",
          {kGlossaryOption, kSourceLanguageOption, kTargetLanguageOption},
          RunGlossary,
