@@ -1775,8 +1775,13 @@ public:
         Append(file.Start, "<resources");
         AndroidText::AppendUtf8(file.Start, root);
         Append(file.Start, ">\r\n");
-        if (m_hasMeta)
-            AndroidText::AppendUtf8(file.End, ReadMeta(m_doc, kTrailerKey));
+        // The comments after the last resource, indented as the resources
+        // (the note holds the indentation between them, not before the first).
+        if (const QString trailer = m_hasMeta ? ReadMeta(m_doc, kTrailerKey) : QString();
+            !trailer.isEmpty()) {
+            Append(file.End, "    ");
+            AndroidText::AppendUtf8(file.End, trailer);
+        }
     }
 
     // Files the file's bytes and the place and print of every resource in

@@ -708,7 +708,7 @@ TEST(AndroidRoundTrip, FileInItsOwnOrderIsWrittenInThatOrder)
                                 "    </plurals>\r\n"
                                 "    <string name=\"b_x\">caf\xC3\xA9</string>\r\n"
                                 "    <string name=\"blank\"></string>\r\n"
-                                "<!-- The end -->\r\n"
+                                "    <!-- The end -->\r\n"
                                 "</resources>";
     TBRKIniFile doc;
     const TAndroidImportResult result = Open(doc, file);
