@@ -406,14 +406,19 @@ struct TLocaleList {
     QHash<quint32, qsizetype> IndexOf;
 };
 
-QString EnglishDisplayName(const char *icuId)
+QString DisplayNameIn(const char *icuId, const char *displayLocale)
 {
     UChar buffer[256];
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = uloc_getDisplayName(icuId, "en", buffer, 256, &status);
+    const int32_t length = uloc_getDisplayName(icuId, displayLocale, buffer, 256, &status);
     if (U_FAILURE(status) || length <= 0)
         return {};
     return QString(reinterpret_cast<const QChar *>(buffer), std::min(length, 255));
+}
+
+QString EnglishDisplayName(const char *icuId)
+{
+    return DisplayNameIn(icuId, "en");
 }
 
 QByteArray IcuLocaleForLcid(quint32 lcid)
@@ -616,6 +621,20 @@ QString BRKLocaleDisplayName(quint32 lcid, bool *known)
     if (known)
         *known = !name.isEmpty();
     return name.isEmpty() ? BRKUnknownLocaleName() : name;
+}
+
+QString BRKLocaleDisplayNameIn(quint32 lcid, const QString &displayLocale)
+{
+    QByteArray id;
+    if (TBRKLocaleInfo info; lcid != 0 && BRKFindLocale(lcid, &info))
+        id = info.Name.toLatin1();
+    else if (lcid != 0)
+        id = IcuLocaleForLcid(lcid);
+    const QByteArray language = displayLocale.toLatin1();
+    if (id.isEmpty() || language.isEmpty() || language.startsWith("en") || language == "C")
+        return BRKLocaleDisplayName(lcid);
+    const QString name = DisplayNameIn(id.constData(), language.constData());
+    return name.isEmpty() ? BRKLocaleDisplayName(lcid) : name;
 }
 
 QString BRKUnknownLocaleName()

@@ -65,6 +65,12 @@ bool BRKFindLocale(quint32 lcid, TBRKLocaleInfo *info = nullptr);
 // BRKUnknownLocaleName(). *known tells which of the cases applied.
 QString BRKLocaleDisplayName(quint32 lcid, bool *known = nullptr);
 
+// The display name of a locale identifier in the language of displayLocale
+// (an ICU or Qt locale name, "de_DE"), as ICU names it ("Deutsch
+// (Deutschland)"); BRKLocaleDisplayName for English, "C", an empty name or
+// an identifier without a locale.
+QString BRKLocaleDisplayNameIn(quint32 lcid, const QString &displayLocale);
+
 // The placeholder for an identifier the platform does not know: "Unknown Language".
 QString BRKUnknownLocaleName();
 

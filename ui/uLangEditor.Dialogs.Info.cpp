@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -196,9 +197,12 @@ void TOBLULangEditorInfoForm::FillLists()
     std::vector<std::pair<QString, int>> languages;
     const QList<TBRKLocaleInfo> &locales = BRKSystemLocales();
     languages.reserve(size_t(locales.size()));
+    // Named in the window's language, as the user reads it.
+    const QString window = QLocale().name();
     for (const TBRKLocaleInfo &locale : locales)
-        languages.emplace_back(QStringLiteral("%1 (%2)").arg(locale.DisplayName).arg(locale.Lcid),
-                               int(locale.Lcid));
+        languages.emplace_back(
+            QStringLiteral("%1 (%2)").arg(BRKLocaleDisplayNameIn(locale.Lcid, window)).arg(locale.Lcid),
+            int(locale.Lcid));
     std::stable_sort(languages.begin(), languages.end(),
                      [](const auto &a, const auto &b) { return CompareStrings(a.first, b.first, true) < 0; });
     for (const auto &[text, lcid] : languages)

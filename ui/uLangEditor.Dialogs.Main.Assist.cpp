@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
@@ -302,5 +303,5 @@ void TOBLULangEditorForm::UpdateSpeller()
         return;
     m_namedWithoutDictionary << langId;
     statusBar()->showMessage(tr("No spelling dictionary is installed for %1; spelling is not checked")
-                                 .arg(BRKLocaleDisplayName(quint32(langId))));
+                                 .arg(BRKLocaleDisplayNameIn(quint32(langId), QLocale().name())));
 }

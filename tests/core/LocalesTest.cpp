@@ -145,6 +145,26 @@ TEST(Locales, LocaleDisplayNames)
     EXPECT_EQ(BRKUnknownLocaleName(), u"Unknown Language");
 }
 
+TEST(Locales, LocaleDisplayNamesInTheWindowsLanguage)
+{
+    struct Case {
+        quint32 Lcid;
+        const char *DisplayLocale;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {1049, "de_DE", "Russisch (Russland)"}, {1031, "de", "Deutsch (Deutschland)"},
+        {1031, "ru_RU", "немецкий (Германия)"}, {1031, "en_GB", "German (Germany)"},
+        {1031, "C", "German (Germany)"},        {1031, "", "German (Germany)"},
+        {0xFFFF, "de_DE", "Unknown Language"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(BRKLocaleDisplayNameIn(c.Lcid, QString::fromUtf8(c.DisplayLocale)),
+                  QString::fromUtf8(c.Expected))
+            << c.Lcid << " in " << c.DisplayLocale;
+    }
+}
+
 TEST(Locales, SystemLocaleList)
 {
     const QList<TBRKLocaleInfo> &locales = BRKSystemLocales();

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,23 @@ struct TInfoFixture {
 };
 
 } // namespace
+
+TEST(InfoDialog, LanguagesAreNamedInTheWindowsLanguage)
+{
+    TScriptedDialogs dialogs;
+    const QLocale before;
+    for (const auto &[locale, german] :
+         {std::pair{QLocale(QLocale::German, QLocale::Germany), "Deutsch (Deutschland)"},
+          std::pair{QLocale(QLocale::English, QLocale::UnitedStates), "German (Germany)"}}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        TOBLULangEditorInfoForm dialog;
+        const int index = dialog.cbbLanguage->findData(1031);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(dialog.cbbLanguage->itemText(index), QString::fromUtf8(german) + QStringLiteral(" (1031)"));
+    }
+    QLocale::setDefault(before);
+}
 
 TEST(InfoDialog, FillsTheListsFromTheSystemAndTheResource)
 {
