@@ -1,20 +1,27 @@
-// Speed of the translation memory with 500,000 units of one language (goals:
-// an exact lookup within 16 ms, a fuzzy one within 100 ms), and the one-off
-// cost of building the fuzzy index of the language on its first lookup.
+// Speed of the translation memory on both engines: the translator's own
+// SQLite file and a team's PostgreSQL database. 500,000 units of one language
+// by default, OBLU_BENCH_MEMORY_UNITS others (the team memory's goals are for
+// 5,000,000: an exact lookup within 5 ms, a fuzzy one within 50 ms, feeding
+// 100,000 units within 5 s; the local file's an exact lookup within 16 ms and
+// a fuzzy one within 100 ms for 500,000). The PostgreSQL benchmarks run
+// against OBLU_BENCH_TEAM_MEMORY, the address of a database of their own
+// (filled once; a later run that finds the units there uses them).
 #include "BenchSupport.h"
 #include "uLangEditorCore.Memory.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
 
 namespace {
 
-constexpr int kUnits = 500000;
 constexpr int kGerman = 1031;
 
 // Texts shaped like user-interface strings: 1 to 14 words from a vocabulary
@@ -52,77 +59,161 @@ private:
     QStringList m_words;
 };
 
+int Units()
+{
+    bool ok = false;
+    const int units = qEnvironmentVariableIntValue("OBLU_BENCH_MEMORY_UNITS", &ok);
+    return ok && units >= 100 ? units : 500000;
+}
+
+// The memory of an engine, or empty with the reason it cannot be had here.
+QString Location(const std::string &engine, QTemporaryDir &dir, QString &whyNot)
+{
+    if (engine == "sqlite")
+        return dir.filePath(QStringLiteral("memory.sqlite"));
+    const QString team = qEnvironmentVariable("OBLU_BENCH_TEAM_MEMORY");
+    if (team.isEmpty())
+        whyNot = QStringLiteral("set OBLU_BENCH_TEAM_MEMORY to the address of a PostgreSQL database for the "
+                                "benchmarks");
+    return team;
+}
+
 struct TFilledMemory {
     QTemporaryDir Dir;
+    QString Address;
+    QString WhyNot;
     std::unique_ptr<TLangEditorMemory> Memory;
     std::vector<QString> Sources;
 
-    TFilledMemory()
+    explicit TFilledMemory(const std::string &engine)
     {
-        Memory = std::make_unique<TLangEditorMemory>(Dir.filePath(QStringLiteral("memory.sqlite")));
+        Address = Location(engine, Dir, WhyNot);
+        if (Address.isEmpty())
+            return;
+        Memory = std::make_unique<TLangEditorMemory>(Address);
+        if (!Memory->IsOpen()) {
+            WhyNot = Memory->Error();
+            return;
+        }
+        const int units = Units();
+        // Texts made the same way every run: a team database filled by an
+        // earlier run is used as it is.
+        const bool filled = Memory->UnitCount(kGerman) >= units;
         TTextMaker maker;
-        // 100 files of 5,000 entries, as many products and versions would give.
+        // 100 files, as many products and versions would give.
         for (int file = 0; file < 100; ++file) {
-            std::vector<TLangEditorMemoryUnit> units;
-            for (int i = 0; i < kUnits / 100; ++i) {
+            std::vector<TLangEditorMemoryUnit> fileUnits;
+            for (int i = 0; i < units / 100; ++i) {
                 const QString source = maker.Text();
-                units.push_back({source, source.toUpper(), QStringLiteral("file%1.lng").arg(file),
-                                 QStringLiteral("Main\\Key%1").arg(i)});
+                fileUnits.push_back({source, source.toUpper(), QStringLiteral("file%1.lng").arg(file),
+                                     QStringLiteral("Main\\Key%1").arg(i)});
                 if (Sources.size() < 1000)
                     Sources.push_back(source);
             }
-            Memory->StoreFile(kGerman, QStringLiteral("file%1.lng").arg(file), units);
+            if (!filled && !Memory->StoreFile(kGerman, QStringLiteral("file%1.lng").arg(file), fileUnits)) {
+                WhyNot = Memory->Error();
+                return;
+            }
         }
-        // The first fuzzy lookup builds the index of the language.
+        // The first fuzzy lookup builds the local file's index of the language.
         Memory->Fuzzy(kGerman, Sources.front());
     }
 };
 
-TFilledMemory &Filled()
+TFilledMemory *Filled(benchmark::State &state, const std::string &engine)
 {
-    static TFilledMemory filled;
-    return filled;
+    static std::map<std::string, std::unique_ptr<TFilledMemory>> filled;
+    std::unique_ptr<TFilledMemory> &memory = filled[engine];
+    if (!memory)
+        memory = std::make_unique<TFilledMemory>(engine);
+    if (!memory->WhyNot.isEmpty()) {
+        state.SkipWithError(memory->WhyNot.toStdString().c_str());
+        return nullptr;
+    }
+    return memory.get();
 }
 
-void BM_MemoryExact(benchmark::State &state)
+void BM_MemoryExact(benchmark::State &state, const std::string &engine)
 {
-    TFilledMemory &filled = Filled();
+    TFilledMemory *filled = Filled(state, engine);
+    if (!filled)
+        return;
     size_t i = 0;
     for (auto _ : state) {
-        auto matches = filled.Memory->Exact(kGerman, filled.Sources[i++ % filled.Sources.size()]);
+        auto matches = filled->Memory->Exact(kGerman, filled->Sources[i++ % filled->Sources.size()]);
         benchmark::DoNotOptimize(matches);
     }
 }
-BENCHMARK(BM_MemoryExact)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryExact, sqlite, std::string("sqlite"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryExact, postgresql, std::string("postgresql"))->Unit(benchmark::kMillisecond);
 
 // A known text with one word replaced: the typical near miss after an
 // update of the product.
-void BM_MemoryFuzzy(benchmark::State &state)
+void BM_MemoryFuzzy(benchmark::State &state, const std::string &engine)
 {
-    TFilledMemory &filled = Filled();
+    TFilledMemory *filled = Filled(state, engine);
+    if (!filled)
+        return;
     TTextMaker maker;
     std::vector<QString> queries;
-    for (const QString &source : filled.Sources) {
+    for (const QString &source : filled->Sources) {
         QStringList words = source.split(u' ');
         words[words.size() / 2] = maker.Word();
         queries.push_back(words.join(u' ') + QStringLiteral(" extra"));
     }
     size_t i = 0, found = 0;
     for (auto _ : state) {
-        auto matches = filled.Memory->Fuzzy(kGerman, queries[i++ % queries.size()]);
+        auto matches = filled->Memory->Fuzzy(kGerman, queries[i++ % queries.size()]);
         found += matches.empty() ? 0 : 1;
         benchmark::DoNotOptimize(matches);
     }
     state.counters["found"] = double(found) / double(i);
 }
-BENCHMARK(BM_MemoryFuzzy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryFuzzy, sqlite, std::string("sqlite"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryFuzzy, postgresql, std::string("postgresql"))->Unit(benchmark::kMillisecond);
+
+// Feeding one file of 100,000 units into the filled memory (a new file each
+// time, so that every unit is new).
+void BM_MemoryFeed100k(benchmark::State &state, const std::string &engine)
+{
+    TFilledMemory *filled = Filled(state, engine);
+    if (!filled)
+        return;
+    TTextMaker maker;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString file =
+            QStringLiteral("feed%1-%2.lng").arg(QDateTime::currentMSecsSinceEpoch()).arg(round++);
+        std::vector<TLangEditorMemoryUnit> units;
+        for (int i = 0; i < 100000; ++i) {
+            const QString source = maker.Text();
+            units.push_back({source, source.toUpper(), file, QStringLiteral("Main\\Key%1").arg(i)});
+        }
+        state.ResumeTiming();
+        if (!filled->Memory->StoreFile(kGerman, file, units))
+            state.SkipWithError(filled->Memory->Error().toStdString().c_str());
+        state.PauseTiming();
+        // Taken out again, so that repeated runs keep the memory's size.
+        filled->Memory->StoreFile(kGerman, file, {});
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_MemoryFeed100k, sqlite, std::string("sqlite"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_MemoryFeed100k, postgresql, std::string("postgresql"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_MemoryFuzzyIndexBuild(benchmark::State &state)
 {
-    TFilledMemory &filled = Filled();
+    TFilledMemory *filled = Filled(state, "sqlite");
+    if (!filled)
+        return;
     for (auto _ : state) {
-        TLangEditorMemory fresh(filled.Dir.filePath(QStringLiteral("memory.sqlite")));
-        auto matches = fresh.Fuzzy(kGerman, filled.Sources.front());
+        TLangEditorMemory fresh(filled->Address);
+        auto matches = fresh.Fuzzy(kGerman, filled->Sources.front());
         benchmark::DoNotOptimize(matches);
     }
 }

@@ -343,11 +343,15 @@ public:
         // (a nearest-neighbour scan, no full sort).
         QSqlQuery candidates(m_db);
         candidates.setForwardOnly(true);
-        candidates.prepare(QStringLiteral(
-            "SELECT source FROM oblu_memory_sources WHERE lang = ? ORDER BY source <-> ? LIMIT ?"));
+        // The limit is written into the statement: with a bound one the
+        // server plans for any number of rows and sorts the whole table
+        // instead of walking the index.
+        candidates.prepare(
+            QStringLiteral(
+                "SELECT source FROM oblu_memory_sources WHERE lang = ? ORDER BY source <-> ? LIMIT %1")
+                .arg(kMemoryFuzzyCandidates));
         candidates.addBindValue(langId);
         candidates.addBindValue(normalised);
-        candidates.addBindValue(kMemoryFuzzyCandidates);
         if (!candidates.exec()) {
             Fail(kNotSearched, candidates.lastError());
             return matches;
