@@ -143,8 +143,10 @@ void TOBLULangEditorForm::FeedMemory()
                                                    : MemoryUnitsOf(m_table, m_fileName);
     // A fuzzy match not yet reviewed is no translation to remember.
     if (!m_toReview.isEmpty())
-        std::erase_if(units,
-                      [this](const TLangEditorMemoryUnit &unit) { return m_toReview.contains(unit.Key); });
+        std::erase_if(units, [this](const TLangEditorMemoryUnit &unit) {
+            const auto taken = m_toReview.constFind(unit.Key);
+            return taken != m_toReview.constEnd() && *taken == unit.Target;
+        });
     Memory().Feed(langId, m_fileName, units);
     RequestSuggestions(true);
 }

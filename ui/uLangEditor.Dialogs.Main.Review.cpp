@@ -19,13 +19,19 @@ QString ReviewKey(const QString &section, const QString &key)
 void TOBLULangEditorForm::CreateReviewMarks()
 {
     m_tableModel->SetReviewMarks([this](const TLangEditorTableRow &row) {
-        return !m_toReview.isEmpty() && !row.TranslatedValue.isEmpty() && ToReview(row.Section, row.Key);
+        if (m_toReview.isEmpty() || row.TranslatedValue.isEmpty())
+            return false;
+        const auto taken = m_toReview.constFind(ReviewKey(row.Section, row.Key));
+        return taken != m_toReview.constEnd() && *taken == row.TranslatedValue;
     });
 }
 
-bool TOBLULangEditorForm::ToReview(const QString &section, const QString &key) const
+bool TOBLULangEditorForm::ToReview(const QString &section, const QString &key)
 {
-    return m_toReview.contains(ReviewKey(section, key));
+    const auto taken = m_toReview.constFind(ReviewKey(section, key));
+    QString value;
+    return taken != m_toReview.constEnd() && m_localization.ReadValue(section, key, value) &&
+           !value.isEmpty() && value == *taken;
 }
 
 void TOBLULangEditorForm::MarkToReview(TLangEditorRowPos pos, bool toReview)
@@ -34,10 +40,10 @@ void TOBLULangEditorForm::MarkToReview(TLangEditorRowPos pos, bool toReview)
         return;
     const TLangEditorTableRow &row = m_table.Row(pos);
     const QString key = ReviewKey(row.Section, row.Key);
-    if (toReview == m_toReview.contains(key))
+    if (!toReview && !m_toReview.contains(key))
         return;
     if (toReview)
-        m_toReview.insert(key);
+        m_toReview.insert(key, row.TranslatedValue);
     else
         m_toReview.remove(key);
     m_table.NotifyRowChanged(pos);

@@ -69,8 +69,8 @@
 #include "uLangEditorCore.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMainWindow>
-#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -286,7 +286,8 @@ public:
     void RequestSuggestions(bool afterFeeds = false);
     const std::vector<TLangEditorMemoryMatch> &Suggestions() const { return m_suggestions; }
     void TakeSuggestion(int index);
-    bool ToReview(const QString &section, const QString &key) const;
+    // The entry holds a value taken from a fuzzy match, not yet reviewed.
+    bool ToReview(const QString &section, const QString &key);
     void acFillFromMemoryExecute();
     void acShowInconsistentExecute();
     // The speller of the localization's language; null without a dictionary.
@@ -529,8 +530,10 @@ private:
     std::unique_ptr<TLangEditorSpeller> m_speller;
     int m_spellerLangId = -1;
     QList<int> m_namedWithoutDictionary;
-    // Main.Review.cpp: "Section\Key" of the rows whose value waits for review.
-    QSet<QString> m_toReview;
+    // Main.Review.cpp: "Section\Key" of the rows whose value waits for
+    // review, with the value taken; an undo that brings another value back
+    // leaves the mark without effect, a redo brings it back.
+    QHash<QString, QString> m_toReview;
     void CreateReviewMarks();
     void CreateSpellingCommands();
     // Where a jump starts its walk: after (before) the current row; at a

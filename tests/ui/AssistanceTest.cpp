@@ -166,6 +166,12 @@ TEST(MemorySuggestions, ATakenFuzzyMatchIsToReviewAndStaysOutOfTheMemoryUntilCon
         return places;
     };
     EXPECT_TRUE(placesOfGuess().isEmpty());
+    // Undone, the row holds what it had; redone, the guess waits again.
+    f.Form->acUndo->trigger();
+    EXPECT_FALSE(value.data(Qt::FontRole).value<QFont>().italic());
+    f.Form->acRedo->trigger();
+    EXPECT_TRUE(f.Form->ToReview(QStringLiteral("Main"), QStringLiteral("Caption")));
+    EXPECT_TRUE(value.data(Qt::FontRole).value<QFont>().italic());
 
     // Confirmed by applying its editor unchanged: an ordinary value, remembered.
     ASSERT_TRUE(f.Form->lvEditor->OpenEditor(caption, 2));
