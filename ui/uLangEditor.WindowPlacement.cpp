@@ -165,8 +165,12 @@ void LangEditorWindowPlace::RefitFrame(QWidget &window)
 
 QRect LangEditorWindowPlace::SavedNormal(const QWidget &window)
 {
+    // The window system may still move a window as it frames it, and the
+    // user may move it: only a size of the user's own replaces the one that
+    // was remembered.
     const auto *record = TPlacementRecord::Of(window);
-    if (record && !record->Remembered.isEmpty() && window.normalGeometry() == record->Placed)
-        return record->Remembered;
-    return window.normalGeometry();
+    const QRect normal = window.normalGeometry();
+    if (record && !record->Remembered.isEmpty() && normal.size() == record->Placed.size())
+        return QRect(normal.topLeft(), record->Remembered.size());
+    return normal;
 }

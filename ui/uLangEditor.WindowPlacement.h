@@ -45,9 +45,10 @@ struct TLangEditorWindowPlacement {
 // - PlaceOnScreens puts a window at a client rectangle fitted with its frame
 //   (FitToScreens over every screen, the primary first); on a screen smaller
 //   than the window's minimum the minimum yields. `remembered` (when given)
-//   is kept: while the window stays where it was put, SavedNormal gives the
-//   remembered rectangle back, so that a smaller screen of one run does not
-//   shrink the size the next run on a larger screen restores.
+//   is kept: while the window keeps the size it was put at, SavedNormal
+//   gives its place with the remembered size, so that a smaller screen of
+//   one run does not shrink the size the next run on a larger screen
+//   restores; a size the user gave it is saved as it is.
 // - RefitFrame, once the window is on the screen with a frame the window
 //   system drew, moves and shrinks it again when that frame reaches off the
 //   screen, if it still stands where PlaceOnScreens put it.

@@ -329,10 +329,11 @@ TEST(EditorSettingsWindow, ARememberedPlaceOffTheScreensIsBroughtBackAndKept)
     EXPECT_EQ(f.Form->size(), QSize(screen.width() - frame.left() - frame.right(), 480));
     EXPECT_TRUE(screen.contains(f.Form->geometry().marginsAdded(frame)));
 
-    // Where it was put it leaves the remembered place as it was: a larger
-    // screen of the next run gets the remembered size back.
+    // At the size it was put at it leaves the remembered size as it was: a
+    // larger screen of the next run gets it back.
+    const QRect kept(f.Form->normalGeometry().topLeft(), remembered.size());
     f.Restart();
-    EXPECT_TRUE(SettingsText(f).endsWith(WindowSection(remembered, false))) << SettingsText(f).toStdString();
+    EXPECT_TRUE(SettingsText(f).endsWith(WindowSection(kept, false))) << SettingsText(f).toStdString();
 
     // Moved or resized by the user, the window's own place is kept.
     f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
