@@ -3,8 +3,10 @@
 // writes.
 #include "uLangEditorCore.Memory.Postgres.h"
 
+#include "BRK.FileFormats.INI.h"
 #include "PgCluster.h"
 #include "TestSupport.h"
+#include "uLangEditorCore.Memory.Settings.h"
 #include "uLangEditorCore.Memory.h"
 
 #include <QSqlDatabase>
@@ -311,4 +313,33 @@ TEST(TeamMemory, AMemoryWhoseServerIsDownSaysSoAndConnectsOnceItIsUp)
         << memory.Error().toStdString();
     EXPECT_EQ(memory.State(), TLangEditorMemoryState::Ready);
     EXPECT_EQ(memory.Exact(kGerman, QStringLiteral("Close")).size(), 1u);
+}
+
+// The window's choice of memory as the settings file keeps it: a password
+// put into the section by hand is never read and is gone once written.
+TEST(TeamMemorySettings, ReadWrittenAndTurnedIntoTheMemorysLocation)
+{
+    TBRKIniFile doc;
+    EXPECT_EQ(MemoryLocationOf(ReadMemorySettings(doc)), TLangEditorMemory::DefaultFile()) << "no section";
+
+    doc.WriteString(u"Memory", u"Engine", QStringLiteral("team"));
+    doc.WriteString(u"Memory", u"Host", QStringLiteral("db.example.org"));
+    doc.WriteString(u"Memory", u"Port", QStringLiteral("99999"));
+    doc.WriteString(u"Memory", u"Database", QStringLiteral("oblu memory"));
+    doc.WriteString(u"Memory", u"User", QStringLiteral("anna"));
+    doc.WriteString(u"Memory", u"Password", QStringLiteral("geheim"));
+    TLangEditorMemorySettings settings = ReadMemorySettings(doc);
+    EXPECT_EQ(settings.Port, 0) << "a port out of range is the default";
+    EXPECT_EQ(MemoryLocationOf(settings), QStringLiteral("postgresql://anna@db.example.org/oblu%20memory"));
+
+    settings.Port = 6543;
+    WriteMemorySettings(doc, settings);
+    EXPECT_EQ(doc.ReadString(u"Memory", u"Password", QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(ReadMemorySettings(doc), settings);
+    EXPECT_TRUE(IsMemoryServerAddress(MemoryLocationOf(settings)));
+
+    settings.Team = false;
+    WriteMemorySettings(doc, settings);
+    EXPECT_EQ(MemoryLocationOf(ReadMemorySettings(doc)), TLangEditorMemory::DefaultFile());
+    EXPECT_EQ(ReadMemorySettings(doc).Host, QStringLiteral("db.example.org")) << "kept for the next switch";
 }
