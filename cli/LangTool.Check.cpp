@@ -222,6 +222,14 @@ public:
 
     bool IsAndroid() const { return m_android; }
 
+    // The dictionary, like the documents, is taken apart word by word: after
+    // the last file, that is left to the end of the process.
+    void DisposeSpeller(const TContext &context)
+    {
+        m_subject.Speller = nullptr;
+        Dispose(context, m_speller);
+    }
+
     std::vector<TLangEditorCheckFinding> Run(const TLangEditorEntryView &entry)
     {
         m_subject.Translated = entry.TranslatedValue;
@@ -348,8 +356,10 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
         report.ExitCode = ecCheckFailed;
     // The documents of earlier files are freed at once, so that a run over a
     // folder never holds more than one file's documents.
-    if (last)
+    if (last) {
         Dispose(context, localization);
+        checks.DisposeSpeller(context);
+    }
 }
 
 TReportFormat ReportFormatOf(const TCommandLine &line)

@@ -298,18 +298,26 @@ std::vector<TSpan> Addresses(QStringView text)
     return spans;
 }
 
+// A value with its codes blanked, on the stack for the usual short value.
+using TMasked = QVarLengthArray<QChar, 256>;
+
 // The value with what is no text for a reader blanked out: macros and format
 // arguments, "{name}" placeholders, tags (and what an xliff:g placeholder
 // holds), URLs, e-mail addresses, character references and escapes.
-QString MaskCodes(QStringView text)
+// `traits`, when known, spares looking for addresses in a value without "@",
+// ":" or "w.".
+TMasked MaskCodes(QStringView text, unsigned traits = 0)
 {
-    QString masked = text.toString();
+    TMasked masked(text.size());
+    std::copy(text.begin(), text.end(), masked.begin());
     auto blank = [&masked](qsizetype start, qsizetype length) {
         for (qsizetype i = start; i < start + length && i < masked.size(); ++i)
             masked[i] = u' ';
     };
-    for (const TSpan &span : Addresses(text))
-        blank(span.Start, span.Length);
+    if (!traits || (traits & trAddress)) {
+        for (const TSpan &span : Addresses(text))
+            blank(span.Start, span.Length);
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'%' && i + 1 < text.size()) {
@@ -565,9 +573,9 @@ bool IsKeptWord(QStringView word, const QStringList *kept)
 // Whether the text, its codes left out, holds no word to translate.
 bool HoldsOnlyKeptText(QStringView text, const QStringList *kept)
 {
-    const QString masked = MaskCodes(text);
+    const TMasked masked = MaskCodes(text);
     // A name the project keeps may be several words ("Google Drive").
-    QString rest = masked;
+    QString rest(masked.constData(), masked.size());
     if (kept) {
         for (const QString &name : *kept) {
             if (name.contains(u' '))
@@ -682,10 +690,17 @@ QString CheckNumbers(const TLangEditorCheckSubject &s)
         return {};
     // Plain text, the usual case, is read as it is; codes are blanked first.
     const bool codes = traits & trCode;
-    const QString maskedTranslation = codes ? MaskCodes(s.Translated) : QString();
-    const QString maskedTemplate = codes ? MaskCodes(s.Template) : QString();
-    const TNumbers t = NumbersOf(codes ? QStringView(maskedTranslation) : s.Translated, s.Translated);
-    const TNumbers d = NumbersOf(codes ? QStringView(maskedTemplate) : s.Template, s.Template);
+    // A value without a character any code starts with is its own masked text.
+    auto scanOf = [codes](QStringView text, unsigned textTraits, TMasked &masked) {
+        if (!codes || !(textTraits & (trCode | trAddress)))
+            return text;
+        masked = MaskCodes(text, textTraits);
+        return QStringView(masked.constData(), masked.size());
+    };
+    TMasked maskedTranslation;
+    TMasked maskedTemplate;
+    const TNumbers t = NumbersOf(scanOf(s.Translated, TranslatedTraits(s), maskedTranslation), s.Translated);
+    const TNumbers d = NumbersOf(scanOf(s.Template, TemplateTraits(s), maskedTemplate), s.Template);
     QVarLengthArray<QStringView, 4> missing;
     QVarLengthArray<QStringView, 4> added;
     qsizetype a = 0;
@@ -850,12 +865,23 @@ QString CheckBrackets(const TLangEditorCheckSubject &s)
 QString DoubledPart(QStringView text)
 {
     QStringView previous;
-    for (const QStringView part : text.tokenize(u' ', Qt::SkipEmptyParts)) {
-        if (!previous.isEmpty() && part.compare(previous, Qt::CaseInsensitive) == 0 &&
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] == u' ') {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < text.size() && text[end] != u' ')
+            ++end;
+        const QStringView part = text.sliced(i, end - i);
+        // Parts of different lengths never match, whatever their case.
+        if (part.size() == previous.size() && part.compare(previous, Qt::CaseInsensitive) == 0 &&
             std::any_of(part.begin(), part.end(),
                         [](QChar c) { return c.isLetter() || c == u'{' || c == u'%'; }))
             return part.toString();
         previous = part;
+        i = end;
     }
     return {};
 }
@@ -883,7 +909,8 @@ QString DoubledWord(QStringView text)
         while (end < text.size() && text[end].isLetter())
             ++end;
         const QStringView word = text.sliced(i, end - i);
-        if (!previous.isEmpty() && previousEnd < i && word.compare(previous, Qt::CaseInsensitive) == 0)
+        if (word.size() == previous.size() && previousEnd < i &&
+            word.compare(previous, Qt::CaseInsensitive) == 0)
             return word.toString();
         previous = word;
         previousEnd = end;
@@ -1279,7 +1306,7 @@ std::vector<TLangEditorCheckFinding> TLangEditorChecks::Run(const TLangEditorChe
                                                             const QStringList &ignored)
 {
     std::vector<TLangEditorCheckFinding> findings;
-    if (subject.Translated.isEmpty() || subject.Template.isEmpty() ||
+    if (subject.Translated.isEmpty() || subject.Template.isEmpty() || selection.Running().empty() ||
         (!ignored.isEmpty() && ignored.contains(kAll)))
         return findings;
     TLangEditorCheckSubject read = subject;

@@ -16,6 +16,8 @@
 
 #include <hunspell.hxx>
 
+#include <algorithm>
+
 namespace {
 
 QString &DictionaryFolderForTesting()
@@ -35,7 +37,8 @@ using TProse = QVarLengthArray<QChar, 256>;
 
 TProse BlankNonWords(QStringView text)
 {
-    TProse result(text.begin(), text.end());
+    TProse result(text.size());
+    std::copy(text.begin(), text.end(), result.begin());
     auto blank = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to && i < result.size(); ++i)
             result[i] = u' ';
