@@ -47,6 +47,15 @@ void TOBLULangEditorForm::CreateComforts()
     acRedo->setObjectName(QStringLiteral("acRedo"));
     acRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // The items name the step they undo or redo ("Undo Import"). Qt puts the
+    // step's name after the prefix; the translator decides where it goes
+    // ("Rückgängig: Import"), as the word order differs between languages.
+    connect(m_undoStack, &QUndoStack::undoTextChanged, acUndo, [this](const QString &step) {
+        acUndo->setText(step.isEmpty() ? tr("&Undo") : tr("&Undo %1").arg(step));
+    });
+    connect(m_undoStack, &QUndoStack::redoTextChanged, acRedo, [this](const QString &step) {
+        acRedo->setText(step.isEmpty() ? tr("&Redo") : tr("&Redo %1").arg(step));
+    });
     addActions({acUndo, acRedo});
     QAction *firstEditItem = miEdit->actions().value(0);
     miEdit->insertAction(firstEditItem, acUndo);

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTreeWidget>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,13 @@ QString AndroidLoss(TFormFixture &f)
     return result.Losses.join(u'\n');
 }
 
+// The Edit menu's undo item once a step named "Import" can be undone.
+QString UndoItemText(TOBLULangEditorForm &form)
+{
+    form.UndoStack()->push(new QUndoCommand(QStringLiteral("Import")));
+    return form.acUndo->text();
+}
+
 // A text of every kind the window shows: menus, actions, the table's
 // headers, the validation and progress lines, the dialogs, the format captions, the code
 // page list below the window, and Qt's own buttons.
@@ -87,6 +96,7 @@ std::vector<TText> WindowTexts(TFormFixture &f)
         {"Qt's Cancel", QCoreApplication::translate("QPlatformTheme", "Cancel")},
         {"Android losses", AndroidLoss(f)},
         {"More refused entries", RefusedEntriesText(QStringList(21, QStringLiteral("x"))).section(u'\n', -1)},
+        {"Undo item", UndoItemText(form)},
     };
 }
 
@@ -124,6 +134,7 @@ TEST(Translation, EnglishWindowShowsTheTextsOfTheSources)
                     QStringLiteral("A second resource named \"T\" (names are told apart ignoring case); only "
                                    "the last one is kept.\nA comment after </resources> is not kept."),
                     QStringLiteral("... and 1 more."),
+                    QStringLiteral("&Undo Import"),
                 });
 }
 
@@ -154,6 +165,7 @@ TEST(Translation, GermanWindowShowsGermanTextsAndQtsOwn)
                 "Eine zweite Ressource namens „T“ (Groß- und Kleinschreibung zählt bei Namen nicht); "
                 "nur die letzte wird übernommen.\nEin Kommentar nach </resources> wird nicht übernommen."),
             QStringLiteral("... und 1 weitere."),
+            QStringLiteral("&Rückgängig: Import"),
         });
 }
 

@@ -438,7 +438,7 @@
     </message>
     <message>
         <source>The translation memory &quot;%1&quot; is damaged (its tables are not the memory&apos;s); it is left as it is.</source>
-        <translation>Der Übersetzungsspeicher „%1“ ist beschädigt (seine Tabellen sind nicht die des Speichers); er bleibt, wie er ist.</translation>
+        <translation>Der Übersetzungsspeicher „%1“ ist beschädigt (seine Tabellen sind nicht die des Übersetzungsspeichers); er bleibt, wie er ist.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a translation memory of this editor: it holds another program&apos;s data. It is left as it is.</source>
@@ -463,6 +463,81 @@
     <message>
         <source>The translation memory &quot;%1&quot; could not add the translations: %2</source>
         <translation>Der Übersetzungsspeicher „%1“ konnte die Übersetzungen nicht hinzufügen: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a parameter of a team memory address</source>
+        <translation>„%1“ ist kein Parameter einer Adresse des Team-Übersetzungsspeichers</translation>
+    </message>
+    <message>
+        <source>The team memory address cannot be used: %1.</source>
+        <translation>Die Adresse des Team-Übersetzungsspeichers kann nicht verwendet werden: %1.</translation>
+    </message>
+    <message>
+        <source>The team memory %1 needs Qt&apos;s PostgreSQL driver (the package libqt6sql6-psql), which is not installed.</source>
+        <translation>Der Team-Übersetzungsspeicher %1 braucht den PostgreSQL-Treiber von Qt (das Paket libqt6sql6-psql), der nicht installiert ist.</translation>
+    </message>
+    <message>
+        <source>The team memory %1 cannot be reached: %2</source>
+        <translation>Der Team-Übersetzungsspeicher %1 ist nicht erreichbar: %2</translation>
+    </message>
+    <message>
+        <source>The team memory %1 was written by a later version of the editor; it is left as it is.</source>
+        <translation>Der Team-Übersetzungsspeicher %1 wurde von einer neueren Version des Editors geschrieben; er bleibt, wie er ist.</translation>
+    </message>
+    <message>
+        <source>The team memory %1 holds no translation memory yet.</source>
+        <translation>Der Team-Übersetzungsspeicher %1 enthält noch keinen Übersetzungsspeicher.</translation>
+    </message>
+    <message>
+        <source>The team memory %1 needs the extension pg_trgm, which its owner can add with &quot;CREATE EXTENSION pg_trgm&quot;: %2</source>
+        <translation>Der Team-Übersetzungsspeicher %1 braucht die Erweiterung pg_trgm, die sein Eigentümer mit „CREATE EXTENSION pg_trgm“ hinzufügen kann: %2</translation>
+    </message>
+    <message>
+        <source>The team memory %1 cannot be made: %2</source>
+        <translation>Der Team-Übersetzungsspeicher %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>The team memory %1 cannot be opened: %2</source>
+        <translation>Der Team-Übersetzungsspeicher %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TLangEditorMemorySettingsForm</name>
+    <message>
+        <source>Memory</source>
+        <translation>Übersetzungsspeicher</translation>
+    </message>
+    <message>
+        <source>Local file</source>
+        <translation>Lokale Datei</translation>
+    </message>
+    <message>
+        <source>Team server</source>
+        <translation>Team-Server</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>The password is taken from ~/.pgpass or the libpq service file; the editor never stores it.</source>
+        <translation>Das Kennwort wird aus ~/.pgpass oder der libpq-Dienstdatei genommen; der Editor speichert es nie.</translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation>Host:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Database:</source>
+        <translation>Datenbank:</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Benutzer:</translation>
     </message>
 </context>
 <context>
@@ -526,6 +601,10 @@
     <message>
         <source>Translated Value</source>
         <translation>Übersetzter Wert</translation>
+    </message>
+    <message>
+        <source>To review: taken from a fuzzy match of the translation memory</source>
+        <translation>Zu prüfen: aus einem unscharfen Treffer des Übersetzungsspeichers übernommen</translation>
     </message>
 </context>
 <context>
@@ -658,11 +737,11 @@
     </message>
     <message>
         <source>the source language is &quot;%1&quot;; the memory&apos;s template texts are English</source>
-        <translation>die Ausgangssprache ist „%1“; die Vorlagentexte des Speichers sind englisch</translation>
+        <translation>die Ausgangssprache ist „%1“; die Vorlagentexte des Übersetzungsspeichers sind englisch</translation>
     </message>
     <message>
         <source>the usagecount %1 is more than the %2 the memory takes</source>
-        <translation>der usagecount %1 ist größer als die %2, die der Speicher annimmt</translation>
+        <translation>der usagecount %1 ist größer als die %2, die der Übersetzungsspeicher annimmt</translation>
     </message>
     <message>
         <source>the language &quot;%1&quot; has no Windows locale identifier here</source>
@@ -1011,7 +1090,7 @@ Möchten Sie sie wiederherstellen?</translation>
     </message>
     <message>
         <source>&amp;Fill from memory</source>
-        <translation>Aus dem Speicher &amp;füllen</translation>
+        <translation>Aus dem Übersetzungsspeicher &amp;füllen</translation>
     </message>
     <message>
         <source>Show &amp;inconsistent translations only</source>
@@ -1023,7 +1102,7 @@ Möchten Sie sie wiederherstellen?</translation>
     </message>
     <message>
         <source>Fill from memory</source>
-        <translation>Aus dem Speicher füllen</translation>
+        <translation>Aus dem Übersetzungsspeicher füllen</translation>
     </message>
     <message>
         <source>This text is translated differently: %1</source>
@@ -1091,19 +1170,25 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
     </message>
     <message numerus="yes">
         <source>, where the XML is broken. Only the %n entries before that point have been loaded.</source>
-        <translation><numerusform>, wo das XML beschädigt ist. Nur der %n Eintrag vor dieser Stelle wurde geladen.</numerusform><numerusform>, wo das XML beschädigt ist. Nur die %n Einträge vor dieser Stelle wurden geladen.</numerusform></translation>
+        <translation>
+            <numerusform>, wo das XML beschädigt ist. Nur der %n Eintrag vor dieser Stelle wurde geladen.</numerusform>
+            <numerusform>, wo das XML beschädigt ist. Nur die %n Einträge vor dieser Stelle wurden geladen.</numerusform>
+        </translation>
     </message>
     <message>
         <source>(the memory holds no translations into this language yet; they are remembered as files are saved)</source>
-        <translation>(der Speicher enthält noch keine Übersetzungen in diese Sprache; sie werden beim Speichern von Dateien gemerkt)</translation>
+        <translation>(der Übersetzungsspeicher enthält noch keine Übersetzungen in diese Sprache; sie werden beim Speichern von Dateien gemerkt)</translation>
     </message>
     <message>
         <source>(no entry still to translate has its template text in the memory)</source>
-        <translation>(kein noch zu übersetzender Eintrag hat seinen Vorlagentext im Speicher)</translation>
+        <translation>(kein noch zu übersetzender Eintrag hat seinen Vorlagentext im Übersetzungsspeicher)</translation>
     </message>
     <message numerus="yes">
         <source>The localization contains %n non-translated or deprecated entries</source>
-        <translation><numerusform>Die Lokalisierung enthält %n nicht übersetzten oder veralteten Eintrag</numerusform><numerusform>Die Lokalisierung enthält %n nicht übersetzte oder veraltete Einträge</numerusform></translation>
+        <translation>
+            <numerusform>Die Lokalisierung enthält %n nicht übersetzten oder veralteten Eintrag</numerusform>
+            <numerusform>Die Lokalisierung enthält %n nicht übersetzte oder veraltete Einträge</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1 of %2 shown</source>
@@ -1151,11 +1236,11 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
     </message>
     <message>
         <source>&amp;Export memory as TMX...</source>
-        <translation>Speicher als TMX &amp;exportieren...</translation>
+        <translation>Übersetzungsspeicher als TMX &amp;exportieren...</translation>
     </message>
     <message>
         <source>&amp;Import TMX into memory...</source>
-        <translation>TMX in den Speicher &amp;importieren...</translation>
+        <translation>TMX in den Übersetzungsspeicher &amp;importieren...</translation>
     </message>
     <message>
         <source>Import &amp;glossary (TBX, CSV)...</source>
@@ -1191,7 +1276,22 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
     </message>
     <message numerus="yes">
         <source>%n matches found</source>
-        <translation><numerusform>%n Treffer gefunden</numerusform><numerusform>%n Treffer gefunden</numerusform></translation>
+        <translation>
+            <numerusform>%n Treffer gefunden</numerusform>
+            <numerusform>%n Treffer gefunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederholen: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Jump to next spelling error</source>
+        <translation>Zum nächsten Rechts&amp;chreibfehler</translation>
     </message>
 </context>
 <context>
