@@ -153,7 +153,10 @@ TLangPartialRead IniPartialRead(const QString &fileName, TBRKIniFile &doc)
     bool complete = false;
     qsizetype line = 0;
     qsizetype column = 0;
-    if (!FindTextBeforeFirstSection(HeadText(*stream, complete), complete, line, column)) {
+    // The head is read first: it says whether it is the whole file, and an
+    // argument list would leave the order of the two to the compiler.
+    const QString head = HeadText(*stream, complete);
+    if (!FindTextBeforeFirstSection(head, complete, line, column)) {
         // Only blank lines in the head: the whole file decides.
         stream->SetPosition(0);
         FindTextBeforeFirstSection(ReadText(*stream, nullptr), true, line, column);
