@@ -117,7 +117,7 @@ void TOBLULangEditorForm::CreateAssistance()
 TLangEditorMemoryService &TOBLULangEditorForm::Memory()
 {
     if (!m_memory) {
-        m_memory = std::make_unique<TLangEditorMemoryService>();
+        m_memory = std::make_unique<TLangEditorMemoryService>(ChosenMemoryLocation());
         // A feed that stored nothing (a read-only, locked or damaged memory,
         // a full disk) is said where the window says what happens in the
         // background; the translator's document is not touched by it.
@@ -167,8 +167,11 @@ void TOBLULangEditorForm::RequestSuggestions(bool afterFeeds)
                 return;
             ShowSuggestions(std::move(matches));
             // A memory that cannot be searched is no empty memory: the panel
-            // says why instead of "no suggestions".
+            // says why instead of "no suggestions", and so does the status
+            // bar (a team server that went away; the memory connects again
+            // by itself at its next lookup).
             if (!error.isEmpty()) {
+                statusBar()->showMessage(error);
                 lvSuggestions->clear();
                 auto *problem = new QListWidgetItem(error, lvSuggestions);
                 problem->setFlags(Qt::NoItemFlags);

@@ -81,6 +81,7 @@ TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
     CreateAssistance();
     CreateChecks();
     CreateGlossary();
+    CreateMemoryChoice();
     UpdateColorScheme();
     // A dropped file opens wherever it lands, the search box included.
     setAcceptDrops(true);

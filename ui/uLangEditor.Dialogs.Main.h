@@ -313,6 +313,17 @@ public:
     QAction *acImportGlossary = nullptr;
     QAction *acExportGlossary = nullptr;
 
+    // --- The memory used (uLangEditor.Dialogs.Main.MemoryChoice.cpp) ---
+    // - acMemorySettings, in the suggestion panel's context menu: the Memory
+    //   dialog ("Local file" / "Team server"). What OK sets is written to the
+    //   settings file at once, and the window's memory is opened anew on it.
+    // - ChosenMemoryLocation: what the settings file chose, read when the
+    //   window's memory is opened.
+    void CreateMemoryChoice();
+    void acMemorySettingsExecute();
+    static QString ChosenMemoryLocation();
+    QAction *acMemorySettings = nullptr;
+
     // --- Components ------------------------------------------------------------
     QAction *acNew = nullptr;
     QAction *acOpen = nullptr;

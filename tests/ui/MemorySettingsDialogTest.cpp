@@ -1,15 +1,21 @@
 // The Memory settings dialog: the choice between the translator's own file
-// and the team server, kept only on OK.
+// and the team server, kept only on OK, and the window that uses it.
 
 #include "UiTestSupport.h"
 
+#include "BRK.FileFormats.INI.h"
 #include "uLangEditor.Dialogs.MemorySettings.h"
+#include "uLangEditor.Table.h"
+#include "uLangEditor.Undo.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -68,4 +74,47 @@ TEST(MemorySettingsDialog, ExecuteChangesTheSettingsOnlyOnOk)
     ASSERT_TRUE(TLangEditorMemorySettingsForm::Execute(nullptr, settings));
     EXPECT_EQ(MemoryLocationOf(settings),
               QStringLiteral("postgresql://anna@db.example.org:6543/oblu_memory"));
+}
+
+// The window on the team server the dialog chose: the choice is in the
+// settings file at once, and a server that cannot be reached is said in the
+// suggestion panel and the status bar while the document stays editable.
+TEST(MemorySettingsWindow, ATeamServerChosenIsKeptAndItsAbsenceSaid)
+{
+    TFormFixture f;
+    f.Data.Add(QStringLiteral("Team-English.lng"), QStringLiteral("[File]\nName=English\nVersionId=100\n"
+                                                                  "[Main]\nClose=Close\nOpen=Open\n"));
+    f.Dialogs.ModalAnswers.push_back([](QDialog &dialog) {
+        auto &form = static_cast<TLangEditorMemorySettingsForm &>(dialog);
+        form.rbTeam->setChecked(true);
+        // A socket folder that is not there: refused at once, no waiting.
+        form.edHost->setText(QStringLiteral("/nonexistent-oblu-socket"));
+        form.edDatabase->setText(QStringLiteral("memory"));
+        form.edUser->setText(QStringLiteral("anna"));
+        return int(QDialog::Accepted);
+    });
+    f.Form->acMemorySettings->trigger();
+    const QString team = QStringLiteral("postgresql://anna@%2Fnonexistent-oblu-socket/memory");
+    EXPECT_EQ(f.Form->statusBar()->currentMessage(), QStringLiteral("Translation memory: ") + team);
+    {
+        TBRKIniFile doc(f.SettingsFile());
+        EXPECT_EQ(MemoryLocationOf(ReadMemorySettings(doc)), team);
+    }
+
+    f.OpenWith(
+        QStringLiteral("Team-Deutsch.lng"),
+        QStringLiteral("[File]\nName=Deutsch\nLangId=1031\nVersionId=100\n[Main]\nClose=\nOpen=Offen\n"),
+        QStringLiteral("Team-English.lng"));
+    f.ShowActive();
+    f.Form->lvEditor->FocusRow(FindTableRow(f.Form->Table(), QStringLiteral("Main"), QStringLiteral("Open")));
+    f.Form->lvEditor->FocusRow(
+        FindTableRow(f.Form->Table(), QStringLiteral("Main"), QStringLiteral("Close")));
+    f.Form->Memory().WaitIdle();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_GT(f.Form->lvSuggestions->count(), 0);
+    EXPECT_TRUE(f.Form->lvSuggestions->item(0)->text().contains(QStringLiteral("cannot be reached")))
+        << f.Form->lvSuggestions->item(0)->text().toStdString();
+    EXPECT_TRUE(f.Form->statusBar()->currentMessage().contains(QStringLiteral("cannot be reached")))
+        << f.Form->statusBar()->currentMessage().toStdString();
 }

@@ -1,0 +1,59 @@
+// Which memory the window uses: the translator's own file or the team's
+// server, chosen in the Memory dialog and kept in the settings file.
+
+#include "uLangEditor.Dialogs.Main.h"
+
+#include "BRK.FileFormats.INI.h"
+#include "BRK.Utils.FileSystem.h"
+#include "uLangEditor.Dialogs.MemorySettings.h"
+#include "uLangEditorCore.Memory.Settings.h"
+#include "uLangEditorSettings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QStatusBar>
+
+void TOBLULangEditorForm::CreateMemoryChoice()
+{
+    acMemorySettings = new QAction(tr("&Memory settings..."), this);
+    acMemorySettings->setObjectName(QStringLiteral("acMemorySettings"));
+    connect(acMemorySettings, &QAction::triggered, this,
+            [this] { RunCommand([this] { acMemorySettingsExecute(); }); });
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    lvSuggestions->addActions({separator, acMemorySettings});
+}
+
+QString TOBLULangEditorForm::ChosenMemoryLocation()
+{
+    TBRKIniFile doc(EditorSettingsFileName());
+    return MemoryLocationOf(ReadMemorySettings(doc));
+}
+
+void TOBLULangEditorForm::acMemorySettingsExecute()
+{
+    TLangEditorMemorySettings settings;
+    {
+        TBRKIniFile doc(EditorSettingsFileName());
+        settings = ReadMemorySettings(doc);
+    }
+    if (!TLangEditorMemorySettingsForm::Execute(this, settings))
+        return;
+    {
+        // Written now, not when the window closes: the next editor started
+        // uses it too.
+        const QString fileName = EditorSettingsFileName();
+        const QString folder = PathGetFilePath(fileName);
+        if (!folder.isEmpty() && !QFileInfo::exists(folder))
+            QDir().mkpath(folder);
+        TBRKIniFile doc(fileName, true);
+        WriteMemorySettings(doc, settings);
+    }
+    // The running memory finishes its task; the next lookup or feed goes to
+    // the memory just chosen.
+    m_memory.reset();
+    statusBar()->showMessage(tr("Translation memory: %1").arg(MemoryLocationOf(settings)));
+    RequestSuggestions(false);
+}
