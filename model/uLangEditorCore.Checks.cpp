@@ -166,13 +166,21 @@ TLineBreaks LineBreaksOf(QStringView text)
     return breaks;
 }
 
+// Backslash n at the end, not the "n" after an escaped backslash; read by
+// hand, as it is asked at the end of every value.
+bool EndsWithEscapedBreak(QStringView text)
+{
+    const qsizetype n = text.size();
+    return n >= 2 && text[n - 1] == u'n' && text[n - 2] == u'\\' && !(n >= 3 && text[n - 3] == u'\\');
+}
+
 // The value without the white space and line breaks at its end.
 QStringView TrimEnd(QStringView text)
 {
     for (;;) {
         if (!text.isEmpty() && (IsBlank(text.back()) || text.back() == u'\n')) {
             text.chop(1);
-        } else if (text.endsWith(u"\\n") && !text.endsWith(u"\\\\n")) {
+        } else if (EndsWithEscapedBreak(text)) {
             text.chop(2);
         } else {
             return text;
@@ -369,11 +377,11 @@ QString CheckWhitespace(const TLangEditorCheckSubject &s)
     const QStringView t = s.Translated;
     const QStringView d = s.Template;
     // Chinese and Japanese write no space beside their punctuation: a space
-    // the template has at an end may go.
-    const bool spaceMayGo = IsCjk(s);
+    // the template has at an end may go (asked only of such a space).
+    auto spaceMayGo = [&s] { return IsCjk(s); };
     const bool templateStarts = IsBlank(d.front());
     const bool translationStarts = IsBlank(t.front());
-    if (templateStarts && !translationStarts && !spaceMayGo)
+    if (templateStarts && !translationStarts && !spaceMayGo())
         return QCoreApplication::translate("TLangEditorChecks",
                                            "does not start with a space as the template does");
     if (!templateStarts && translationStarts)
@@ -381,7 +389,7 @@ QString CheckWhitespace(const TLangEditorCheckSubject &s)
                                            "starts with a space where the template does not");
     const bool templateEnds = IsBlank(d.back());
     const bool translationEnds = IsBlank(t.back());
-    if (templateEnds && !translationEnds && !spaceMayGo)
+    if (templateEnds && !translationEnds && !spaceMayGo())
         return QCoreApplication::translate("TLangEditorChecks",
                                            "does not end with a space as the template does");
     if (!templateEnds && translationEnds)
@@ -444,8 +452,10 @@ TEnding EndingOf(QStringView text, const TLangEditorCheckSubject &s, bool transl
     }
     if (text.isEmpty())
         return {};
-    if (text.endsWith(u"...") || text.back() == QChar(0x2026))
-        return {TEnd::Ellipsis, text.endsWith(u"...") ? text.last(3) : text.last(1)};
+    const bool dots = text.size() >= 3 && text.back() == u'.' && text[text.size() - 2] == u'.' &&
+                      text[text.size() - 3] == u'.';
+    if (dots || text.back() == QChar(0x2026))
+        return {TEnd::Ellipsis, dots ? text.last(3) : text.last(1)};
     const QStringView last = text.last(1);
     // Greek asks with ";" and pauses with the ano teleia.
     const bool greek = translation && IsLanguage(s, {u"el"});
@@ -655,7 +665,9 @@ TNumbers NumbersOf(QStringView scan, QStringView text)
 {
     TNumbers numbers;
     for (qsizetype i = 0; i < scan.size(); ++i) {
-        if (!IsDigit(scan[i]))
+        // Letters and blanks, most of a value, pass in the fewest steps.
+        const char16_t first = scan[i].unicode();
+        if ((first < 0x80 && char16_t(first - u'0') > 9) || !IsDigit(scan[i]))
             continue;
         TNumber number;
         qsizetype end = i;
