@@ -399,8 +399,10 @@ void TOBLULangEditorForm::acOpenExecute()
 void TOBLULangEditorForm::OpenDocument(const QString &fileName)
 {
     const TLocalizationFormat *format = TLocalizationFormats::GetFormat(fileName);
-    if (!format)
+    if (!format) {
+        OfferTranslationFor(fileName, tr("The localization open now stays as it is."));
         return;
+    }
     // Before anything looks at the file: the template dialog would otherwise
     // fit its template to a file torn by a killed save.
     RecoverInterruptedSave(fileName);

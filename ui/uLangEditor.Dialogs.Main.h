@@ -495,7 +495,12 @@ private:
     const TLocalizationFormat *m_format = nullptr;
     QString m_fileName;
     QString m_startFile;
-    bool OpenStartFile();
+    // otherwise: what the start does instead when the file cannot be opened.
+    bool OpenStartFile(const QString &otherwise);
+    // A file to open whose name no format handles (uLangEditor.Dialogs.Main.Desktop.cpp):
+    // said, with the offer of a new translation from a chosen template
+    // where one exists; true when it was started. Nothing else changes.
+    bool OfferTranslationFor(const QString &fileName, const QString &otherwise);
     bool m_modified = false;
     TLangPartialRead m_partialRead;
     // Save refuses to write over a file read only in part (true when it did).

@@ -328,10 +328,14 @@ TEST(MainWindow, DroppingThreeFilesOpensOnlyTheFirst)
     EXPECT_EQ(f.TemplateDialog.Calls[0].FileName, f.Files.File(QStringLiteral("a.lng")));
     EXPECT_EQ(f.Form->FileName(), f.Files.File(QStringLiteral("a.lng")));
 
-    // A file of no format is ignored without a message.
+    // A file of no format is not opened, and says so; declined, the
+    // document dropped first stays.
+    f.Dialogs.Answers.push_back(QMessageBox::No);
     f.Form->dtDropDrop({f.Files.File(QStringLiteral("notes.txt"))});
     EXPECT_EQ(f.TemplateDialog.Calls.size(), 1u);
-    EXPECT_TRUE(f.Dialogs.Messages.empty());
+    ASSERT_EQ(f.Dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(f.Dialogs.Messages.front().Text.contains(QStringLiteral("not a localization file")));
+    EXPECT_EQ(f.Form->FileName(), f.Files.File(QStringLiteral("a.lng")));
 }
 
 TEST(MainWindow, SelectTemplateCancelledKeepsEverythingAndErrorsOfCommandsAreShown)

@@ -235,12 +235,14 @@ TEST(OpeningFiles, TheFileOfTheCommandLineOpensAtStartInPlaceOfTheLastProject)
     EXPECT_EQ(f.Form->FileName(), given);
     EXPECT_EQ(f.Terminated, 0);
 
-    // A name that is no localization file: the error box says so, then the
-    // start-up goes on as without it: the last project, the file above.
+    // A name that is no localization file: the box says so, and with its
+    // offer of a new translation declined the start-up goes on as without
+    // it: the last project, the file above.
     f.Restart();
     const QString notes = f.Files.File(QStringLiteral("notes.txt"));
     TestSupport::WriteBytes(notes, "Main.Caption=x");
     f.Form->SetStartFile(notes);
+    f.Dialogs.Answers.push_back(QMessageBox::No);
     f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
     f.Dialogs.Messages.clear();
     f.Form->show();
