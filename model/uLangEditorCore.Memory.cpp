@@ -336,11 +336,6 @@ int MemoryLanguageOf(TBRKIniFile &localization)
 
 namespace {
 
-qint64 SourceHash(const QString &normalised)
-{
-    return MemorySourceHash(normalised);
-}
-
 std::vector<quint64> Trigrams(const QString &normalised)
 {
     const QString text = u' ' + normalised.toLower() + u' ';
@@ -846,7 +841,7 @@ bool TSqliteMemoryEngine::StoreFile(int langId, const QString &file,
         if (source.isEmpty() || unit.Target.isEmpty())
             continue;
         insert.bindValue(0, langId);
-        insert.bindValue(1, SourceHash(source));
+        insert.bindValue(1, MemorySourceHash(source));
         insert.bindValue(2, source);
         insert.bindValue(3, unit.Target);
         insert.bindValue(4, file);
@@ -883,7 +878,7 @@ std::vector<TLangEditorMemoryMatch> TSqliteMemoryEngine::Exact(int langId, const
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT source, target, file, key FROM units WHERE lang = ? AND hash = ?"));
     query.addBindValue(langId);
-    query.addBindValue(SourceHash(normalised));
+    query.addBindValue(MemorySourceHash(normalised));
     if (!query.exec()) {
         m_impl->Error = m_impl->Failure(kNotSearched, query.lastError());
         return matches;
@@ -944,7 +939,7 @@ std::vector<TLangEditorMemoryMatch> TSqliteMemoryEngine::Fuzzy(int langId, const
             break;
         const QString &candidate = index->Sources[id];
         query.bindValue(0, langId);
-        query.bindValue(1, SourceHash(candidate));
+        query.bindValue(1, MemorySourceHash(candidate));
         query.bindValue(2, candidate);
         if (!query.exec()) {
             m_impl->Error = m_impl->Failure(kNotSearched, query.lastError());
@@ -1039,7 +1034,7 @@ bool TSqliteMemoryEngine::AddUnits(const std::vector<TLangEditorMemoryAddition> 
             continue;
         // The columns take no NULL: a unit without a file or key has empty ones.
         const QVariant values[] = {addition.LangId,
-                                   SourceHash(source),
+                                   MemorySourceHash(source),
                                    source,
                                    addition.Unit.Target,
                                    addition.Unit.File.isNull() ? QStringLiteral("") : addition.Unit.File,

@@ -22,13 +22,30 @@ namespace {
 
 constexpr int kGerman = 1031;
 
-TestSupport::TPgCluster *ClusterOrSkipReason(std::string &reason)
-{
-    QString whyNot;
-    TestSupport::TPgCluster *cluster = TestSupport::TPgCluster::Shared(&whyNot);
-    reason = "no PostgreSQL server to test with: " + whyNot.toStdString();
-    return cluster;
-}
+// A new database on the test's server for each test (skipped where no server
+// can run); Cluster kills and restarts it.
+class TeamMemory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString whyNot;
+        Cluster = TestSupport::TPgCluster::Shared(&whyNot);
+        if (!Cluster)
+            GTEST_SKIP() << "no PostgreSQL server to test with: " << whyNot.toStdString();
+        Location = Cluster->NewDatabase(&whyNot);
+        ASSERT_FALSE(Location.isEmpty()) << whyNot.toStdString();
+    }
+
+    // Makes the memory's tables, as the first editor of a team does.
+    void Make()
+    {
+        TLangEditorMemory made(Location);
+        ASSERT_TRUE(made.IsOpen()) << made.Error().toStdString();
+    }
+
+    TestSupport::TPgCluster *Cluster = nullptr;
+    QString Location;
+};
 
 // Every file of the pool holds the same shared text under two keys and a
 // text of its own: whoever feeds it, it stands for the same three uses.
@@ -49,19 +66,10 @@ std::vector<TLangEditorMemoryUnit> UnitsOfFile(const QString &file, int number)
 // killed and started again. Every memory object must find its way back by
 // itself, and in the end each file counts exactly once: a lost or doubled
 // replacement of a file shows in the counts.
-TEST(TeamMemory, ConcurrentFeedsAndLookupsKeepEveryCountThroughAServerRestart)
+TEST_F(TeamMemory, ConcurrentFeedsAndLookupsKeepEveryCountThroughAServerRestart)
 {
-    std::string reason;
-    TestSupport::TPgCluster *cluster = ClusterOrSkipReason(reason);
-    if (!cluster)
-        GTEST_SKIP() << reason;
-    QString whyNot;
-    const QString location = cluster->NewDatabase(&whyNot);
-    ASSERT_FALSE(location.isEmpty()) << whyNot.toStdString();
-    {
-        TLangEditorMemory made(location);
-        ASSERT_TRUE(made.IsOpen()) << made.Error().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(Make());
+    const QString &location = Location;
 
     constexpr int kWriters = 8;
     constexpr int kFeeds = 2000;
@@ -129,10 +137,10 @@ TEST(TeamMemory, ConcurrentFeedsAndLookupsKeepEveryCountThroughAServerRestart)
         return condition();
     };
     const bool halfWay = waitFor([&] { return feedsDone >= kWriters * kFeeds / 2; });
-    const bool killed = halfWay && cluster->Kill();
+    const bool killed = halfWay && Cluster->Kill();
     // Started again only once some call has met the server gone.
     const bool noticed = killed && waitFor([&] { return failedCalls > 0; });
-    const bool restarted = killed && cluster->Start();
+    const bool restarted = killed && Cluster->Start();
     for (int w = 0; w < kWriters; ++w)
         threads[size_t(w)].join();
     writersDone = true;
@@ -162,18 +170,10 @@ TEST(TeamMemory, ConcurrentFeedsAndLookupsKeepEveryCountThroughAServerRestart)
 
 // Imports of the same units by several pipelines at once add each use once:
 // the largest count asked for wins, none is added twice.
-TEST(TeamMemory, ConcurrentImportsOfTheSameUnitsAddEachUseOnce)
+TEST_F(TeamMemory, ConcurrentImportsOfTheSameUnitsAddEachUseOnce)
 {
-    std::string reason;
-    TestSupport::TPgCluster *cluster = ClusterOrSkipReason(reason);
-    if (!cluster)
-        GTEST_SKIP() << reason;
-    const QString location = cluster->NewDatabase();
-    ASSERT_FALSE(location.isEmpty());
-    {
-        TLangEditorMemory made(location);
-        ASSERT_TRUE(made.IsOpen()) << made.Error().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(Make());
+    const QString &location = Location;
     std::vector<TLangEditorMemoryAddition> additions;
     for (int i = 0; i < 200; ++i)
         additions.push_back({kGerman,
@@ -208,7 +208,7 @@ TEST(TeamMemory, ConcurrentImportsOfTheSameUnitsAddEachUseOnce)
     EXPECT_EQ(memory.Exact(kGerman, QStringLiteral("Text 2")).at(0).Places.size(), 3);
 }
 
-TEST(TeamMemory, AddressesAreReadAsTheTeamWritesThemAndNeverHoldAPassword)
+TEST(TeamMemoryAddress, ReadAsTheTeamWritesThemAndNeverHoldingAPassword)
 {
     struct TCase {
         const char *Address;
@@ -252,14 +252,9 @@ TEST(TeamMemory, AddressesAreReadAsTheTeamWritesThemAndNeverHoldAPassword)
 // A team database that does not hold the memory yet: made by an editor,
 // refused to a command that only reads it; a memory of a later layout is
 // left alone.
-TEST(TeamMemory, TheTablesAreMadeOnceAndALaterLayoutIsLeftAlone)
+TEST_F(TeamMemory, TheTablesAreMadeOnceAndALaterLayoutIsLeftAlone)
 {
-    std::string reason;
-    TestSupport::TPgCluster *cluster = ClusterOrSkipReason(reason);
-    if (!cluster)
-        GTEST_SKIP() << reason;
-    const QString location = cluster->NewDatabase();
-    ASSERT_FALSE(location.isEmpty());
+    const QString &location = Location;
     {
         TLangEditorMemory reading(location, TLangEditorMemoryCreation::ExistingOnly);
         EXPECT_EQ(reading.State(), TLangEditorMemoryState::Missing) << reading.Error().toStdString();
@@ -293,20 +288,15 @@ TEST(TeamMemory, TheTablesAreMadeOnceAndALaterLayoutIsLeftAlone)
 }
 
 // A server that is not there: the memory says so, and answers once it is.
-TEST(TeamMemory, AMemoryWhoseServerIsDownSaysSoAndConnectsOnceItIsUp)
+TEST_F(TeamMemory, AMemoryWhoseServerIsDownSaysSoAndConnectsOnceItIsUp)
 {
-    std::string reason;
-    TestSupport::TPgCluster *cluster = ClusterOrSkipReason(reason);
-    if (!cluster)
-        GTEST_SKIP() << reason;
-    const QString location = cluster->NewDatabase();
-    ASSERT_FALSE(location.isEmpty());
-    ASSERT_TRUE(cluster->Kill());
+    const QString &location = Location;
+    ASSERT_TRUE(Cluster->Kill());
     TLangEditorMemory memory(location);
     EXPECT_EQ(memory.State(), TLangEditorMemoryState::Unreachable);
     EXPECT_TRUE(memory.Exact(kGerman, QStringLiteral("Close")).empty());
     EXPECT_TRUE(memory.Error().contains(QStringLiteral("cannot be reached"))) << memory.Error().toStdString();
-    ASSERT_TRUE(cluster->Start());
+    ASSERT_TRUE(Cluster->Start());
     EXPECT_TRUE(memory.StoreFile(kGerman, QStringLiteral("a.lng"),
                                  {{QStringLiteral("Close"), QStringLiteral("Schließen"),
                                    QStringLiteral("a.lng"), QStringLiteral("Main\\Close")}}))

@@ -50,27 +50,23 @@ TEST(MemorySettingsDialog, ExecuteChangesTheSettingsOnlyOnOk)
 {
     TScriptedDialogs dialogs;
     TLangEditorMemorySettings settings;
-    dialogs.ModalAnswers.push_back([](QDialog &dialog) {
-        auto &form = static_cast<TLangEditorMemorySettingsForm &>(dialog);
-        form.rbTeam->setChecked(true);
-        form.edHost->setText(QStringLiteral("db.example.org"));
-        form.sbPort->setValue(6543);
-        form.edDatabase->setText(QStringLiteral("oblu_memory"));
-        form.edUser->setText(QStringLiteral("anna"));
-        return int(QDialog::Rejected);
-    });
+    // The dialog filled in for the team server, then closed with `result`.
+    const auto team = [](int result) {
+        return [result](QDialog &dialog) {
+            auto &form = static_cast<TLangEditorMemorySettingsForm &>(dialog);
+            form.rbTeam->setChecked(true);
+            form.edHost->setText(QStringLiteral("db.example.org"));
+            form.sbPort->setValue(6543);
+            form.edDatabase->setText(QStringLiteral("oblu_memory"));
+            form.edUser->setText(QStringLiteral("anna"));
+            return result;
+        };
+    };
+    dialogs.ModalAnswers.push_back(team(QDialog::Rejected));
     EXPECT_FALSE(TLangEditorMemorySettingsForm::Execute(nullptr, settings));
     EXPECT_EQ(settings, TLangEditorMemorySettings{});
 
-    dialogs.ModalAnswers.push_back([](QDialog &dialog) {
-        auto &form = static_cast<TLangEditorMemorySettingsForm &>(dialog);
-        form.rbTeam->setChecked(true);
-        form.edHost->setText(QStringLiteral("db.example.org"));
-        form.sbPort->setValue(6543);
-        form.edDatabase->setText(QStringLiteral("oblu_memory"));
-        form.edUser->setText(QStringLiteral("anna"));
-        return int(QDialog::Accepted);
-    });
+    dialogs.ModalAnswers.push_back(team(QDialog::Accepted));
     ASSERT_TRUE(TLangEditorMemorySettingsForm::Execute(nullptr, settings));
     EXPECT_EQ(MemoryLocationOf(settings),
               QStringLiteral("postgresql://anna@db.example.org:6543/oblu_memory"));
