@@ -151,6 +151,22 @@ void TLangEditorEntryChecks::Reset(const QString &languageFile, TBRKIniFile &loc
     }
 }
 
+std::vector<TLangEditorCheckFinding> TLangEditorEntryChecks::Compute(QStringView section, QStringView key,
+                                                                     QStringView translated,
+                                                                     QStringView templateValue) const
+{
+    TLangEditorCheckSubject subject;
+    subject.Translated = translated;
+    subject.Template = templateValue;
+    subject.Language = m_language;
+    subject.Android = m_android;
+    subject.Untranslatable = m_android && !AndroidResources::IsTranslatable(*m_template, key);
+    subject.KeptWords = &m_config.KeptWords();
+    return TLangEditorChecks::Run(subject, m_config.Selection(),
+                                  m_config.Ignored(section, key, m_android ? m_localization : nullptr,
+                                                   m_android ? m_template : nullptr));
+}
+
 const std::vector<TLangEditorCheckFinding> &
 TLangEditorEntryChecks::Findings(QStringView section, QStringView key, QStringView translated,
                                  QStringView templateValue, int state)
@@ -163,19 +179,17 @@ TLangEditorEntryChecks::Findings(QStringView section, QStringView key, QStringVi
         cached.Computed = true;
         cached.Translated = translated.toString();
         cached.Template = templateValue.toString();
-        TLangEditorCheckSubject subject;
-        subject.Translated = translated;
-        subject.Template = templateValue;
-        subject.Language = m_language;
-        subject.Android = m_android;
-        subject.Untranslatable = m_android && !AndroidResources::IsTranslatable(*m_template, key);
-        subject.KeptWords = &m_config.KeptWords();
-        cached.Findings =
-            TLangEditorChecks::Run(subject, m_config.Selection(),
-                                   m_config.Ignored(section, key, m_android ? m_localization : nullptr,
-                                                    m_android ? m_template : nullptr));
+        cached.Findings = Compute(section, key, translated, templateValue);
     }
     return cached.Findings;
+}
+
+bool TLangEditorEntryChecks::Warns(QStringView section, QStringView key, QStringView translated,
+                                   QStringView templateValue, int state) const
+{
+    // The rows shown are cached; a count over a file of a million entries
+    // would otherwise keep three strings of each.
+    return state == vsValid && m_localization && !Compute(section, key, translated, templateValue).empty();
 }
 
 void TLangEditorEntryChecks::Ignore(const QString &section, const QString &key, const QString &id)

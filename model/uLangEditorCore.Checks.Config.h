@@ -84,11 +84,18 @@ public:
     const std::vector<TLangEditorCheckFinding> &Findings(QStringView section, QStringView key,
                                                          QStringView translated, QStringView templateValue,
                                                          int state);
+    // Whether a check warns of the entry, as Findings would say, without
+    // keeping its findings: the counts over every entry of a file.
+    bool Warns(QStringView section, QStringView key, QStringView translated, QStringView templateValue,
+               int state) const;
     // Exempts the entry from the check in the settings file (see
     // TLangEditorCheckConfig::AddIgnored); its findings are computed anew.
     void Ignore(const QString &section, const QString &key, const QString &id);
 
 private:
+    std::vector<TLangEditorCheckFinding> Compute(QStringView section, QStringView key, QStringView translated,
+                                                 QStringView templateValue) const;
+
     struct TCached {
         bool Computed = false;
         QString Translated;

@@ -79,10 +79,8 @@ void TOBLULangEditorForm::UpdateCheckCounts()
     qsizetype warnings = 0;
     TLangEditorTableHelper::ForEachEntry(m_localization, m_template, [&](const TLangEditorEntryView &entry) {
         if (entry.State == vsValid) {
-            if (!m_entryChecks
-                     .Findings(entry.Section, entry.Key, entry.TranslatedValue, entry.DefaultValue,
-                               entry.State)
-                     .empty())
+            if (m_entryChecks.Warns(entry.Section, entry.Key, entry.TranslatedValue, entry.DefaultValue,
+                                    entry.State))
                 ++warnings;
         } else if (TLangEditorTableHelper::IsWarning(entry.State)) {
             ++warnings;

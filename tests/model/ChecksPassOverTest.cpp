@@ -1,8 +1,14 @@
 // The checks pass over values without what they look for, read from one pass
 // over each value's characters: a value whose only sign of a slip is one such
 // character must still be checked, and a value spared work (no codes to blank)
-// must be judged as if it had been done.
+// must be judged as if it had been done. The window's count of a file's
+// warnings, which keeps no findings, says what the rows say.
 #include "uLangEditorCore.Checks.h"
+
+#include "BRK.FileFormats.INI.h"
+#include "TestSupport.h"
+#include "uLangEditorCore.Checks.Config.h"
+#include "uLangEditorCore.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +68,41 @@ TEST(ChecksPassOver, ACharacterACheckLooksForIsNeverPassedOver)
                                   << QString::fromUtf16(c.Template).toStdString() << " found "
                                   << ids.join(u',').toStdString();
     }
+}
+
+// The window counts a file's warnings without keeping each entry's findings:
+// the count must still say what the findings of a row say.
+TEST(ChecksPassOver, TheCountOfAFileSaysWhatTheFindingsOfARowSay)
+{
+    TestSupport::TempDir dir;
+    TBRKIniFile localization;
+    TBRKIniFile tmpl;
+    TLangEditorEntryChecks checks;
+    checks.Reset(dir.File(QStringLiteral("German.lng")), localization, tmpl);
+    struct TEntry {
+        const char16_t *Key;
+        const char16_t *Translated;
+        const char16_t *Template;
+        int State;
+        bool Warns;
+    };
+    const TEntry entries[] = {
+        {u"Copied", u"3 Dateien kopiert", u"Copied 2 files", vsValid, true},
+        {u"Open", u"Datei \u00f6ffnen", u"Open file", vsValid, false},
+        {u"Missing", u"3 Dateien kopiert", u"Copied 2 files", vsNotTranslated, false},
+    };
+    for (const TEntry &e : entries) {
+        const bool found = !checks.Findings(u"Main", e.Key, e.Translated, e.Template, e.State).empty();
+        EXPECT_EQ(found, e.Warns) << QString::fromUtf16(e.Key).toStdString();
+        EXPECT_EQ(checks.Warns(u"Main", e.Key, e.Translated, e.Template, e.State), e.Warns)
+            << QString::fromUtf16(e.Key).toStdString();
+    }
+    // An exemption counts as it shows, also for a row never shown.
+    checks.Ignore(QStringLiteral("Main"), QStringLiteral("Copied"), QStringLiteral("numbers"));
+    checks.Ignore(QStringLiteral("Main"), QStringLiteral("Other"), QStringLiteral("numbers"));
+    EXPECT_FALSE(checks.Warns(u"Main", u"Copied", u"3 Dateien kopiert", u"Copied 2 files", vsValid));
+    EXPECT_FALSE(checks.Warns(u"main", u"other", u"3 Dateien kopiert", u"Copied 2 files", vsValid));
+    EXPECT_TRUE(checks.Warns(u"Main", u"Third", u"3 Dateien kopiert", u"Copied 2 files", vsValid));
 }
 
 } // namespace
