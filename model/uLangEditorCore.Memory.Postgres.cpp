@@ -166,10 +166,12 @@ const char *const kNotStored = QT_TRANSLATE_NOOP(
 const char *const kNotAdded = QT_TRANSLATE_NOOP(
     "TLangEditorMemory", "The translation memory \"%1\" could not add the translations: %2");
 
+// The server's message on one line: libpq breaks its own with a hint on a
+// line of its own, which a status bar or a log line cannot show.
 QString ServerText(const QSqlError &error)
 {
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
+    const QString text = error.databaseText().simplified();
+    return text.isEmpty() ? error.text().simplified() : text;
 }
 
 // The columns of the unique index of a unit: texts of any length enter it
