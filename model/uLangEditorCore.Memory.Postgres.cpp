@@ -408,8 +408,7 @@ public:
         if (!Begin())
             return false;
         QSqlQuery query(m_db);
-        // Forward only: the driver hands the rows over one by one instead of
-        // holding the whole memory in the client.
+        // Forward only: no row is kept for going back.
         query.setForwardOnly(true);
         // In the order of the texts' characters, as the local memory gives them.
         if (!query.exec(QStringLiteral(

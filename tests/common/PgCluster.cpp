@@ -68,6 +68,8 @@ bool TPgCluster::Run(const QString &program, const QStringList &arguments, QStri
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The server's own programs run as the owner of its files; createdb is
+    // a client like the tests and connects as the user "oblu" whoever runs it.
     if (m_asNobody && program != QStringLiteral("createdb"))
         process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("nobody"),
                                                              QStringLiteral("--"), m_bin + u'/' + program} +
