@@ -458,7 +458,7 @@ TEnding EndingOf(QStringView text, const TLangEditorCheckSubject &s, bool transl
         return {TEnd::Ellipsis, dots ? text.last(3) : text.last(1)};
     const QStringView last = text.last(1);
     // Greek asks with ";" and pauses with the ano teleia.
-    const bool greek = translation && IsLanguage(s, {u"el"});
+    auto greek = [&] { return translation && IsLanguage(s, {u"el"}); };
     switch (text.back().unicode()) {
     case u'.':
     case 0x3002: // ideographic full stop
@@ -482,13 +482,15 @@ TEnding EndingOf(QStringView text, const TLangEditorCheckSubject &s, bool transl
     case 0x060C: // Arabic comma
         return {TEnd::Comma, last};
     case u';':
-        return {greek ? TEnd::Question : TEnd::Semicolon, last};
+        return {greek() ? TEnd::Question : TEnd::Semicolon, last};
     case 0xFF1B:
     case 0x061B: // Arabic semicolon
         return {TEnd::Semicolon, last};
     case 0x0387: // Greek ano teleia
     case 0x00B7:
-        return {greek ? TEnd::Semicolon : TEnd::None, greek ? last : QStringView()};
+        if (greek())
+            return {TEnd::Semicolon, last};
+        return {};
     default:
         return {};
     }
