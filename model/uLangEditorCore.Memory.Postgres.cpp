@@ -38,11 +38,6 @@ QString Decoded(QStringView part)
     return QUrl::fromPercentEncoding(part.toUtf8());
 }
 
-QString AddressProblem(const char *reason)
-{
-    return QCoreApplication::translate("TLangEditorMemory", reason);
-}
-
 } // namespace
 
 TMemoryServerAddress ParseMemoryServerAddress(const QString &location)
@@ -54,8 +49,8 @@ TMemoryServerAddress ParseMemoryServerAddress(const QString &location)
         static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_.-]+$"));
         address.Service = location.mid(8);
         if (!name.match(address.Service).hasMatch())
-            address.Error =
-                AddressProblem("a service name consists of letters, digits, \"_\", \".\" and \"-\"");
+            address.Error = QCoreApplication::translate(
+                "TLangEditorMemory", "a service name consists of letters, digits, \"_\", \".\" and \"-\"");
         return address;
     }
     QStringView rest(location);
@@ -112,7 +107,8 @@ TMemoryServerAddress ParseMemoryServerAddress(const QString &location)
     if (password) {
         // A password in an address ends up in settings files, shell histories
         // and process lists.
-        address.Error = AddressProblem(
+        address.Error = QCoreApplication::translate(
+            "TLangEditorMemory",
             "it holds a password; the password belongs in ~/.pgpass or the libpq service file");
         return address;
     }
@@ -121,7 +117,8 @@ TMemoryServerAddress ParseMemoryServerAddress(const QString &location)
         address.Port = portText.toInt(&ok);
         if (!ok || address.Port < 1 || address.Port > 65535) {
             address.Port = 0;
-            address.Error = AddressProblem("the port must be a number from 1 to 65535");
+            address.Error =
+                QCoreApplication::translate("TLangEditorMemory", "the port must be a number from 1 to 65535");
         }
     }
     return address;
