@@ -773,6 +773,43 @@ void AddPluralCategories(TKeyMerger &merger, const QStringList &categories, cons
     }
 }
 
+// The rows of one plural resource stand together in the key order, but
+// alphabetically (few, many, one, other): each run of them is put in the
+// order translators read the categories in, CLDR's (zero, one, two, few,
+// many, other).
+void OrderPluralRows(const std::vector<TMergedKey> &keys, std::vector<qsizetype> &order)
+{
+    const auto pluralItem = [&](size_t at) {
+        const QStringView key = keys[size_t(order[at])].Key;
+        return key.endsWith(u']') ? AndroidResources::ParseKey(key) : AndroidResources::TEntryKey();
+    };
+    const auto rank = [](const QString &quantity) {
+        return AndroidResources::PluralQuantities().indexOf(quantity);
+    };
+    std::vector<std::pair<int, qsizetype>> run;
+    for (size_t start = 0; start < order.size();) {
+        const AndroidResources::TEntryKey first = pluralItem(start);
+        size_t end = start + 1;
+        if (first.Kind != AndroidResources::TEntryKind::PluralItem) {
+            start = end;
+            continue;
+        }
+        run.assign(1, {rank(first.Quantity), order[start]});
+        for (; end < order.size(); ++end) {
+            const AndroidResources::TEntryKey next = pluralItem(end);
+            if (next.Kind != AndroidResources::TEntryKind::PluralItem ||
+                !EqualsIgnoringCase(next.Resource, first.Resource))
+                break;
+            run.emplace_back(rank(next.Quantity), order[end]);
+        }
+        std::stable_sort(run.begin(), run.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t i = 0; i < run.size(); ++i)
+            order[start + i] = run[i].second;
+        start = end;
+    }
+}
+
 // An Android entry that is no row: one the app keeps in one language only
 // (translatable="false") or a plural category the language does not use,
 // unless the translation holds it anyway.
@@ -864,6 +901,7 @@ void WalkSections(TBRKIniFile &localization, TBRKIniFile &tmpl, TLangEditorTable
                 std::remove_if(order.begin(), order.end(),
                                [&](qsizetype index) { return SkipsAndroidEntry(keys[size_t(index)], tmpl); }),
                 order.end());
+            OrderPluralRows(keys, order);
         }
         visit(section, std::as_const(keys), std::as_const(order), androidTexts);
     }

@@ -68,9 +68,9 @@ TEST(AndroidRows, PluralsGetTheCategoriesOfTheTranslationsLanguage)
            "<plurals name=\"songs\"><item quantity=\"one\">%d песня</item>"
            "<item quantity=\"other\">%d песни</item></plurals><string name=\"title\">Название</string>",
            QStringLiteral("values-ru"));
-    EXPECT_EQ(Rows(russian, tmpl), (QStringList{QStringLiteral("songs[few][%d songs|]1"),
+    EXPECT_EQ(Rows(russian, tmpl), (QStringList{QStringLiteral("songs[one][%d song|%d песня]0"),
+                                                QStringLiteral("songs[few][%d songs|]1"),
                                                 QStringLiteral("songs[many][%d songs|]1"),
-                                                QStringLiteral("songs[one][%d song|%d песня]0"),
                                                 QStringLiteral("songs[other][%d songs|%d песни]0"),
                                                 QStringLiteral("title[Title|Название]0")}));
 
@@ -91,8 +91,8 @@ TEST(AndroidRows, PluralsGetTheCategoriesOfTheTranslationsLanguage)
     Import(czech, "<plurals name=\"songs\"><item quantity=\"one\">%d skladba</item></plurals>",
            QStringLiteral("values-cs"));
     EXPECT_EQ(Rows(czech, tmpl),
-              (QStringList{QStringLiteral("songs[few][%d songs|]1"),
-                           QStringLiteral("songs[one][%d song|%d skladba]0"),
+              (QStringList{QStringLiteral("songs[one][%d song|%d skladba]0"),
+                           QStringLiteral("songs[few][%d songs|]1"),
                            QStringLiteral("songs[other][%d songs|]1"), QStringLiteral("title[Title|]1")}));
     czech.WriteString(u"General", u"songs[many]", QStringLiteral("%d skladby"));
     EXPECT_TRUE(Rows(czech, tmpl).contains(QStringLiteral("songs[many][%d songs|%d skladby]0")));
@@ -100,8 +100,8 @@ TEST(AndroidRows, PluralsGetTheCategoriesOfTheTranslationsLanguage)
     Import(russianWithoutOther, "<string name=\"title\">Название</string>", QStringLiteral("values-ru"));
     EXPECT_EQ(
         Rows(russianWithoutOther, tmpl),
-        (QStringList{QStringLiteral("songs[few][%d songs|]1"), QStringLiteral("songs[many][%d songs|]1"),
-                     QStringLiteral("songs[one][%d song|]1"), QStringLiteral("title[Title|Название]0")}));
+        (QStringList{QStringLiteral("songs[one][%d song|]1"), QStringLiteral("songs[few][%d songs|]1"),
+                     QStringLiteral("songs[many][%d songs|]1"), QStringLiteral("title[Title|Название]0")}));
 
     // A language without known categories keeps the template's.
     TBRKIniFile unknown;
@@ -117,8 +117,33 @@ TEST(AndroidRows, PluralsGetTheCategoriesOfTheTranslationsLanguage)
     TBRKIniFile polish;
     Import(polish, "<string name=\"x\">x</string>", QStringLiteral("values-pl"));
     EXPECT_EQ(Rows(polish, emptyOther),
-              (QStringList{QStringLiteral("songs[few][%d song|]1"), QStringLiteral("songs[many][%d song|]1"),
-                           QStringLiteral("songs[one][%d song|]1"), QStringLiteral("x[|x]3")}));
+              (QStringList{QStringLiteral("songs[one][%d song|]1"), QStringLiteral("songs[few][%d song|]1"),
+                           QStringLiteral("songs[many][%d song|]1"), QStringLiteral("x[|x]3")}));
+}
+
+// Plural rows read in the categories' own order (zero, one, two, few, many,
+// other) whatever order the template and the translation hold them in; each
+// resource keeps its own rows, a neighbour of a like name included.
+TEST(AndroidRows, PluralRowsStandInTheOrderOfTheirCategories)
+{
+    TBRKIniFile tmpl;
+    Import(tmpl, "<plurals name=\"apps\"><item quantity=\"other\">%d apps</item>"
+                 "<item quantity=\"one\">%d app</item></plurals>"
+                 "<plurals name=\"apples\"><item quantity=\"other\">%d apples</item>"
+                 "<item quantity=\"one\">%d apple</item></plurals>");
+    TBRKIniFile arabic;
+    Import(arabic,
+           "<plurals name=\"apples\"><item quantity=\"other\">o</item><item quantity=\"many\">m</item>"
+           "<item quantity=\"zero\">z</item></plurals>"
+           "<plurals name=\"apps\"><item quantity=\"two\">t</item></plurals>",
+           QStringLiteral("values-ar"));
+    QStringList keys;
+    for (const QString &row : Rows(arabic, tmpl))
+        keys.append(row.left(row.indexOf(u']') + 1));
+    EXPECT_EQ(keys.join(u' ').toStdString(),
+              std::string("apples[zero] apples[one] apples[two] apples[few] apples[many] "
+                          "apples[other] apps[zero] apps[one] apps[two] apps[few] "
+                          "apps[many] apps[other]"));
 }
 
 TEST(AndroidRows, EntriesKeptInOneLanguageAreNoWorkUnlessTranslated)

@@ -362,8 +362,9 @@ TEST(XliffAndroid, NotesPluralCategoriesAndEntriesKeptInOneLanguage)
     for (const TXliffUnit &unit : TXliffFormat::Read(exported).Units)
         units.append(unit.ResName + u'|' + unit.Source + u'|' + unit.Notes.join(u'/'));
     // Russian counts never reach "other" (only fractions do): no unit for it.
-    EXPECT_EQ(units, (QStringList{"General\\files[few]|%d files|", "General\\files[many]|%d files|",
-                                  "General\\files[one]|%d file|",
+    // The categories go in the table's order.
+    EXPECT_EQ(units, (QStringList{"General\\files[one]|%d file|", "General\\files[few]|%d files|",
+                                  "General\\files[many]|%d files|",
                                   "General\\start|Start|The button that starts the scan"}));
 
     const QString translated = dir.File(QStringLiteral("translated.xlf"));
