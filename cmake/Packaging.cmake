@@ -37,7 +37,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, hunspell-en-us")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "hunspell-dictionary")
+# Qt's PostgreSQL driver is a plugin dpkg-shlibdeps cannot see; only a team
+# memory on a server needs it, and the editor names the package when it is missing.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "hunspell-dictionary, libqt6sql6-psql")
 
 # What dpkg-shlibdeps finds is added to this list.
 set(deps "libqt6sql6-sqlite (>= 6.4)")

@@ -208,8 +208,11 @@ else
     printf '%s\n' "$declared" | grep -Fxq libqt6sql6-sqlite || fail "Depends lacks libqt6sql6-sqlite: $depends"
     field Recommends | tr ',' '\n' | sed 's/^ *//; s/ *(.*//' | grep -Fxq hunspell-en-us ||
         fail "Recommends lacks hunspell-en-us: $(field Recommends)"
-    field Suggests | tr ',|' '\n\n' | sed 's/^ *//; s/ *(.*//' | grep -Fxq hunspell-dictionary ||
-        fail "Suggests lacks hunspell-dictionary: $(field Suggests)"
+    # Other dictionaries, and the driver of a team memory on a server.
+    for package in hunspell-dictionary libqt6sql6-psql; do
+        field Suggests | tr ',|' '\n\n' | sed 's/^ *//; s/ *(.*//' | grep -Fxq "$package" ||
+            fail "Suggests lacks $package: $(field Suggests)"
+    done
     for word in XLIFF "translation memory"; do
         field Description | tr '\n' ' ' | tr -s ' ' | grep -Fq "$word" || fail "the description does not name $word"
     done
