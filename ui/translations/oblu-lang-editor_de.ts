@@ -500,6 +500,18 @@
         <source>The team memory %1 cannot be opened: %2</source>
         <translation>Der Team-Übersetzungsspeicher %1 kann nicht geöffnet werden: %2</translation>
     </message>
+    <message>
+        <source>a service name consists of letters, digits, &quot;_&quot;, &quot;.&quot; and &quot;-&quot;</source>
+        <translation>ein Dienstname besteht aus Buchstaben, Ziffern, „_“, „.“ und „-“</translation>
+    </message>
+    <message>
+        <source>it holds a password; the password belongs in ~/.pgpass or the libpq service file</source>
+        <translation>sie enthält ein Kennwort; das Kennwort gehört in ~/.pgpass oder die libpq-Dienstdatei</translation>
+    </message>
+    <message>
+        <source>the port must be a number from 1 to 65535</source>
+        <translation>der Port muss eine Zahl von 1 bis 65535 sein</translation>
+    </message>
 </context>
 <context>
     <name>TLangEditorMemorySettingsForm</name>
@@ -1077,10 +1089,6 @@ Möchten Sie sie wiederherstellen?</translation>
         <translation>Nicht alles aus „%1“ konnte importiert werden.</translation>
     </message>
     <message>
-        <source>The file is not a localization file (.lng or .xml).</source>
-        <translation>Die Datei ist keine Lokalisierungsdatei (.lng oder .xml).</translation>
-    </message>
-    <message>
         <source>Suggestions from the translation memory</source>
         <translation>Vorschläge aus dem Übersetzungsspeicher</translation>
     </message>
@@ -1292,6 +1300,38 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
     <message>
         <source>&amp;Jump to next spelling error</source>
         <translation>Zum nächsten Rechts&amp;chreibfehler</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a localization file (.lng or .xml) and cannot be opened.</source>
+        <translation>„%1“ ist keine Lokalisierungsdatei (.lng oder .xml) und kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Start a new translation for it from a chosen template? You give it its name, in the folder of this file, when you first save it.</source>
+        <translation>Dafür eine neue Übersetzung aus einer gewählten Vorlage beginnen? Den Namen geben Sie ihr im Ordner dieser Datei beim ersten Speichern.</translation>
+    </message>
+    <message>
+        <source>If not: %1</source>
+        <translation>Wenn nicht: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Memory settings...</source>
+        <translation>&amp;Einstellungen des Übersetzungsspeichers...</translation>
+    </message>
+    <message>
+        <source>Translation memory: %1</source>
+        <translation>Übersetzungsspeicher: %1</translation>
+    </message>
+    <message>
+        <source>The last localization, &quot;%1&quot;, opens instead.</source>
+        <translation>Stattdessen öffnet sich die zuletzt bearbeitete Lokalisierung „%1“.</translation>
+    </message>
+    <message>
+        <source>A new localization starts instead.</source>
+        <translation>Stattdessen beginnt eine neue Lokalisierung.</translation>
+    </message>
+    <message>
+        <source>The localization open now stays as it is.</source>
+        <translation>Die jetzt geöffnete Lokalisierung bleibt, wie sie ist.</translation>
     </message>
 </context>
 <context>
