@@ -90,6 +90,7 @@ void TOBLULangEditorForm::LoadSettings()
         ReadEditorSettings(doc, settings);
         darkStyle = TLangEditorStyle::ReadSetting(doc);
         m_recentFiles.Load(doc);
+        m_templateChoices.Load(doc);
     }
     acDarkStyle->setChecked(darkStyle);
 
@@ -159,7 +160,8 @@ void TOBLULangEditorForm::SaveSettings()
         WriteEditorSettings(doc, settings);
         TLangEditorStyle::WriteSetting(doc, acDarkStyle->isChecked());
         TLangEditorWindowPlacement{LangEditorWindowPlace::SavedNormal(*this), isMaximized()}.Save(doc);
-        m_recentFiles.Save(doc);
+        m_templateChoices.Save(doc);
+        m_recentFiles.Save(doc); // last of all, as its section promises
     } catch (...) {
     }
 }

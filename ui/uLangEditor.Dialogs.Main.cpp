@@ -321,10 +321,15 @@ void TOBLULangEditorForm::acNewExecute()
 
 bool TOBLULangEditorForm::SelectTemplate(const QString &fileName, bool refresh)
 {
-    QString templateName = m_templateName;
+    // A file that two templates fit alike comes with the one chosen for it
+    // last time preselected rather than the template in use.
+    const QString chosenBefore = m_templateChoices.Find(fileName);
+    QString templateName = chosenBefore.isEmpty() ? m_templateName : chosenBefore;
     while (m_selectTemplate && m_selectTemplate(this, fileName, templateName)) {
-        if (SetTemplate(templateName, refresh))
+        if (SetTemplate(templateName, refresh)) {
+            m_templateChoices.Remember(fileName, templateName);
             return true;
+        }
         // Said already; the dialog comes again with the template in use.
         templateName = m_templateName;
     }

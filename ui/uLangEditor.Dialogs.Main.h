@@ -60,6 +60,7 @@
 //   the About box.
 
 #include "uLangEditor.RecentFiles.h"
+#include "uLangEditor.TemplateChoices.h"
 #include "uLangEditorCore.Checks.Config.h"
 #include "uLangEditorCore.Consistency.h"
 #include "uLangEditorCore.Glossary.h"
@@ -528,6 +529,7 @@ private:
     QUndoStack *m_undoStack = nullptr;
     QString m_historyFileName; // the file the undo history belongs to
     TLangEditorRecentFiles m_recentFiles;
+    TLangEditorTemplateChoices m_templateChoices; // the template chosen per file, preselected next time
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer *m_watchDelay = nullptr;
     QDateTime m_diskTime; // the watched file as the editor last read or wrote it
