@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -1143,34 +1144,98 @@ QString CheckTranslatable(const TLangEditorCheckSubject &s)
                                        "is translated, though the template marks it translatable=\"false\"");
 }
 
+// The dictionary's verdicts on the words seen so far. A file repeats its
+// words, so each is looked up once; the words are kept one after another in
+// one buffer and found by a hash of their characters, which costs less per
+// word than a string of its own in a QHash (a check of 200,000 entries
+// passes about a million words here).
+class TSpellVerdicts {
+public:
+    void Clear()
+    {
+        m_slots.assign(1024, {});
+        m_chars.clear();
+        m_count = 0;
+    }
+
+    // The verdict on `word`, asking `lookUp` only for a word not seen yet.
+    template <class TLookUp> bool Of(QStringView word, TLookUp &&lookUp)
+    {
+        if (m_slots.empty())
+            Clear();
+        quint64 h = 0xcbf29ce484222325ull;
+        for (const QChar c : word)
+            h = (h ^ c.unicode()) * 0x100000001b3ull;
+        const auto hash = quint32(h ^ (h >> 32));
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            TSlot &slot = m_slots[i];
+            if (slot.Verdict == 0) {
+                const bool correct = lookUp();
+                slot = {hash, quint32(m_chars.size()), quint32(word.size()), quint8(correct ? 2 : 1)};
+                m_chars.append(reinterpret_cast<const char16_t *>(word.data()), size_t(word.size()));
+                if (++m_count * 2 > m_slots.size())
+                    Grow();
+                return correct;
+            }
+            if (slot.Hash == hash && slot.Length == quint32(word.size()) &&
+                std::equal(word.begin(), word.end(), m_chars.data() + slot.Offset))
+                return slot.Verdict == 2;
+        }
+    }
+
+private:
+    struct TSlot {
+        quint32 Hash = 0;
+        quint32 Offset = 0; // of the word in m_chars
+        quint32 Length = 0;
+        quint8 Verdict = 0; // 0 free, 1 not in the dictionary, 2 in it
+    };
+
+    void Grow()
+    {
+        std::vector<TSlot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (const TSlot &slot : old) {
+            if (slot.Verdict == 0)
+                continue;
+            size_t i = slot.Hash & mask;
+            while (m_slots[i].Verdict != 0)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    std::vector<TSlot> m_slots;
+    std::u16string m_chars;
+    size_t m_count = 0;
+};
+
 QString CheckSpelling(const TLangEditorCheckSubject &s)
 {
     if (!s.Speller)
         return {};
-    // A file repeats its words: each is looked up in the dictionary once.
     static thread_local const TLangEditorSpeller *cachedFor = nullptr;
     static thread_local QString cachedDictionary;
-    static thread_local QHash<QString, bool> known;
+    static thread_local TSpellVerdicts known;
     if (cachedFor != s.Speller || cachedDictionary != s.Speller->DictionaryName()) {
-        known.clear();
+        known.Clear();
         cachedFor = s.Speller;
         cachedDictionary = s.Speller->DictionaryName();
     }
-    QString message;
-    LangEditorForEachSpellWord(s.Translated, [&](TLangEditorSpellSpan span) {
-        // Looked up in place; a copy is made only of a word seen first.
-        const QString word = QString::fromRawData(s.Translated.data() + span.Start, span.Length);
-        auto found = known.constFind(word);
-        if (found == known.cend())
-            found = known.insert(QString(word.constData(), word.size()), s.Speller->IsCorrect(word));
+    TLangEditorSpellWordList words;
+    LangEditorSpellWordsInto(s.Translated, words);
+    for (const TLangEditorSpellSpan &span : words) {
+        const QStringView word = s.Translated.mid(span.Start, span.Length);
         // A name the template uses (the product's, a file type) is no slip.
-        if (*found || s.Template.contains(word))
-            return true;
-        message = QCoreApplication::translate("TLangEditorChecks", "'%1' is not in the %2 dictionary")
-                      .arg(word, cachedDictionary);
-        return false;
-    });
-    return message;
+        if (known.Of(word, [&] { return s.Speller->IsCorrect(word.toString()); }) ||
+            s.Template.contains(word))
+            continue;
+        return QCoreApplication::translate("TLangEditorChecks", "'%1' is not in the %2 dictionary")
+            .arg(word, cachedDictionary);
+    }
+    return {};
 }
 
 // ---- The registry ------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <hunspell.hxx>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -76,44 +77,99 @@ TProse BlankNonWords(QStringView text)
 
 } // namespace
 
-void LangEditorForEachSpellWord(QStringView text, const std::function<bool(TLangEditorSpellSpan)> &word)
+namespace {
+
+// What the word walk makes of an ASCII character; characters above ASCII
+// are asked of Unicode.
+enum TWordChar : quint8 { wcOther, wcLetter, wcDigit, wcCode };
+
+constexpr std::array<quint8, 128> kWordChars = [] {
+    std::array<quint8, 128> table{};
+    for (char16_t u = u'a'; u <= u'z'; ++u)
+        table[u] = table[u - u'a' + u'A'] = wcLetter;
+    for (char16_t u = u'0'; u <= u'9'; ++u)
+        table[u] = wcDigit;
+    // What BlankNonWords blanks out begins with one of these.
+    for (const char16_t u : {u'\\', u'%', u'<', u'&', u'|'})
+        table[u] = wcCode;
+    return table;
+}();
+
+bool IsLetterOrDigit(QChar c)
 {
-    const TProse prose = BlankNonWords(text);
+    const char16_t u = c.unicode();
+    return u < 0x80 ? kWordChars[u] == wcLetter || kWordChars[u] == wcDigit : c.isLetterOrNumber();
+}
+
+bool IsDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 ? kWordChars[u] == wcDigit : c.isDigit();
+}
+
+bool IsJoinedLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 ? kWordChars[u] == wcLetter : IsWordLetter(c);
+}
+
+// The words of `prose`; false, with `words` incomplete, when `watchCodes` and
+// the text holds something BlankNonWords would blank out.
+template <bool watchCodes> bool WalkWords(QStringView prose, TLangEditorSpellWordList &words)
+{
     qsizetype i = 0;
     while (i < prose.size()) {
-        if (!prose[i].isLetterOrNumber()) {
+        if (!IsLetterOrDigit(prose[i])) {
+            // Every character is passed here or inside a word before any
+            // character after it is read, and blanking only ever starts at a
+            // code: what was walked before the first code is walked alike in
+            // the blanked copy.
+            if (watchCodes && prose[i].unicode() < 0x80 && kWordChars[prose[i].unicode()] == wcCode)
+                return false;
             ++i;
             continue;
         }
         qsizetype end = i;
         bool digits = false;
         for (;;) {
-            while (end < prose.size() && prose[end].isLetterOrNumber()) {
-                digits = digits || prose[end].isDigit();
+            while (end < prose.size() && IsLetterOrDigit(prose[end])) {
+                digits = digits || IsDigit(prose[end]);
                 ++end;
             }
             // An apostrophe or hyphen between letters stays inside the word.
             if (end + 1 < prose.size() &&
                 (prose[end] == u'\'' || prose[end] == u'-' || prose[end] == u'\u2019') &&
-                IsWordLetter(prose[end + 1]))
+                IsJoinedLetter(prose[end + 1]))
                 ++end;
             else
                 break;
         }
-        if (!digits && end - i >= 2 && !word({i, end - i}))
-            return;
+        if (!digits && end - i >= 2)
+            words.push_back({i, end - i});
         i = end;
     }
+    return true;
+}
+
+} // namespace
+
+void LangEditorSpellWordsInto(QStringView text, TLangEditorSpellWordList &words)
+{
+    words.clear();
+    // Most values are prose alone: only one that holds a code is copied with
+    // the codes blanked out, and walked again.
+    if (WalkWords<true>(text, words))
+        return;
+    words.clear();
+    const TProse prose = BlankNonWords(text);
+    WalkWords<false>(QStringView(prose.constData(), prose.size()), words);
 }
 
 std::vector<TLangEditorSpellSpan> LangEditorSpellWords(QStringView text)
 {
-    std::vector<TLangEditorSpellSpan> words;
-    LangEditorForEachSpellWord(text, [&words](TLangEditorSpellSpan span) {
-        words.push_back(span);
-        return true;
-    });
-    return words;
+    TLangEditorSpellWordList words;
+    LangEditorSpellWordsInto(text, words);
+    return {words.begin(), words.end()};
 }
 
 TLangEditorSpeller::TLangEditorSpeller(const QString &dictionary)

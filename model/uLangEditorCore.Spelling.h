@@ -18,8 +18,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,9 +33,10 @@ struct TLangEditorSpellSpan {
 
 // The words of a value that spell checking looks at, in text order.
 std::vector<TLangEditorSpellSpan> LangEditorSpellWords(QStringView text);
-// The same words handed to `word` one at a time, without a list (a check
-// over every entry of a file); `word` returns false to stop.
-void LangEditorForEachSpellWord(QStringView text, const std::function<bool(TLangEditorSpellSpan)> &word);
+// The same words into `words` (emptied first), which keeps those of a usual
+// value on the stack: for a check over every entry of a file.
+using TLangEditorSpellWordList = QVarLengthArray<TLangEditorSpellSpan, 32>;
+void LangEditorSpellWordsInto(QStringView text, TLangEditorSpellWordList &words);
 
 class TLangEditorSpeller {
 public:

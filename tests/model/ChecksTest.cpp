@@ -476,4 +476,42 @@ TEST(ChecksSpelling, AWordTheDictionaryLacksUnlessTheTemplateUsesIt)
     SetLangEditorUserDataFolderForTesting(QString());
 }
 
+// The verdicts kept for a file's words: over thousands of words, each
+// prefix of the next ("wa", "wab", "waba", ...), every word asked a second
+// time keeps the dictionary's own answer.
+TEST(ChecksSpelling, KeptVerdictsOfManyWordsStayEachWordsOwn)
+{
+    TestSupport::TempDir userData;
+    SetLangEditorUserDataFolderForTesting(userData.Path());
+    TestSupport::TempDir folder;
+    auto wordOf = [](int i) {
+        QString word = QStringLiteral("w");
+        for (int n = i + 1; n > 0; n /= 3)
+            word += QChar(u'a' + n % 3);
+        return word;
+    };
+    constexpr int kWords = 3000;
+    QByteArray dic = QByteArray::number(kWords / 2) + '\n';
+    for (int i = 0; i < kWords; i += 2)
+        dic += wordOf(i).toUtf8() + '\n';
+    TestSupport::WriteBytes(folder.File(QStringLiteral("de_DE.aff")), "SET UTF-8\n");
+    TestSupport::WriteBytes(folder.File(QStringLiteral("de_DE.dic")), dic);
+    TLangEditorSpeller::SetDictionaryFolderForTesting(folder.Path());
+    const std::unique_ptr<TLangEditorSpeller> german = TLangEditorSpeller::Create(1031);
+    ASSERT_TRUE(german);
+    const TLangEditorCheck *check = TLangEditorChecks::Find(u"spelling");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < kWords; ++i) {
+            const QString word = wordOf(i);
+            TLangEditorCheckSubject subject;
+            subject.Translated = word;
+            subject.Template = u"Open";
+            subject.Speller = german.get();
+            EXPECT_EQ(check->Run(subject).isEmpty(), i % 2 == 0) << word.toStdString() << " round " << round;
+        }
+    }
+    TLangEditorSpeller::SetDictionaryFolderForTesting(QString());
+    SetLangEditorUserDataFolderForTesting(QString());
+}
+
 } // namespace
