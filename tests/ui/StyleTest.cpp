@@ -1,6 +1,7 @@
 // The dark style (application style, palette, the table's row colours, the
 // settings file) and the keyboard and screen-reader reach of the main window.
 
+#include "PictureChecks.h"
 #include "UiTestSupport.h"
 
 #include "BRK.Classes.StringList.h"
@@ -15,8 +16,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -24,6 +27,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -354,4 +360,54 @@ TEST(HiDpi, GlyphsHaveDoubleSizePicturesAndKeepTheirColoursWhenSelected)
                 << c.Name << " mode " << mode;
         }
     }
+}
+
+// The memory panel and the status area follow the style as the table does:
+// switched on in a running window and on from the start alike. A widget
+// whose palette is fixed once (a copy of the light one) would stay light.
+TEST(DarkStyle, TheMemoryPanelAndTheStatusAreaFollowTheStyle)
+{
+    TLightStyleAfterwards restore;
+    TFormFixture f;
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+    StartUp(f);
+    const auto parts = [](TOBLULangEditorForm &form) {
+        using TPart = std::pair<const char *, QWidget *>;
+        return std::vector<TPart>{
+            TPart{"memory panel", form.pnlAssist}, TPart{"suggestions", form.lvSuggestions},
+            TPart{"status bar", form.statusBar()}, TPart{"check counts", form.lbCheckCounts},
+            TPart{"progress", form.lbProgress},    TPart{"banner", form.pnlWarning}};
+    };
+    const auto expectDark = [&](TOBLULangEditorForm &form, bool dark, const char *when) {
+        for (const auto &[name, widget] : parts(form)) {
+            SCOPED_TRACE(std::string(when) + ": " + name);
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(TLangEditorStyle::IsDarkPalette(widget->palette()), dark);
+            EXPECT_EQ(widget->palette().color(QPalette::Base).lightness() < 128, dark);
+        }
+    };
+    expectDark(*f.Form, false, "light");
+    f.Form->acDarkStyle->trigger();
+    QApplication::processEvents();
+    expectDark(*f.Form, true, "switched on");
+
+    // A new run starts light and takes the dark style from the settings file.
+    TLangEditorStyle::SetDarkStyle(false);
+    f.Restart();
+    f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng"));
+    StartUp(f);
+    ASSERT_TRUE(TLangEditorStyle::IsDarkStyle());
+    QApplication::processEvents(); // the palette reaches the widgets through their event queue
+    expectDark(*f.Form, true, "at start");
+    // As drawn, not only as set: the panel and the status bar are dark.
+    const QImage picture = f.Form->grab().toImage();
+    EXPECT_TRUE(picture.save(ScreenshotFolder() + QStringLiteral("/main-dark-at-start.png")));
+    for (QWidget *part :
+         {static_cast<QWidget *>(f.Form->lvSuggestions), static_cast<QWidget *>(f.Form->statusBar())}) {
+        SCOPED_TRACE(part->objectName().toStdString());
+        EXPECT_LT(PictureChecks::MeanLightness(picture, PictureChecks::AreaOf(picture, *f.Form, *part)), 96);
+    }
+    f.Form->acDarkStyle->trigger();
+    QApplication::processEvents();
+    expectDark(*f.Form, false, "switched off");
 }
