@@ -1,9 +1,11 @@
 // Speed of the translation memory on both engines: the translator's own
-// SQLite file and a team's PostgreSQL database. 500,000 units of one language
-// by default, OBLU_BENCH_MEMORY_UNITS others (the team memory's goals are for
-// 5,000,000: an exact lookup within 5 ms, a fuzzy one within 50 ms, feeding
-// 100,000 units within 5 s; the local file's an exact lookup within 16 ms and
-// a fuzzy one within 100 ms for 500,000). The PostgreSQL benchmarks run
+// SQLite file and a team's PostgreSQL database. 500,000 units of each of two
+// languages by default (one with texts like user-interface strings, one with
+// syllable texts that share many trigrams), OBLU_BENCH_MEMORY_UNITS others
+// (the team memory's goals are for 5,000,000: an exact lookup within 5 ms,
+// a fuzzy one within 50 ms, feeding 100,000 units within 5 s; the local
+// file's an exact lookup within 16 ms and a fuzzy one within 100 ms for
+// 500,000). The PostgreSQL benchmarks run
 // against OBLU_BENCH_TEAM_MEMORY, the address of a database of their own
 // (filled once; a later run that finds the units there uses them).
 #include "BenchSupport.h"
@@ -22,39 +24,65 @@
 
 namespace {
 
+// The texts like user-interface strings stand under French, the syllable
+// texts under German (as the memories of earlier runs hold them).
+constexpr int kFrench = 1036;
 constexpr int kGerman = 1031;
 
-// Texts shaped like user-interface strings: 1 to 14 words from a vocabulary
-// of 5,000 made-up words of 2 to 4 syllables.
+// Texts shaped like user-interface strings: 2 to 20 words, most of them
+// short, from a vocabulary of 20,000 words of 2 to 10 letters drawn with the
+// letters' frequencies of English, the common words far more often than the
+// rare ones (as "the", "file" and "open" are). With `syllables`, the texts
+// are 1 to 14 words made of 20 syllables only: every text then shares many
+// trigrams with every other, the worst case for the server's trigram index.
 class TTextMaker {
 public:
-    TTextMaker()
+    explicit TTextMaker(bool syllables = false) : m_syllables(syllables)
     {
-        static const char *const syllables[] = {"ka",  "lo",  "mi",  "ter", "san", "dor", "ve",
-                                                "bru", "fi",  "nal", "op",  "en",  "qui", "ra",
-                                                "sto", "wen", "zu",  "pal", "ex",  "tion"};
-        for (int i = 0; i < 5000; ++i) {
+        static const char *const parts[] = {"ka",  "lo",  "mi",  "ter", "san", "dor", "ve",
+                                            "bru", "fi",  "nal", "op",  "en",  "qui", "ra",
+                                            "sto", "wen", "zu",  "pal", "ex",  "tion"};
+        // Letters by their frequency in English text.
+        static const char letters[] = "eeeeeeeeeeeetttttttttaaaaaaaaooooooooiiiiiiinnnnnnnssssss"
+                                      "hhhhhhrrrrrrddddllllccmmuuwwffggyyppbbvkjxqz";
+        for (int i = 0; i < (syllables ? 5000 : 20000); ++i) {
             QString word;
-            const int count = 2 + int(m_random() % 3);
-            for (int s = 0; s < count; ++s)
-                word += QLatin1String(syllables[m_random() % 20]);
+            if (syllables) {
+                const int count = 2 + int(m_random() % 3);
+                for (int s = 0; s < count; ++s)
+                    word += QLatin1String(parts[m_random() % 20]);
+            } else {
+                const int count = 2 + int(std::min(m_random() % 9, m_random() % 9));
+                for (int c = 0; c < count; ++c)
+                    word += QLatin1Char(letters[m_random() % (sizeof letters - 1)]);
+            }
             m_words << word;
         }
     }
     QString Text()
     {
         QString text;
-        const int count = 1 + int(m_random() % 14);
+        const int count =
+            m_syllables ? 1 + int(m_random() % 14) : 2 + int(std::min(m_random() % 19, m_random() % 19));
         for (int w = 0; w < count; ++w) {
             if (w)
                 text += u' ';
-            text += m_words[qsizetype(m_random() % quint32(m_words.size()))];
+            text += Word();
         }
         return text;
     }
-    QString Word() { return m_words[qsizetype(m_random() % quint32(m_words.size()))]; }
+    QString Word()
+    {
+        const auto size = quint32(m_words.size());
+        // The lower of two draws: word i is drawn about twice as often as
+        // word 2i, the common words stand in many texts.
+        const quint32 index =
+            m_syllables ? m_random() % size : std::min(m_random() % size, m_random() % size);
+        return m_words[qsizetype(index)];
+    }
 
 private:
+    bool m_syllables;
     std::mt19937 m_random{20261220};
     QStringList m_words;
 };
@@ -83,7 +111,8 @@ struct TFilledMemory {
     QString Address;
     QString WhyNot;
     std::unique_ptr<TLangEditorMemory> Memory;
-    std::vector<QString> Sources;
+    // The first 1,000 texts of each kind (by syllables).
+    std::vector<QString> Sources[2];
 
     explicit TFilledMemory(const std::string &engine)
     {
@@ -95,11 +124,23 @@ struct TFilledMemory {
             WhyNot = Memory->Error();
             return;
         }
+        for (const bool syllables : {false, true})
+            if (!Fill(syllables))
+                return;
+    }
+
+    int Lang(bool syllables) const { return syllables ? kGerman : kFrench; }
+
+private:
+    bool Fill(bool syllables)
+    {
+        const int lang = Lang(syllables);
         const int units = Units();
         // Texts made the same way every run: a team database filled by an
         // earlier run is used as it is.
-        const bool filled = Memory->UnitCount(kGerman) >= units;
-        TTextMaker maker;
+        const bool filled = Memory->UnitCount(lang) >= units;
+        TTextMaker maker(syllables);
+        std::vector<QString> &sources = Sources[syllables];
         // 100 files, as many products and versions would give.
         for (int file = 0; file < 100; ++file) {
             std::vector<TLangEditorMemoryUnit> fileUnits;
@@ -107,16 +148,17 @@ struct TFilledMemory {
                 const QString source = maker.Text();
                 fileUnits.push_back({source, source.toUpper(), QStringLiteral("file%1.lng").arg(file),
                                      QStringLiteral("Main\\Key%1").arg(i)});
-                if (Sources.size() < 1000)
-                    Sources.push_back(source);
+                if (sources.size() < 1000)
+                    sources.push_back(source);
             }
-            if (!filled && !Memory->StoreFile(kGerman, QStringLiteral("file%1.lng").arg(file), fileUnits)) {
+            if (!filled && !Memory->StoreFile(lang, QStringLiteral("file%1.lng").arg(file), fileUnits)) {
                 WhyNot = Memory->Error();
-                return;
+                return false;
             }
         }
         // The first fuzzy lookup builds the local file's index of the language.
-        Memory->Fuzzy(kGerman, Sources.front());
+        Memory->Fuzzy(lang, sources.front());
+        return true;
     }
 };
 
@@ -140,7 +182,8 @@ void BM_MemoryExact(benchmark::State &state, const std::string &engine)
         return;
     size_t i = 0;
     for (auto _ : state) {
-        auto matches = filled->Memory->Exact(kGerman, filled->Sources[i++ % filled->Sources.size()]);
+        const std::vector<QString> &sources = filled->Sources[false];
+        auto matches = filled->Memory->Exact(kFrench, sources[i++ % sources.size()]);
         benchmark::DoNotOptimize(matches);
     }
 }
@@ -149,28 +192,33 @@ BENCHMARK_CAPTURE(BM_MemoryExact, postgresql, std::string("postgresql"))->Unit(b
 
 // A known text with one word replaced: the typical near miss after an
 // update of the product.
-void BM_MemoryFuzzy(benchmark::State &state, const std::string &engine)
+void BM_MemoryFuzzy(benchmark::State &state, const std::string &engine, bool syllables)
 {
     TFilledMemory *filled = Filled(state, engine);
     if (!filled)
         return;
-    TTextMaker maker;
+    TTextMaker maker(syllables);
     std::vector<QString> queries;
-    for (const QString &source : filled->Sources) {
+    for (const QString &source : filled->Sources[syllables]) {
         QStringList words = source.split(u' ');
         words[words.size() / 2] = maker.Word();
         queries.push_back(words.join(u' ') + QStringLiteral(" extra"));
     }
     size_t i = 0, found = 0;
     for (auto _ : state) {
-        auto matches = filled->Memory->Fuzzy(kGerman, queries[i++ % queries.size()]);
+        auto matches = filled->Memory->Fuzzy(filled->Lang(syllables), queries[i++ % queries.size()]);
         found += matches.empty() ? 0 : 1;
         benchmark::DoNotOptimize(matches);
     }
     state.counters["found"] = double(found) / double(i);
 }
-BENCHMARK_CAPTURE(BM_MemoryFuzzy, sqlite, std::string("sqlite"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MemoryFuzzy, postgresql, std::string("postgresql"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryFuzzy, sqlite, std::string("sqlite"), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryFuzzy, postgresql, std::string("postgresql"), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryFuzzy, sqlite_syllables, std::string("sqlite"), true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryFuzzy, postgresql_syllables, std::string("postgresql"), true)
+    ->Unit(benchmark::kMillisecond);
 
 // Feeding one file of 100,000 units into the filled memory (a new file each
 // time, so that every unit is new).
@@ -191,11 +239,11 @@ void BM_MemoryFeed100k(benchmark::State &state, const std::string &engine)
             units.push_back({source, source.toUpper(), file, QStringLiteral("Main\\Key%1").arg(i)});
         }
         state.ResumeTiming();
-        if (!filled->Memory->StoreFile(kGerman, file, units))
+        if (!filled->Memory->StoreFile(kFrench, file, units))
             state.SkipWithError(filled->Memory->Error().toStdString().c_str());
         state.PauseTiming();
         // Taken out again, so that repeated runs keep the memory's size.
-        filled->Memory->StoreFile(kGerman, file, {});
+        filled->Memory->StoreFile(kFrench, file, {});
         state.ResumeTiming();
     }
 }
@@ -213,7 +261,7 @@ void BM_MemoryFuzzyIndexBuild(benchmark::State &state)
         return;
     for (auto _ : state) {
         TLangEditorMemory fresh(filled->Address);
-        auto matches = fresh.Fuzzy(kGerman, filled->Sources.front());
+        auto matches = fresh.Fuzzy(kFrench, filled->Sources[false].front());
         benchmark::DoNotOptimize(matches);
     }
 }
