@@ -25,21 +25,34 @@ constexpr int kTemplateRows = 7; // a new translation: the template's entries al
 
 const char *const kKeepsOpen = "The localization open now stays as it is.";
 
+// The answers to the offer of a new translation.
+struct TOffer {
+    const char *Name;
+    QMessageBox::StandardButton Answer;
+    const char *Template; // the template dialog's answer; nullptr cancels
+    bool Started;
+};
+const TOffer kOffers[] = {
+    {"declined", QMessageBox::No, nullptr, false},
+    {"template cancelled", QMessageBox::Yes, nullptr, false},
+    {"started", QMessageBox::Yes, "OBLU-English.lng", true},
+};
+
+// Queues the answers of one case: the question's, and the template
+// dialog's where the offer is taken.
+void Script(TFormFixture &f, const TOffer &c)
+{
+    f.Dialogs.Answers.push_back(c.Answer);
+    if (c.Answer == QMessageBox::Yes)
+        f.TemplateDialog.Answers.push_back(c.Template ? std::optional(QString::fromUtf8(c.Template))
+                                                      : std::nullopt);
+}
+
 } // namespace
 
 TEST(NotALocalization, AnOpenedFileOffersANewTranslationAndKeepsTheOpenDocumentOtherwise)
 {
-    const struct {
-        const char *Name;
-        QMessageBox::StandardButton Answer;
-        std::optional<QString> Template; // the template dialog's answer; nullopt cancels
-        bool Started;
-    } cases[] = {
-        {"declined", QMessageBox::No, std::nullopt, false},
-        {"template cancelled", QMessageBox::Yes, std::nullopt, false},
-        {"started", QMessageBox::Yes, QStringLiteral("OBLU-English.lng"), true},
-    };
-    for (const auto &c : cases) {
+    for (const TOffer &c : kOffers) {
         SCOPED_TRACE(c.Name);
         TFormFixture f;
         const QString german = f.OpenWith(QStringLiteral("German.lng"), QString::fromUtf8(kHalfGerman),
@@ -47,9 +60,7 @@ TEST(NotALocalization, AnOpenedFileOffersANewTranslationAndKeepsTheOpenDocumentO
         const QString notes = f.Files.File(QStringLiteral("sub/notes.txt"));
         ASSERT_TRUE(QDir().mkpath(f.Files.File(QStringLiteral("sub"))));
         TestSupport::WriteBytes(notes, "Main.Caption=x");
-        f.Dialogs.Answers.push_back(c.Answer);
-        if (c.Answer == QMessageBox::Yes)
-            f.TemplateDialog.Answers.push_back(c.Template);
+        Script(f, c);
         const size_t templateCalls = f.TemplateDialog.Calls.size();
 
         f.Form->OpenDocument(notes);
@@ -120,17 +131,7 @@ TEST(NotALocalization, WithoutATranslationToOfferTheNoteAloneComes)
 // template cancelled; taken, the new translation opens in its place.
 TEST(NotALocalization, AStartFileOffersANewTranslationInPlaceOfTheLastProject)
 {
-    const struct {
-        const char *Name;
-        QMessageBox::StandardButton Answer;
-        std::optional<QString> Template;
-        bool Started;
-    } cases[] = {
-        {"declined", QMessageBox::No, std::nullopt, false},
-        {"template cancelled", QMessageBox::Yes, std::nullopt, false},
-        {"started", QMessageBox::Yes, QStringLiteral("OBLU-English.lng"), true},
-    };
-    for (const auto &c : cases) {
+    for (const TOffer &c : kOffers) {
         SCOPED_TRACE(c.Name);
         TFormFixture f;
         const QString german = f.Files.File(QStringLiteral("German.lng"));
@@ -144,9 +145,7 @@ TEST(NotALocalization, AStartFileOffersANewTranslationInPlaceOfTheLastProject)
         const QString notes = f.Files.File(QStringLiteral("notes.txt"));
         TestSupport::WriteBytes(notes, "Main.Caption=x");
         f.Form->SetStartFile(notes);
-        f.Dialogs.Answers.push_back(c.Answer);
-        if (c.Answer == QMessageBox::Yes)
-            f.TemplateDialog.Answers.push_back(c.Template);
+        Script(f, c);
         if (!c.Started)
             f.TemplateDialog.Answers.push_back(QStringLiteral("OBLU-English.lng")); // the reopen's
         f.Dialogs.Messages.clear();
