@@ -12,11 +12,10 @@
 #include "uLangEditorFormats.h"
 
 #include <QDir>
-#include <QFileInfo>
-
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 
 #include <utility>
 

@@ -105,12 +105,12 @@ void TOBLULangEditorForm::LoadSettings()
     m_lastPathOpen = settings.LastPathOpen;
     UpdateRecentMenu();
 
-    // A copy left by a crash is offered before the last project opens; when
-    // it is restored, it takes the place of that project.
     const TLocalizationFormat *format =
         settings.LastProject.isEmpty() ? nullptr : TLocalizationFormats::GetFormat(settings.LastProject);
     const bool reopen = format && CanReopen(settings.LastProject);
-    // A file of the command line that cannot be opened says what opens instead.
+    // A copy left by a crash is offered before the last project opens; when
+    // it is restored, it takes the place of that project. A file of the
+    // command line that cannot be opened says what opens instead.
     if (OfferRecovery() || OpenStartFile(reopen ? tr("The last localization, \"%1\", opens instead.")
                                                       .arg(QDir::toNativeSeparators(settings.LastProject))
                                                 : tr("A new localization starts instead.")))
