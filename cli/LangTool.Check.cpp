@@ -13,7 +13,11 @@
 #include "uLangEditorFormats.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -194,6 +198,111 @@ quint32 LocaleIdOf(const QString &language)
     return exact ? exact : first;
 }
 
+// The spelling of a file's valid entries, checked on a thread of its own
+// while the other checks run: reading the dictionary and looking up every
+// word of a file take as long as a good part of the other checks together.
+// The entries are handed over in chunks as the table walk reaches them; the
+// findings come back in entry order, each with the place among the file's
+// findings where it would have stood.
+class TSpellingAside {
+public:
+    struct TFound {
+        size_t At = 0; // the number of the file's other findings before it
+        QStringView Section;
+        QStringView Key;
+        qsizetype Line = 0;
+        QString Message;
+    };
+
+    explicit TSpellingAside(TLangEditorCheckSubject subject) : m_subject(std::move(subject))
+    {
+        m_selection.SetOnly({QStringLiteral("spelling")});
+        m_thread = std::thread([this] { Work(); });
+    }
+    ~TSpellingAside() { Finish(); }
+    TSpellingAside(const TSpellingAside &) = delete;
+    TSpellingAside &operator=(const TSpellingAside &) = delete;
+
+    // `at`: where among the file's findings so far one of this entry goes.
+    void Add(const TLangEditorEntryView &entry, size_t at)
+    {
+        m_filling.push_back({entry.TranslatedValue,
+                             entry.DefaultValue,
+                             {at, entry.Section, entry.Key, qsizetype(entry.TranslatedObject), {}}});
+        if (m_filling.size() == kChunk)
+            Hand();
+    }
+
+    // Every finding, in entry order, once the last entry is checked.
+    std::vector<TFound> &Finish()
+    {
+        if (m_thread.joinable()) {
+            Hand();
+            {
+                const std::lock_guard lock(m_mutex);
+                m_done = true;
+            }
+            m_ready.notify_one();
+            m_thread.join();
+        }
+        return m_found;
+    }
+
+private:
+    struct TJob {
+        QStringView Translated;
+        QStringView Template;
+        TFound Found;
+    };
+    static constexpr size_t kChunk = 4096;
+
+    void Hand()
+    {
+        if (m_filling.empty())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_chunks.push_back(std::move(m_filling));
+        }
+        m_ready.notify_one();
+        m_filling = {};
+        m_filling.reserve(kChunk);
+    }
+
+    void Work()
+    {
+        for (;;) {
+            std::vector<TJob> chunk;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [this] { return m_done || !m_chunks.empty(); });
+                if (m_chunks.empty())
+                    return;
+                chunk = std::move(m_chunks.front());
+                m_chunks.pop_front();
+            }
+            for (TJob &job : chunk) {
+                m_subject.Translated = job.Translated;
+                m_subject.Template = job.Template;
+                for (TLangEditorCheckFinding &found : TLangEditorChecks::Run(m_subject, m_selection)) {
+                    job.Found.Message = std::move(found.Message);
+                    m_found.push_back(std::move(job.Found));
+                }
+            }
+        }
+    }
+
+    TLangEditorCheckSubject m_subject;
+    TLangEditorCheckSelection m_selection;
+    std::vector<TJob> m_filling;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<std::vector<TJob>> m_chunks;
+    bool m_done = false;
+    std::vector<TFound> m_found; // the worker's until it is joined
+    std::thread m_thread;
+};
+
 // The quality checks of one file's valid entries.
 class TQualityRun {
 public:
@@ -211,11 +320,21 @@ public:
         m_subject.KeptWords = &m_config.KeptWords();
         if (m_selection.IsOn(QStringLiteral("spelling"))) {
             m_speller = TLangEditorSpeller::Create(LocaleIdOf(m_subject.Language));
-            m_subject.Speller = m_speller.get();
             if (!m_speller) {
                 context.Error(QStringLiteral("warning: %1: no dictionary is installed for its language; "
                                              "spelling was not checked")
                                   .arg(Printable(report.File)));
+            } else {
+                TLangEditorCheckSubject spelling = m_subject;
+                spelling.Speller = m_speller.get();
+                m_spelling = std::make_unique<TSpellingAside>(std::move(spelling));
+                bool after = false;
+                for (const TLangEditorCheck *check : m_selection.Running()) {
+                    if (after)
+                        m_afterSpelling.append(check->Id);
+                    after = after || check->Id == u"spelling";
+                }
+                m_selection.Disable({QStringLiteral("spelling")});
             }
         }
     }
@@ -226,19 +345,58 @@ public:
     // the last file, that is left to the end of the process.
     void DisposeSpeller(const TContext &context)
     {
-        m_subject.Speller = nullptr;
+        m_spelling.reset();
         Dispose(context, m_speller);
     }
 
-    std::vector<TLangEditorCheckFinding> Run(const TLangEditorEntryView &entry)
+    // `findings`: how many the file has so far.
+    std::vector<TLangEditorCheckFinding> Run(const TLangEditorEntryView &entry, size_t findings)
     {
         m_subject.Translated = entry.TranslatedValue;
         m_subject.Template = entry.DefaultValue;
         m_subject.Untranslatable = m_android && !AndroidResources::IsTranslatable(m_template, entry.Key);
-        return TLangEditorChecks::Run(m_subject, m_selection,
-                                      m_config.Ignored(entry.Section, entry.Key,
-                                                       m_android ? &m_localization : nullptr,
-                                                       m_android ? &m_template : nullptr));
+        const QStringList ignored =
+            m_config.Ignored(entry.Section, entry.Key, m_android ? &m_localization : nullptr,
+                             m_android ? &m_template : nullptr);
+        std::vector<TLangEditorCheckFinding> found = TLangEditorChecks::Run(m_subject, m_selection, ignored);
+        if (m_spelling && !entry.TranslatedValue.isEmpty() && !entry.DefaultValue.isEmpty() &&
+            !ignored.contains(QStringLiteral("all")) && !ignored.contains(QStringLiteral("spelling"))) {
+            // Its spelling finding goes before those of the checks that run
+            // after spelling.
+            size_t at = findings;
+            for (const TLangEditorCheckFinding &finding : found)
+                at += m_afterSpelling.contains(finding.Id) ? 0 : 1;
+            m_spelling->Add(entry, at);
+        }
+        return found;
+    }
+
+    // The spelling findings into the file's others, where the checks in turn
+    // would have put them.
+    void AddSpelling(TFileReport &report)
+    {
+        if (!m_spelling)
+            return;
+        std::vector<TSpellingAside::TFound> &spelling = m_spelling->Finish();
+        if (spelling.empty())
+            return;
+        std::vector<TFinding> merged;
+        merged.reserve(report.Findings.size() + spelling.size());
+        auto next = report.Findings.begin();
+        QString section;
+        for (TSpellingAside::TFound &found : spelling) {
+            const auto at = report.Findings.begin() + qsizetype(found.At);
+            std::move(next, at, std::back_inserter(merged));
+            next = at;
+            if (section != found.Section)
+                section = found.Section.toString();
+            merged.push_back({section, found.Key.toString(), vsValid, found.Line, 0,
+                              QStringLiteral("spelling"), std::move(found.Message)});
+        }
+        std::move(next, report.Findings.end(), std::back_inserter(merged));
+        report.Findings.swap(merged);
+        report.Warnings += qsizetype(spelling.size());
+        spelling.clear();
     }
 
 private:
@@ -248,6 +406,8 @@ private:
     TBRKIniFile &m_template;
     bool m_android = false;
     std::unique_ptr<TLangEditorSpeller> m_speller;
+    std::unique_ptr<TSpellingAside> m_spelling; // ends before m_speller
+    QStringList m_afterSpelling;                // the ids of the checks running after spelling
     TLangEditorCheckSubject m_subject;
 };
 
@@ -317,7 +477,7 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
         ++report.Entries;
         if (entry.State == vsValid) {
             // A usable entry may still hold a slip a reviewer would point out.
-            for (TLangEditorCheckFinding &found : checks.Run(entry)) {
+            for (TLangEditorCheckFinding &found : checks.Run(entry, report.Findings.size())) {
                 ++report.Warnings;
                 if (section != entry.Section)
                     section = entry.Section.toString();
@@ -352,6 +512,7 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
         }
         report.Findings.push_back(std::move(finding));
     });
+    checks.AddSpelling(report);
     if (report.Errors > 0 || (quality.WarningsAsErrors && report.Warnings > 0))
         report.ExitCode = ecCheckFailed;
     // The documents of earlier files are freed at once, so that a run over a

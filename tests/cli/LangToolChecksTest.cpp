@@ -57,6 +57,38 @@ QStringList WarningLines(const QString &out)
     return lines;
 }
 
+// Spelling is looked up beside the other checks, yet its warning stands where
+// the checks in turn put it: after the other warnings of its own entry,
+// before those of the next entry and of an error between them.
+TEST(LangToolChecks, SpellingWarningsStandInTheirEntrysPlace)
+{
+    TempDir dir;
+    const QString tmpl = dir.File(QStringLiteral("OBLU-English.lng"));
+    const QString file = dir.File(QStringLiteral("German.lng"));
+    WriteBytes(tmpl, "\xff\xfe" + TestSupport::Utf16LE(QStringLiteral("[File]\r\nLangId=1033\r\n[Common]\r\n"
+                                                                      "A=Open file\r\nB=Close\r\nC=Folder\r\n"
+                                                                      "D=Folder\r\n")));
+    WriteBytes(file, "\xff\xfe" + TestSupport::Utf16LE(QStringLiteral("[File]\r\nLangId=1031\r\n[Common]\r\n"
+                                                                      "A=Dateii  \u00f6ffnen\r\nB=\r\n"
+                                                                      "C=Ordner Ordner\r\nD=Ordnr\r\n")));
+    const TToolRun run =
+        RunTool({QStringLiteral("check"), file, QStringLiteral("--template"), tmpl,
+                 QStringLiteral("--checks"), QStringLiteral("double-space,doubled-words,spelling")});
+    if (run.Out.contains(QStringLiteral("no dictionary is installed")))
+        GTEST_SKIP() << "no German dictionary";
+    QStringList findings;
+    for (const QString &line : run.Out.split(u'\n')) {
+        if (line.contains(QStringLiteral("Common\\")))
+            findings.append(line.section(QStringLiteral("Common\\"), 1));
+    }
+    EXPECT_EQ(findings, QStringList({QStringLiteral("A: holds a double space [double-space]"),
+                                     QStringLiteral("A: 'Dateii' is not in the de_DE dictionary [spelling]"),
+                                     QStringLiteral("B: Key is not translated"),
+                                     QStringLiteral("C: the word 'Ordner' is doubled [doubled-words]"),
+                                     QStringLiteral("D: 'Ordnr' is not in the de_DE dictionary [spelling]")}))
+        << run.Out.toStdString();
+}
+
 TEST(LangToolChecks, WarningsNameTheCheckAndExitZeroUnlessAskedTo)
 {
     const TProject project;
