@@ -327,6 +327,10 @@ public:
             } else {
                 TLangEditorCheckSubject spelling = m_subject;
                 spelling.Speller = m_speller.get();
+                // A language string of its own: the checks copy the subject of
+                // every entry, and a count of references shared by both threads
+                // would be passed between their cores at every entry.
+                spelling.Language = QString(m_subject.Language.constData(), m_subject.Language.size());
                 m_spelling = std::make_unique<TSpellingAside>(std::move(spelling));
                 bool after = false;
                 for (const TLangEditorCheck *check : m_selection.Running()) {
