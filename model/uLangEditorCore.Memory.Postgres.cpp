@@ -156,6 +156,10 @@ constexpr int kRowsPerStatement = 500;
 // is run again this often before the call fails.
 constexpr int kAttempts = 5;
 
+// From how many units a feed may have changed the table of texts enough for
+// the server's planner to need its figures anew.
+constexpr size_t kRecountedFeed = 10000;
+
 const char *const kNotSearched =
     QT_TRANSLATE_NOOP("TLangEditorMemory", "The translation memory \"%1\" could not be searched: %2");
 const char *const kNotStored = QT_TRANSLATE_NOOP(
@@ -263,7 +267,7 @@ public:
             rows.push_back({langId, hash, source, target, file, key, uses});
         }
         const qint64 fileLock = MemorySourceHash(file);
-        return InTransaction(kNotStored, [&](QSqlError &failure) {
+        const bool stored = InTransaction(kNotStored, [&](QSqlError &failure) {
             // Two feeds of the same file at once would each delete what was
             // there before and both insert: the file's lock makes the second
             // wait for the first and then replace its units.
@@ -284,6 +288,9 @@ public:
             if (InsertUnits(rows, QString(), failure))
                 InsertSources(rows, failure);
         });
+        if (stored)
+            RecountTexts(rows.size());
+        return stored;
     }
 
     std::vector<TLangEditorMemoryMatch> Exact(int langId, const QString &source) override
@@ -668,6 +675,27 @@ private:
                 continue;
             return Fail(what, failure);
         }
+    }
+
+    // A feed bigger than the server believes the table of texts to be (the
+    // first feed, a memory copied to the server) leaves its planner with the
+    // figures of a nearly empty table: a fuzzy lookup then sorts every text
+    // of the language (seconds for a million) instead of walking the trigram
+    // index, until the server's own upkeep counts the table a minute or so
+    // later. Counting at once costs a sample of the table (about 0.2 s).
+    void RecountTexts(size_t fed)
+    {
+        if (fed < kRecountedFeed)
+            return;
+        QSqlQuery query(m_db);
+        if (!query.exec(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = "
+                                       "'oblu_memory_sources'::regclass")) ||
+            !query.next() || query.value(0).toDouble() >= double(fed))
+            return;
+        // The figures only speed lookups up: the stored units stay stored
+        // where they cannot be had (a role that does not own the table is
+        // only warned).
+        query.exec(QStringLiteral("ANALYZE oblu_memory_sources"));
     }
 
     // Inserts the rows, many per statement; `tail` follows each statement.

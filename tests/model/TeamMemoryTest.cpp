@@ -10,6 +10,7 @@
 #include "uLangEditorCore.Memory.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <atomic>
@@ -285,6 +286,44 @@ TEST_F(TeamMemory, TheTablesAreMadeOnceAndALaterLayoutIsLeftAlone)
     TLangEditorMemory later(location);
     EXPECT_EQ(later.State(), TLangEditorMemoryState::Foreign) << later.Error().toStdString();
     EXPECT_FALSE(later.StoreFile(kGerman, QStringLiteral("b.lng"), {}));
+}
+
+// The first big feed of a memory (a copy to the server) leaves the server's
+// planner believing the table of texts nearly empty, which makes it sort every
+// text of the language for each fuzzy lookup instead of walking the trigram
+// index: seconds per lookup for a large memory until the server counts the
+// table again by itself.
+TEST_F(TeamMemory, AFirstBigFeedLetsTheFuzzyLookupWalkTheTrigramIndex)
+{
+    {
+        TLangEditorMemory memory(Location);
+        ASSERT_TRUE(memory.IsOpen()) << memory.Error().toStdString();
+        std::vector<TLangEditorMemoryUnit> units;
+        for (int i = 0; i < 12000; ++i)
+            units.push_back({QStringLiteral("Open the report %1 of the project").arg(i),
+                             QStringLiteral("Bericht %1 des Projekts öffnen").arg(i), QStringLiteral("a.lng"),
+                             QStringLiteral("Main\\Report%1").arg(i)});
+        ASSERT_TRUE(memory.StoreFile(kGerman, QStringLiteral("a.lng"), units))
+            << memory.Error().toStdString();
+    }
+    const TMemoryServerAddress address = ParseMemoryServerAddress(Location);
+    QString plan;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("plan"));
+        db.setHostName(address.Host);
+        db.setUserName(address.User);
+        db.setDatabaseName(address.Database);
+        ASSERT_TRUE(db.open());
+        QSqlQuery explain(db);
+        ASSERT_TRUE(explain.exec(QStringLiteral(
+            "EXPLAIN SELECT source FROM oblu_memory_sources WHERE lang = 1031 ORDER BY source <-> "
+            "'Open the reports of a project' LIMIT 1000")))
+            << explain.lastError().text().toStdString();
+        while (explain.next())
+            plan += explain.value(0).toString() + u'\n';
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+    EXPECT_TRUE(plan.contains(QStringLiteral("oblu_memory_sources_trigrams"))) << plan.toStdString();
 }
 
 // A server that is not there: the memory says so, and answers once it is.
