@@ -494,6 +494,8 @@ public:
         });
         if (done && added)
             *added = rowsAdded;
+        if (done)
+            RecountTexts(rows.size());
         return done;
     }
 

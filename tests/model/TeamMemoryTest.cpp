@@ -295,35 +295,47 @@ TEST_F(TeamMemory, TheTablesAreMadeOnceAndALaterLayoutIsLeftAlone)
 // table again by itself.
 TEST_F(TeamMemory, AFirstBigFeedLetsTheFuzzyLookupWalkTheTrigramIndex)
 {
-    {
-        TLangEditorMemory memory(Location);
-        ASSERT_TRUE(memory.IsOpen()) << memory.Error().toStdString();
-        std::vector<TLangEditorMemoryUnit> units;
-        for (int i = 0; i < 12000; ++i)
-            units.push_back({QStringLiteral("Open the report %1 of the project").arg(i),
-                             QStringLiteral("Bericht %1 des Projekts öffnen").arg(i), QStringLiteral("a.lng"),
-                             QStringLiteral("Main\\Report%1").arg(i)});
-        ASSERT_TRUE(memory.StoreFile(kGerman, QStringLiteral("a.lng"), units))
-            << memory.Error().toStdString();
+    // A file fed as the window feeds it, and units added as an import or a
+    // copy adds them.
+    for (const bool imported : {false, true}) {
+        SCOPED_TRACE(imported ? "imported" : "fed");
+        QString whyNot;
+        const QString location = Cluster->NewDatabase(&whyNot);
+        ASSERT_FALSE(location.isEmpty()) << whyNot.toStdString();
+        {
+            TLangEditorMemory memory(location);
+            ASSERT_TRUE(memory.IsOpen()) << memory.Error().toStdString();
+            std::vector<TLangEditorMemoryUnit> units;
+            std::vector<TLangEditorMemoryAddition> additions;
+            for (int i = 0; i < 12000; ++i) {
+                units.push_back({QStringLiteral("Open the report %1 of the project").arg(i),
+                                 QStringLiteral("Bericht %1 des Projekts öffnen").arg(i),
+                                 QStringLiteral("a.lng"), QStringLiteral("Main\\Report%1").arg(i)});
+                additions.push_back({kGerman, units.back(), 1});
+            }
+            ASSERT_TRUE(imported ? memory.AddUnits(additions)
+                                 : memory.StoreFile(kGerman, QStringLiteral("a.lng"), units))
+                << memory.Error().toStdString();
+        }
+        const TMemoryServerAddress address = ParseMemoryServerAddress(location);
+        QString plan;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("plan"));
+            db.setHostName(address.Host);
+            db.setUserName(address.User);
+            db.setDatabaseName(address.Database);
+            ASSERT_TRUE(db.open());
+            QSqlQuery explain(db);
+            ASSERT_TRUE(explain.exec(QStringLiteral(
+                "EXPLAIN SELECT source FROM oblu_memory_sources WHERE lang = 1031 ORDER BY source <-> "
+                "'Open the reports of a project' LIMIT 1000")))
+                << explain.lastError().text().toStdString();
+            while (explain.next())
+                plan += explain.value(0).toString() + u'\n';
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+        EXPECT_TRUE(plan.contains(QStringLiteral("oblu_memory_sources_trigrams"))) << plan.toStdString();
     }
-    const TMemoryServerAddress address = ParseMemoryServerAddress(Location);
-    QString plan;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("plan"));
-        db.setHostName(address.Host);
-        db.setUserName(address.User);
-        db.setDatabaseName(address.Database);
-        ASSERT_TRUE(db.open());
-        QSqlQuery explain(db);
-        ASSERT_TRUE(explain.exec(QStringLiteral(
-            "EXPLAIN SELECT source FROM oblu_memory_sources WHERE lang = 1031 ORDER BY source <-> "
-            "'Open the reports of a project' LIMIT 1000")))
-            << explain.lastError().text().toStdString();
-        while (explain.next())
-            plan += explain.value(0).toString() + u'\n';
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("plan"));
-    EXPECT_TRUE(plan.contains(QStringLiteral("oblu_memory_sources_trigrams"))) << plan.toStdString();
 }
 
 // A server that is not there: the memory says so, and answers once it is.
