@@ -74,8 +74,8 @@ public:
     QString Word()
     {
         const auto size = quint32(m_words.size());
-        // The lower of two draws: word i is drawn about twice as often as
-        // word 2i, the common words stand in many texts.
+        // The lower of two draws: the first words of the vocabulary come
+        // twice as often as the average word, the last almost never.
         const quint32 index =
             m_syllables ? m_random() % size : std::min(m_random() % size, m_random() % size);
         return m_words[qsizetype(index)];
