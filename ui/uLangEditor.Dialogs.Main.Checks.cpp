@@ -88,7 +88,8 @@ void TOBLULangEditorForm::UpdateCheckCounts()
             ++errors;
         }
     });
-    lbCheckCounts->setText(tr("%1 errors, %2 warnings").arg(errors).arg(warnings));
+    lbCheckCounts->setText(tr("%n errors", nullptr, errors) + QStringLiteral(", ") +
+                           tr("%n warnings", nullptr, warnings));
 }
 
 QStringList TOBLULangEditorForm::FocusedRowChecks() const

@@ -5,6 +5,9 @@
 #include <QtGlobal>
 #ifdef OBLU_TEST_WITH_WIDGETS
 #include <QApplication>
+#include <QLocale>
+
+#include "uLangEditor.Translations.h"
 using TestApplication = QApplication;
 #else
 #include <QCoreApplication>
@@ -20,5 +23,10 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
     TestSupport::FixSystemForTests();
+#ifdef OBLU_TEST_WITH_WIDGETS
+    // The window in English as its users see it, with the plural forms of
+    // the texts with a count ("1 warning").
+    LangEditorLoadTranslations(QLocale(QLocale::English));
+#endif
     return RUN_ALL_TESTS();
 }

@@ -86,6 +86,11 @@ TEST(ChecksWindow, WarnedRowsShowTheirGlyphColourAndMessageAndAreCountedApart)
     EXPECT_EQ(f.RowStates(), QStringList{QStringLiteral("Common/Cancel=0")});
     f.Form->acShowCheckWarnings->trigger();
     EXPECT_GT(f.RowStates().size(), 3);
+
+    // A count of one reads as one.
+    f.Form->SetTranslatedValue(cancel, QStringLiteral("Abbrechen"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Form->lbCheckCounts->text(), QStringLiteral("3 errors, 1 warning"));
 }
 
 TEST(ChecksWindow, IgnoreThisCheckHereWritesTheProjectFileAndTheRowLosesTheWarning)

@@ -125,13 +125,13 @@ TEST(SearchBar, ResultLineCountsTheRowsLeftInTheTable)
     const QColor red(0xFF, 0x00, 0x00);
     const QColor green(0x00, 0x80, 0x00);
     const TCase cases[] = {
-        {"ok", false, "1 matches found", green,
+        {"ok", false, "1 match found", green,
          "The localization contains 6 non-translated or deprecated entries (0 of 6 shown)"},
         {"ok", true, "No matches found", red,
          "The localization contains 6 non-translated or deprecated entries (0 of 6 shown; valid values "
          "hidden, "
          "click to show them)"},
-        {"obsolete", true, "1 matches found", green,
+        {"obsolete", true, "1 match found", green,
          "The localization contains 6 non-translated or deprecated entries (1 of 6 shown; valid values "
          "hidden, "
          "click to show them)"},

@@ -1215,10 +1215,6 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
         <translation>Diese Prüfung hier ignorieren</translation>
     </message>
     <message>
-        <source>%1 errors, %2 warnings</source>
-        <translation>%1 Fehler, %2 Warnungen</translation>
-    </message>
-    <message>
         <source>Save the localization first: the checks it ignores are kept in %1 beside it</source>
         <translation>Speichern Sie zuerst die Lokalisierung: Die Prüfungen, die sie ignoriert, werden in %1 daneben aufbewahrt</translation>
     </message>
@@ -1332,6 +1328,14 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
     <message>
         <source>The localization open now stays as it is.</source>
         <translation>Die jetzt geöffnete Lokalisierung bleibt, wie sie ist.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n errors</source>
+        <translation><numerusform>%n Fehler</numerusform><numerusform>%n Fehler</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warnings</source>
+        <translation><numerusform>%n Warnung</numerusform><numerusform>%n Warnungen</numerusform></translation>
     </message>
 </context>
 <context>
