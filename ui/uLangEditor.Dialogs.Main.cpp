@@ -21,6 +21,8 @@
 #include "uLangEditorCore.Templates.Usable.h"
 #include "uLangEditorFormats.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -319,11 +321,26 @@ void TOBLULangEditorForm::acNewExecute()
     acEditInfo->trigger();
 }
 
-bool TOBLULangEditorForm::SelectTemplate(const QString &fileName, bool refresh)
+bool TOBLULangEditorForm::SelectTemplate(const QString &fileName, bool refresh, bool ask)
 {
     // A file that two templates fit alike comes with the one chosen for it
     // last time preselected rather than the template in use.
     const QString chosenBefore = m_templateChoices.Find(fileName);
+    if (!ask && !chosenBefore.isEmpty()) {
+        bool fits = false;
+        try {
+            const TTemplateOffer offer =
+                TLangTemplateRepository::Offer(TLangTemplateRepository::DataFolders(), fileName);
+            fits = offer.Kind == TTemplateOfferKind::Fitting &&
+                   std::any_of(offer.Candidates.cbegin(), offer.Candidates.cend(),
+                               [&](const TTemplateCandidate &c) { return c.Name == chosenBefore; });
+        } catch (const std::exception &) {
+            // A template that cannot be read: the dialog reads them again and
+            // says which.
+        }
+        if (fits && SetTemplate(chosenBefore, refresh))
+            return true;
+    }
     QString templateName = chosenBefore.isEmpty() ? m_templateName : chosenBefore;
     while (m_selectTemplate && m_selectTemplate(this, fileName, templateName)) {
         if (SetTemplate(templateName, refresh)) {
@@ -526,7 +543,7 @@ void TOBLULangEditorForm::acSaveAsExecute()
 
 void TOBLULangEditorForm::miSelectTemplateClick()
 {
-    SelectTemplate(m_fileName);
+    SelectTemplate(m_fileName, true, true);
 }
 
 void TOBLULangEditorForm::acEditInfoExecute()

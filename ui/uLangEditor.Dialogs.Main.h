@@ -158,8 +158,10 @@ public:
     bool SetTemplate(const QString &templateName, bool refresh = true);
     // The template dialog, again after a template that cannot be used, until
     // one is set (true) or the dialog is cancelled (false; without any
-    // template loaded the program ends).
-    bool SelectTemplate(const QString &fileName, bool refresh = true);
+    // template loaded the program ends). A file opened again whose template
+    // chosen last time still fits it closely gets that template without the
+    // dialog, unless `ask` (the Select template command) wants it shown.
+    bool SelectTemplate(const QString &fileName, bool refresh = true, bool ask = false);
     // Reads the template in use (m_templateName) into m_template again.
     void RereadTemplate();
     void UpdateCaption();

@@ -50,9 +50,9 @@ TEST(TemplateChoices, EachFileByItsPathMostRecentFirstAndTheOldestDroppedPastThe
 }
 
 // Two templates fit a German file alike: the one chosen for each file is
-// offered first when it is opened again, after a restart too, instead of the
-// template in use.
-TEST(TemplateChoices, AFileOpenedAgainOffersTheTemplateChosenForItFirst)
+// taken unasked when it is opened again, after a restart too, instead of the
+// template in use; the Select template command asks, with it first.
+TEST(TemplateChoices, AFileOpenedAgainGetsTheTemplateChosenForIt)
 {
     TFormFixture f;
     f.Data.Add(QStringLiteral("OBLU-Twin.lng"), QString::fromUtf8(kEnglishTemplate));
@@ -73,11 +73,16 @@ TEST(TemplateChoices, AFileOpenedAgainOffersTheTemplateChosenForItFirst)
     for (const auto &[file, chosen] : {std::pair{first, QStringLiteral("OBLU-Twin.lng")},
                                        std::pair{second, QStringLiteral("OBLU-English.lng")}}) {
         SCOPED_TRACE(file.toStdString());
-        f.TemplateDialog.Answers.push_back(chosen);
+        const size_t asked = f.TemplateDialog.Calls.size();
         f.Form->OpenDocument(file);
-        ASSERT_FALSE(f.TemplateDialog.Calls.empty());
-        EXPECT_EQ(f.TemplateDialog.Calls.back().CurrentTemplate, chosen);
+        EXPECT_EQ(f.TemplateDialog.Calls.size(), asked) << "opened again, asked again";
         EXPECT_EQ(f.Form->TemplateName(), chosen);
+        EXPECT_EQ(f.Form->FileName(), file);
+
+        f.TemplateDialog.Answers.push_back(chosen);
+        f.Form->miSelectTemplateClick();
+        ASSERT_EQ(f.TemplateDialog.Calls.size(), asked + 1);
+        EXPECT_EQ(f.TemplateDialog.Calls.back().CurrentTemplate, chosen);
     }
     // A file never opened gets the template in use.
     const QString other = f.Files.File(QStringLiteral("Other.lng"));
