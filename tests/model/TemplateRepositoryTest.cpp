@@ -265,7 +265,8 @@ TEST_F(TemplateRepository, NoneFitsCloselyOffersTheTemplateSharingTheMostFirst)
         int OwnKeys;
         const char *Expected; // candidate names, best first
     } cases[] = {
-        // The case: 8 of the big one's 40 against 3 of a small one.
+        // A file holding part of a big template: 8 of the big one's 40
+        // against 3 of a small one.
         {"most shared beats a smaller template", {keysOf(3, 4), keysOf(8, 32)}, 0, "B.lng a.lng"},
         // The same number shared: the smaller share of the template missing.
         {"shared tie: less of the template missing", {keysOf(4, 30), keysOf(4, 10)}, 0, "B.lng a.lng"},
