@@ -41,8 +41,8 @@ constexpr TOptionDoc kOptions[] = {
      u"export-errors: every entry with a template text, not only those still to translate "
      u"(XLIFF only)."},
     {u"--memory", u"", u"DB",
-     u"The translation memory (an SQLite file) instead of the editor's own "
-     u"(~/.local/share/oblu-lang-editor/memory.sqlite)."},
+     u"The translation memory instead of the editor's own (~/.local/share/oblu-lang-editor/memory.sqlite): "
+     u"an SQLite file, or a team memory on a server (postgresql://USER@HOST/DB or service=NAME)."},
     {u"--glossary", u"", u"DB", u"The glossary (an SQLite file) instead of the editor's own."},
     {u"--source-language", u"", u"TAG", u"The language of the template texts, as a BCP 47 tag (default en)."},
     {u"--target-language", u"", u"TAG", u"The language of the translations, as a BCP 47 tag."},
