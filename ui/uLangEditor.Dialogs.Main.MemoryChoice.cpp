@@ -3,6 +3,8 @@
 
 #include "uLangEditor.Dialogs.Main.h"
 
+#include "BRK.Exceptions.h"
+
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Utils.FileSystem.h"
 #include "uLangEditor.Dialogs.MemorySettings.h"
@@ -44,12 +46,18 @@ void TOBLULangEditorForm::acMemorySettingsExecute()
     {
         // Written now, not when the window closes: the next editor started
         // uses it too.
+        // A settings file that cannot be written is said, and the memory in
+        // use stays: the choice would be gone at the next start.
         const QString fileName = EditorSettingsFileName();
         const QString folder = PathGetFilePath(fileName);
         if (!folder.isEmpty() && !QFileInfo::exists(folder))
             QDir().mkpath(folder);
-        TBRKIniFile doc(fileName, true);
+        TBRKIniFile doc(fileName);
         WriteMemorySettings(doc, settings);
+        if (!doc.SaveToFile(fileName, doc.Encoding()))
+            throw EBRKError(
+                tr("The settings file \"%1\" cannot be written; the translation memory in use stays.")
+                    .arg(QDir::toNativeSeparators(fileName)));
     }
     // The running memory finishes its task; the next lookup or feed goes to
     // the memory just chosen.

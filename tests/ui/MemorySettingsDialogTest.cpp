@@ -7,9 +7,11 @@
 #include "uLangEditor.Dialogs.MemorySettings.h"
 #include "uLangEditor.Table.h"
 #include "uLangEditor.Undo.h"
+#include "uLangEditorSettings.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -113,4 +115,30 @@ TEST(MemorySettingsWindow, ATeamServerChosenIsKeptAndItsAbsenceSaid)
         << f.Form->lvSuggestions->item(0)->text().toStdString();
     EXPECT_TRUE(f.Form->statusBar()->currentMessage().contains(QStringLiteral("cannot be reached")))
         << f.Form->statusBar()->currentMessage().toStdString();
+}
+
+// A settings file that cannot be written (its folder is a file) is said, and
+// the memory in use stays: no "Translation memory:" success line.
+TEST(MemorySettingsWindow, AChoiceThatCannotBeWrittenIsSaidAndChangesNothing)
+{
+    TFormFixture f;
+    const QString blocker = f.Files.File(QStringLiteral("blocker"));
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    SetEditorSettingsFileForTesting(blocker + QStringLiteral("/settings.ini"));
+    f.Dialogs.ModalAnswers.push_back([](QDialog &dialog) {
+        auto &form = static_cast<TLangEditorMemorySettingsForm &>(dialog);
+        form.rbTeam->setChecked(true);
+        form.edHost->setText(QStringLiteral("/nonexistent-oblu-socket"));
+        form.edDatabase->setText(QStringLiteral("memory"));
+        return int(QDialog::Accepted);
+    });
+    f.Form->acMemorySettings->trigger();
+    SetEditorSettingsFileForTesting(f.SettingsFile());
+    ASSERT_FALSE(f.Dialogs.Messages.empty());
+    EXPECT_TRUE(f.Dialogs.Messages.back().Text.contains(QStringLiteral("cannot be written")))
+        << f.Dialogs.Messages.back().Text.toStdString();
+    EXPECT_FALSE(f.Form->statusBar()->currentMessage().startsWith(QStringLiteral("Translation memory: ")));
 }

@@ -1331,11 +1331,21 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
     </message>
     <message numerus="yes">
         <source>%n errors</source>
-        <translation><numerusform>%n Fehler</numerusform><numerusform>%n Fehler</numerusform></translation>
+        <translation>
+            <numerusform>%n Fehler</numerusform>
+            <numerusform>%n Fehler</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%n warnings</source>
-        <translation><numerusform>%n Warnung</numerusform><numerusform>%n Warnungen</numerusform></translation>
+        <translation>
+            <numerusform>%n Warnung</numerusform>
+            <numerusform>%n Warnungen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; cannot be written; the translation memory in use stays.</source>
+        <translation>Die Einstellungsdatei „%1“ kann nicht geschrieben werden; der Übersetzungsspeicher bleibt der bisherige.</translation>
     </message>
 </context>
 <context>
