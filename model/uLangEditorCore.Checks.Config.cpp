@@ -42,17 +42,22 @@ void LoadUtf8(TBRKIniFile &doc, const QString &path)
     doc.LoadFromText(text);
 }
 
-// A value without the comment after it ("spelling   ; asked for by QA").
+// Where the comment after a value starts ("spelling   ; asked for by QA"):
+// a ";" after white space; the value's size when it has none.
+qsizetype CommentAt(const QString &value)
+{
+    for (qsizetype i = 1; i < value.size(); ++i) {
+        if (value[i] == u';' && value[i - 1].isSpace())
+            return i;
+    }
+    return value.size();
+}
+
+// A value without the comment after it.
 QString ValueOf(TBRKIniFile &doc, QStringView section, QStringView key)
 {
-    QString value = doc.ReadString(section, key, {});
-    for (qsizetype i = 1; i < value.size(); ++i) {
-        if (value[i] == u';' && value[i - 1].isSpace()) {
-            value.truncate(i);
-            break;
-        }
-    }
-    return value.trimmed();
+    const QString value = doc.ReadString(section, key, {});
+    return value.first(CommentAt(value)).trimmed();
 }
 
 QStringList IdsOf(TBRKIniFile &doc, QStringView section, QStringView key, QStringList &unknown)
@@ -124,7 +129,11 @@ void TLangEditorCheckConfig::AddIgnored(const QString &languageFile, const QStri
     QStringList ids = TLangEditorChecks::ParseIds(ValueOf(doc, kIgnore, entry));
     if (!ids.contains(id))
         ids.append(id);
-    doc.WriteString(kIgnore, entry, ids.join(QStringLiteral(", ")));
+    // The translator's comment after the ids stays.
+    const QString written = doc.ReadString(kIgnore, entry, {});
+    const QString comment = written.sliced(CommentAt(written));
+    doc.WriteString(kIgnore, entry,
+                    ids.join(QStringLiteral(", ")) + (comment.isEmpty() ? QString() : u' ' + comment));
     if (!doc.SaveToFile(m_file, TBRKEncoding::UTF8())) {
         throw EBRKError(QCoreApplication::translate("TLangEditorCheckConfig", "Cannot write \"%1\"")
                             .arg(QDir::toNativeSeparators(m_file)));

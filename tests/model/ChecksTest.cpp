@@ -435,6 +435,21 @@ TEST(ChecksConfig, AnExemptionIsWrittenToTheProjectFileAndReadBack)
     EXPECT_TRUE(read.Unknown().isEmpty()) << read.Unknown().join(u' ').toStdString();
 }
 
+// An exemption added to an entry that has some keeps the comment after them.
+TEST(ChecksConfig, AnExemptionAddedKeepsTheCommentOfItsLine)
+{
+    TestSupport::TempDir dir;
+    const QString language = dir.File(QStringLiteral("German.lng"));
+    const QString file = dir.File(TLangEditorCheckConfig::FileName);
+    TestSupport::WriteBytes(file, "[Ignore]\r\nMain\\Key=numbers ; agreed with QA\r\n");
+    TLangEditorCheckConfig config = TLangEditorCheckConfig::Load(file);
+    config.AddIgnored(language, QStringLiteral("Main"), QStringLiteral("Key"), QStringLiteral("unchanged"));
+    EXPECT_TRUE(TestSupport::ReadBytes(file).contains("Main\\Key=numbers, unchanged ; agreed with QA"))
+        << TestSupport::ReadBytes(file).toStdString();
+    EXPECT_EQ(TLangEditorCheckConfig::Load(file).Ignored(u"Main", u"Key"),
+              (QStringList{"numbers", "unchanged"}));
+}
+
 } // namespace
 
 namespace {
