@@ -747,11 +747,39 @@ bool WrittenAsIs(QChar c)
     }
 }
 
+// A text as AppendSegment writes its characters: without the NULs and
+// unpaired surrogates XML cannot hold. Whether the text needs quotes for its
+// spaces is judged on this, as a space next to such a character ends up at the
+// end of the written text or beside another space.
+QString WrittenCharacters(const QString &text)
+{
+    const auto unwritable = [&text](qsizetype i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate())
+            return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+        if (c.isLowSurrogate())
+            return i == 0 || !text[i - 1].isHighSurrogate();
+        return c.unicode() == 0;
+    };
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (unwritable(i)) {
+            if (kept.isNull())
+                kept = text.first(i);
+        } else if (!kept.isNull()) {
+            kept += text[i];
+        }
+    }
+    return kept.isNull() ? text : kept;
+}
+
 void AppendSegment(QString &out, const TPiece &piece, bool quote, bool escapeStart)
 {
     const QString &text = piece.Text;
     if (quote)
         out += u'"';
+    // Where the text starts in out: what is left out (a NUL) does not move it.
+    const qsizetype start = out.size();
     const qsizetype n = text.size();
     auto nextSpan = piece.Spans.cbegin();
     for (qsizetype i = 0; i < n; ++i) {
@@ -798,7 +826,7 @@ void AppendSegment(QString &out, const TPiece &piece, bool quote, bool escapeSta
             break;
         case u'@':
         case u'?':
-            if (i == 0 && escapeStart)
+            if (out.size() == start && escapeStart)
                 out += u'\\';
             out += c;
             break;
@@ -1086,7 +1114,7 @@ TEncoded Encode(QStringView input, QByteArray &out, const QStringList &entities)
             continue;
         }
         shown += piece.Text;
-        if (!piece.Text.isEmpty()) {
+        if (!WrittenCharacters(piece.Text).isEmpty()) {
             if (firstText < 0)
                 firstText = qsizetype(i);
             lastText = qsizetype(i);
@@ -1101,7 +1129,7 @@ TEncoded Encode(QStringView input, QByteArray &out, const QStringList &entities)
             xml += piece.Text;
             continue;
         }
-        const QString &text = piece.Text;
+        const QString text = WrittenCharacters(piece.Text);
         // Spaces Android would collapse or, without markup, trim at the ends
         // stay only inside quotes.
         bool quote = text.contains(QStringLiteral("  "));

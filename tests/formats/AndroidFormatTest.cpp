@@ -199,7 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         // a reference read from CDATA may hold what XML reads as markup
         EscapeCase{u"@string/a<b>]]>&x;", u"@string/a&lt;b&gt;]]&gt;&amp;x;", u"@string/a<b>]]>&x;"},
         EscapeCase{u"?attr/<![CDATA[x", u"?attr/&lt;![CDATA[x", u"?attr/<![CDATA[x"},
-        EscapeCase{u"Привет €", u"Привет €", u"Привет €"}));
+        EscapeCase{u"Привет €", u"Привет €", u"Привет €"},
+        // an unpaired surrogate is left out before the spaces and a leading
+        // "@" are judged: what remains keeps its end space, its two spaces
+        // and its text
+        EscapeCase{u"\u65e5 \xDD00", u"\"\u65e5 \"", u"\u65e5 "},
+        EscapeCase{u"a \xD800 b", u"\"a  b\"", u"a  b"}, EscapeCase{u"\xDC00@home", u"\\@home", u"\\@home"}));
 
 // Android's escapes and quoting as the editor reads them (checked once
 // against the resource compiler): the editor's value, what Android shows of
