@@ -5,6 +5,8 @@
 #include "BRK.FileFormats.CSV.h"
 #include "BRK.Utils.FileSystem.h"
 #include "uLangEditorCore.Checks.h"
+#include "uLangEditorCore.Glossary.Engine.h"
+#include "uLangEditorCore.Memory.Postgres.h"
 #include "uLangEditorTbx.h"
 
 #include <QAtomicInteger>
@@ -146,7 +148,7 @@ std::vector<TGlossaryFound> TGlossaryIndex::Missing(QStringView source, QStringV
     return missing;
 }
 
-// --- store -------------------------------------------------------------------
+// --- the SQLite file ------------------------------------------------------------
 
 namespace {
 
@@ -162,21 +164,126 @@ QString SqlText(const QSqlError &error)
     return text.isEmpty() ? error.text().trimmed() : text;
 }
 
-} // namespace
+class TSqliteGlossaryEngine final : public TLangEditorGlossaryEngine {
+public:
+    TSqliteGlossaryEngine(const QString &databaseFile, TLangEditorMemoryCreation creation)
+        : File(databaseFile),
+          Connection(QStringLiteral("oblu-glossary-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+    {
+        Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
+        Db.setDatabaseName(databaseFile);
+        Connect(creation);
+    }
 
-struct TLangEditorGlossary::TImpl {
-    QString File;
-    QString Connection;
-    QSqlDatabase Db;
-    bool Open = false;
-    bool ReadOnly = false;
-    QString OpenError;
-    QString Error;
+    ~TSqliteGlossaryEngine() override
+    {
+        Db.close();
+        Db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(Connection);
+    }
 
+    TSqliteGlossaryEngine(const TSqliteGlossaryEngine &) = delete;
+    TSqliteGlossaryEngine &operator=(const TSqliteGlossaryEngine &) = delete;
+
+    bool IsOpen() const override { return Open; }
+    bool IsMissing() const override { return Missing; }
+    QString Error() const override { return LastError; }
+
+    bool AddTerms(const std::vector<TGlossaryTerm> &terms, TGlossaryCounts &result) override
+    {
+        if (!Begin())
+            return false;
+        if (ReadOnly) {
+            LastError = QCoreApplication::translate("TLangEditorGlossary",
+                                                    "The glossary \"%1\" is read-only; nothing was added.")
+                            .arg(File);
+            return false;
+        }
+        QSqlError failure;
+        if (!Db.transaction())
+            failure = Db.lastError();
+        QSqlQuery select(Db);
+        select.prepare(QStringLiteral("SELECT note, pos FROM terms WHERE source_lang = ? AND target_lang = ? "
+                                      "AND source = ? AND target = ?"));
+        QSqlQuery write(Db);
+        write.prepare(QStringLiteral(
+            "INSERT OR REPLACE INTO terms (source_lang, target_lang, source, target, note, pos) "
+            "VALUES (?, ?, ?, ?, ?, ?)"));
+        for (const TGlossaryTerm &term : terms) {
+            if (failure.isValid())
+                break;
+            const QVariant key[] = {term.SourceLanguage, term.TargetLanguage, term.Source, term.Target};
+            for (int i = 0; i < 4; ++i)
+                select.bindValue(i, key[i]);
+            if (!select.exec()) {
+                failure = select.lastError();
+                break;
+            }
+            QString note = term.Note;
+            QString pos = term.PartOfSpeech;
+            if (select.next()) {
+                // What the file does not give stays as it was.
+                if (note.isEmpty())
+                    note = select.value(0).toString();
+                if (pos.isEmpty())
+                    pos = select.value(1).toString();
+                if (note == select.value(0).toString() && pos == select.value(1).toString()) {
+                    ++result.Unchanged;
+                    select.finish();
+                    continue;
+                }
+                ++result.Updated;
+            } else {
+                ++result.Added;
+            }
+            select.finish();
+            for (int i = 0; i < 4; ++i)
+                write.bindValue(i, key[i]);
+            // The columns take no NULL.
+            write.bindValue(4, note.isNull() ? QStringLiteral("") : note);
+            write.bindValue(5, pos.isNull() ? QStringLiteral("") : pos);
+            if (!write.exec())
+                failure = write.lastError();
+        }
+        if (!failure.isValid() && !Db.commit())
+            failure = Db.lastError();
+        if (failure.isValid()) {
+            Db.rollback();
+            LastError = QCoreApplication::translate("TLangEditorGlossary",
+                                                    "The glossary \"%1\" could not store the terms: %2")
+                            .arg(File, SqlText(failure));
+            return false;
+        }
+        return true;
+    }
+
+    bool ForEachTerm(const std::function<void(const TGlossaryTerm &term)> &proc) override
+    {
+        if (!Begin())
+            return false;
+        QSqlQuery query(Db);
+        query.setForwardOnly(true);
+        if (query.exec(QStringLiteral(
+                "SELECT source_lang, target_lang, source, target, note, pos FROM terms ORDER BY "
+                "source_lang, target_lang, source, target"))) {
+            while (query.next())
+                proc({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                      query.value(3).toString(), query.value(4).toString(), query.value(5).toString()});
+        }
+        if (query.lastError().isValid()) {
+            LastError = QCoreApplication::translate("TLangEditorGlossary",
+                                                    "The glossary \"%1\" could not be read: %2")
+                            .arg(File, SqlText(query.lastError()));
+            return false;
+        }
+        return true;
+    }
+
+private:
     void Refuse(const QString &message)
     {
         Open = false;
-        OpenError = Error = message;
+        OpenError = LastError = message;
         if (Db.isOpen())
             Db.close();
     }
@@ -205,6 +312,7 @@ struct TLangEditorGlossary::TImpl {
     {
         const QFileInfo info(File);
         if (!info.exists() && creation == TLangEditorMemoryCreation::ExistingOnly) {
+            Missing = true;
             Refuse(QCoreApplication::translate("TLangEditorGlossary", "The glossary \"%1\" does not exist.")
                        .arg(File));
             return;
@@ -276,56 +384,62 @@ struct TLangEditorGlossary::TImpl {
 
     bool Begin()
     {
-        Error = OpenError;
+        LastError = OpenError;
         return Open;
     }
+
+    QString File;
+    QString Connection;
+    QSqlDatabase Db;
+    bool Open = false;
+    bool Missing = false;
+    bool ReadOnly = false;
+    QString OpenError;
+    QString LastError;
 };
 
-TLangEditorGlossary::TLangEditorGlossary(const QString &databaseFile, TLangEditorMemoryCreation creation)
-    : m_impl(std::make_unique<TImpl>())
+} // namespace
+
+// --- the glossary ------------------------------------------------------------------
+
+TLangEditorGlossary::TLangEditorGlossary(const QString &location, TLangEditorMemoryCreation creation)
+    : m_engine(IsMemoryServerAddress(location) ? MakePostgresGlossaryEngine(location, creation)
+                                               : std::make_unique<TSqliteGlossaryEngine>(location, creation)),
+      m_error(m_engine->Error())
 {
-    m_impl->File = databaseFile;
-    m_impl->Connection = QStringLiteral("oblu-glossary-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
-    m_impl->Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_impl->Connection);
-    m_impl->Db.setDatabaseName(databaseFile);
-    m_impl->Connect(creation);
 }
 
-TLangEditorGlossary::~TLangEditorGlossary()
-{
-    const QString connection = m_impl->Connection;
-    m_impl.reset();
-    QSqlDatabase::removeDatabase(connection);
-}
+TLangEditorGlossary::~TLangEditorGlossary() = default;
 
 QString TLangEditorGlossary::DefaultFile()
 {
     return LangEditorUserDataFolder() + QStringLiteral("glossary.sqlite");
 }
 
+QString TLangEditorGlossary::LocationFor(const QString &memoryLocation)
+{
+    return IsMemoryServerAddress(memoryLocation) ? memoryLocation : DefaultFile();
+}
+
 bool TLangEditorGlossary::IsOpen() const
 {
-    return m_impl->Open;
+    return m_engine->IsOpen();
+}
+
+bool TLangEditorGlossary::IsMissing() const
+{
+    return m_engine->IsMissing();
 }
 
 QString TLangEditorGlossary::Error() const
 {
-    return m_impl->Error;
+    return m_error;
 }
 
 bool TLangEditorGlossary::AddTerms(const std::vector<TGlossaryTerm> &terms, TGlossaryCounts *counts)
 {
-    TGlossaryCounts result;
     if (counts)
-        *counts = result;
-    if (!m_impl->Begin())
-        return false;
-    if (m_impl->ReadOnly) {
-        m_impl->Error = QCoreApplication::translate("TLangEditorGlossary",
-                                                    "The glossary \"%1\" is read-only; nothing was added.")
-                            .arg(m_impl->File);
-        return false;
-    }
+        *counts = {};
     std::vector<TGlossaryTerm> canonical;
     canonical.reserve(terms.size());
     for (const TGlossaryTerm &term : terms) {
@@ -334,98 +448,33 @@ bool TLangEditorGlossary::AddTerms(const std::vector<TGlossaryTerm> &terms, TGlo
         copy.TargetLanguage = GlossaryCanonicalTag(term.TargetLanguage);
         if (copy.SourceLanguage.isEmpty() || copy.TargetLanguage.isEmpty() ||
             term.Source.trimmed().isEmpty() || term.Target.trimmed().isEmpty()) {
-            m_impl->Error = QCoreApplication::translate(
-                                "TLangEditorGlossary",
-                                "The term \"%1\" = \"%2\" (%3 to %4) needs both terms and two language tags; "
-                                "nothing was added.")
-                                .arg(term.Source.left(80), term.Target.left(80), term.SourceLanguage.left(20),
-                                     term.TargetLanguage.left(20));
+            m_error = QCoreApplication::translate(
+                          "TLangEditorGlossary",
+                          "The term \"%1\" = \"%2\" (%3 to %4) needs both terms and two language tags; "
+                          "nothing was added.")
+                          .arg(term.Source.left(80), term.Target.left(80), term.SourceLanguage.left(20),
+                               term.TargetLanguage.left(20));
             return false;
         }
+        // The stores take no NULL.
+        for (QString *text : {&copy.Note, &copy.PartOfSpeech})
+            if (text->isNull())
+                *text = QStringLiteral("");
         canonical.push_back(std::move(copy));
     }
-    QSqlDatabase &db = m_impl->Db;
-    QSqlError failure;
-    if (!db.transaction())
-        failure = db.lastError();
-    QSqlQuery select(db);
-    select.prepare(QStringLiteral("SELECT note, pos FROM terms WHERE source_lang = ? AND target_lang = ? AND "
-                                  "source = ? AND target = ?"));
-    QSqlQuery write(db);
-    write.prepare(
-        QStringLiteral("INSERT OR REPLACE INTO terms (source_lang, target_lang, source, target, note, pos) "
-                       "VALUES (?, ?, ?, ?, ?, ?)"));
-    for (const TGlossaryTerm &term : canonical) {
-        if (failure.isValid())
-            break;
-        const QVariant key[] = {term.SourceLanguage, term.TargetLanguage, term.Source, term.Target};
-        for (int i = 0; i < 4; ++i)
-            select.bindValue(i, key[i]);
-        if (!select.exec()) {
-            failure = select.lastError();
-            break;
-        }
-        QString note = term.Note;
-        QString pos = term.PartOfSpeech;
-        if (select.next()) {
-            // What the file does not give stays as it was.
-            if (note.isEmpty())
-                note = select.value(0).toString();
-            if (pos.isEmpty())
-                pos = select.value(1).toString();
-            if (note == select.value(0).toString() && pos == select.value(1).toString()) {
-                ++result.Unchanged;
-                select.finish();
-                continue;
-            }
-            ++result.Updated;
-        } else {
-            ++result.Added;
-        }
-        select.finish();
-        for (int i = 0; i < 4; ++i)
-            write.bindValue(i, key[i]);
-        // The columns take no NULL.
-        write.bindValue(4, note.isNull() ? QStringLiteral("") : note);
-        write.bindValue(5, pos.isNull() ? QStringLiteral("") : pos);
-        if (!write.exec())
-            failure = write.lastError();
-    }
-    if (!failure.isValid() && !db.commit())
-        failure = db.lastError();
-    if (failure.isValid()) {
-        db.rollback();
-        m_impl->Error = QCoreApplication::translate("TLangEditorGlossary",
-                                                    "The glossary \"%1\" could not store the terms: %2")
-                            .arg(m_impl->File, SqlText(failure));
-        return false;
-    }
-    m_impl->Error.clear();
-    if (counts)
+    TGlossaryCounts result;
+    const bool added = m_engine->AddTerms(canonical, result);
+    m_error = added ? QString() : m_engine->Error();
+    if (added && counts)
         *counts = result;
-    return true;
+    return added;
 }
 
 bool TLangEditorGlossary::ForEachTerm(const std::function<void(const TGlossaryTerm &term)> &proc)
 {
-    if (!m_impl->Begin())
-        return false;
-    QSqlQuery query(m_impl->Db);
-    query.setForwardOnly(true);
-    if (query.exec(
-            QStringLiteral("SELECT source_lang, target_lang, source, target, note, pos FROM terms ORDER BY "
-                           "source_lang, target_lang, source, target"))) {
-        while (query.next())
-            proc({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                  query.value(3).toString(), query.value(4).toString(), query.value(5).toString()});
-    }
-    if (query.lastError().isValid()) {
-        m_impl->Error =
-            QCoreApplication::translate("TLangEditorGlossary", "The glossary \"%1\" could not be read: %2")
-                .arg(m_impl->File, SqlText(query.lastError()));
-        return false;
-    }
-    return true;
+    const bool read = m_engine->ForEachTerm(proc);
+    m_error = read ? QString() : m_engine->Error();
+    return read;
 }
 
 TGlossaryIndex TLangEditorGlossary::IndexFor(const QString &sourceTag, const QString &targetTag)
@@ -725,7 +774,7 @@ QString RunGlossaryCheck(const TLangEditorCheckSubject &subject)
 
 } // namespace
 
-bool UseGlossaryForChecks(const QString &databaseFile, QString *error)
+bool UseGlossaryForChecks(const QString &location, QString *error)
 {
     static std::once_flag registered;
     std::call_once(registered, [] {
@@ -737,8 +786,8 @@ bool UseGlossaryForChecks(const QString &databaseFile, QString *error)
     });
     std::vector<TGlossaryTerm> terms;
     bool read = true;
-    if (QFileInfo::exists(databaseFile)) {
-        TLangEditorGlossary glossary(databaseFile, TLangEditorMemoryCreation::ExistingOnly);
+    TLangEditorGlossary glossary(location, TLangEditorMemoryCreation::ExistingOnly);
+    if (!glossary.IsMissing()) {
         read = glossary.ForEachTerm([&](const TGlossaryTerm &term) { terms.push_back(term); });
         if (!read) {
             terms.clear();

@@ -2,9 +2,10 @@
 // The glossary: terms per language pair (source term, target term, a note
 // and a part of speech, both optional) that a translator keeps so that a
 // product names one thing one way. Stored in an SQLite database beside the
-// translation memory (glossary.sqlite in the user's data folder), exchanged
-// as TBX-Basic and CSV, and looked up for the terms found in an entry's
-// template text.
+// translation memory (glossary.sqlite in the user's data folder), or, for a
+// team whose memory is on a PostgreSQL server, in tables of its own in that
+// database; exchanged as TBX-Basic and CSV, and looked up for the terms
+// found in an entry's template text.
 //
 // Behaviour callers rely on:
 // - Language tags are BCP 47, compared in their canonical form. A term of
@@ -14,7 +15,8 @@
 //   TGlossaryIndex built once per language pair, without the database.
 // - Adding a term of the same languages, source and target again replaces
 //   its note and part of speech (when the new ones are given) and adds
-//   nothing; an import is all or nothing.
+//   nothing; an import is all or nothing. Two editors adding one term to
+//   the team's glossary at once leave one term.
 
 #include "uLangEditorCore.Memory.h"
 
@@ -81,21 +83,30 @@ struct TGlossaryCounts {
     qsizetype Unchanged = 0; // held already as it is
 };
 
+class TLangEditorGlossaryEngine;
+
 class TLangEditorGlossary {
 public:
-    // Opens the database; a missing one is made with CreateMissing. A
-    // database that is not this editor's glossary, or is damaged, is left
-    // as it is and refused (Error).
-    explicit TLangEditorGlossary(const QString &databaseFile, TLangEditorMemoryCreation creation =
-                                                                  TLangEditorMemoryCreation::CreateMissing);
+    // Opens the database file, or the team's database of a server address
+    // (as the memory takes it, see IsMemoryServerAddress); a missing one (or
+    // missing tables) is made with CreateMissing. A database that is not
+    // this editor's glossary, or is damaged, is left as it is and refused
+    // (Error). A server that does not answer is tried again at each call.
+    explicit TLangEditorGlossary(const QString &location, TLangEditorMemoryCreation creation =
+                                                              TLangEditorMemoryCreation::CreateMissing);
     ~TLangEditorGlossary();
     TLangEditorGlossary(const TLangEditorGlossary &) = delete;
     TLangEditorGlossary &operator=(const TLangEditorGlossary &) = delete;
 
     // glossary.sqlite in LangEditorUserDataFolder(), beside the memory.
     static QString DefaultFile();
+    // The glossary that goes with a memory: the team's server of a server
+    // address, else DefaultFile().
+    static QString LocationFor(const QString &memoryLocation);
 
     bool IsOpen() const;
+    // Opened ExistingOnly where no glossary was made yet.
+    bool IsMissing() const;
     // Why the last call did not do all it was asked; empty after one that did.
     QString Error() const;
 
@@ -109,8 +120,8 @@ public:
     TGlossaryIndex IndexFor(const QString &sourceTag, const QString &targetTag);
 
 private:
-    struct TImpl;
-    std::unique_ptr<TImpl> m_impl;
+    std::unique_ptr<TLangEditorGlossaryEngine> m_engine;
+    QString m_error;
 };
 
 struct TGlossaryFileResult {
@@ -139,6 +150,7 @@ TGlossaryFileResult ExportGlossaryFile(TLangEditorGlossary &glossary, const QStr
 // the translation lacks. Registered (once) by UseGlossaryForChecks, which
 // reads the terms of the glossary file now; every later run, on any thread,
 // takes those of the entry's language. Without terms (no such file, or one
-// that cannot be read) the check says nothing. False, with the reason in
-// `error`, when the file exists but could not be read.
-bool UseGlossaryForChecks(const QString &databaseFile, QString *error = nullptr);
+// that cannot be read; a server that holds no glossary yet) the check says
+// nothing. False, with the reason in `error`, when the file exists (or the
+// server is named) but could not be read.
+bool UseGlossaryForChecks(const QString &location, QString *error = nullptr);

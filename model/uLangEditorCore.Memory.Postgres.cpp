@@ -139,6 +139,39 @@ QString TMemoryServerAddress::Text() const
     return text;
 }
 
+QSqlDatabase AddMemoryServerConnection(const TMemoryServerAddress &address, const QString &connection,
+                                       QString *error)
+{
+    if (!address.Error.isEmpty()) {
+        *error =
+            QCoreApplication::translate("TLangEditorMemory", "The team memory address cannot be used: %1.")
+                .arg(address.Error);
+        return {};
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        *error = QCoreApplication::translate("TLangEditorMemory",
+                                             "The team memory %1 needs Qt's PostgreSQL driver (the "
+                                             "package libqt6sql6-psql), which is not installed.")
+                     .arg(address.Text());
+        return {};
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    // A server that does not answer must not hold the editor's memory
+    // thread for long; libpq's own default is to wait for ever.
+    QString options = QStringLiteral("connect_timeout=5");
+    if (!address.Service.isEmpty()) {
+        options += QStringLiteral(";service=") + address.Service;
+    } else {
+        db.setHostName(address.Host);
+        if (address.Port > 0)
+            db.setPort(address.Port);
+        db.setDatabaseName(address.Database);
+        db.setUserName(address.User);
+    }
+    db.setConnectOptions(options);
+    return db;
+}
+
 // --- the engine ------------------------------------------------------------------------
 
 namespace {
@@ -197,37 +230,15 @@ public:
     TPostgresMemoryEngine(const QString &location, TLangEditorMemoryCreation creation)
         : m_address(ParseMemoryServerAddress(location)), m_creation(creation)
     {
-        if (!m_address.Error.isEmpty()) {
-            Refuse(TLangEditorMemoryState::Failed,
-                   QCoreApplication::translate("TLangEditorMemory",
-                                               "The team memory address cannot be used: %1.")
-                       .arg(m_address.Error));
-            return;
-        }
         m_name = m_address.Text();
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
-            Refuse(TLangEditorMemoryState::Failed,
-                   QCoreApplication::translate("TLangEditorMemory",
-                                               "The team memory %1 needs Qt's PostgreSQL driver (the "
-                                               "package libqt6sql6-psql), which is not installed.")
-                       .arg(m_name));
+        m_connection = QStringLiteral("oblu-team-memory-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+        QString error;
+        m_db = AddMemoryServerConnection(m_address, m_connection, &error);
+        if (!m_db.isValid()) {
+            m_connection.clear();
+            Refuse(TLangEditorMemoryState::Failed, error);
             return;
         }
-        m_connection = QStringLiteral("oblu-team-memory-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
-        // A server that does not answer must not hold the editor's memory
-        // thread for long; libpq's own default is to wait for ever.
-        QString options = QStringLiteral("connect_timeout=5");
-        if (!m_address.Service.isEmpty()) {
-            options += QStringLiteral(";service=") + m_address.Service;
-        } else {
-            m_db.setHostName(m_address.Host);
-            if (m_address.Port > 0)
-                m_db.setPort(m_address.Port);
-            m_db.setDatabaseName(m_address.Database);
-            m_db.setUserName(m_address.User);
-        }
-        m_db.setConnectOptions(options);
         Connect();
     }
 

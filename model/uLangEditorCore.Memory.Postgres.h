@@ -22,6 +22,7 @@
 
 #include <memory>
 
+class QSqlDatabase;
 class TLangEditorMemoryEngine;
 
 // Whether a memory's location names a server rather than a file.
@@ -40,6 +41,14 @@ struct TMemoryServerAddress {
 };
 
 TMemoryServerAddress ParseMemoryServerAddress(const QString &location);
+
+// A QPSQL connection named `connection` to the server of an address, set up
+// but not opened (the caller opens it and removes it by its name), so that
+// everything kept on the team's server connects alike. Invalid, with the
+// reason in `error`, when the address is no usable one or Qt's driver is
+// missing.
+QSqlDatabase AddMemoryServerConnection(const TMemoryServerAddress &address, const QString &connection,
+                                       QString *error);
 
 std::unique_ptr<TLangEditorMemoryEngine> MakePostgresMemoryEngine(const QString &location,
                                                                   TLangEditorMemoryCreation creation);

@@ -59,13 +59,15 @@ void TOBLULangEditorForm::CreateGlossary()
 
     connect(lvEditor, &TLangEditorTreeView::FocusedRowChanged, this, [this] { UpdateGlossaryTerms(); });
     // The table's check "glossary" reads the same glossary.
-    UseGlossaryForChecks(TLangEditorGlossary::DefaultFile());
+    UseGlossaryForChecks(TLangEditorGlossary::LocationFor(ChosenMemoryLocation()));
 }
 
 TLangEditorGlossary &TOBLULangEditorForm::Glossary()
 {
+    // The team's glossary is on the server of the team's memory.
     if (!m_glossary)
-        m_glossary = std::make_shared<TLangEditorGlossary>(TLangEditorGlossary::DefaultFile());
+        m_glossary =
+            std::make_shared<TLangEditorGlossary>(TLangEditorGlossary::LocationFor(ChosenMemoryLocation()));
     return *m_glossary;
 }
 
@@ -172,7 +174,7 @@ void TOBLULangEditorForm::acImportGlossaryExecute()
         return;
     }
     m_glossaryLanguage.clear();
-    UseGlossaryForChecks(TLangEditorGlossary::DefaultFile());
+    UseGlossaryForChecks(TLangEditorGlossary::LocationFor(ChosenMemoryLocation()));
     RefreshTable();
     UpdateGlossaryTerms();
     statusBar()->showMessage(tr("%1 glossary terms read from %2: %3 added, %4 updated")

@@ -62,6 +62,13 @@ void TOBLULangEditorForm::acMemorySettingsExecute()
     // The running memory finishes its task; the next lookup or feed goes to
     // the memory just chosen.
     m_memory.reset();
+    // The glossary goes with the memory: the team's on its server, else the
+    // translator's own.
+    m_glossary.reset();
+    m_glossaryLanguage.clear();
+    UseGlossaryForChecks(TLangEditorGlossary::LocationFor(MemoryLocationOf(settings)));
+    RefreshTable();
+    UpdateGlossaryTerms();
     statusBar()->showMessage(tr("Translation memory: %1").arg(MemoryLocationOf(settings)));
     RequestSuggestions(false);
 }

@@ -2,11 +2,15 @@
 // lacks, the languages a term serves, the store and its TBX and CSV files.
 #include "uLangEditorCore.Glossary.h"
 
+#include "PgCluster.h"
 #include "TestSupport.h"
 #include "uLangEditorCore.Checks.h"
 
 #include <QFile>
 #include <QProcess>
+
+#include <optional>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -106,47 +110,93 @@ TEST(GlossaryLanguages, ATermServesItsLanguageAndNarrowerTags)
     EXPECT_EQ(GlossaryCanonicalTag(QString()), QString());
 }
 
-class GlossaryTest : public ::testing::Test {
+// The glossary's behaviour on each of its engines: the translator's own
+// SQLite file and the tables of a team's database on a PostgreSQL server (a
+// throwaway one).
+class GlossaryTest : public ::testing::TestWithParam<const char *> {
 protected:
-    TestSupport::TempDir Dir;
-    TLangEditorGlossary Glossary{Dir.File(QStringLiteral("glossary.sqlite"))};
-    TLangEditorGlossary Other{Dir.File(QStringLiteral("other.sqlite"))};
+    void SetUp() override
+    {
+        if (std::string_view(GetParam()) == "postgresql") {
+            QString whyNot;
+            Cluster = TestSupport::TPgCluster::Shared(&whyNot);
+            if (!Cluster)
+                GTEST_SKIP() << "no PostgreSQL server to test with: " << whyNot.toStdString();
+        }
+        Location = NewLocation(QStringLiteral("glossary.sqlite"));
+        Glossary.emplace(Location);
+        Other.emplace(NewLocation(QStringLiteral("other.sqlite")));
+        ASSERT_TRUE(Glossary->IsOpen()) << Glossary->Error().toStdString();
+    }
+
+    // A glossary of its own for each name: a file of the folder, or a new
+    // database on the server.
+    QString NewLocation(const QString &name)
+    {
+        if (!Cluster)
+            return Dir.File(name);
+        QString whyNot;
+        const QString location = Cluster->NewDatabase(&whyNot);
+        EXPECT_FALSE(location.isEmpty()) << whyNot.toStdString();
+        return location;
+    }
 
     std::vector<TGlossaryTerm> All(TLangEditorGlossary &glossary)
     {
         std::vector<TGlossaryTerm> terms;
-        EXPECT_TRUE(glossary.ForEachTerm([&](const TGlossaryTerm &t) { terms.push_back(t); }));
+        EXPECT_TRUE(glossary.ForEachTerm([&](const TGlossaryTerm &t) { terms.push_back(t); }))
+            << glossary.Error().toStdString();
         return terms;
     }
+
+    TestSupport::TempDir Dir;
+    TestSupport::TPgCluster *Cluster = nullptr;
+    QString Location;
+    std::optional<TLangEditorGlossary> Glossary;
+    std::optional<TLangEditorGlossary> Other;
 };
 
-TEST_F(GlossaryTest, AddingAgainUpdatesOnlyWhatChangedAndABadTermAddsNothing)
+// What only the SQLite file has: another program's database of that name,
+// the file other tools read.
+class GlossaryFileTest : public ::testing::Test {
+protected:
+    TestSupport::TempDir Dir;
+    TLangEditorGlossary Glossary{Dir.File(QStringLiteral("glossary.sqlite"))};
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, GlossaryTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<const char *> &engine) {
+                             return std::string(engine.param);
+                         });
+
+TEST_P(GlossaryTest, AddingAgainUpdatesOnlyWhatChangedAndABadTermAddsNothing)
 {
-    ASSERT_TRUE(Glossary.IsOpen()) << Glossary.Error().toStdString();
+    ASSERT_TRUE(Glossary->IsOpen()) << Glossary->Error().toStdString();
     TGlossaryCounts counts;
-    ASSERT_TRUE(Glossary.AddTerms({Term("file", "Datei", "a document"), Term("Save", "Speichern")}, &counts));
+    ASSERT_TRUE(
+        Glossary->AddTerms({Term("file", "Datei", "a document"), Term("Save", "Speichern")}, &counts));
     EXPECT_EQ(counts.Added, 2);
-    ASSERT_TRUE(Glossary.AddTerms({Term("file", "Datei", "", "noun"), Term("Save", "Speichern")}, &counts));
+    ASSERT_TRUE(Glossary->AddTerms({Term("file", "Datei", "", "noun"), Term("Save", "Speichern")}, &counts));
     EXPECT_EQ(counts.Added, 0);
     EXPECT_EQ(counts.Updated, 1);
     EXPECT_EQ(counts.Unchanged, 1);
     // The note the second file did not give stays.
-    EXPECT_EQ(All(Glossary)[1], (Term("file", "Datei", "a document", "noun")));
+    EXPECT_EQ(All(*Glossary)[1], (Term("file", "Datei", "a document", "noun")));
 
     EXPECT_FALSE(
-        Glossary.AddTerms({Term("Open", "Öffnen"), Term("Close", "Schließen", "", "", "not a tag")}));
-    EXPECT_TRUE(Glossary.Error().contains(u"Close"));
-    EXPECT_FALSE(Glossary.AddTerms({Term("Open", "")}));
-    EXPECT_EQ(All(Glossary).size(), 2u);
+        Glossary->AddTerms({Term("Open", "Öffnen"), Term("Close", "Schließen", "", "", "not a tag")}));
+    EXPECT_TRUE(Glossary->Error().contains(u"Close"));
+    EXPECT_FALSE(Glossary->AddTerms({Term("Open", "")}));
+    EXPECT_EQ(All(*Glossary).size(), 2u);
 }
 
-TEST_F(GlossaryTest, AnIndexHoldsTheTermsOfTheDocumentsLanguages)
+TEST_P(GlossaryTest, AnIndexHoldsTheTermsOfTheDocumentsLanguages)
 {
-    ASSERT_TRUE(Glossary.AddTerms({Term("file", "Datei"), Term("file", "Datei (AT)", "", "", "de-AT"),
-                                   Term("file", "fichier", "", "", "fr")}));
+    ASSERT_TRUE(Glossary->AddTerms({Term("file", "Datei"), Term("file", "Datei (AT)", "", "", "de-AT"),
+                                    Term("file", "fichier", "", "", "fr")}));
     auto targets = [&](const char *tag) {
         QStringList list;
-        const TGlossaryIndex index = Glossary.IndexFor(u"en-US"_qs, QString::fromLatin1(tag));
+        const TGlossaryIndex index = Glossary->IndexFor(u"en-US"_qs, QString::fromLatin1(tag));
         for (const TGlossaryTerm &t : index.Terms())
             list << t.Target;
         return list;
@@ -157,7 +207,7 @@ TEST_F(GlossaryTest, AnIndexHoldsTheTermsOfTheDocumentsLanguages)
     EXPECT_EQ(targets("it"), QStringList{});
 }
 
-TEST_F(GlossaryTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs)
+TEST_F(GlossaryFileTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs)
 {
     // The translation memory is a database of this editor, but no glossary.
     const QString file = Dir.File(QStringLiteral("memory.sqlite"));
@@ -179,27 +229,28 @@ TEST_F(GlossaryTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs)
     EXPECT_FALSE(QFile::exists(Dir.File(QStringLiteral("none.sqlite"))));
 }
 
-TEST_F(GlossaryTest, TbxAndCsvFilesGiveBackEveryTerm)
+TEST_P(GlossaryTest, TbxAndCsvFilesGiveBackEveryTerm)
 {
     const std::vector<TGlossaryTerm> terms{
         Term("file", "Datei", "a stored \"document\", or, a list\nof lines", "noun"), Term("file", "Akte"),
         Term("file", "ablegen", "", "verb"), Term("file", "fichier", "", "noun", "fr-FR"),
         Term("Save as", "Speichern unter <b>", "", "", "de-AT")};
-    ASSERT_TRUE(Glossary.AddTerms(terms));
+    ASSERT_TRUE(Glossary->AddTerms(terms));
     for (const char *name : {"terms.tbx", "terms.csv"}) {
-        TLangEditorGlossary fresh(Dir.File(QStringLiteral("fresh-%1.sqlite").arg(QString::fromLatin1(name))));
+        TLangEditorGlossary fresh(
+            NewLocation(QStringLiteral("fresh-%1.sqlite").arg(QString::fromLatin1(name))));
         const QString file = Dir.File(QString::fromLatin1(name));
-        const TGlossaryFileResult written = ExportGlossaryFile(Glossary, file);
+        const TGlossaryFileResult written = ExportGlossaryFile(*Glossary, file);
         ASSERT_TRUE(written.Error.isEmpty()) << written.Error.toStdString();
         EXPECT_EQ(written.Terms, 5);
         const TGlossaryFileResult read = ImportGlossaryFile(fresh, file);
         ASSERT_TRUE(read.Error.isEmpty()) << name << ": " << read.Error.toStdString();
         EXPECT_EQ(read.Counts.Added, 5) << name;
-        EXPECT_EQ(All(fresh), All(Glossary)) << name;
+        EXPECT_EQ(All(fresh), All(*Glossary)) << name;
     }
 }
 
-TEST_F(GlossaryTest, ReadsTbx3AndCsvWithoutLanguageColumns)
+TEST_P(GlossaryTest, ReadsTbx3AndCsvWithoutLanguageColumns)
 {
     const QString tbx = Dir.File(QStringLiteral("v3.tbx"));
     TestSupport::WriteBytes(
@@ -211,21 +262,21 @@ TEST_F(GlossaryTest, ReadsTbx3AndCsvWithoutLanguageColumns)
         "</termSec></langSec><langSec xml:lang=\"de\"><termSec><term>OK</term></termSec></langSec>"
         "<langSec xml:lang=\"fr\"><termSec><term>Valider</term></termSec></langSec></conceptEntry>\n"
         "</body></text></tbx>\n");
-    const TGlossaryFileResult read = ImportGlossaryFile(Glossary, tbx, u"en"_qs, u"de"_qs);
+    const TGlossaryFileResult read = ImportGlossaryFile(*Glossary, tbx, u"en"_qs, u"de"_qs);
     ASSERT_TRUE(read.Error.isEmpty()) << read.Error.toStdString();
-    EXPECT_EQ(All(Glossary), (std::vector{Term("OK", "OK", "a button", "noun")}));
+    EXPECT_EQ(All(*Glossary), (std::vector{Term("OK", "OK", "a button", "noun")}));
 
     const QString csv = Dir.File(QStringLiteral("plain.csv"));
     TestSupport::WriteBytes(
         csv, "\xEF\xBB\xBFSource,Target,POS\r\nfile,Datei,noun\r\n\"Save, as\",Speichern unter,\r\n");
-    EXPECT_FALSE(ImportGlossaryFile(Other, csv).Error.isEmpty()); // no target language anywhere
-    const TGlossaryFileResult plain = ImportGlossaryFile(Other, csv, u"en"_qs, u"de"_qs);
+    EXPECT_FALSE(ImportGlossaryFile(*Other, csv).Error.isEmpty()); // no target language anywhere
+    const TGlossaryFileResult plain = ImportGlossaryFile(*Other, csv, u"en"_qs, u"de"_qs);
     ASSERT_TRUE(plain.Error.isEmpty()) << plain.Error.toStdString();
-    EXPECT_EQ(All(Other),
+    EXPECT_EQ(All(*Other),
               (std::vector{Term("Save, as", "Speichern unter"), Term("file", "Datei", "", "noun")}));
 }
 
-TEST_F(GlossaryTest, BrokenAndHostileFilesAreRefusedWithNothingStored)
+TEST_P(GlossaryTest, BrokenAndHostileFilesAreRefusedWithNothingStored)
 {
     const QByteArray entry = "<termEntry><langSet xml:lang=\"en\"><tig><term>a</term></tig></langSet>"
                              "<langSet xml:lang=\"de\"><tig><term>";
@@ -265,18 +316,18 @@ TEST_F(GlossaryTest, BrokenAndHostileFilesAreRefusedWithNothingStored)
     for (const Case &c : cases) {
         const QString file = Dir.File(QString::fromLatin1(c.File));
         TestSupport::WriteBytes(file, c.Text);
-        const TGlossaryFileResult result = ImportGlossaryFile(Glossary, file, u"en"_qs, u"de"_qs);
+        const TGlossaryFileResult result = ImportGlossaryFile(*Glossary, file, u"en"_qs, u"de"_qs);
         EXPECT_TRUE(result.Error.contains(QString::fromUtf8(c.Message)))
             << c.Name << ": " << result.Error.toStdString();
-        EXPECT_TRUE(All(Glossary).empty()) << c.Name;
+        EXPECT_TRUE(All(*Glossary).empty()) << c.Name;
     }
 }
 
-TEST_F(GlossaryTest, TheGlossaryCheckWarnsOfATargetTermTheTranslationLacks)
+TEST_P(GlossaryTest, TheGlossaryCheckWarnsOfATargetTermTheTranslationLacks)
 {
-    ASSERT_TRUE(Glossary.AddTerms(
+    ASSERT_TRUE(Glossary->AddTerms(
         {Term("file", "Datei"), Term("Save", "Speichern"), Term("file", "fichier", "", "", "fr")}));
-    ASSERT_TRUE(UseGlossaryForChecks(Dir.File(QStringLiteral("glossary.sqlite"))));
+    ASSERT_TRUE(UseGlossaryForChecks(Location));
     auto findings = [](const char16_t *source, const char16_t *translation, const char *language) {
         TLangEditorCheckSubject subject;
         subject.Template = source;
@@ -297,11 +348,13 @@ TEST_F(GlossaryTest, TheGlossaryCheckWarnsOfATargetTermTheTranslationLacks)
               QStringList{"\"file\" is \"fichier\" in the glossary"});
     EXPECT_EQ(findings(u"Save the file", u"Guardar el archivo", "es"), QStringList{});
     // Without a glossary the check says nothing.
-    ASSERT_TRUE(UseGlossaryForChecks(Dir.File(QStringLiteral("none.sqlite"))));
+    QString error;
+    ASSERT_TRUE(UseGlossaryForChecks(NewLocation(QStringLiteral("none.sqlite")), &error))
+        << error.toStdString();
     EXPECT_EQ(findings(u"Save the file", u"Die Akte sichern", "de_DE"), QStringList{});
 }
 
-TEST_F(GlossaryTest, TheTranslateToolkitReadsTheTbx)
+TEST_F(GlossaryFileTest, TheTranslateToolkitReadsTheTbx)
 {
     QProcess probe;
     probe.start(u"/usr/bin/python3"_qs, {u"-c"_qs, u"import translate.storage.tbx"_qs});
