@@ -11,6 +11,7 @@
 
 #include "uLangEditorCore.Memory.Engine.h"
 #include "uLangEditorCore.Memory.Postgres.h"
+#include "uLangEditorCore.Memory.Refeed.h"
 
 #include "BRK.Exceptions.h"
 #include "BRK.Utils.Strings.h"
@@ -1255,7 +1256,8 @@ TLangEditorFillResult FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &loc
 
 TLangEditorMemoryService::TLangEditorMemoryService(const QString &databaseFile,
                                                    TLangEditorMemoryCreation creation)
-    : m_thread([this, databaseFile, creation] { Work(databaseFile, creation); })
+    : m_refeeds(std::make_unique<TLangEditorMemoryRefeeds>()),
+      m_thread([this, databaseFile, creation] { Work(databaseFile, creation); })
 {
 }
 
@@ -1336,6 +1338,8 @@ void TLangEditorMemoryService::Work(const QString &databaseFile, TLangEditorMemo
         } catch (const std::exception &) {
             // A file that cannot be read adds nothing to the memory.
         }
+        for (const QString &error : m_refeeds->StoreKept(*memory))
+            ReportProblem(error);
         // Destroyed outside the lock: its captures may post to other threads.
         task = nullptr;
         lock.lock();
@@ -1350,8 +1354,8 @@ void TLangEditorMemoryService::Feed(int langId, const QString &file, std::vector
 {
     Post(
         [this, langId, file, units = std::move(units)](TLangEditorMemory &memory) {
-            if (!memory.StoreFile(langId, file, units))
-                ReportProblem(memory.Error());
+            if (const QString error = m_refeeds->Store(memory, langId, file, units); !error.isEmpty())
+                ReportProblem(error);
         },
         false);
 }
@@ -1376,9 +1380,12 @@ void TLangEditorMemoryService::FeedFolder(const QString &folder)
                 format->Import(localization, fileName);
                 format->Import(tmpl, templateName);
                 const int langId = MemoryLanguageOf(localization);
-                if (langId != 0 &&
-                    !memory.StoreFile(langId, fileName, MemoryUnitsOf(localization, tmpl, fileName)))
-                    ReportProblem(memory.Error());
+                if (langId == 0)
+                    return;
+                const QString error =
+                    m_refeeds->Store(memory, langId, fileName, MemoryUnitsOf(localization, tmpl, fileName));
+                if (!error.isEmpty())
+                    ReportProblem(error);
             },
             false);
     }

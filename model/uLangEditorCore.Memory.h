@@ -109,6 +109,7 @@ enum class TLangEditorMemoryState {
 enum class TLangEditorMemoryCreation { CreateMissing, ExistingOnly };
 
 class TLangEditorMemoryEngine;
+class TLangEditorMemoryRefeeds;
 
 class TLangEditorMemory {
 public:
@@ -196,7 +197,9 @@ public:
     using TProblemHandler = std::function<void(const QString &error)>;
 
     // Where a feed that stored nothing is told (the memory's Error), in the
-    // thread of `context` while it lives; none by default.
+    // thread of `context` while it lives; none by default. A feed the team
+    // server could not be reached for is stored after the next task that
+    // reaches it.
     void SetProblemHandler(QObject *context, TProblemHandler handler);
     // Stores the units of one file (queued).
     void Feed(int langId, const QString &file, std::vector<TLangEditorMemoryUnit> units);
@@ -228,5 +231,7 @@ private:
     bool m_stop = false;
     QPointer<QObject> m_problemContext;
     TProblemHandler m_problemHandler;
+    // Feeds the team server was away for (used on the worker thread only).
+    std::unique_ptr<TLangEditorMemoryRefeeds> m_refeeds;
     std::thread m_thread;
 };
