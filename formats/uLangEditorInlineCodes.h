@@ -75,3 +75,20 @@ inline bool IsUnwritableInXml(QStringView text, qsizetype i)
         return i == 0 || !text[i - 1].isHighSurrogate();
     return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
 }
+
+// A character by its code as the program's messages and escapes name it:
+// "U+0007", "U+1F600".
+inline QString CharacterCodeName(char32_t c)
+{
+    return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+}
+
+// The first character of the text XML 1.0 cannot carry (IsUnwritableInXml);
+// -1 when it can carry all of it.
+inline qsizetype FirstUnwritableInXml(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (IsUnwritableInXml(text, i))
+            return i;
+    return -1;
+}

@@ -3,13 +3,13 @@
 
 #include "BRK.Exceptions.h"
 #include "BRK.Utils.FileSystem.h"
+#include "uLangEditorInlineCodes.h"
 #include "uLangEditorXmlStrict.h"
 
 #include <QCoreApplication>
 
 #include <pugixml.hpp>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -108,22 +108,19 @@ private:
     TStrictXmlReader m_xml;
 };
 
-bool Writable(const QString &text)
-{
-    const QList<uint> codes = text.toUcs4();
-    return std::all_of(codes.begin(), codes.end(), [](uint u) { return IsXmlChar(u); });
-}
-
+// TBX has no escape of its own for the characters XML cannot carry: a
+// glossary that holds one is not written, rather than written changed.
 class TWriter {
 public:
     explicit TWriter(const QString &fileName) : m_fileName(fileName) {}
 
     std::string Utf8(const QString &text) const
     {
-        if (!Writable(text))
-            throw EBRKError(QCoreApplication::translate(
-                                "TTbxFormat", "%1 was not written: the text \"%2\" holds a control character")
-                                .arg(m_fileName, text.left(80)));
+        if (const qsizetype bad = FirstUnwritableInXml(text); bad >= 0)
+            throw EBRKError(
+                QCoreApplication::translate(
+                    "TTbxFormat", "%1 was not written: the text \"%2\" holds %3, which XML cannot carry")
+                    .arg(m_fileName, text.left(80), CharacterCodeName(text[bad].unicode())));
         return text.toStdString();
     }
 

@@ -34,8 +34,10 @@ public:
 
     // UTF-8 TBX-Basic: a <martif type="TBX-Basic"> of the given language
     // with one <termEntry> per entry, a <langSet> per language and a <tig>
-    // per term. A text holding a character XML cannot carry (a control
-    // character) raises EBRKError before anything is written. Safe save.
+    // per term. A carriage return is written as "&#13;" and comes back; a
+    // text holding a character XML cannot carry (a control, NUL, half of a
+    // surrogate pair on its own, U+FFFE, U+FFFF) raises EBRKError naming it
+    // before anything is written. Safe save.
     static void Write(const QList<TTbxEntry> &entries, const QString &language, const QString &fileName);
 
     // The entries in document order; an entry's languages with their terms.

@@ -15,61 +15,53 @@
 
 namespace {
 
-// A carriage return is a character XML holds, but a reader takes one
-// written as it is for a line end: it goes as a code like the controls.
-bool IsWritable(char32_t u)
-{
-    return IsXmlChar(u) && u != u'\r';
-}
-
-bool AllWritable(const QString &text)
-{
-    for (char32_t u : text.toUcs4())
-        if (!IsWritable(u))
-            return false;
-    return true;
-}
-
 std::string Utf8(const QString &text)
 {
     return text.toStdString();
 }
 
-QString CharCode(char32_t u)
-{
-    return QStringLiteral("U+") + QString::number(uint(u), 16).toUpper().rightJustified(4, u'0');
-}
-
-// Text into the element; every character XML cannot carry becomes a
-// <ph type="x-char"> with its code, so that nothing is lost on the way.
+// Text into the element; every character XML cannot carry (a control, half
+// of a surrogate pair on its own) becomes a <ph type="x-char"> with its
+// code, so that nothing is lost on the way.
 void AppendText(pugi::xml_node parent, const QString &text)
 {
-    QString run;
-    auto flush = [&] {
-        if (!run.isEmpty())
-            parent.append_child(pugi::node_pcdata).set_value(Utf8(run).c_str());
-        run.clear();
-    };
-    for (char32_t u : text.toUcs4()) {
-        if (IsWritable(u)) {
-            run += QString::fromUcs4(&u, 1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !IsUnwritableInXml(text, i))
             continue;
+        if (i > start)
+            parent.append_child(pugi::node_pcdata).set_value(Utf8(text.mid(start, i - start)).c_str());
+        if (i < text.size()) {
+            pugi::xml_node ph = parent.append_child("ph");
+            ph.append_attribute("type") = "x-char";
+            ph.text() = Utf8(CharacterCodeName(text[i].unicode())).c_str();
         }
-        flush();
-        pugi::xml_node ph = parent.append_child("ph");
-        ph.append_attribute("type") = "x-char";
-        ph.text() = Utf8(CharCode(u)).c_str();
+        start = i + 1;
     }
-    flush();
+}
+
+// An attribute's value. XML cannot carry a control or a lone half of a
+// surrogate pair in an attribute in any form: a file that would need one is
+// not written.
+void SetAttribute(pugi::xml_node node, const char *name, const QString &value, const QString &fileName)
+{
+    if (const qsizetype bad = FirstUnwritableInXml(value); bad >= 0)
+        throw EBRKError(
+            QCoreApplication::translate(
+                "TTmxFormat", "%1 was not written: the %2 \"%3\" holds %4, which XML cannot carry there")
+                .arg(fileName, QString::fromLatin1(name), value.left(80),
+                     CharacterCodeName(value[bad].unicode())));
+    node.append_attribute(name) = Utf8(value).c_str();
 }
 
 // `pairs` numbers the pairs of codes of one segment: TMX pairs <bpt> and
 // <ept> by a number, the pieces by an id.
-void AppendPiece(pugi::xml_node seg, const TInlinePiece &piece, QHash<QString, int> &pairs)
+void AppendPiece(pugi::xml_node seg, const TInlinePiece &piece, QHash<QString, int> &pairs,
+                 const QString &fileName)
 {
     // A code is its original's text; one that XML cannot carry whole goes
     // as text, which keeps every character.
-    if (piece.Kind == TInlineKind::Text || !AllWritable(piece.Text)) {
+    if (piece.Kind == TInlineKind::Text || FirstUnwritableInXml(piece.Text) >= 0) {
         AppendText(seg, piece.Text);
         return;
     }
@@ -89,7 +81,7 @@ void AppendPiece(pugi::xml_node seg, const TInlinePiece &piece, QHash<QString, i
     }
     // <ept> has no type: its <bpt> says it.
     if (!piece.Type.isEmpty() && !(paired && piece.Kind == TInlineKind::End))
-        code.append_attribute("type") = Utf8(piece.Type).c_str();
+        SetAttribute(code, "type", piece.Type, fileName);
     code.text() = Utf8(piece.Text).c_str();
 }
 
@@ -183,7 +175,11 @@ private:
             const QString code = m_xml.Text(element);
             bool ok = code.startsWith(QStringLiteral("U+")) && code.size() <= 8;
             const uint value = ok ? code.mid(2).toUInt(&ok, 16) : 0;
-            if (ok && value > 0 && value <= 0x10FFFF) {
+            if (ok && value <= 0xFFFF) {
+                // NUL and a half of a surrogate pair too: the writer gives
+                // each UTF-16 unit XML cannot carry a code of its own.
+                out += QChar(char16_t(value));
+            } else if (ok && value <= 0x10FFFF) {
                 const char32_t u = value;
                 out += QString::fromUcs4(&u, 1);
             } else {
@@ -209,13 +205,6 @@ QString TTmxFormat::OpenFilter()
 
 void TTmxFormat::Write(const TTmxFile &file, const QString &fileName)
 {
-    TBRKFileStream stream(fileName, TBRKFileMode::Create);
-    Write(file, stream);
-    stream.Commit();
-}
-
-void TTmxFormat::Write(const TTmxFile &file, TBRKStream &stream)
-{
     pugi::xml_document doc;
     pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -223,41 +212,44 @@ void TTmxFormat::Write(const TTmxFile &file, TBRKStream &stream)
     pugi::xml_node tmx = doc.append_child("tmx");
     tmx.append_attribute("version") = "1.4";
     pugi::xml_node header = tmx.append_child("header");
-    header.append_attribute("creationtool") = Utf8(file.CreationTool).c_str();
-    header.append_attribute("creationtoolversion") = Utf8(file.CreationToolVersion).c_str();
+    SetAttribute(header, "creationtool", file.CreationTool, fileName);
+    SetAttribute(header, "creationtoolversion", file.CreationToolVersion, fileName);
     header.append_attribute("segtype") = "block";
-    header.append_attribute("o-tmf") = Utf8(file.CreationTool).c_str();
+    SetAttribute(header, "o-tmf", file.CreationTool, fileName);
     header.append_attribute("adminlang") = "en";
-    header.append_attribute("srclang") = Utf8(file.SourceLanguage).c_str();
+    SetAttribute(header, "srclang", file.SourceLanguage, fileName);
     header.append_attribute("datatype") = "plaintext";
     pugi::xml_node body = tmx.append_child("body");
     for (const TTmxUnit &unit : file.Units) {
         pugi::xml_node tu = body.append_child("tu");
         if (!unit.Id.isEmpty())
-            tu.append_attribute("tuid") = Utf8(unit.Id).c_str();
+            SetAttribute(tu, "tuid", unit.Id, fileName);
         if (!unit.SourceLanguage.isEmpty())
-            tu.append_attribute("srclang") = Utf8(unit.SourceLanguage).c_str();
+            SetAttribute(tu, "srclang", unit.SourceLanguage, fileName);
         if (unit.UsageCount > 0)
             tu.append_attribute("usagecount") = static_cast<long long>(unit.UsageCount);
         for (const TTmxProperty &property : unit.Properties) {
             pugi::xml_node prop = tu.append_child("prop");
-            prop.append_attribute("type") = Utf8(property.Type).c_str();
+            SetAttribute(prop, "type", property.Type, fileName);
             AppendText(prop, property.Value);
             KeepAsWritten(prop);
         }
         for (const TTmxVariant &variant : unit.Variants) {
             pugi::xml_node tuv = tu.append_child("tuv");
-            tuv.append_attribute("xml:lang") = Utf8(variant.Language).c_str();
+            SetAttribute(tuv, "xml:lang", variant.Language, fileName);
             pugi::xml_node seg = tuv.append_child("seg");
             if (variant.Pieces.isEmpty())
                 AppendText(seg, variant.Text);
             QHash<QString, int> pairs;
             for (const TInlinePiece &piece : variant.Pieces)
-                AppendPiece(seg, piece, pairs);
+                AppendPiece(seg, piece, pairs, fileName);
             KeepAsWritten(seg);
         }
     }
+    // Whole in memory first: a text that cannot be written stops before the file is made.
+    TBRKFileStream stream(fileName, TBRKFileMode::Create);
     SaveXml(doc, stream);
+    stream.Commit();
 }
 
 TTmxFile TTmxFormat::Read(const QString &fileName)

@@ -11,8 +11,6 @@
 
 #include "uLangEditorInlineCodes.h"
 
-class TBRKStream;
-
 struct TTmxVariant {
     QString Language; // BCP 47 tag (xml:lang)
     // The segment as text: inline codes by their original text. Read fills
@@ -52,13 +50,14 @@ public:
 
     // UTF-8 TMX 1.4b: a header (segtype "block", datatype "plaintext",
     // adminlang "en"), one <tu> per unit with tuid and usagecount when set,
-    // its properties and one <tuv xml:lang> per variant. A character XML 1.0
-    // cannot carry (a control character) goes out as <ph type="x-char"> with
-    // its code ("U+0007") and comes back as itself through Read. Safe save: a
-    // file that cannot be created raises EBRKFileError before anything is
-    // written.
+    // its properties and one <tuv xml:lang> per variant. Every character
+    // comes back through Read: one XML 1.0 cannot carry (a control, NUL, half
+    // of a surrogate pair on its own, U+FFFE, U+FFFF) goes out in a text as
+    // <ph type="x-char"> with its code ("U+0007"), a carriage return as
+    // "&#13;". Such a character in an attribute (a tuid, a language) raises
+    // EBRKError, and a file that cannot be created EBRKFileError, before
+    // anything is written. Safe save.
     static void Write(const TTmxFile &file, const QString &fileName);
-    static void Write(const TTmxFile &file, TBRKStream &stream);
 
     // Reads every <tu> of <body>. A segment's text is all of its content in
     // document order: the inline codes (<bpt>, <ept>, <it>, <ph>, <ut>, <hi>,

@@ -5,6 +5,7 @@
 #include "BRK.Utils.FileSystem.h"
 #include "BRK.Utils.Strings.h"
 #include "uLangEditorXml.h"
+#include "uLangEditorXmlStrict.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -44,12 +45,6 @@ std::string NamespaceOf(const pugi::xml_node &node)
 bool IsElement(const pugi::xml_node &node, const char *localName)
 {
     return node.type() == pugi::node_element && std::strcmp(LocalName(node), localName) == 0;
-}
-
-bool IsXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 // The text as UTF-8 with every character XML cannot carry written as
@@ -97,11 +92,6 @@ void RestoreUnwritable(QString &text)
         return;
     restored += QStringView(text).sliced(copied);
     text = restored;
-}
-
-QString CodeName(char32_t c)
-{
-    return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
 }
 
 // The offset of the first byte that starts no valid UTF-8 sequence (overlong
@@ -199,9 +189,10 @@ QByteArray Utf8Text(const QString &fileName, const QByteArray &bytes)
                 ++i;
             } else if (c.isSurrogate()) {
                 const QByteArray before = text.left(i).toUtf8();
-                throw EBRKError(QCoreApplication::translate(
-                                    "TXliffFormat", "%1:%2: the text holds an unpaired surrogate (%3)")
-                                    .arg(fileName, Position(before, before.size()), CodeName(c.unicode())));
+                throw EBRKError(
+                    QCoreApplication::translate("TXliffFormat",
+                                                "%1:%2: the text holds an unpaired surrogate (%3)")
+                        .arg(fileName, Position(before, before.size()), CharacterCodeName(c.unicode())));
             }
         }
         return text.toUtf8();
@@ -362,13 +353,13 @@ private:
             if (u < 0x20 && u != u'\t' && u != u'\n') {
                 Problem(byteOf(i), unitId,
                         QCoreApplication::translate("TXliffFormat", "control character %1 in the text")
-                            .arg(CodeName(u)));
+                            .arg(CharacterCodeName(u)));
                 continue;
             }
             if (u == 0xFFFE || u == 0xFFFF) {
-                Problem(
-                    byteOf(i), unitId,
-                    QCoreApplication::translate("TXliffFormat", "%1 is not a character").arg(CodeName(u)));
+                Problem(byteOf(i), unitId,
+                        QCoreApplication::translate("TXliffFormat", "%1 is not a character")
+                            .arg(CharacterCodeName(u)));
                 continue;
             }
             if (u != u'&' || !references) {
@@ -432,7 +423,7 @@ private:
             else if (value < 0x20)
                 what = QCoreApplication::translate(
                            "TXliffFormat", "%1 refers to the control character %2, which XML does not allow")
-                           .arg(written, CodeName(value));
+                           .arg(written, CharacterCodeName(value));
             else
                 what = QCoreApplication::translate("TXliffFormat", "%1 refers to no character XML allows")
                            .arg(written);
@@ -516,13 +507,18 @@ private:
             ok = ok && digit >= 0;
             code = code * 16 + char32_t(qMax(digit, 0));
         }
-        if (!ok || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        if (!ok || code > 0x10FFFF) {
             Problem(node.offset_debug() - 1, unitId,
                     QCoreApplication::translate("TXliffFormat", "<cp hex=\"%1\"/> names no character")
                         .arg(hex.size() > 16 ? hex.left(16) + QStringLiteral("...") : hex));
             return;
         }
-        text += QString::fromUcs4(&code, 1);
+        // A half of a surrogate pair is a code of its own (the writer gives
+        // one on its own a <cp/>): it is that UTF-16 unit.
+        if (code <= 0xFFFF)
+            text += QChar(char16_t(code));
+        else
+            text += QString::fromUcs4(&code, 1);
     }
 
     // All text below the node, of inline elements too: a note, the original
@@ -869,22 +865,6 @@ private:
     bool m_version2 = false; // the file is XLIFF 2.x
 };
 
-class TStreamWriter : public pugi::xml_writer {
-public:
-    explicit TStreamWriter(TBRKStream &stream) : m_stream(stream) {}
-    void write(const void *data, size_t size) override
-    {
-        m_stream.WriteAll(QByteArrayView(static_cast<const char *>(data), static_cast<qsizetype>(size)));
-    }
-
-private:
-    TBRKStream &m_stream;
-};
-
-} // namespace
-
-namespace {
-
 void SetAttribute(pugi::xml_node &node, const char *name, const QString &value)
 {
     node.append_attribute(name) = WritableText(value).c_str();
@@ -1198,8 +1178,7 @@ void TXliffFormat::Write(const TXliffFile &file, TBRKStream &stream)
         Write12(file, doc);
     Indent(doc.document_element(), 0);
     stream.WriteAll("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    TStreamWriter writer(stream);
-    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    SaveXml(doc, stream, "", pugi::format_raw | pugi::format_no_declaration);
     stream.WriteAll("\n");
 }
 TXliffFile TXliffFormat::Read(const QString &fileName)

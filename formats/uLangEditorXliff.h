@@ -71,9 +71,10 @@ public:
     // tab and line breaks, lone surrogates, U+FFFE, U+FFFF) are written as
     // "&#xH;" as text in 1.2 (as translation tools write them; the model makes
     // those of a value a <ph ctype="x-char">) and in every attribute, and as
-    // <cp hex="..."/> in the texts of 2.0. Safe save: a file that cannot be
-    // created raises EBRKFileError before anything is written; the stream
-    // variant writes to an open stream.
+    // <cp hex="..."/> in the texts of 2.0; a carriage return as "&#13;",
+    // which an XML reader does not take for a line end. Safe save: a file
+    // that cannot be created raises EBRKFileError before anything is
+    // written; the stream variant writes to an open stream.
     static void Write(const TXliffFile &file, const QString &fileName);
     static void Write(const TXliffFile &file, TBRKStream &stream);
 
@@ -93,9 +94,10 @@ public:
     // or <ex/> takes the Type of its <bpt> or <bx/>. 2.x: <ph/>, <pc>,
     // <sc/>, <ec/> with the original their dataRef names (else unknown),
     // subType xlf:b, xlf:i, xlf:u, xlf:lb as Type bold, italic, underlined,
-    // lb; <cp hex="..."/> is its character. <mrk>, <sm/>, <em/> mark text
-    // and are read through. Text written as "&#xH;" of a character XML
-    // cannot carry is that character. Nesting of any depth costs no stack.
+    // lb; <cp hex="..."/> is its character (a surrogate's code that half of
+    // a pair). <mrk>, <sm/>, <em/> mark text and are read through. Text
+    // written as "&#xH;" of a character XML cannot carry is that character.
+    // Nesting of any depth costs no stack.
     //
     // The text is read faithfully or not at all: the encoding comes from the
     // byte-order mark, else from the declaration (any code page the platform

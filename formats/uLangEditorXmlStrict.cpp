@@ -6,6 +6,7 @@
 #include "BRK.Utils.Stream.h"
 #include "BRK.Utils.Strings.Encodings.h"
 #include "BRK.Utils.Strings.h"
+#include "uLangEditorInlineCodes.h"
 #include "uLangEditorXml.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,6 @@
 namespace {
 
 constexpr qsizetype kListed = 20;
-
-QString CodeName(char32_t c)
-{
-    return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
-}
 
 QString Position(QByteArrayView utf8, qsizetype offset)
 {
@@ -90,7 +86,7 @@ QByteArray Utf8Text(const QString &fileName, QByteArrayView view)
             else if (text[i].isSurrogate())
                 throw EBRKError(QCoreApplication::translate("TStrictXmlReader",
                                                             "%1: the text holds an unpaired surrogate (%2)")
-                                    .arg(fileName, CodeName(text[i].unicode())));
+                                    .arg(fileName, CharacterCodeName(text[i].unicode())));
         }
         return text.toUtf8();
     }
@@ -119,7 +115,14 @@ public:
     explicit TStreamWriter(TBRKStream &stream) : m_stream(stream) {}
     void write(const void *data, size_t size) override
     {
-        m_stream.WriteAll(QByteArrayView(static_cast<const char *>(data), qsizetype(size)));
+        const QByteArrayView bytes(static_cast<const char *>(data), qsizetype(size));
+        qsizetype start = 0;
+        for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', start)) {
+            m_stream.WriteAll(bytes.sliced(start, cr - start));
+            m_stream.WriteAll("&#13;");
+            start = cr + 1;
+        }
+        m_stream.WriteAll(bytes.sliced(start));
     }
 
 private:
@@ -134,10 +137,10 @@ bool IsXmlChar(char32_t c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void SaveXml(const pugi::xml_document &doc, TBRKStream &stream)
+void SaveXml(const pugi::xml_document &doc, TBRKStream &stream, const char *indent, unsigned int flags)
 {
     TStreamWriter writer(stream);
-    doc.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    doc.save(writer, indent, flags, pugi::encoding_utf8);
 }
 
 TStrictXmlReader::TStrictXmlReader(const QString &fileName, QByteArrayView bytes)
@@ -298,7 +301,7 @@ void TStrictXmlReader::AppendChars(QString &out, QByteArrayView raw, qsizetype o
         } else if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF) {
             ProblemAt(byteOf(i),
                       QCoreApplication::translate("TStrictXmlReader", "%1 is a character XML does not allow")
-                          .arg(CodeName(u)));
+                          .arg(CharacterCodeName(u)));
         } else if (u != u'&' || !references) {
             out += c;
         } else {

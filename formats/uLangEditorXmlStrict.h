@@ -32,8 +32,14 @@ class TBRKStream;
 // The characters XML 1.0 can carry: tab, line feed, carriage return and
 // everything from U+0020 up but surrogates, U+FFFE and U+FFFF.
 bool IsXmlChar(char32_t c);
-// Writes the document, indented, as UTF-8 to the stream.
-void SaveXml(const pugi::xml_document &doc, TBRKStream &stream);
+// Writes the document as UTF-8 to the stream, indented by `indent` with
+// pugixml's `flags`. A carriage return of a text goes as "&#13;": written as
+// it is, a reader takes it for a line end and gives a line feed back (the
+// parser writes those of attributes so itself). The documents written hold
+// no comments, CDATA sections or processing instructions, where a reference
+// would not be read as one.
+void SaveXml(const pugi::xml_document &doc, TBRKStream &stream, const char *indent = "  ",
+             unsigned int flags = pugi::format_indent);
 
 class TStrictXmlReader {
 public:

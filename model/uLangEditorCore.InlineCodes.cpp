@@ -13,11 +13,6 @@
 
 namespace {
 
-QString CodePointName(QChar c)
-{
-    return QStringLiteral("U+%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
-}
-
 // A code of the value: where it stands and what it is.
 struct TSpan {
     qsizetype Start = 0;
@@ -250,8 +245,12 @@ TInlineText InlineCodesOf(QStringView value, TValueSyntax syntax)
         std::fill(inCode.begin() + span.Start, inCode.begin() + span.Start + span.Length, true);
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (IsUnwritableInXml(value, i) && !inCode[size_t(i)])
-            spans.push_back(
-                {i, 1, TInlineKind::Placeholder, QStringLiteral("x-char"), CodePointName(value[i]), {}});
+            spans.push_back({i,
+                             1,
+                             TInlineKind::Placeholder,
+                             QStringLiteral("x-char"),
+                             CharacterCodeName(value[i].unicode()),
+                             {}});
     }
     std::sort(spans.begin(), spans.end(), [](const TSpan &a, const TSpan &b) { return a.Start < b.Start; });
     TInlineText text;

@@ -168,7 +168,7 @@ TEST(XliffVersionTwo, VersionsAndFilesWithoutUnitsAreRefused)
         {"<x:xliff xmlns:x='urn:oasis:names:tc:xliff:document:2.0'><x:file id='f'><x:unit id='u'>"
          "<x:segment><x:source>x</x:source></x:segment></x:unit></x:file></x:xliff>",
          {}},
-        {Unit20("", "<cp hex='D800'/><cp hex='zz'/>"), u":1:"_s},
+        {Unit20("", "<cp hex='110000'/><cp hex='zz'/>"), u":1:"_s},
         // The oldest version reads as the others of its line.
         {"<xliff version='1.0'><file><body><trans-unit "
          "id='a'><source>x</source></trans-unit></body></file></xliff>",
@@ -193,12 +193,12 @@ TEST(XliffVersionTwo, VersionsAndFilesWithoutUnitsAreRefused)
     // Both problems of a <cp/> are told, each where it stands.
     TempDir dir;
     const QString file = dir.File(QStringLiteral("cp.xlf"));
-    WriteBytes(file, Unit20("", "<cp hex='D800'/><cp hex='zz'/>"));
+    WriteBytes(file, Unit20("", "<cp hex='110000'/><cp hex='zz'/>"));
     try {
         TXliffFormat::Read(file);
         ADD_FAILURE() << "read without an error";
     } catch (const EBRKError &e) {
-        EXPECT_TRUE(e.Message().contains(u"unit \"u\": <cp hex=\"D800\"/> names no character"))
+        EXPECT_TRUE(e.Message().contains(u"unit \"u\": <cp hex=\"110000\"/> names no character"))
             << e.Message().toStdString();
         EXPECT_TRUE(e.Message().contains(u"unit \"u\": <cp hex=\"zz\"/> names no character"))
             << e.Message().toStdString();
