@@ -4,6 +4,7 @@
 #include "LangTool.Internal.h"
 
 #include "uLangEditorCore.Glossary.h"
+#include "uLangEditorCore.Memory.FileNames.h"
 #include "uLangEditorCore.Memory.Tmx.h"
 #include "uLangEditorFormats.h"
 
@@ -74,7 +75,8 @@ int RunMemoryAdd(const TContext &context, const TCommandLine &line)
         ResolveTemplate(context, line.Value(kTemplateOption.Name), DataFoldersOf(context, line));
     std::unique_ptr<TLangIniFile> templateDoc = LoadTemplate(tmpl);
     struct TFed {
-        QString File;
+        QString File; // as given
+        QString Name; // in the memory
         int LangId = 0;
         std::vector<TLangEditorMemoryUnit> Units;
     };
@@ -101,13 +103,20 @@ int RunMemoryAdd(const TContext &context, const TCommandLine &line)
         if (langId == 0)
             throw ELangToolError(
                 QStringLiteral("%1: %2 has no LangId; nothing was added").arg(command, DisplayName(file)));
-        fed.push_back({file, langId, MemoryUnitsOf(*localization, *templateDoc, file)});
+        // Named as the window names it, so that CI and the translators feed
+        // one file.
+        const QString name = MemoryFileName(file);
+        fed.push_back({file, name, langId, MemoryUnitsOf(*localization, *templateDoc, name)});
         Dispose(context, localization);
     }
     const std::unique_ptr<TLangEditorMemory> memory =
         OpenMemory(command, MemoryLocation(line), TLangEditorMemoryCreation::CreateMissing);
     for (size_t i = 0; i < fed.size(); ++i) {
-        if (!memory->StoreFile(fed[i].LangId, fed[i].File, fed[i].Units))
+        // What earlier versions stored under another name of the file goes.
+        bool stored = memory->StoreFile(fed[i].LangId, fed[i].Name, fed[i].Units);
+        for (const QString &former : MemoryFormerFileNames(fed[i].File, fed[i].File))
+            stored = stored && memory->StoreFile(fed[i].LangId, former, {});
+        if (!stored)
             throw ELangToolError(QStringLiteral("%1: %2 (%3 of %4 files were stored before it)")
                                      .arg(command, memory->Error())
                                      .arg(i)

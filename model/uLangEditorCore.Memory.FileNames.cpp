@@ -1,0 +1,25 @@
+#include "uLangEditorCore.Memory.FileNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString MemoryFileName(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (QDir folder = QFileInfo(absolute).dir();;) {
+        if (QFileInfo::exists(folder.filePath(QStringLiteral(".git"))))
+            return folder.relativeFilePath(absolute);
+        if (!folder.cdUp())
+            return absolute;
+    }
+}
+
+QStringList MemoryFormerFileNames(const QString &path, const QString &given)
+{
+    const QString name = MemoryFileName(path);
+    QStringList former;
+    for (const QString &earlier : {QDir::cleanPath(QFileInfo(path).absoluteFilePath()), given})
+        if (!earlier.isEmpty() && earlier != name && !former.contains(earlier))
+            former << earlier;
+    return former;
+}
