@@ -13,12 +13,15 @@ constexpr char16_t kSection[] = u"Memory";
 TLangEditorMemorySettings ReadMemorySettings(TBRKIniFile &doc)
 {
     TLangEditorMemorySettings settings;
-    settings.Team = doc.ReadString(kSection, u"Engine", QString()) == u"team";
+    const QString engine = doc.ReadString(kSection, u"Engine", QString());
+    settings.Team = engine == u"team" || engine == u"service";
+    settings.ByService = engine == u"service";
     settings.Host = doc.ReadString(kSection, u"Host", QString());
     const int port = doc.ReadInteger(kSection, u"Port", 0);
     settings.Port = port > 0 && port <= 65535 ? port : 0;
     settings.Database = doc.ReadString(kSection, u"Database", QString());
     settings.User = doc.ReadString(kSection, u"User", QString());
+    settings.Service = doc.ReadString(kSection, u"Service", QString());
     return settings;
 }
 
@@ -26,11 +29,15 @@ void WriteMemorySettings(TBRKIniFile &doc, const TLangEditorMemorySettings &sett
 {
     // Written anew, so that nothing else (a password above all) stays in it.
     doc.DeleteSection(kSection);
-    doc.WriteString(kSection, u"Engine", settings.Team ? QStringLiteral("team") : QStringLiteral("local"));
+    doc.WriteString(kSection, u"Engine",
+                    !settings.Team       ? QStringLiteral("local")
+                    : settings.ByService ? QStringLiteral("service")
+                                         : QStringLiteral("team"));
     doc.WriteString(kSection, u"Host", settings.Host);
     doc.WriteInteger(kSection, u"Port", settings.Port);
     doc.WriteString(kSection, u"Database", settings.Database);
     doc.WriteString(kSection, u"User", settings.User);
+    doc.WriteString(kSection, u"Service", settings.Service);
 }
 
 QString MemoryLocationOf(const TLangEditorMemorySettings &settings)
@@ -38,6 +45,10 @@ QString MemoryLocationOf(const TLangEditorMemorySettings &settings)
     if (!settings.Team)
         return TLangEditorMemory::DefaultFile();
     TMemoryServerAddress address;
+    if (settings.ByService) {
+        address.Service = settings.Service;
+        return address.Text();
+    }
     address.Host = settings.Host;
     address.Port = settings.Port;
     address.Database = settings.Database;

@@ -1,6 +1,7 @@
 #include "uLangEditor.Dialogs.MemorySettings.h"
 
 #include "uLangEditor.UI.Dialogs.h"
+#include "uLangEditorCore.Memory.Postgres.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -16,6 +17,7 @@ TLangEditorMemorySettingsForm::TLangEditorMemorySettingsForm(QWidget *parent) : 
     setWindowTitle(tr("Memory"));
     rbLocal = new QRadioButton(tr("Local file"), this);
     rbTeam = new QRadioButton(tr("Team server"), this);
+    rbService = new QRadioButton(tr("Team server from the service file"), this);
     edHost = new QLineEdit(this);
     sbPort = new QSpinBox(this);
     sbPort->setRange(0, 65535);
@@ -23,6 +25,10 @@ TLangEditorMemorySettingsForm::TLangEditorMemorySettingsForm(QWidget *parent) : 
     sbPort->setSpecialValueText(tr("Default"));
     edDatabase = new QLineEdit(this);
     edUser = new QLineEdit(this);
+    edService = new QLineEdit(this);
+    // The name of an entry of ~/.pg_service.conf (or the file PGSERVICEFILE
+    // names): its host, port, database, user and password come from there.
+    edService->setPlaceholderText(tr("an entry of ~/.pg_service.conf"));
     auto *note = new QLabel(tr("The password is taken from ~/.pgpass or the libpq service file; the editor "
                                "never stores it."),
                             this);
@@ -34,14 +40,20 @@ TLangEditorMemorySettingsForm::TLangEditorMemorySettingsForm(QWidget *parent) : 
     server->addRow(tr("Port:"), sbPort);
     server->addRow(tr("Database:"), edDatabase);
     server->addRow(tr("User:"), edUser);
+    auto *service = new QFormLayout;
+    service->addRow(tr("Service:"), edService);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(rbLocal);
     layout->addWidget(rbTeam);
     layout->addLayout(server);
+    layout->addWidget(rbService);
+    layout->addLayout(service);
     layout->addWidget(note);
     layout->addWidget(bbButtons);
 
     connect(rbTeam, &QRadioButton::toggled, this, [this] { Update(); });
+    connect(rbService, &QRadioButton::toggled, this, [this] { Update(); });
+    connect(edService, &QLineEdit::textChanged, this, [this] { Update(); });
     connect(edHost, &QLineEdit::textChanged, this, [this] { Update(); });
     connect(edDatabase, &QLineEdit::textChanged, this, [this] { Update(); });
     connect(bbButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -52,34 +64,42 @@ TLangEditorMemorySettingsForm::TLangEditorMemorySettingsForm(QWidget *parent) : 
 
 void TLangEditorMemorySettingsForm::Show(const TLangEditorMemorySettings &settings)
 {
-    (settings.Team ? rbTeam : rbLocal)->setChecked(true);
+    (!settings.Team ? rbLocal : settings.ByService ? rbService : rbTeam)->setChecked(true);
     edHost->setText(settings.Host);
     sbPort->setValue(settings.Port);
     edDatabase->setText(settings.Database);
     edUser->setText(settings.User);
+    edService->setText(settings.Service);
     Update();
 }
 
 TLangEditorMemorySettings TLangEditorMemorySettingsForm::Chosen() const
 {
     TLangEditorMemorySettings settings;
-    settings.Team = rbTeam->isChecked();
+    settings.Team = !rbLocal->isChecked();
+    settings.ByService = rbService->isChecked();
     settings.Host = edHost->text().trimmed();
     settings.Port = sbPort->value();
     settings.Database = edDatabase->text().trimmed();
     settings.User = edUser->text().trimmed();
+    settings.Service = edService->text().trimmed();
     return settings;
 }
 
 void TLangEditorMemorySettingsForm::Update()
 {
     const bool team = rbTeam->isChecked();
+    const bool byService = rbService->isChecked();
     for (QWidget *field : {static_cast<QWidget *>(edHost), static_cast<QWidget *>(sbPort),
                            static_cast<QWidget *>(edDatabase), static_cast<QWidget *>(edUser)})
         field->setEnabled(team);
-    bbButtons->button(QDialogButtonBox::Ok)
-        ->setEnabled(!team ||
-                     (!edHost->text().trimmed().isEmpty() && !edDatabase->text().trimmed().isEmpty()));
+    edService->setEnabled(byService);
+    const QString serviceName = edService->text().trimmed();
+    const bool complete =
+        team        ? !edHost->text().trimmed().isEmpty() && !edDatabase->text().trimmed().isEmpty()
+        : byService ? ParseMemoryServerAddress(QStringLiteral("service=") + serviceName).Error.isEmpty()
+                    : true;
+    bbButtons->button(QDialogButtonBox::Ok)->setEnabled(complete);
 }
 
 bool TLangEditorMemorySettingsForm::Execute(QWidget *owner, TLangEditorMemorySettings &settings)

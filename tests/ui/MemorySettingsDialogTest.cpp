@@ -1,5 +1,6 @@
 // The Memory settings dialog: the choice between the translator's own file
-// and the team server, kept only on OK, and the window that uses it.
+// and the team server (by its host or by a service name), kept only on OK,
+// and the window that uses it.
 
 #include "UiTestSupport.h"
 
@@ -46,6 +47,54 @@ TEST(MemorySettingsDialog, TheServersFieldsFollowTheChoiceAndOkNeedsAHostAndADat
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_EQ(form.Chosen().Database, QStringLiteral("oblu_memory")) << "kept, trimmed, for the next switch";
     EXPECT_FALSE(form.Chosen().Team);
+}
+
+// The service file's entry as a third choice: its field follows the choice,
+// OK takes only a name libpq reads as one (the name goes among its
+// connection keywords), and the server's fields are kept for a switch back.
+TEST(MemorySettingsDialog, AServiceNameIsTheThirdChoiceAndOkNeedsAPlainName)
+{
+    TLangEditorMemorySettingsForm form;
+    TLangEditorMemorySettings settings;
+    settings.Team = settings.ByService = true;
+    settings.Service = QStringLiteral("oblu-team");
+    settings.Host = QStringLiteral("db.example.org");
+    form.Show(settings);
+    QPushButton *ok = form.bbButtons->button(QDialogButtonBox::Ok);
+    EXPECT_TRUE(form.rbService->isChecked());
+    EXPECT_TRUE(form.edService->isEnabled());
+    EXPECT_FALSE(form.edHost->isEnabled());
+    EXPECT_EQ(form.Chosen(), settings);
+    EXPECT_EQ(MemoryLocationOf(form.Chosen()), QStringLiteral("service=oblu-team"));
+
+    struct TCase {
+        const char *Name;
+        bool Accepted;
+    };
+    const TCase cases[] = {
+        {"oblu_team.2", true},
+        {" oblu-team ", true},
+        {"", false},
+        {"oblu team", false},
+        {"team host=evil.example", false},
+        {"team'", false},
+    };
+    for (const TCase &c : cases) {
+        form.edService->setText(QString::fromUtf8(c.Name));
+        EXPECT_EQ(ok->isEnabled(), c.Accepted) << c.Name;
+    }
+
+    form.rbTeam->setChecked(true);
+    EXPECT_FALSE(form.edService->isEnabled());
+    EXPECT_FALSE(ok->isEnabled()) << "a host but no database: the service's name counts for nothing";
+    form.edDatabase->setText(QStringLiteral("oblu_memory"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_FALSE(form.Chosen().ByService);
+    EXPECT_EQ(MemoryLocationOf(form.Chosen()), QStringLiteral("postgresql://db.example.org/oblu_memory"));
+    EXPECT_EQ(form.Chosen().Service, QStringLiteral("team'")) << "kept for the next switch";
+    form.rbLocal->setChecked(true);
+    EXPECT_FALSE(form.Chosen().Team);
+    EXPECT_FALSE(form.Chosen().ByService);
 }
 
 TEST(MemorySettingsDialog, ExecuteChangesTheSettingsOnlyOnOk)
