@@ -11,6 +11,9 @@
 //   feeds follow it, in the order of their files.
 // - A feed the server refuses for another reason than the connection is
 //   not kept: it would fail again.
+// - A file is stored under its name in the memory (MemoryFileName: from the
+//   root of its repository, as oblu-lang-tool's "memory add" names it), and
+//   what earlier versions stored under its absolute path is emptied.
 
 #include "uLangEditorCore.Memory.h"
 
@@ -29,5 +32,8 @@ public:
     bool IsEmpty() const { return m_kept.empty(); }
 
 private:
+    static bool StoreNamed(TLangEditorMemory &memory, int langId, const QString &file,
+                           const std::vector<TLangEditorMemoryUnit> &units);
+
     std::map<std::pair<int, QString>, std::vector<TLangEditorMemoryUnit>> m_kept;
 };

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ QStringList Targets(TLangEditorMemory &memory, const char *source)
 
 // Three feeds while the server is down: two of one file (the later one is
 // what the file holds) and one of a file saved again once the server is
-// back, whose kept feed must not overwrite what that save stored.
+// back, whose kept feed must not overwrite what that save stored. Each file
+// ends up once, under its name from the repository's root.
 TEST(MemoryRefeed, FeedsTheServerWasAwayForAreStoredOnceItAnswersTheLatestOfEachFile)
 {
     QString whyNot;
@@ -44,8 +46,16 @@ TEST(MemoryRefeed, FeedsTheServerWasAwayForAreStoredOnceItAnswersTheLatestOfEach
         TLangEditorMemory made(location);
         ASSERT_TRUE(made.IsOpen()) << made.Error().toStdString();
     }
-    const QString a = QStringLiteral("lang/A-German.lng");
-    const QString c = QStringLiteral("lang/C-German.lng");
+    // The files of a repository, which the memory names from its root; an
+    // earlier version named them by their absolute paths.
+    TestSupport::TempDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.File(QStringLiteral("product/.git"))));
+    const QString a = dir.File(QStringLiteral("product/lang/A-German.lng"));
+    const QString c = dir.File(QStringLiteral("product/lang/C-German.lng"));
+    {
+        TLangEditorMemory earlier(location);
+        ASSERT_TRUE(earlier.StoreFile(kGerman, a, {Unit("Close", "Zumachen", a)}));
+    }
     QStringList problems;
     {
         TLangEditorMemoryService service(location);
@@ -73,6 +83,8 @@ TEST(MemoryRefeed, FeedsTheServerWasAwayForAreStoredOnceItAnswersTheLatestOfEach
 
     TLangEditorMemory memory(location, TLangEditorMemoryCreation::ExistingOnly);
     ASSERT_TRUE(memory.IsOpen()) << memory.Error().toStdString();
-    EXPECT_EQ(Targets(memory, "Close"), QStringList{QStringLiteral("Schließen in ") + a + ": Main\\Close"});
-    EXPECT_EQ(Targets(memory, "Open"), QStringList{QStringLiteral("Öffnen in ") + c + ": Main\\Open"});
+    EXPECT_EQ(Targets(memory, "Close"),
+              QStringList{QStringLiteral("Schließen in lang/A-German.lng: Main\\Close")});
+    EXPECT_EQ(Targets(memory, "Open"),
+              QStringList{QStringLiteral("Öffnen in lang/C-German.lng: Main\\Open")});
 }
