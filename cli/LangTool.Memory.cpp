@@ -236,6 +236,10 @@ int RunMemory(const TContext &context, const TCommandLine &line)
         const TMemoryTmxResult result = ImportMemoryTmx(*memory, input);
         if (!result.Error.isEmpty())
             throw ELangToolError(QStringLiteral("%1: %2").arg(command, result.Error));
+        // The units left out, each with its place and why; the ones taken
+        // are in the memory, so the run still succeeds.
+        for (const QString &unit : result.NotTaken)
+            context.Error(QStringLiteral("warning: %1: %2").arg(command, unit));
         context.Out << Printable(QStringLiteral("%1: %2 units read, %3 uses added to the translation memory")
                                      .arg(file)
                                      .arg(result.Units)

@@ -6,6 +6,7 @@
 #include "uLangEditor.Version.h"
 #include "uLangEditorCore.InlineCodes.h"
 #include "uLangEditorCore.Memory.h"
+#include "uLangEditorCore.h"
 #include "uLangEditorTmx.h"
 
 #include <QCoreApplication>
@@ -174,6 +175,7 @@ TMemoryTmxResult ImportMemoryTmx(TLangEditorMemory &memory, const QString &fileN
     }
     const QString tmxName = QFileInfo(fileName).fileName();
     QStringList problems;
+    QStringList notTaken;
     std::vector<TLangEditorMemoryAddition> additions;
     QHash<QString, int> languages; // a file names few, each in every unit
     for (const TTmxUnit &tu : std::as_const(file.Units)) {
@@ -198,8 +200,17 @@ TMemoryTmxResult ImportMemoryTmx(TLangEditorMemory &memory, const QString &fileN
             if (!source && (any ? IsEnglish(variant.Language)
                                 : variant.Language.compare(srclang, Qt::CaseInsensitive) == 0))
                 source = &variant;
-        if (!source)
-            continue; // no English text: nothing the memory could match
+        // Without its English text there is nothing the memory could match.
+        if (!source) {
+            notTaken << where +
+                            (any ? QCoreApplication::translate("TMemoryTmx",
+                                                               "the unit has no English text; not taken")
+                                 : QCoreApplication::translate(
+                                       "TMemoryTmx", "the unit has no text in its source language \"%1\"; "
+                                                     "not taken")
+                                       .arg(srclang.left(80)));
+            continue;
+        }
         if (tu.UsageCount > kMaxUsageCount) {
             problems << where + QCoreApplication::translate(
                                     "TMemoryTmx", "the usagecount %1 is more than the %2 the memory takes")
@@ -227,6 +238,8 @@ TMemoryTmxResult ImportMemoryTmx(TLangEditorMemory &memory, const QString &fileN
             ++placeCount;
             ++i;
         }
+        const size_t before = additions.size();
+        const qsizetype problemsBefore = problems.size();
         for (const TTmxVariant &variant : tu.Variants) {
             if (&variant == source || variant.Text.isEmpty())
                 continue;
@@ -248,19 +261,28 @@ TMemoryTmxResult ImportMemoryTmx(TLangEditorMemory &memory, const QString &fileN
             if (rest > 0)
                 additions.push_back({langId, {source->Text, variant.Text, tmxName, tu.Id}, int(rest)});
         }
+        if (additions.size() == before && problems.size() == problemsBefore)
+            notTaken << where +
+                            QCoreApplication::translate(
+                                "TMemoryTmx", "the unit has no translation of its source text; not taken");
     }
     result.Units = file.Units.size();
     if (!problems.isEmpty()) {
-        const qsizetype listed = std::min<qsizetype>(problems.size(), 20);
-        QStringList lines = problems.mid(0, listed);
-        if (problems.size() > listed)
-            lines
-                << QCoreApplication::translate("TMemoryTmx", "... and %1 more").arg(problems.size() - listed);
-        lines << QCoreApplication::translate("TMemoryTmx", "Nothing was imported.");
-        result.Error = lines.join(u'\n');
+        result.Error = RefusedEntriesText(problems) + u'\n' +
+                       QCoreApplication::translate("TMemoryTmx", "Nothing was imported.");
+        return result;
+    }
+    if (additions.empty()) {
+        result.Error =
+            RefusedEntriesText(notTaken) + u'\n' +
+            QCoreApplication::translate("TMemoryTmx",
+                                        "No unit of %1 could be taken into the memory; nothing was imported.")
+                .arg(fileName);
         return result;
     }
     if (!memory.AddUnits(additions, &result.Added))
         result.Error = memory.Error();
+    else
+        result.NotTaken = notTaken;
     return result;
 }

@@ -18,10 +18,13 @@
 // knows. Its places come back as they were written; a unit without places
 // (another tool's) is stored under the TMX file's name and the unit's tuid,
 // as often as its usagecount says (at least once). A unit stored before is
-// not stored again. Anything that cannot be taken stops the import before
-// the memory is changed.
+// not stored again. A unit in a language or with a usagecount the memory
+// cannot take stops the import before the memory is changed; a unit with
+// nothing to take (no text in the source language, no translation) is left
+// out and named, and a file none of whose units could be taken is refused.
 
 #include <QString>
+#include <QStringList>
 
 class TLangEditorMemory;
 
@@ -37,6 +40,9 @@ struct TMemoryTmxResult {
     qsizetype Units = 0; // TMX units written, or read
     qsizetype Added = 0; // import: remembered uses added to the memory
     QString Error;       // why nothing was written or stored; empty on success
+    // Import: the units left out, one a line with the file's name and the
+    // unit's line, and why.
+    QStringList NotTaken;
 };
 
 // Writes every unit of the memory (safe save: an old file stays until the

@@ -142,6 +142,15 @@ void TOBLULangEditorForm::acImportMemoryExecute()
                                  .arg(result.Units)
                                  .arg(params.FileName)
                                  .arg(result.Added));
+    // What was left out is said where it is seen, not in a status line.
+    if (!result.NotTaken.isEmpty())
+        BRKUserDialogs().MessageBox(
+            this, windowTitle(),
+            tr("Uses added to the translation memory: %1. These units of %2 were left out:")
+                    .arg(result.Added)
+                    .arg(params.FileName) +
+                QStringLiteral("\n\n") + RefusedEntriesText(result.NotTaken),
+            QMessageBox::Warning, QMessageBox::Ok);
     RequestSuggestions(true);
 }
 

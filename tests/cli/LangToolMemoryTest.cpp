@@ -70,6 +70,65 @@ TEST_F(LangToolMemory, AFileThatCannotBeTakenExitsTwoAndChangesNothing)
     EXPECT_FALSE(QFile::exists(File("x.tmx")));
 }
 
+TEST_F(LangToolMemory, UnitsLeftOutAreWarnedOfAndAFileOfNothingToTakeExitsTwo)
+{
+    const QString db = File("memory.sqlite");
+    QByteArray part = kTmx;
+    part.replace("<tu><tuv xml:lang=\"en\"><seg>Cancel</seg>", "<tu><tuv xml:lang=\"fr\"><seg>Cancel</seg>");
+    TestSupport::WriteBytes(File("part.tmx"), part);
+    TToolRun run = Run({u"memory"_qs, u"import"_qs, File("part.tmx"), u"--memory"_qs, db});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Err, u"oblu-lang-tool: warning: memory: "_qs + File("part.tmx") +
+                           u":4: the unit has no text in its source language \"en\"; not taken\n"_qs);
+    EXPECT_TRUE(run.Out.endsWith(u"2 units read, 2 uses added to the translation memory\n"))
+        << run.Out.toStdString();
+
+    // No unit with a translation: nothing is stored, and that is no success.
+    const QByteArray before = TestSupport::ReadBytes(db);
+    TestSupport::WriteBytes(File("none.tmx"), "<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n<tu><tuv "
+                                              "xml:lang=\"en\"><seg>Alone</seg></tuv></tu>\n</body></tmx>\n");
+    run = Run({u"memory"_qs, u"import"_qs, File("none.tmx"), u"--memory"_qs, db});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_TRUE(run.Err.contains(File("none.tmx") + u":2: the unit has no translation of its source text"_qs))
+        << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(u"nothing was imported"_qs)) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+    EXPECT_EQ(TestSupport::ReadBytes(db), before);
+}
+
+TEST_F(LangToolMemory, AGlossaryFileWithNothingUsableExitsTwoAndStoresNothing)
+{
+    struct Case {
+        const char *Name;
+        QByteArray Bytes;
+        const char *Why;
+    };
+    const Case cases[] = {
+        {"no.tbx",
+         "<martif type=\"TBX-Basic\"><text><body><termEntry><langSet "
+         "xml:lang=\"fr\"><tig><term>oui</term></tig>"
+         "</langSet><langSet "
+         "xml:lang=\"de\"><tig><term>ja</term></tig></langSet></termEntry></body></text></martif>",
+         "holds no terms of the languages asked for"},
+        {"header.csv", "source,target\n", "holds no terms of the languages asked for"},
+        {"empty-source.csv", "source,target\nOK,Okay\n,Leer\n", "needs both terms"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestSupport::WriteBytes(File(c.Name), c.Bytes);
+        const TToolRun run = Run({u"glossary"_qs, u"import"_qs, File(c.Name), u"--glossary"_qs,
+                                  File("glossary.sqlite"), u"--target-language"_qs, u"de"_qs});
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Why))) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+    }
+    // Not one term went in: the export has nothing to write.
+    EXPECT_EQ(Run({u"glossary"_qs, u"export"_qs, File("out.csv"), u"--glossary"_qs, File("glossary.sqlite")})
+                  .ExitCode,
+              2);
+    EXPECT_FALSE(QFile::exists(File("out.csv")));
+}
+
 TEST_F(LangToolMemory, GlossaryTermsAndTheCheckThatWarnsOfThem)
 {
     TestSupport::WriteBytes(File("terms.csv"),

@@ -166,6 +166,8 @@ TEST_F(TmxTest, AnotherToolsUnitsAreStoredUnderTheFileAsOftenAsTheyWereUsed)
     ASSERT_TRUE(result.Error.isEmpty()) << result.Error.toStdString();
     EXPECT_EQ(result.Units, 4);
     EXPECT_EQ(result.Added, 4);
+    EXPECT_EQ(result.NotTaken,
+              QStringList{Tmx + u":5: the unit has no text in its source language \"en-US\"; not taken"_qs});
     const std::vector<TRow> rows = Rows(Memory);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0],
@@ -178,6 +180,50 @@ TEST_F(TmxTest, AnotherToolsUnitsAreStoredUnderTheFileAsOftenAsTheyWereUsed)
     const TMemoryTmxResult reimported = ImportMemoryTmx(Other, again);
     ASSERT_TRUE(reimported.Error.isEmpty()) << reimported.Error.toStdString();
     EXPECT_EQ(Rows(Other), rows);
+}
+
+TEST_F(TmxTest, UnitsWithNothingToTakeAreNamedAndAFileOfOnlySuchIsRefused)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n";
+    const QByteArray good =
+        "<tu><tuv xml:lang=\"en\"><seg>OK</seg></tuv><tuv xml:lang=\"de\"><seg>Gut</seg></tuv></tu>\n";
+    struct Case {
+        const char *Name;
+        QByteArray Unit; // on line 3 of its file
+        const char *Why;
+    };
+    const Case cases[] = {
+        {"no source variant", "<tu><tuv xml:lang=\"de\"><seg>Nur Deutsch</seg></tuv></tu>",
+         "the unit has no text in its source language \"en\""},
+        {"source of the unit's own srclang missing",
+         "<tu srclang=\"en-GB\"><tuv xml:lang=\"en\"><seg>Colour</seg></tuv><tuv "
+         "xml:lang=\"de\"><seg>Farbe</seg></tuv></tu>",
+         "the unit has no text in its source language \"en-GB\""},
+        {"*all* without English", "<tu srclang=\"*all*\"><tuv xml:lang=\"fr\"><seg>Oui</seg></tuv></tu>",
+         "the unit has no English text"},
+        {"source only", "<tu><tuv xml:lang=\"en\"><seg>Alone</seg></tuv></tu>",
+         "the unit has no translation of its source text"},
+        {"empty translation",
+         "<tu><tuv xml:lang=\"en\"><seg>Empty</seg></tuv><tuv xml:lang=\"de\"><seg/></tuv></tu>",
+         "the unit has no translation of its source text"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString why = Tmx + u":3: "_qs + QString::fromUtf8(c.Why) + u"; not taken"_qs;
+        // Beside a unit that can be taken: imported, the other named.
+        TLangEditorMemory memory(Dir.File(QString::fromUtf8(c.Name) + u".sqlite"_qs));
+        TMemoryTmxResult result = ImportText(head + c.Unit + "\n" + good + "</body></tmx>", memory);
+        EXPECT_TRUE(result.Error.isEmpty()) << result.Error.toStdString();
+        EXPECT_EQ(result.Added, 1);
+        EXPECT_EQ(result.NotTaken, QStringList{why});
+        // Alone: nothing could be taken, which is no success.
+        result = ImportText(head + c.Unit + "\n</body></tmx>", Other);
+        EXPECT_TRUE(result.Error.startsWith(why + u'\n')) << result.Error.toStdString();
+        EXPECT_TRUE(result.Error.endsWith(u"No unit of "_qs + Tmx +
+                                          u" could be taken into the memory; nothing was imported."_qs))
+            << result.Error.toStdString();
+        EXPECT_EQ(Rows(Other), std::vector<TRow>{});
+    }
 }
 
 // ---- A real peer: the translate toolkit ------------------------------------

@@ -65,6 +65,23 @@ TEST(MemoryExchange, TheSuggestionPanelsMenuExportsAndImportsTmx)
     ASSERT_EQ(exact.size(), 1u);
     EXPECT_EQ(exact[0].Target, u"Hauptfenster");
 
+    // A unit left out is named, beside what was taken.
+    TestSupport::WriteBytes(
+        f.Files.File(QStringLiteral("part.tmx")),
+        "<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n<tu><tuv xml:lang=\"en\"><seg>Help</seg></tuv>"
+        "<tuv xml:lang=\"de\"><seg>Hilfe</seg></tuv></tu>\n<tu><tuv xml:lang=\"de\"><seg>Nur "
+        "Deutsch</seg></tuv></tu>\n</body></tmx>");
+    f.Dialogs.OpenAnswers.push_back(f.Files.File(QStringLiteral("part.tmx")));
+    f.Form->acImportMemory->trigger();
+    ASSERT_EQ(f.Dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(f.Dialogs.Messages[0].Text.contains(f.Files.File(QStringLiteral("part.tmx")) +
+                                                    u":3: the unit has no text in its source language"_qs))
+        << f.Dialogs.Messages[0].Text.toStdString();
+    EXPECT_TRUE(
+        f.Dialogs.Messages[0].Text.startsWith(u"Uses added to the translation memory: 1. These units of "_qs))
+        << f.Dialogs.Messages[0].Text.toStdString();
+    f.Dialogs.Messages.clear();
+
     // A file that cannot be taken says why and adds nothing.
     TestSupport::WriteBytes(f.Files.File(QStringLiteral("bad.tmx")), "<tmx version=\"1.4\"><body><tu>");
     f.Dialogs.OpenAnswers.push_back(f.Files.File(QStringLiteral("bad.tmx")));
