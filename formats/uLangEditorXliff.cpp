@@ -25,13 +25,8 @@ QString FromUtf8(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The element's name without its namespace prefix.
-const char *LocalName(const pugi::xml_node &node)
-{
-    const char *name = node.name();
-    const char *colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
-}
+constexpr auto LocalName = &TStrictXmlReader::LocalName;
+constexpr auto IsElement = &TStrictXmlReader::IsElement;
 
 // The namespace the node's own prefix is declared for on the node itself.
 std::string NamespaceOf(const pugi::xml_node &node)
@@ -40,11 +35,6 @@ std::string NamespaceOf(const pugi::xml_node &node)
     const char *colon = std::strrchr(name, ':');
     const std::string attribute = colon ? "xmlns:" + std::string(name, colon) : std::string("xmlns");
     return node.attribute(attribute.c_str()).value();
-}
-
-bool IsElement(const pugi::xml_node &node, const char *localName)
-{
-    return node.type() == pugi::node_element && std::strcmp(LocalName(node), localName) == 0;
 }
 
 // The text as UTF-8 with every character XML cannot carry written as
@@ -92,131 +82,6 @@ void RestoreUnwritable(QString &text)
         return;
     restored += QStringView(text).sliced(copied);
     text = restored;
-}
-
-// The offset of the first byte that starts no valid UTF-8 sequence (overlong
-// forms, encoded surrogates and values above U+10FFFF included); -1 when the
-// text is valid.
-qsizetype FirstInvalidUtf8(QByteArrayView bytes)
-{
-    if (bytes.isValidUtf8())
-        return -1;
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        qsizetype length = 0;
-        char32_t min = 0;
-        char32_t code = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2, min = 0x80, code = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3, min = 0x800, code = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4, min = 0x10000, code = b & 0x07;
-        } else {
-            return i;
-        }
-        if (i + length > n)
-            return i;
-        for (qsizetype k = 1; k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return i;
-            code = (code << 6) | (p[i + k] & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return i;
-        i += length;
-    }
-    return -1;
-}
-
-// "line:column" of a byte offset of the UTF-8 text.
-QString Position(QByteArrayView utf8, qsizetype offset)
-{
-    qsizetype line = 0;
-    qsizetype column = 0;
-    LineAndColumn(utf8, offset, line, column);
-    return QStringLiteral("%1:%2").arg(line).arg(column);
-}
-
-// The encoding the XML declaration names; empty without one. Only the
-// declaration is parsed here: the document itself is parsed once its text is
-// UTF-8.
-QString DeclaredEncoding(QByteArrayView bytes)
-{
-    if (!bytes.startsWith("<?xml"))
-        return {};
-    const qsizetype end = bytes.first(qMin<qsizetype>(bytes.size(), 1024)).indexOf("?>");
-    if (end < 0)
-        return {};
-    pugi::xml_document declaration;
-    declaration.load_buffer(bytes.data(), size_t(end + 2), pugi::parse_declaration, pugi::encoding_utf8);
-    return QString::fromLatin1(declaration.first_child().attribute("encoding").value()).trimmed();
-}
-
-// The file's text as UTF-8, by its byte-order mark, else the encoding its
-// declaration names (through the code pages of the platform), else UTF-8.
-// What cannot be decoded faithfully raises EBRKError naming the place.
-QByteArray Utf8Text(const QString &fileName, const QByteArray &bytes)
-{
-    const QByteArrayView view(bytes);
-    auto at = [&](qsizetype i) { return i < view.size() ? static_cast<unsigned char>(view[i]) : 0x100; };
-    auto strict = [&](QByteArrayView utf8) {
-        const qsizetype bad = FirstInvalidUtf8(utf8);
-        if (bad >= 0) {
-            throw EBRKError(
-                QCoreApplication::translate("TXliffFormat", "%1:%2: the text is not valid UTF-8 (byte 0x%3)")
-                    .arg(fileName, Position(utf8, bad))
-                    .arg(uint(static_cast<unsigned char>(utf8[bad])), 2, 16, QLatin1Char('0')));
-        }
-        return utf8.toByteArray();
-    };
-    if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF)
-        return strict(view.sliced(3));
-    if (at(0) == 0 || at(1) == 0 || at(0) >= 0xFE) {
-        // UTF-16 or UTF-32, by the mark or by the zero bytes of the first "<".
-        int codePage = 0;
-        const QString text = XmlText::Decode(view, &codePage);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i];
-            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                ++i;
-            } else if (c.isSurrogate()) {
-                const QByteArray before = text.left(i).toUtf8();
-                throw EBRKError(
-                    QCoreApplication::translate("TXliffFormat",
-                                                "%1:%2: the text holds an unpaired surrogate (%3)")
-                        .arg(fileName, Position(before, before.size()), CharacterCodeName(c.unicode())));
-            }
-        }
-        return text.toUtf8();
-    }
-    const QString declared = DeclaredEncoding(view);
-    if (declared.isEmpty() || declared.compare(u"utf-8", Qt::CaseInsensitive) == 0)
-        return strict(view);
-    const TBRKEncoding *encoding = TBRKEncodings::GetEncoding(declared);
-    if (!encoding)
-        throw EBRKError(
-            QCoreApplication::translate("TXliffFormat", "%1: the encoding \"%2\" it declares is not known")
-                .arg(fileName, declared));
-    const int codePage = encoding->CodePage();
-    if (codePage == 65001)
-        return strict(view);
-    if (codePage == 1200 || codePage == 1201 || codePage == 12000 || codePage == 12001)
-        throw EBRKError(QCoreApplication::translate("TXliffFormat",
-                                                    "%1: it declares \"%2\", but its text is in single bytes")
-                            .arg(fileName, declared));
-    QString text;
-    if (!encoding->TryGetString(view, text))
-        throw EBRKError(QCoreApplication::translate("TXliffFormat", "%1: the text cannot be read as \"%2\"")
-                            .arg(fileName, declared));
-    return text.toUtf8();
 }
 
 // Reads the units out of the parsed tree. Text is taken from the parser
@@ -306,7 +171,7 @@ private:
     QString ElementPosition(const pugi::xml_node &node) const
     {
         // The parser gives the offset of the name, after the "<".
-        return Position(m_utf8, node.offset_debug() - 1);
+        return XmlPosition(m_utf8, node.offset_debug() - 1);
     }
 
     void Problem(qsizetype offset, const QString &unitId, const QString &what)
@@ -315,7 +180,7 @@ private:
             ++m_unlisted;
             return;
         }
-        const QString where = m_fileName + u':' + Position(m_utf8, offset) + QStringLiteral(": ");
+        const QString where = m_fileName + u':' + XmlPosition(m_utf8, offset) + QStringLiteral(": ");
         if (unitId.isNull())
             m_problems.append(where + what);
         else
@@ -1188,7 +1053,7 @@ TXliffFile TXliffFormat::Read(const QString &fileName)
         TBRKFileStream stream(fileName, TBRKFileMode::Read);
         bytes = stream.ReadRest();
     }
-    const QByteArray utf8 = Utf8Text(fileName, bytes);
+    const QByteArray utf8 = XmlUtf8Text(fileName, bytes);
     bytes = QByteArray();
     // Neither the parser nor the walks below recurse: a file nested a million
     // levels deep costs memory in proportion to its size, never call stack.
@@ -1198,7 +1063,7 @@ TXliffFile TXliffFormat::Read(const QString &fileName)
                                                           TReader::kOptions, pugi::encoding_utf8);
     if (!parsed) {
         throw EBRKError(QCoreApplication::translate("TXliffFormat", "%1:%2: not well-formed XML: %3")
-                            .arg(fileName, Position(utf8, static_cast<qsizetype>(parsed.offset)),
+                            .arg(fileName, XmlPosition(utf8, static_cast<qsizetype>(parsed.offset)),
                                  QString::fromLatin1(parsed.description())));
     }
     return TReader(fileName, utf8).Read(doc);

@@ -18,40 +18,51 @@ namespace {
 
 constexpr qsizetype kListed = 20;
 
-QString Position(QByteArrayView utf8, qsizetype offset)
-{
-    qsizetype line = 0;
-    qsizetype column = 0;
-    LineAndColumn(utf8, std::clamp<qsizetype>(offset, 0, utf8.size()), line, column);
-    return QStringLiteral("%1:%2").arg(line).arg(column);
-}
-
-// The offset of the first byte that starts no valid UTF-8 sequence; -1 when
-// the text is valid. Qt's decoder would put U+FFFD in its place unseen.
+// The offset of the first byte that starts no valid UTF-8 sequence (overlong
+// forms, encoded surrogates and values above U+10FFFF included); -1 when the
+// text is valid.
 qsizetype FirstInvalidUtf8(QByteArrayView bytes)
 {
     if (bytes.isValidUtf8())
         return -1;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
+    qsizetype i = 0;
+    while (i < n) {
         const unsigned char b = p[i];
-        qsizetype length = 1;
-        if (b >= 0xC2 && b <= 0xDF)
-            length = 2;
-        else if (b >= 0xE0 && b <= 0xEF)
-            length = 3;
-        else if (b >= 0xF0 && b <= 0xF4)
-            length = 4;
-        else if (b >= 0x80)
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        qsizetype length = 0;
+        char32_t min = 0;
+        char32_t code = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2, min = 0x80, code = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3, min = 0x800, code = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4, min = 0x10000, code = b & 0x07;
+        } else {
             return i;
-        if (i + length > n || !bytes.sliced(i, length).isValidUtf8())
+        }
+        if (i + length > n)
+            return i;
+        for (qsizetype k = 1; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return i;
         i += length;
     }
     return -1;
 }
 
+// The encoding the XML declaration names; empty without one. Only the
+// declaration is parsed here: the document itself is parsed once its text is
+// UTF-8.
 QString DeclaredEncoding(QByteArrayView bytes)
 {
     if (!bytes.startsWith("<?xml"))
@@ -64,29 +75,46 @@ QString DeclaredEncoding(QByteArrayView bytes)
     return QString::fromLatin1(declaration.first_child().attribute("encoding").value()).trimmed();
 }
 
-QByteArray Utf8Text(const QString &fileName, QByteArrayView view)
+} // namespace
+
+QString XmlPosition(QByteArrayView utf8, qsizetype offset)
+{
+    qsizetype line = 0;
+    qsizetype column = 0;
+    LineAndColumn(utf8, std::clamp<qsizetype>(offset, 0, utf8.size()), line, column);
+    return QStringLiteral("%1:%2").arg(line).arg(column);
+}
+
+QByteArray XmlUtf8Text(const QString &fileName, QByteArrayView view)
 {
     auto at = [&](qsizetype i) { return i < view.size() ? static_cast<unsigned char>(view[i]) : 0x100; };
     auto strict = [&](QByteArrayView utf8) {
         const qsizetype bad = FirstInvalidUtf8(utf8);
-        if (bad >= 0)
+        if (bad >= 0) {
             throw EBRKError(QCoreApplication::translate("TStrictXmlReader",
                                                         "%1:%2: the text is not valid UTF-8 (byte 0x%3)")
-                                .arg(fileName, Position(utf8.first(bad), bad))
+                                .arg(fileName, XmlPosition(utf8, bad))
                                 .arg(uint(static_cast<unsigned char>(utf8[bad])), 2, 16, QLatin1Char('0')));
+        }
         return utf8.toByteArray();
     };
     if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF)
         return strict(view.sliced(3));
     if (at(0) == 0 || at(1) == 0 || at(0) >= 0xFE) {
-        const QString text = XmlText::Decode(view);
+        // UTF-16 or UTF-32, by the mark or by the zero bytes of the first "<".
+        int codePage = 0;
+        const QString text = XmlText::Decode(view, &codePage);
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            const QChar c = text[i];
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
                 ++i;
-            else if (text[i].isSurrogate())
-                throw EBRKError(QCoreApplication::translate("TStrictXmlReader",
-                                                            "%1: the text holds an unpaired surrogate (%2)")
-                                    .arg(fileName, CharacterCodeName(text[i].unicode())));
+            } else if (c.isSurrogate()) {
+                const QByteArray before = text.left(i).toUtf8();
+                throw EBRKError(
+                    QCoreApplication::translate("TStrictXmlReader",
+                                                "%1:%2: the text holds an unpaired surrogate (%3)")
+                        .arg(fileName, XmlPosition(before, before.size()), CharacterCodeName(c.unicode())));
+            }
         }
         return text.toUtf8();
     }
@@ -101,14 +129,19 @@ QByteArray Utf8Text(const QString &fileName, QByteArrayView view)
     const int codePage = encoding->CodePage();
     if (codePage == 65001)
         return strict(view);
+    if (codePage == 1200 || codePage == 1201 || codePage == 12000 || codePage == 12001)
+        throw EBRKError(QCoreApplication::translate("TStrictXmlReader",
+                                                    "%1: it declares \"%2\", but its text is in single bytes")
+                            .arg(fileName, declared));
     QString text;
-    if (codePage == 1200 || codePage == 1201 || codePage == 12000 || codePage == 12001 ||
-        !encoding->TryGetString(view, text))
+    if (!encoding->TryGetString(view, text))
         throw EBRKError(
             QCoreApplication::translate("TStrictXmlReader", "%1: the text cannot be read as \"%2\"")
                 .arg(fileName, declared));
     return text.toUtf8();
 }
+
+namespace {
 
 class TStreamWriter : public pugi::xml_writer {
 public:
@@ -144,7 +177,7 @@ void SaveXml(const pugi::xml_document &doc, TBRKStream &stream, const char *inde
 }
 
 TStrictXmlReader::TStrictXmlReader(const QString &fileName, QByteArrayView bytes)
-    : m_fileName(fileName), m_utf8(Utf8Text(fileName, bytes))
+    : m_fileName(fileName), m_utf8(XmlUtf8Text(fileName, bytes))
 {
     // Without parse_escapes: the references are resolved (and judged) here.
     constexpr unsigned int options = pugi::parse_cdata | pugi::parse_wconv_attribute | pugi::parse_ws_pcdata;
@@ -152,7 +185,7 @@ TStrictXmlReader::TStrictXmlReader(const QString &fileName, QByteArrayView bytes
         m_doc.load_buffer(m_utf8.constData(), size_t(m_utf8.size()), options, pugi::encoding_utf8);
     if (!parsed)
         throw EBRKError(QCoreApplication::translate("TStrictXmlReader", "%1:%2: not well-formed XML: %3")
-                            .arg(fileName, Position(m_utf8, qsizetype(parsed.offset)),
+                            .arg(fileName, XmlPosition(m_utf8, qsizetype(parsed.offset)),
                                  QString::fromLatin1(parsed.description())));
     for (pugi::xml_node child : m_doc.children()) {
         if (child.type() != pugi::node_element)
@@ -161,7 +194,7 @@ TStrictXmlReader::TStrictXmlReader(const QString &fileName, QByteArrayView bytes
             throw EBRKError(
                 QCoreApplication::translate("TStrictXmlReader",
                                             "%1:%2: a second root element <%3>; an XML file has one")
-                    .arg(fileName, Position(m_utf8, NodeOffset(child)), QString::fromUtf8(child.name())));
+                    .arg(fileName, XmlPosition(m_utf8, NodeOffset(child)), QString::fromUtf8(child.name())));
         m_root = child;
     }
     if (!m_root)
@@ -255,7 +288,7 @@ void TStrictXmlReader::ProblemAt(qsizetype offset, const QString &what)
         ++m_unlisted;
         return;
     }
-    m_problems.append(m_fileName + u':' + Position(m_utf8, offset) + QStringLiteral(": ") + what);
+    m_problems.append(m_fileName + u':' + XmlPosition(m_utf8, offset) + QStringLiteral(": ") + what);
 }
 
 void TStrictXmlReader::RaiseProblems() const

@@ -32,6 +32,12 @@ class TBRKStream;
 // The characters XML 1.0 can carry: tab, line feed, carriage return and
 // everything from U+0020 up but surrogates, U+FFFE and U+FFFF.
 bool IsXmlChar(char32_t c);
+// The file's text as UTF-8 by the rules of the encoding above; text that
+// cannot be decoded faithfully raises EBRKError naming `fileName` and the
+// place (line and column where there is one).
+QByteArray XmlUtf8Text(const QString &fileName, QByteArrayView bytes);
+// "line:column" (1-based) of a byte offset of UTF-8 text.
+QString XmlPosition(QByteArrayView utf8, qsizetype offset);
 // Writes the document as UTF-8 to the stream, indented by `indent` with
 // pugixml's `flags`. A carriage return of a text goes as "&#13;": written as
 // it is, a reader takes it for a line end and gives a line feed back (the
