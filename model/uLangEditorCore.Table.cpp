@@ -5,7 +5,9 @@
 // the values are views of the lines already found instead of a second lookup
 // per key, keys are sorted by collation keys computed once per name, and
 // strings are copied only for the rows that pass the filters. The window's
-// table keeps every row between fills, so that a keystroke only filters them.
+// table keeps every row between fills, with the normal form the search
+// matches, so that a keystroke only filters them and shows those it keeps
+// through indexes.
 
 #include "uLangEditorCore.h"
 
@@ -19,12 +21,15 @@
 #include "uLangEditorProgress.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <unicode/ucol.h>
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <string_view>
 
 // --- TLangEditorTableRow ------------------------------------------------------
 
@@ -46,25 +51,35 @@ const QString &TLangEditorTableRow::Value(int index) const
 }
 
 // Every row of the last fill of a table that keeps its entries, in table
-// order, with their own strings: a refill copies them, which shares the
-// strings instead of allocating. Fields the fast path of the search
-// normaliser cannot take (accented text) keep their normalised form, so a
-// keystroke normalises nothing but plain ASCII.
+// order: the groups shown point into them, so a search arranges indexes and
+// copies no row. The search's normal form of each row's key, default and
+// translated value is made once per fill (and again for an edited row), so
+// that a keystroke folds nothing: as Latin-1 bytes in one buffer where the
+// normal form fits (plain ASCII and most accented Latin text), as a string of
+// its own where it does not.
 struct TLangEditorTable::TEntries {
     struct TSection {
         QString Name;
         qsizetype End = 0; // one past the section's last row
     };
-    struct TFolded {
-        QString Field[3]; // null: the field takes the fast path
+    // A row's normal forms in FoldedBytes: the three fields one after the
+    // other from Start, unless Other names the row's strings.
+    struct TFoldedRow {
+        qsizetype Start = 0;
+        quint32 Length[3] = {0, 0, 0};
+        qint32 Other = -1; // into Other, or -1
+    };
+    struct TOther {
+        QString Field[3]; // null: the field's normal form is in the bytes
     };
 
     std::vector<TSection> Sections;
     std::vector<TLangEditorTableRow> Rows;
     std::vector<bool> Removed;
-    std::vector<bool> InTemplate;    // the row stays when the localization loses its key
-    std::vector<qint32> FoldedIndex; // per row: into Folded, or -1
-    std::vector<TFolded> Folded;
+    std::vector<bool> InTemplate; // the row stays when the localization loses its key
+    std::vector<TFoldedRow> Folded;
+    std::vector<char> FoldedBytes;
+    std::vector<TOther> Other;
     bool AsciiPlain = false;
     TLangEditorProgress Progress;
 
@@ -74,7 +89,7 @@ struct TLangEditorTable::TEntries {
     QStringList LastParts;
     std::vector<qsizetype> LastRows;
 
-    // Keeps the normalised fields of a row that the fast path cannot take.
+    // Makes the normal forms of a row (anew after an edit).
     void Fold(qsizetype index);
 
     qsizetype Invalid = 0;
@@ -144,8 +159,20 @@ void TLangEditorTable::ClearRows()
 {
     BeginUpdate();
     m_groups.clear();
+    m_addedRows.clear();
     m_rowCount = 0;
     EndUpdate();
+}
+
+TLangEditorTableGroup &TLangEditorTable::NewGroup(const QString &name,
+                                                  std::vector<TLangEditorTableRow> *store)
+{
+    auto group = std::make_unique<TLangEditorTableGroup>();
+    group->Name = name;
+    group->Index = GroupCount();
+    group->Rows.m_store = store;
+    m_groups.push_back(std::move(group));
+    return *m_groups.back();
 }
 
 void TLangEditorTable::AddRow(TLangEditorTableRow row)
@@ -154,13 +181,11 @@ void TLangEditorTable::AddRow(TLangEditorTableRow row)
     // Adding is meant for an update bracket (Populate): outside one the
     // observer gets a reset of its own.
     BeginUpdate();
-    if (m_groups.empty() || m_groups.back()->Name != row.Section) {
-        auto group = std::make_unique<TLangEditorTableGroup>();
-        group->Name = row.Section;
-        group->Index = GroupCount();
-        m_groups.push_back(std::move(group));
-    }
-    m_groups.back()->Rows.push_back(std::move(row));
+    if (m_groups.empty() || m_groups.back()->Name != row.Section ||
+        m_groups.back()->Rows.m_store != &m_addedRows)
+        NewGroup(row.Section, &m_addedRows);
+    m_groups.back()->Rows.m_index.push_back(qsizetype(m_addedRows.size()));
+    m_addedRows.push_back(std::move(row));
     ++m_rowCount;
     EndUpdate();
 }
@@ -170,12 +195,13 @@ void TLangEditorTable::AddGroup(const QString &section, std::vector<TLangEditorT
     if (rows.empty())
         return;
     BeginUpdate();
-    auto group = std::make_unique<TLangEditorTableGroup>();
-    group->Name = section;
-    group->Index = GroupCount();
+    std::vector<qsizetype> &index = NewGroup(section, &m_addedRows).Rows.m_index;
+    index.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        index[i] = qsizetype(m_addedRows.size() + i);
+    m_addedRows.insert(m_addedRows.end(), std::make_move_iterator(rows.begin()),
+                       std::make_move_iterator(rows.end()));
     m_rowCount += qsizetype(rows.size());
-    group->Rows = std::move(rows);
-    m_groups.push_back(std::move(group));
     EndUpdate();
 }
 
@@ -190,7 +216,7 @@ void TLangEditorTable::DeleteRow(TLangEditorRowPos pos)
     if (!IsValidPos(pos))
         return;
     auto &rows = m_groups[size_t(pos.Group)]->Rows;
-    if (m_entries)
+    if (m_entries && rows.m_store == &m_entries->Rows)
         m_entries->Remove(rows[size_t(pos.Row)].Entry);
     if (rows.size() == 1) {
         if (m_observer && m_updateCount == 0)
@@ -204,7 +230,7 @@ void TLangEditorTable::DeleteRow(TLangEditorRowPos pos)
     }
     if (m_observer && m_updateCount == 0)
         m_observer->RowsAboutToBeRemoved(pos.Group, pos.Row, pos.Row);
-    rows.erase(rows.begin() + pos.Row);
+    rows.m_index.erase(rows.m_index.begin() + pos.Row);
     --m_rowCount;
     if (m_observer && m_updateCount == 0)
         m_observer->RowsRemoved();
@@ -245,7 +271,7 @@ void TLangEditorTable::RemoveRowsIf(const std::function<bool(const TLangEditorTa
             }
             if (notify)
                 m_observer->RowsAboutToBeRemoved(g, first, last);
-            rows.erase(rows.begin() + first, rows.begin() + last + 1);
+            rows.m_index.erase(rows.m_index.begin() + first, rows.m_index.begin() + last + 1);
             m_rowCount -= count;
             removedInGroup += count;
             if (notify)
@@ -274,7 +300,8 @@ const TLangEditorTableRow &TLangEditorTable::Row(TLangEditorRowPos pos) const
 
 TLangEditorTableRow &TLangEditorTable::Row(TLangEditorRowPos pos)
 {
-    return m_groups[size_t(pos.Group)]->Rows[size_t(pos.Row)];
+    const TLangEditorGroupRows &rows = m_groups[size_t(pos.Group)]->Rows;
+    return (*rows.m_store)[size_t(rows.m_index[size_t(pos.Row)])];
 }
 
 TLangEditorRowPos TLangEditorTable::First() const
@@ -672,12 +699,35 @@ bool IsAscii(QStringView text)
     return true;
 }
 
-// Normalises fields for the search match. Plain ASCII text, the common case,
-// is normalised here into one reused buffer (upper-cased, "-", "." and "'"
-// dropped, "_" as a blank, "&" as " & "): exactly what
+// The search's normal form of plain ASCII text (upper-cased, "-", "." and
+// "'" dropped, "_" as a blank, "&" as " & "): exactly what
 // TBRKSearchString::Normalize gives for it as long as the user locale
-// upper-cases a to z plainly (not so in Turkish, for example). Any other text
-// goes through Normalize itself.
+// upper-cases a to z plainly (not so in Turkish, for example). `out` holds
+// three characters per character of the text; returns the length written.
+template <typename Char> qsizetype FoldPlainAscii(QStringView text, Char *out)
+{
+    qsizetype n = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z') {
+            out[n++] = Char(u - 0x20);
+        } else if (u == u'-' || u == u'.' || u == u'\'') {
+            continue;
+        } else if (u == u'_') {
+            out[n++] = Char(u' ');
+        } else if (u == u'&') {
+            out[n++] = Char(u' ');
+            out[n++] = Char(u'&');
+            out[n++] = Char(u' ');
+        } else {
+            out[n++] = Char(u);
+        }
+    }
+    return n;
+}
+
+// Normalises fields for the search match: plain ASCII text, the common case,
+// into one reused buffer, any other text through Normalize itself.
 class TSearchNormalizer {
 public:
     explicit TSearchNormalizer(bool asciiPlain) : m_asciiPlain(asciiPlain) {}
@@ -692,31 +742,105 @@ public:
             return m_other;
         }
         m_buffer.resize(text.size() * 3);
-        QChar *out = m_buffer.data();
-        qsizetype n = 0;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u >= u'a' && u <= u'z') {
-                out[n++] = QChar(u - 0x20);
-            } else if (u == u'-' || u == u'.' || u == u'\'') {
-                continue;
-            } else if (u == u'_') {
-                out[n++] = u' ';
-            } else if (u == u'&') {
-                out[n++] = u' ';
-                out[n++] = u'&';
-                out[n++] = u' ';
-            } else {
-                out[n++] = c;
-            }
-        }
-        return QStringView(m_buffer.constData(), n);
+        return QStringView(m_buffer.constData(), FoldPlainAscii(text, m_buffer.data()));
     }
 
 private:
     bool m_asciiPlain = false;
     QString m_buffer;
     QString m_other;
+};
+
+// Appends the normal form of a text to `bytes` as Latin-1 and returns true,
+// or returns false with the normal form in `other` when it holds a character
+// Latin-1 has not.
+bool AppendFolded(QStringView text, bool asciiPlain, std::vector<char> &bytes, QString &other)
+{
+    const size_t at = bytes.size();
+    if (asciiPlain && IsAscii(text)) {
+        bytes.resize(at + size_t(text.size()) * 3);
+        bytes.resize(at + size_t(FoldPlainAscii(text, bytes.data() + at)));
+        return true;
+    }
+    QString normalized = TBRKSearchString::Normalize(text);
+    for (const QChar c : std::as_const(normalized)) {
+        if (c.unicode() > 0xFF) {
+            other = std::move(normalized);
+            return false;
+        }
+    }
+    bytes.resize(at + size_t(normalized.size()));
+    for (qsizetype i = 0; i < normalized.size(); ++i)
+        bytes[at + size_t(i)] = char(normalized[i].unicode());
+    return true;
+}
+
+qsizetype FindPart(std::string_view text, const std::string &part, qsizetype from)
+{
+    const size_t at = text.find(part, size_t(from));
+    return at == std::string_view::npos ? -1 : qsizetype(at);
+}
+
+qsizetype FindPart(QStringView text, const QString &part, qsizetype from)
+{
+    return text.indexOf(part, from);
+}
+
+// TBRKSearchString::MatchesNormalized over normal forms of either kind: each
+// part found claims its characters, and a later part must be found where
+// none is claimed ("A*A" needs two A's).
+template <typename Text, typename Part> bool MatchesParts(Text text, const std::vector<Part> &parts)
+{
+    struct TClaimed {
+        qsizetype Start;
+        qsizetype End;
+    };
+    QVarLengthArray<TClaimed, 8> claimed;
+    for (const Part &part : parts) {
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype at = FindPart(text, part, from);
+            if (at < 0)
+                return false;
+            const qsizetype end = at + qsizetype(part.size());
+            const bool free = std::none_of(claimed.begin(), claimed.end(), [&](const TClaimed &range) {
+                return at < range.End && range.Start < end;
+            });
+            if (free) {
+                claimed.append({at, end});
+                break;
+            }
+            from = at + 1;
+        }
+    }
+    return true;
+}
+
+// The parts of a search text, ready to be found in the kept normal forms.
+class TFoldedSearch {
+public:
+    explicit TFoldedSearch(const QStringList &parts)
+    {
+        for (const QString &part : parts) {
+            if (part.isEmpty())
+                continue;
+            m_parts.push_back(part);
+            std::string &latin1 = m_latin1.emplace_back();
+            for (const QChar c : part) {
+                if (c.unicode() > 0xFF)
+                    m_latin1Possible = false;
+                latin1 += char(c.unicode());
+            }
+        }
+    }
+
+    bool Matches(std::string_view text) const { return m_latin1Possible && MatchesParts(text, m_latin1); }
+    bool Matches(QStringView text) const { return MatchesParts(text, m_parts); }
+
+private:
+    std::vector<QString> m_parts; // the parts that are not empty
+    std::vector<std::string> m_latin1;
+    bool m_latin1Possible = true; // no part holds a character beyond Latin-1
 };
 
 // The language of an Android localization: its LangId, else its values-xx
@@ -931,21 +1055,25 @@ bool PartsNarrow(const QStringList &previous, const QStringList &next)
 
 void TLangEditorTable::TEntries::Fold(qsizetype index)
 {
-    const TSearchNormalizer normalizer(AsciiPlain);
     const TLangEditorTableRow &row = Rows[size_t(index)];
-    qint32 &folded = FoldedIndex[size_t(index)];
+    TFoldedRow &folded = Folded[size_t(index)];
+    // An edited row's forms go to the end: its old ones may be shorter.
+    folded.Start = qsizetype(FoldedBytes.size());
     for (int field = 0; field < 3; ++field) {
-        const QString &value = row.Value(field);
-        if (normalizer.IsFast(value)) {
-            if (folded >= 0)
-                Folded[size_t(folded)].Field[field] = QString();
+        const size_t before = FoldedBytes.size();
+        QString other;
+        if (AppendFolded(row.Value(field), AsciiPlain, FoldedBytes, other)) {
+            folded.Length[field] = quint32(FoldedBytes.size() - before);
+            if (folded.Other >= 0)
+                Other[size_t(folded.Other)].Field[field] = QString();
             continue;
         }
-        if (folded < 0) {
-            folded = qint32(Folded.size());
-            Folded.emplace_back();
+        folded.Length[field] = 0;
+        if (folded.Other < 0) {
+            folded.Other = qint32(Other.size());
+            Other.emplace_back();
         }
-        Folded[size_t(folded)].Field[field] = TBRKSearchString::Normalize(value);
+        Other[size_t(folded.Other)].Field[field] = std::move(other);
     }
 }
 
@@ -967,6 +1095,16 @@ void TLangEditorTable::SetEntries(std::unique_ptr<TEntries> entries)
 TLangEditorProgress TLangEditorTable::Progress() const
 {
     return m_entries ? m_entries->Progress : TLangEditorProgress{};
+}
+
+qsizetype TLangEditorTable::EntryCount() const
+{
+    return m_entries ? qsizetype(m_entries->Rows.size()) : 0;
+}
+
+const TLangEditorTableRow *TLangEditorTable::EntryRow(qsizetype entry) const
+{
+    return m_entries && m_entries->Has(entry) ? &m_entries->Rows[size_t(entry)] : nullptr;
 }
 
 qsizetype TLangEditorTable::InvalidEntries() const
@@ -993,7 +1131,6 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
                 lines[d] += doc.Sections().Items(i)->Count();
         }
         entries->Rows.reserve(size_t(std::max(lines[0], lines[1])));
-        entries->FoldedIndex.reserve(entries->Rows.capacity());
         WalkSections(localization, tmpl, sortKeys,
                      [&](const QString &section, const std::vector<TMergedKey> &keys,
                          const std::vector<qsizetype> &order, bool androidTexts) {
@@ -1009,15 +1146,22 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
                              if (androidTexts)
                                  SetAndroidRow(row, localization, tmpl);
                              row.Entry = qsizetype(entries->Rows.size()) - 1;
-                             entries->FoldedIndex.push_back(-1);
                              entries->InTemplate.push_back(key.InTemplate);
-                             entries->Fold(row.Entry);
                              entries->Count(row, 1);
                          }
                          if (!order.empty())
                              entries->Sections.push_back({section, qsizetype(entries->Rows.size())});
                      });
         entries->Removed.assign(entries->Rows.size(), false);
+        // The normal forms are about as long as the fields: one buffer that
+        // need not grow while the rows are folded.
+        size_t characters = 0;
+        for (const TLangEditorTableRow &row : entries->Rows)
+            characters += size_t(row.Key.size() + row.DefaultValue.size() + row.TranslatedValue.size());
+        entries->FoldedBytes.reserve(characters + characters / 16);
+        entries->Folded.resize(entries->Rows.size());
+        for (qsizetype entry = 0; entry < qsizetype(entries->Rows.size()); ++entry)
+            entries->Fold(entry);
         table.SetEntries(std::move(entries));
         Filter(table, searchText, invalidOnly);
         table.EndUpdate();
@@ -1066,15 +1210,18 @@ void TLangEditorTableHelper::Filter(TLangEditorTable &table, const QString &sear
     const TBRKSearchString search(searchText, u'*');
     const QStringList parts = search.Parts();
     const bool searching = !searchText.isEmpty();
-    TSearchNormalizer normalizer(entries->AsciiPlain);
+    const TFoldedSearch folded(parts);
     auto fieldMatches = [&](qsizetype entry, int field) {
-        const qint32 folded = entries->FoldedIndex[size_t(entry)];
-        if (folded >= 0) {
-            const QString &normalized = entries->Folded[size_t(folded)].Field[field];
-            if (!normalized.isNull())
-                return search.MatchesNormalized(normalized);
+        const TLangEditorTable::TEntries::TFoldedRow &row = entries->Folded[size_t(entry)];
+        if (row.Other >= 0) {
+            const QString &other = entries->Other[size_t(row.Other)].Field[field];
+            if (!other.isNull())
+                return folded.Matches(QStringView(other));
         }
-        return search.MatchesNormalized(normalizer.Normalize(entries->Rows[size_t(entry)].Value(field)));
+        qsizetype start = row.Start;
+        for (int before = 0; before < field; ++before)
+            start += qsizetype(row.Length[before]);
+        return folded.Matches(std::string_view(entries->FoldedBytes.data() + start, row.Length[field]));
     };
     auto shows = [&](qsizetype entry) {
         if (entries->Removed[size_t(entry)])
@@ -1101,24 +1248,21 @@ void TLangEditorTableHelper::Filter(TLangEditorTable &table, const QString &sear
         }
     }
 
+    // The groups are runs of the shown entries of one section each, as
+    // indexes into the kept rows.
     table.BeginUpdate();
     table.ClearRows();
     size_t section = 0;
-    std::vector<TLangEditorTableRow> rows;
-    auto flush = [&] {
-        if (!rows.empty())
-            table.AddGroup(entries->Sections[section].Name, std::move(rows));
-        rows = {};
-    };
-    for (const qsizetype entry : shown) {
-        if (entry >= entries->Sections[section].End) {
-            flush();
-            while (entry >= entries->Sections[section].End)
-                ++section;
-        }
-        rows.push_back(entries->Rows[size_t(entry)]);
+    for (auto run = shown.begin(); run != shown.end();) {
+        while (*run >= entries->Sections[section].End)
+            ++section;
+        const qsizetype end = entries->Sections[section].End;
+        const auto runEnd = std::lower_bound(run, shown.end(), end);
+        TLangEditorTableGroup &group = table.NewGroup(entries->Sections[section].Name, &entries->Rows);
+        group.Rows.m_index.assign(run, runEnd);
+        table.m_rowCount += qsizetype(runEnd - run);
+        run = runEnd;
     }
-    flush();
     entries->HasLastFill = true;
     entries->LastInvalidOnly = invalidOnly;
     entries->LastParts = parts;
@@ -1226,12 +1370,16 @@ void TLangEditorTableHelper::SetTranslatedValue(TLangEditorTable &table, TLangEd
     if (!table.IsValidPos(pos))
         return;
     TLangEditorTableRow &row = table.Row(pos);
-    row.TranslatedValue = value;
     // An empty text is written as an empty value: the key stays in the file
     // and the row turns to "not translated".
     localization.WriteString(row.Section, row.Key, value);
-    Revalidate(row);
-    if (TLangEditorTable::TEntries *entries = table.Entries(); entries && entries->Has(row.Entry))
+    // A row shown from the kept entries is the kept entry itself.
+    TLangEditorTable::TEntries *entries = table.Entries();
+    if (entries && entries->Has(row.Entry) && &row == &entries->Rows[size_t(row.Entry)]) {
         UpdateEntry(*entries, row.Entry, value);
+    } else {
+        row.TranslatedValue = value;
+        Revalidate(row);
+    }
     table.NotifyRowChanged(pos);
 }

@@ -282,6 +282,7 @@ public:
 // ===========================================================================
 // -- declarations of the translation table rows begin here --
 
+#include <iterator>
 #include <vector>
 
 // Operations of TLangEditorTableHelper on the table (declared above):
@@ -363,10 +364,62 @@ struct TLangEditorEntryView {
     int State = vsValid;
 };
 
+// The rows of a group: positions in the table's store of rows (the kept
+// entries of a table that keeps them), so that a fill or a search only
+// arranges indexes and never copies a row. Reads like a vector of rows.
+class TLangEditorGroupRows {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TLangEditorTableRow;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const TLangEditorTableRow *;
+        using reference = const TLangEditorTableRow &;
+
+        const_iterator() = default;
+        const_iterator(const std::vector<TLangEditorTableRow> *store,
+                       std::vector<qsizetype>::const_iterator at)
+            : m_store(store), m_at(at)
+        {
+        }
+        reference operator*() const { return (*m_store)[size_t(*m_at)]; }
+        pointer operator->() const { return &**this; }
+        const_iterator &operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_at;
+            return before;
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) { return a.m_at == b.m_at; }
+
+    private:
+        const std::vector<TLangEditorTableRow> *m_store = nullptr;
+        std::vector<qsizetype>::const_iterator m_at;
+    };
+
+    size_t size() const { return m_index.size(); }
+    bool empty() const { return m_index.empty(); }
+    const TLangEditorTableRow &operator[](size_t row) const { return (*m_store)[size_t(m_index[row])]; }
+    const_iterator begin() const { return {m_store, m_index.begin()}; }
+    const_iterator end() const { return {m_store, m_index.end()}; }
+
+private:
+    friend class TLangEditorTable;
+    friend class TLangEditorTableHelper;
+    std::vector<TLangEditorTableRow> *m_store = nullptr;
+    std::vector<qsizetype> m_index; // into *m_store
+};
+
 // Rows of one section, in table order. Name is the group caption.
 struct TLangEditorTableGroup {
     QString Name;
-    std::vector<TLangEditorTableRow> Rows;
+    TLangEditorGroupRows Rows;
     qsizetype Index = -1; // place in its table, kept by the table
 };
 
@@ -459,6 +512,11 @@ public:
     // without kept entries.
     qsizetype InvalidEntries() const;
 
+    // The kept entries in table order, shown or not: how many, and the row
+    // of one (null for an entry whose key was deleted, and out of range).
+    qsizetype EntryCount() const;
+    const TLangEditorTableRow *EntryRow(qsizetype entry) const;
+
     // Every row of the last Populate, with what Filter needs to match them.
     struct TEntries;
     TEntries *Entries() { return m_entries.get(); }
@@ -470,9 +528,14 @@ private:
     // Removes the rows shown, keeping the kept entries.
     void ClearRows();
 
+    // Starts a group whose rows are indexes into `store`.
+    TLangEditorTableGroup &NewGroup(const QString &name, std::vector<TLangEditorTableRow> *store);
+
     std::unique_ptr<TSortKeyCache> m_sortKeys;
     std::unique_ptr<TEntries> m_entries;
     bool m_keepEntries = false;
+    // The rows added one by one or by group (a table that keeps no entries).
+    std::vector<TLangEditorTableRow> m_addedRows;
 
     std::vector<std::unique_ptr<TLangEditorTableGroup>> m_groups;
     qsizetype m_rowCount = 0;
