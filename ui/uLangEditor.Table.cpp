@@ -18,6 +18,8 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
+
 // --- Images ---------------------------------------------------------------------
 
 void BRKInitUiResources()
@@ -404,6 +406,58 @@ QWidget *TLangEditorItemDelegate::createEditor(QWidget *parent, const QStyleOpti
     return editor;
 }
 
+QStyleOptionViewItem TLangEditorItemDelegate::HeaderOption(const QStyleOptionViewItem &cell,
+                                                           const QModelIndex &index) const
+{
+    QStyleOptionViewItem header = cell;
+    const QModelIndex caption = index.siblingAtColumn(0);
+    initStyleOption(&header, caption);
+    header.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+    // From where column 0 shows its text (past the indentation of the tree)
+    // to the end of the last column: the place of one cell spanning them all.
+    const auto *view = qobject_cast<const QTreeView *>(cell.widget);
+    if (!view)
+        return header;
+    const QHeaderView *columns = view->header();
+    int left = cell.rect.left();
+    int right = cell.rect.right();
+    for (int section = 0; section < columns->count(); ++section) {
+        if (columns->isSectionHidden(section))
+            continue;
+        const int start = columns->sectionViewportPosition(section);
+        left = std::min(left, start);
+        right = std::max(right, start + columns->sectionSize(section) - 1);
+    }
+    const int indent = view->rootIsDecorated() ? view->indentation() : 0;
+    if (header.direction == Qt::RightToLeft)
+        right -= indent;
+    else
+        left += indent;
+    header.rect = QRect(QPoint(left, cell.rect.top()), QPoint(right, cell.rect.bottom()));
+    return header;
+}
+
+void TLangEditorItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const TLangEditorTableModel *>(index.model());
+    if (!model || !model->IsGroup(index)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // A group header is one caption across the whole row. Each of its cells
+    // draws the part of that caption that falls into the cell, so the row
+    // looks as one spanning cell would, while the view lays out every row
+    // alike and need not ask which rows span.
+    const QStyleOptionViewItem header = HeaderOption(option, index);
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    painter->save();
+    painter->setClipRect(option.rect, Qt::IntersectClip);
+    style->drawControl(QStyle::CE_ItemViewItem, &header, painter, widget);
+    painter->restore();
+}
+
 void TLangEditorItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                            const QModelIndex &index) const
 {
@@ -454,8 +508,6 @@ void TLangEditorTreeView::AfterReset()
     if (!m_model)
         return;
     const int groups = m_model->rowCount();
-    for (int g = 0; g < groups; ++g)
-        setFirstColumnSpanned(g, QModelIndex(), true);
     // Groups expanded while a layout is pending are only noted, and the one
     // layout that follows places every row in one pass. expandToDepth would
     // lay the rows out group by group, moving all later items each time:

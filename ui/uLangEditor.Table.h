@@ -5,7 +5,8 @@
 //
 // Behaviour callers rely on:
 // - Top-level items are the groups (one per section, captioned with its name,
-//   bold, spanning all columns); their children are the rows. Columns 0..2
+//   bold, drawn by the delegate across all columns); their children are the
+//   rows. Columns 0..2
 //   show the key, the default value and the translated value.
 // - The model never writes a document: an applied edit of column 2 is
 //   reported by EditApplied and the window stores it (SetTranslatedValue).
@@ -140,6 +141,12 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // A group header's cells draw the group's caption across the whole row.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    // The caption of a group header as a cell of it draws it: the group's
+    // name and font over the row from column 0's text to the last column.
+    QStyleOptionViewItem HeaderOption(const QStyleOptionViewItem &cell, const QModelIndex &index) const;
     // The option as the delegate paints the cell with it (for hit tests).
     void InitOption(QStyleOptionViewItem *option, const QModelIndex &index) const
     {

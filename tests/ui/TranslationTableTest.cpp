@@ -430,7 +430,9 @@ TEST(TranslationTable, GroupsAreTheSectionsAndAreExpanded)
     for (int g = 0; g < model->rowCount(); ++g) {
         groups.append(model->index(g, 0).data().toString());
         EXPECT_TRUE(f.Form->lvEditor->isExpanded(model->index(g, 0)));
-        EXPECT_TRUE(f.Form->lvEditor->isFirstColumnSpanned(g, {}));
+        // The delegate draws a header's caption across the row; no row
+        // spans, which would have the view ask every row whether it does.
+        EXPECT_FALSE(f.Form->lvEditor->isFirstColumnSpanned(g, {}));
     }
     EXPECT_EQ(groups.join(u','), QStringLiteral("Common,Extra,Main"));
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Translated Value"));
