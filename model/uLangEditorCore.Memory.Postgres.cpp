@@ -2,7 +2,8 @@
 // file, key, template text, translation) with its number of uses, so that
 // concurrent feeds change counts by upserts instead of adding and removing
 // copies; the distinct template texts of each language in a table of their
-// own with a trigram index, from which a fuzzy lookup takes its candidates.
+// own, each filed under its search keys, from which a fuzzy lookup takes its
+// candidates.
 
 #include "uLangEditorCore.Memory.Postgres.h"
 
@@ -178,7 +179,7 @@ namespace {
 
 QAtomicInteger<int> connectionCounter;
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // The advisory lock under which one editor makes or upgrades the tables
 // while others wait ("OBLM").
 constexpr qint64 kSchemaLock = 0x4F424C4D;
@@ -188,6 +189,22 @@ constexpr int kRowsPerStatement = 500;
 // A transaction that lost a deadlock or a serialisation to another editor's
 // is run again this often before the call fails.
 constexpr int kAttempts = 5;
+
+// How many texts of one search key a fuzzy lookup reads at most: all of a
+// rare key, the newest of a common word's.
+constexpr int kTextsPerKey = 10000;
+
+// Numbers as one bound value: PostgreSQL's text of an array.
+QString NumberArray(const std::vector<qint64> &numbers)
+{
+    QString text = QStringLiteral("{");
+    for (qint64 number : numbers) {
+        if (text.size() > 1)
+            text += u',';
+        text += QString::number(number);
+    }
+    return text + u'}';
+}
 
 // From how many units a feed may have changed the table of texts enough for
 // the server's planner to need its figures anew.
@@ -356,19 +373,34 @@ public:
         const QString normalised = MemoryNormalized(source);
         if (normalised.isEmpty())
             return matches;
-        // The trigram index orders the texts by their distance to the source
-        // (a nearest-neighbour scan, no full sort).
+        // The texts filed under most of the keys the source asks for, those
+        // of a length nearest the source's first, then the newest. A key
+        // that stands for very many texts (a common word) brings only the
+        // newest of them: the rarer keys of the source choose among the rest.
         QSqlQuery candidates(m_db);
         candidates.setForwardOnly(true);
-        // The limit is written into the statement: with a bound one the
-        // server plans for any number of rows and sorts the whole table
-        // instead of walking the index.
+        // The limits are written into the statement: with bound ones the
+        // server plans for any number of rows.
         candidates.prepare(
             QStringLiteral(
-                "SELECT source FROM oblu_memory_sources WHERE lang = ? ORDER BY source <-> ? LIMIT %1")
+                "SELECT s.source FROM (SELECT k.text, SUM(asked.weight) AS shared, MIN(ABS(k.size - ?)) AS "
+                "apart FROM unnest(CAST(? AS bigint[]), CAST(? AS integer[])) AS asked(key, weight) CROSS "
+                "JOIN LATERAL (SELECT text, size FROM "
+                "oblu_memory_keys WHERE lang = ? AND key = asked.key ORDER BY text DESC LIMIT %1) k GROUP BY "
+                "k.text ORDER BY shared DESC, apart, k.text DESC LIMIT %2) best JOIN oblu_memory_sources s "
+                "ON s.id = best.text ORDER BY best.shared DESC, best.apart, best.text DESC")
+                .arg(kTextsPerKey)
                 .arg(kMemoryFuzzyCandidates));
+        candidates.addBindValue(int(normalised.size()));
+        std::vector<qint64> keys;
+        std::vector<qint64> weights;
+        for (const auto &[key, weight] : MemoryLookupKeys(normalised)) {
+            keys.push_back(key);
+            weights.push_back(weight);
+        }
+        candidates.addBindValue(NumberArray(keys));
+        candidates.addBindValue(NumberArray(weights));
         candidates.addBindValue(langId);
-        candidates.addBindValue(normalised);
         if (!candidates.exec()) {
             Fail(kNotSearched, candidates.lastError());
             return matches;
@@ -579,41 +611,35 @@ private:
             problem = QCoreApplication::translate("TLangEditorMemory",
                                                   "The team memory %1 holds no translation memory yet.")
                           .arg(m_name);
-        } else if (looked && !exists->toBool()) {
-            if (!exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"))) {
-                problem = QCoreApplication::translate(
-                              "TLangEditorMemory",
-                              "The team memory %1 needs the extension pg_trgm, which its owner can add "
-                              "with \"CREATE EXTENSION pg_trgm\": %2")
-                              .arg(m_name, ServerText(failure));
-            } else {
-                const QString statements[] = {
-                    QStringLiteral("CREATE TABLE oblu_memory_schema (version integer NOT NULL)"),
-                    QStringLiteral(
-                        "CREATE TABLE oblu_memory_units (id bigserial PRIMARY KEY, lang integer NOT "
-                        "NULL, hash bigint NOT NULL, source text NOT NULL, target text NOT NULL, file "
-                        "text NOT NULL, key text NOT NULL, uses bigint NOT NULL CHECK (uses > 0))"),
-                    QStringLiteral("CREATE UNIQUE INDEX oblu_memory_units_unit ON oblu_memory_units ") +
-                        kUnitConflict,
-                    QStringLiteral("CREATE INDEX oblu_memory_units_source ON oblu_memory_units (lang, hash)"),
-                    QStringLiteral("CREATE TABLE oblu_memory_sources (lang integer NOT NULL, hash bigint NOT "
-                                   "NULL, source text NOT NULL)"),
-                    QStringLiteral(
-                        "CREATE UNIQUE INDEX oblu_memory_sources_text ON oblu_memory_sources (lang, "
-                        "hash, md5(source))"),
-                    QStringLiteral("CREATE INDEX oblu_memory_sources_trigrams ON oblu_memory_sources USING "
-                                   "gist (source gist_trgm_ops)"),
-                };
-                bool made = true;
-                for (const QString &statement : statements)
+        } else if (looked) {
+            // A new memory is made as the first layout was and then
+            // upgraded like any memory of that layout: one way to the
+            // tables of today for both.
+            const QString first[] = {
+                QStringLiteral("CREATE TABLE oblu_memory_schema (version integer NOT NULL)"),
+                QStringLiteral("CREATE TABLE oblu_memory_units (id bigserial PRIMARY KEY, lang integer NOT "
+                               "NULL, hash bigint NOT NULL, source text NOT NULL, target text NOT NULL, file "
+                               "text NOT NULL, key text NOT NULL, uses bigint NOT NULL CHECK (uses > 0))"),
+                QStringLiteral("CREATE UNIQUE INDEX oblu_memory_units_unit ON oblu_memory_units ") +
+                    kUnitConflict,
+                QStringLiteral("CREATE INDEX oblu_memory_units_source ON oblu_memory_units (lang, hash)"),
+                QStringLiteral("CREATE TABLE oblu_memory_sources (lang integer NOT NULL, hash bigint NOT "
+                               "NULL, source text NOT NULL)"),
+                QStringLiteral("CREATE UNIQUE INDEX oblu_memory_sources_text ON oblu_memory_sources (lang, "
+                               "hash, md5(source))"),
+                QStringLiteral("INSERT INTO oblu_memory_schema (version) VALUES (1)"),
+            };
+            bool made = true;
+            if (!exists->toBool()) {
+                for (const QString &statement : first)
                     made = made && exec(statement);
-                made = made && exec(QStringLiteral("INSERT INTO oblu_memory_schema (version) VALUES (?)"),
-                                    {kSchemaVersion});
-                if (!made)
-                    problem = QCoreApplication::translate("TLangEditorMemory",
-                                                          "The team memory %1 cannot be made: %2")
-                                  .arg(m_name, ServerText(failure));
             }
+            if (made && (!exists->toBool() || version->toInt() < 2))
+                made = UpgradeToKeys(failure);
+            if (!made)
+                problem =
+                    QCoreApplication::translate("TLangEditorMemory", "The team memory %1 cannot be made: %2")
+                        .arg(m_name, ServerText(failure));
         }
         if (problem.isEmpty() && !failure.isValid() && !m_db.commit())
             failure = m_db.lastError();
@@ -692,10 +718,10 @@ private:
 
     // A feed bigger than the server believes the table of texts to be (the
     // first feed, a memory copied to the server) leaves its planner with the
-    // figures of a nearly empty table: a fuzzy lookup then sorts every text
-    // of the language (seconds for a million) instead of walking the trigram
-    // index, until the server's own upkeep counts the table a minute or so
-    // later. Counting at once costs a sample of the table (about 0.2 s).
+    // figures of nearly empty tables: a fuzzy lookup then reads and sorts
+    // every search key of the language instead of walking their index, until
+    // the server's own upkeep counts the tables a minute or so later.
+    // Counting at once costs a sample of each (well under a second).
     void RecountTexts(size_t fed)
     {
         if (fed < kRecountedFeed)
@@ -708,7 +734,91 @@ private:
         // The figures only speed lookups up: the stored units stay stored
         // where they cannot be had (a role that does not own the table is
         // only warned).
-        query.exec(QStringLiteral("ANALYZE oblu_memory_sources"));
+        query.exec(QStringLiteral("ANALYZE oblu_memory_sources, oblu_memory_keys"));
+    }
+
+    // The second layout: each text has a number, and the table of search
+    // keys (see MemoryFilingKeys) chooses the candidates of a fuzzy lookup
+    // instead of a trigram index, whose nearest-neighbour search walked
+    // nearly the whole index of a large memory (texts of every language
+    // among them) for the thousand candidates. The keys of the texts already
+    // there are filed before the index is made (faster than keeping it up).
+    bool UpgradeToKeys(QSqlError &failure)
+    {
+        const QString before[] = {
+            QStringLiteral("ALTER TABLE oblu_memory_sources ADD COLUMN id bigserial PRIMARY KEY"),
+            QStringLiteral("CREATE TABLE oblu_memory_keys (lang integer NOT NULL, key bigint NOT NULL, text "
+                           "bigint NOT NULL, size integer NOT NULL)"),
+        };
+        for (const QString &statement : before) {
+            QSqlQuery query(m_db);
+            if (!query.exec(statement)) {
+                failure = query.lastError();
+                return false;
+            }
+        }
+        QSqlQuery page(m_db);
+        page.setForwardOnly(true);
+        page.prepare(QStringLiteral(
+            "SELECT id, lang, source FROM oblu_memory_sources WHERE id > ? ORDER BY id LIMIT 20000"));
+        for (qint64 last = 0;;) {
+            page.bindValue(0, last);
+            if (!page.exec()) {
+                failure = page.lastError();
+                return false;
+            }
+            std::vector<TKeyRow> keys;
+            while (page.next()) {
+                last = page.value(0).toLongLong();
+                AddKeys(keys, page.value(1).toInt(), last, page.value(2).toString());
+            }
+            page.finish();
+            if (keys.empty())
+                break;
+            if (!InsertKeys(keys, failure))
+                return false;
+        }
+        const QString after[] = {
+            QStringLiteral("CREATE UNIQUE INDEX oblu_memory_keys_key ON oblu_memory_keys (lang, key, text) "
+                           "INCLUDE (size)"),
+            QStringLiteral("DROP INDEX IF EXISTS oblu_memory_sources_trigrams"),
+            QStringLiteral("INSERT INTO oblu_memory_schema (version) VALUES (2)"),
+        };
+        for (const QString &statement : after) {
+            QSqlQuery query(m_db);
+            if (!query.exec(statement)) {
+                failure = query.lastError();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    struct TKeyRow {
+        int Lang = 0;
+        qint64 Key = 0;
+        qint64 Text = 0;
+        int Size = 0;
+    };
+
+    static void AddKeys(std::vector<TKeyRow> &keys, int lang, qint64 text, const QString &source)
+    {
+        for (qint64 key : MemoryFilingKeys(source))
+            keys.push_back({lang, key, text, int(source.size())});
+    }
+
+    bool InsertKeys(const std::vector<TKeyRow> &keys, QSqlError &failure)
+    {
+        return InsertBatches(
+            QStringLiteral("INSERT INTO oblu_memory_keys (lang, key, text, size) VALUES "), 4, QString(),
+            keys.size(),
+            [&](QSqlQuery &query, size_t i) {
+                query.addBindValue(keys[i].Lang);
+                query.addBindValue(keys[i].Key);
+                query.addBindValue(keys[i].Text);
+                query.addBindValue(keys[i].Size);
+            },
+            failure);
     }
 
     // Inserts the rows, many per statement; `tail` follows each statement.
@@ -743,20 +853,33 @@ private:
                                    return a.Lang == b.Lang && a.Hash == b.Hash && a.Source == b.Source;
                                }),
                    rows.end());
+        // Only the texts new to the memory get search keys: the others have
+        // theirs (a feed of the same new text at once waits for this one and
+        // then finds it there).
+        std::vector<TKeyRow> keys;
         return InsertBatches(
-            QStringLiteral("INSERT INTO oblu_memory_sources (lang, hash, source) VALUES "), 3,
-            QStringLiteral(" ON CONFLICT (lang, hash, md5(source)) DO NOTHING"), rows.size(),
-            [&](QSqlQuery &query, size_t i) {
-                query.addBindValue(rows[i].Lang);
-                query.addBindValue(rows[i].Hash);
-                query.addBindValue(rows[i].Source);
-            },
-            failure);
+                   QStringLiteral("INSERT INTO oblu_memory_sources (lang, hash, source) VALUES "), 3,
+                   QStringLiteral(
+                       " ON CONFLICT (lang, hash, md5(source)) DO NOTHING RETURNING id, lang, source"),
+                   rows.size(),
+                   [&](QSqlQuery &query, size_t i) {
+                       query.addBindValue(rows[i].Lang);
+                       query.addBindValue(rows[i].Hash);
+                       query.addBindValue(rows[i].Source);
+                   },
+                   failure,
+                   [&](QSqlQuery &query) {
+                       while (query.next())
+                           AddKeys(keys, query.value(1).toInt(), query.value(0).toLongLong(),
+                                   query.value(2).toString());
+                   }) &&
+               InsertKeys(keys, failure);
     }
 
-    template <typename TBind>
-    bool InsertBatches(const QString &head, int columns, const QString &tail, size_t count, TBind bind,
-                       QSqlError &failure)
+    template <typename TBind, typename TRead = void (*)(QSqlQuery &)>
+    bool InsertBatches(
+        const QString &head, int columns, const QString &tail, size_t count, TBind bind, QSqlError &failure,
+        TRead read = [](QSqlQuery &) {})
     {
         QString group = QStringLiteral("(?");
         for (int column = 1; column < columns; ++column)
@@ -775,6 +898,7 @@ private:
                 failure = query.lastError();
                 return false;
             }
+            read(query);
         }
         return true;
     }

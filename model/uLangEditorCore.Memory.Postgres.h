@@ -10,8 +10,9 @@
 //   password is never part of it: libpq takes it from ~/.pgpass or the
 //   service file, so that no settings file, command line or log holds it.
 // - Exact lookups go through an index on (language, hash of the normalised
-//   text); fuzzy ones let a pg_trgm index choose the closest stored texts,
-//   which the program's own similarity then ranks, as on SQLite.
+//   text); fuzzy ones choose their candidates from a table of search keys of
+//   each language's texts (their words, and pieces of the words of short
+//   texts), which the program's own similarity then ranks, as on SQLite.
 // - Feeds of many editors at once: a file's units are replaced under a lock
 //   of that file (so two feeds of one file leave one copy), a unit's uses
 //   are counted in its row by upserts (so no use is lost).

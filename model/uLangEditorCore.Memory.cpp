@@ -91,10 +91,7 @@ namespace {
 // "%1$s", "%%", "{0}", "{name}"), an entity ("&amp;"), the line break "\\n"
 // and a run of punctuation ("...", ":", "!?") weigh little, so that markup
 // around the same words, or a colon more, leaves the words' likeness high.
-struct TSimilarityToken {
-    QStringView Text;
-    bool Word = false;
-};
+using TSimilarityToken = TMemorySimilarityToken;
 
 constexpr double kLightWeight = 0.25;
 
@@ -204,13 +201,9 @@ int CharDistance(QStringView a, QStringView b)
 // The weighted edit distance over the tokens: inserting or deleting a token
 // costs its weight, replacing a word by a word the share of its characters
 // that change, two different light tokens one light weight.
-double TokenLikeness(const std::vector<TSimilarityToken> &x, const std::vector<TSimilarityToken> &y)
+double TokenLikeness(const std::vector<TSimilarityToken> &x, double weightX,
+                     const std::vector<TSimilarityToken> &y, double weightY)
 {
-    double weightX = 0, weightY = 0;
-    for (const TSimilarityToken &t : x)
-        weightX += Weight(t);
-    for (const TSimilarityToken &t : y)
-        weightY += Weight(t);
     const double total = std::max(weightX, weightY);
     if (total == 0)
         return 1.0;
@@ -245,58 +238,119 @@ double TokenLikeness(const std::vector<TSimilarityToken> &x, const std::vector<T
 // nearly the same text.
 constexpr qsizetype kShortTextWords = 3;
 
-// The light tokens in their order.
-QStringList LightOnly(const std::vector<TSimilarityToken> &tokens)
+} // namespace
+
+TMemorySimilarityText::TMemorySimilarityText(QStringView text)
+    : m_normal(MemoryNormalized(text)), m_lower(m_normal.toLower()), m_tokens(SimilarityTokens(m_lower))
 {
-    QStringList light;
-    for (const TSimilarityToken &t : tokens) {
-        if (!t.Word)
-            light.append(t.Text.toString());
+    for (const TSimilarityToken &t : m_tokens) {
+        m_weight += Weight(t);
+        if (!t.Word) {
+            m_lightOnly.append(t.Text.toString());
+            continue;
+        }
+        ++m_words;
+        if (!m_wordsOnly.isEmpty())
+            m_wordsOnly += u' ';
+        m_wordsOnly += t.Text;
     }
-    return light;
 }
 
-// The words of the tokens, one blank between them.
-QString WordsOnly(const std::vector<TSimilarityToken> &tokens)
+int MemorySimilarity(const TMemorySimilarityText &a, const TMemorySimilarityText &b)
 {
-    QString words;
-    for (const TSimilarityToken &t : tokens) {
-        if (!t.Word)
-            continue;
-        if (!words.isEmpty())
-            words += u' ';
-        words += t.Text;
+    if (a.m_normal == b.m_normal)
+        return 100;
+    double likeness = TokenLikeness(a.m_tokens, a.m_weight, b.m_tokens, b.m_weight);
+    if (std::max(a.m_words, b.m_words) <= kShortTextWords) {
+        // Only where the markup and signs are the same: the words' letters
+        // must not lift a text whose placeholders or tags differ.
+        const qsizetype longer = std::max(a.m_wordsOnly.size(), b.m_wordsOnly.size());
+        if (longer > 0 && a.m_lightOnly == b.m_lightOnly)
+            likeness =
+                std::max(likeness, 1.0 - double(CharDistance(a.m_wordsOnly, b.m_wordsOnly)) / double(longer));
     }
-    return words;
+    // Case and blanks alone never make two texts the same.
+    return std::clamp(int(std::lround(100.0 * likeness)), 0, 99);
+}
+
+int MemorySimilarity(QStringView a, QStringView b)
+{
+    return MemorySimilarity(TMemorySimilarityText(a), TMemorySimilarityText(b));
+}
+
+namespace {
+
+// FNV-1a over a kind of key, a length and the characters.
+qint64 KeyDigest(char16_t kind, qsizetype length, QStringView text)
+{
+    quint64 hash = 14695981039346656037ull;
+    const auto add = [&](char16_t c) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    };
+    add(kind);
+    add(char16_t(std::min<qsizetype>(length, 0xFFFF)));
+    for (QChar c : text)
+        add(c.unicode());
+    return qint64(hash);
+}
+
+// A word shared counts for more than a half: a text that has the source's
+// words comes before one that only has pieces of them.
+constexpr int kWordKeyWeight = 4;
+
+std::vector<std::pair<qint64, int>> SearchKeys(QStringView normalised, bool lookup)
+{
+    const TMemorySimilarityText text(normalised);
+    std::vector<std::pair<qint64, int>> keys;
+    QStringList words;
+    for (const TSimilarityToken &t : text.Tokens())
+        if (t.Word)
+            words.append(t.Text.toString());
+    for (const QString &word : words)
+        keys.emplace_back(KeyDigest(u'w', 0, word), kWordKeyWeight);
+    if (words.size() <= kShortTextWords) {
+        if (words.size() > 1)
+            keys.emplace_back(KeyDigest(u'w', 0, words.join(QString())), kWordKeyWeight);
+        for (const QString &word : words) {
+            const qsizetype length = word.size();
+            // One edit leaves one half of the word as it was; the halves of
+            // both sizes of a word of odd length, so that a letter more or
+            // less finds a half of the same size.
+            for (const qsizetype half : {length / 2, (length + 1) / 2}) {
+                // A half of one letter stands for too many texts to choose
+                // any: words of three letters or fewer are a third or more
+                // apart after one edit anyway.
+                if (half < 2)
+                    continue;
+                for (qsizetype other = lookup ? length - 1 : length; other <= length + (lookup ? 1 : 0);
+                     ++other) {
+                    keys.emplace_back(KeyDigest(u'p', other, QStringView(word).first(half)), 1);
+                    keys.emplace_back(KeyDigest(u's', other, QStringView(word).last(half)), 1);
+                }
+            }
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end(),
+                           [](const auto &a, const auto &b) { return a.first == b.first; }),
+               keys.end());
+    return keys;
 }
 
 } // namespace
 
-int MemorySimilarity(QStringView a, QStringView b)
+std::vector<qint64> MemoryFilingKeys(QStringView normalised)
 {
-    const QString normalA = MemoryNormalized(a);
-    const QString normalB = MemoryNormalized(b);
-    if (normalA == normalB)
-        return 100;
-    const QString lowerA = normalA.toLower();
-    const QString lowerB = normalB.toLower();
-    const std::vector<TSimilarityToken> x = SimilarityTokens(lowerA);
-    const std::vector<TSimilarityToken> y = SimilarityTokens(lowerB);
-    double likeness = TokenLikeness(x, y);
-    const auto wordCount = [](const std::vector<TSimilarityToken> &tokens) {
-        return std::count_if(tokens.begin(), tokens.end(), [](const TSimilarityToken &t) { return t.Word; });
-    };
-    if (std::max(wordCount(x), wordCount(y)) <= kShortTextWords) {
-        const QString wordsA = WordsOnly(x);
-        const QString wordsB = WordsOnly(y);
-        // Only where the markup and signs are the same: the words' letters
-        // must not lift a text whose placeholders or tags differ.
-        const qsizetype longer = std::max(wordsA.size(), wordsB.size());
-        if (longer > 0 && LightOnly(x) == LightOnly(y))
-            likeness = std::max(likeness, 1.0 - double(CharDistance(wordsA, wordsB)) / double(longer));
-    }
-    // Case and blanks alone never make two texts the same.
-    return std::clamp(int(std::lround(100.0 * likeness)), 0, 99);
+    std::vector<qint64> keys;
+    for (const auto &[key, weight] : SearchKeys(normalised, false))
+        keys.push_back(key);
+    return keys;
+}
+
+std::vector<std::pair<qint64, int>> MemoryLookupKeys(QStringView normalised)
+{
+    return SearchKeys(normalised, true);
 }
 
 // --- units of a document ---------------------------------------------------------
@@ -313,18 +367,6 @@ std::vector<TLangEditorMemoryUnit> MemoryUnitsOf(TBRKIniFile &localization, TBRK
         name.append(u'\\').append(entry.Key);
         units.push_back({entry.DefaultValue.toString(), entry.TranslatedValue.toString(), file, name});
     });
-    return units;
-}
-
-std::vector<TLangEditorMemoryUnit> MemoryUnitsOf(const TLangEditorTable &table, const QString &file)
-{
-    std::vector<TLangEditorMemoryUnit> units;
-    for (TLangEditorRowPos pos = table.First(); pos.IsValid(); pos = table.Next(pos)) {
-        const TLangEditorTableRow &row = table.Row(pos);
-        if (row.State != vsValid || row.TranslatedValue.isEmpty() || row.DefaultValue.isEmpty())
-            continue;
-        units.push_back({row.DefaultValue, row.TranslatedValue, file, row.Section + u'\\' + row.Key});
-    }
     return units;
 }
 
@@ -390,8 +432,10 @@ struct TFuzzyIndex {
         for (quint32 id : touched) {
             const double dice = 2.0 * Shared[id] / (queryCount + TrigramCounts[id]);
             Shared[id] = 0;
-            // Below this overlap a text is practically never 70 % similar.
-            if (dice >= 0.4)
+            // Below this overlap a text is practically never 70 % similar;
+            // one letter changed in a word of four leaves a quarter ("Exit"
+            // and "Edit" share one trigram of four, and score 75).
+            if (dice >= 0.25)
                 scored.emplace_back(dice, id);
         }
         const size_t keep = std::min(count, scored.size());
@@ -919,11 +963,12 @@ std::vector<TLangEditorMemoryMatch> TSqliteMemoryEngine::Fuzzy(int langId, const
     if (!index)
         return matches;
     std::vector<std::pair<int, quint32>> scored;
+    const TMemorySimilarityText prepared(normalised);
     for (quint32 id : index->Candidates(normalised, size_t(kMemoryFuzzyCandidates))) {
         const QString &candidate = index->Sources[id];
         if (candidate == normalised)
             continue;
-        const int similarity = MemorySimilarity(normalised, candidate);
+        const int similarity = MemorySimilarity(prepared, TMemorySimilarityText(candidate));
         if (similarity >= minSimilarity)
             scored.emplace_back(similarity, id);
     }
@@ -1123,10 +1168,11 @@ std::vector<std::pair<int, QString>>
 MemoryScoreCandidates(const QString &normalised, const std::vector<QString> &candidates, int minSimilarity)
 {
     std::vector<std::pair<int, QString>> scored;
+    const TMemorySimilarityText query(normalised);
     for (const QString &candidate : candidates) {
         if (candidate == normalised)
             continue;
-        const int similarity = MemorySimilarity(normalised, candidate);
+        const int similarity = MemorySimilarity(query, TMemorySimilarityText(candidate));
         if (similarity >= minSimilarity)
             scored.emplace_back(similarity, candidate);
     }

@@ -17,11 +17,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
 // The templates are English; a glossary term of "en" serves every "en-*".
 const QString kTemplateLanguage = QStringLiteral("en");
+
+// How long a glossary that could not be read is not asked again.
+constexpr int kGlossaryRetryMs = 30000;
 
 } // namespace
 
@@ -84,13 +88,21 @@ void TOBLULangEditorForm::UpdateGlossaryTerms()
     if (target != m_glossaryLanguage) {
         m_glossaryIndex = Glossary().IndexFor(kTemplateLanguage, target);
         m_glossaryLanguage = target;
-        // A glossary that cannot be read is no empty one: the panel says why.
-        if (!Glossary().Error().isEmpty()) {
-            m_glossaryLanguage.clear();
-            lbGlossary->setText(Glossary().Error());
-            lbGlossary->show();
-            return;
-        }
+        m_glossaryError = Glossary().Error();
+        // Read again a while later, not at every row: a team server that
+        // does not answer holds the window for its connection timeout at
+        // each try.
+        if (!m_glossaryError.isEmpty())
+            QTimer::singleShot(kGlossaryRetryMs, this, [this, target] {
+                if (m_glossaryLanguage == target && !m_glossaryError.isEmpty())
+                    m_glossaryLanguage.clear();
+            });
+    }
+    // A glossary that cannot be read is no empty one: the panel says why.
+    if (!m_glossaryError.isEmpty()) {
+        lbGlossary->setText(m_glossaryError);
+        lbGlossary->show();
+        return;
     }
     const QString source = m_table.Row(pos).DefaultValue;
     QStringList terms;

@@ -544,6 +544,7 @@ private:
     std::shared_ptr<TLangEditorGlossary> m_glossary; // opened on first use
     TGlossaryIndex m_glossaryIndex;                  // the terms of m_glossaryLanguage
     QString m_glossaryLanguage;
+    QString m_glossaryError; // why the terms of m_glossaryLanguage could not be read
     std::vector<TLangEditorMemoryMatch> m_suggestions;
     quint64 m_lookupSerial = 0; // only the answer to the latest request is shown
     TLangEditorConsistency m_consistency;

@@ -197,6 +197,50 @@ TEST_P(MemoryTest, TheBestFuzzyMatchComesFirstAmongManyCandidates)
     EXPECT_GT(matches[0].Similarity, matches[1].Similarity);
 }
 
+// The lookup chooses its candidates before it scores them: a match must not
+// be lost where a text shares few pieces with the source (a short text with
+// one letter changed, words written together, one edit in a long word)
+// among more texts sharing as many pieces than the lookup scores, nor come
+// from another language.
+TEST_P(MemoryTest, FuzzyMatchesSharingFewPiecesAreFoundAmongManyOtherTexts)
+{
+    std::vector<TLangEditorMemoryUnit> units = {
+        Unit("Edit", "Bearbeiten", "a.lng", "Menu\\Edit"),
+        Unit("Log in", "Anmelden", "a.lng", "Main\\Login"),
+        Unit("Configuration", "Konfiguration", "a.lng", "Main\\Setup"),
+        Unit("Show all the hidden files", "Alle versteckten Dateien zeigen", "a.lng", "View\\Hidden"),
+    };
+    // Each shares a piece with a source below as the wanted text does: the
+    // start of a word ("Exact" / "Exit"), of a word of the same length
+    // ("Logout" / "Login"), the end of one ("Collaboration" / "Konfiguration").
+    for (int i = 0; i < 1200; ++i)
+        for (const char *word : {"Exact", "Logout", "Collaboration"}) {
+            const std::string text = std::string(word) + " " + std::to_string(i);
+            units.push_back(Unit(text.c_str(), "Anderes", "b.lng", "Main\\Other"));
+        }
+    Memory->StoreFile(kGerman, QStringLiteral("a.lng"), units);
+    Memory->StoreFile(kFrench, QStringLiteral("c.lng"),
+                      {Unit("Show the hidden files", "Afficher les fichiers cachés", "c.lng")});
+
+    struct TCase {
+        const char *Query;
+        const char *Expected; // the best match
+    };
+    const TCase cases[] = {
+        {"Exit", "Bearbeiten@75"},             // one letter of four changed
+        {"Login", "Anmelden@83"},              // two words written as one
+        {"Konfiguration", "Konfiguration@92"}, // one edit in a long word
+        // The French text is closer, the German one is the match.
+        {"Show the hidden file", "Alle versteckten Dateien zeigen@76"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Query);
+        const QStringList found = Targets(Memory->Fuzzy(kGerman, QString::fromUtf8(c.Query)));
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_EQ(found.front(), QString::fromUtf8(c.Expected));
+    }
+}
+
 TEST_P(MemoryTest, ATranslationMoreFilesAgreeOnRanksAboveAOneOff)
 {
     // A typo saved in one file under three keys, the right text in two files

@@ -6,6 +6,7 @@
 #include "BRK.FileFormats.INI.h"
 #include "PgCluster.h"
 #include "TestSupport.h"
+#include "uLangEditorCore.Memory.Engine.h"
 #include "uLangEditorCore.Memory.Settings.h"
 #include "uLangEditorCore.Memory.h"
 
@@ -288,12 +289,107 @@ TEST_F(TeamMemory, TheTablesAreMadeOnceAndALaterLayoutIsLeftAlone)
     EXPECT_FALSE(later.StoreFile(kGerman, QStringLiteral("b.lng"), {}));
 }
 
+// A memory of the first layout (no search keys, a trigram index) is upgraded
+// by the first editor that opens it: every unit is kept, and the texts there
+// before are found by fuzzy lookups as the ones fed since.
+TEST_F(TeamMemory, AMemoryOfTheFirstLayoutIsUpgradedOnOpenAndKeepsEveryUnit)
+{
+    const TMemoryServerAddress address = ParseMemoryServerAddress(Location);
+    struct TOld {
+        int Lang;
+        const char *Source;
+        const char *Target;
+        const char *Key;
+        int Uses;
+    };
+    const TOld old[] = {
+        {kGerman, "Open the file", "Datei öffnen", "Main\\Open", 2},
+        {kGerman, "Edit", "Bearbeiten", "Menu\\Edit", 1},
+        {1036, "Open the file", "Ouvrir le fichier", "Main\\Open", 1},
+    };
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("first-layout"));
+        db.setHostName(address.Host);
+        db.setUserName(address.User);
+        db.setDatabaseName(address.Database);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        const char *const statements[] = {
+            "CREATE EXTENSION IF NOT EXISTS pg_trgm",
+            "CREATE TABLE oblu_memory_schema (version integer NOT NULL)",
+            "CREATE TABLE oblu_memory_units (id bigserial PRIMARY KEY, lang integer NOT NULL, hash bigint "
+            "NOT "
+            "NULL, source text NOT NULL, target text NOT NULL, file text NOT NULL, key text NOT NULL, uses "
+            "bigint NOT NULL CHECK (uses > 0))",
+            "CREATE UNIQUE INDEX oblu_memory_units_unit ON oblu_memory_units (lang, md5(file), md5(key), "
+            "hash, "
+            "md5(source), md5(target))",
+            "CREATE INDEX oblu_memory_units_source ON oblu_memory_units (lang, hash)",
+            "CREATE TABLE oblu_memory_sources (lang integer NOT NULL, hash bigint NOT NULL, source text NOT "
+            "NULL)",
+            "CREATE UNIQUE INDEX oblu_memory_sources_text ON oblu_memory_sources (lang, hash, md5(source))",
+            "CREATE INDEX oblu_memory_sources_trigrams ON oblu_memory_sources USING gist (source "
+            "gist_trgm_ops)",
+            "INSERT INTO oblu_memory_schema (version) VALUES (1)",
+        };
+        for (const char *statement : statements)
+            ASSERT_TRUE(query.exec(QString::fromUtf8(statement))) << query.lastError().text().toStdString();
+        for (const TOld &unit : old) {
+            const QString source = QString::fromUtf8(unit.Source);
+            query.prepare(
+                QStringLiteral("INSERT INTO oblu_memory_units (lang, hash, source, target, file, key, "
+                               "uses) VALUES (?, ?, ?, ?, 'a.lng', ?, ?)"));
+            query.addBindValue(unit.Lang);
+            query.addBindValue(MemorySourceHash(source));
+            query.addBindValue(source);
+            query.addBindValue(QString::fromUtf8(unit.Target));
+            query.addBindValue(QString::fromUtf8(unit.Key));
+            query.addBindValue(unit.Uses);
+            ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+            query.prepare(
+                QStringLiteral("INSERT INTO oblu_memory_sources (lang, hash, source) VALUES (?, ?, ?) "
+                               "ON CONFLICT DO NOTHING"));
+            query.addBindValue(unit.Lang);
+            query.addBindValue(MemorySourceHash(source));
+            query.addBindValue(source);
+            ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first-layout"));
+
+    TLangEditorMemory memory(Location, TLangEditorMemoryCreation::ExistingOnly);
+    ASSERT_TRUE(memory.IsOpen()) << memory.Error().toStdString();
+    EXPECT_EQ(memory.UnitCount(kGerman), 3);
+    EXPECT_EQ(memory.UnitCount(1036), 1);
+    ASSERT_TRUE(memory.StoreFile(kGerman, QStringLiteral("b.lng"),
+                                 {{QStringLiteral("Open the files"), QStringLiteral("Dateien öffnen"),
+                                   QStringLiteral("b.lng"), QStringLiteral("Main\\Open")}}));
+    struct TCase {
+        const char *Query;
+        const char *Expected; // the translations offered, best first
+    };
+    const TCase cases[] = {
+        {"Open the file", "Datei öffnen@100 Dateien öffnen@93"},
+        {"Open a file", "Datei öffnen@77 Dateien öffnen@71"}, // a text from before and one fed since
+        {"Exit", "Bearbeiten@75"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Query);
+        QStringList found;
+        for (const TLangEditorMemoryMatch &match : memory.Lookup(kGerman, QString::fromUtf8(c.Query)))
+            found << match.Target + u'@' + QString::number(match.Similarity);
+        EXPECT_EQ(found.join(u' ').toStdString(), c.Expected);
+    }
+    TLangEditorMemory again(Location, TLangEditorMemoryCreation::ExistingOnly);
+    EXPECT_EQ(again.UnitCount(kGerman), 4) << "upgraded once, nothing made anew";
+}
+
 // The first big feed of a memory (a copy to the server) leaves the server's
-// planner believing the table of texts nearly empty, which makes it sort every
-// text of the language for each fuzzy lookup instead of walking the trigram
-// index: seconds per lookup for a large memory until the server counts the
-// table again by itself.
-TEST_F(TeamMemory, AFirstBigFeedLetsTheFuzzyLookupWalkTheTrigramIndex)
+// planner believing the tables of texts and their search keys nearly empty,
+// which makes it read and sort every key of the language for each fuzzy
+// lookup instead of walking the keys' index: seconds per lookup for a large
+// memory until the server counts the tables again by itself.
+TEST_F(TeamMemory, AFirstBigFeedLetsTheFuzzyLookupWalkTheIndexOfSearchKeys)
 {
     // A file fed as the window feeds it, and units added as an import or a
     // copy adds them.
@@ -327,14 +423,14 @@ TEST_F(TeamMemory, AFirstBigFeedLetsTheFuzzyLookupWalkTheTrigramIndex)
             ASSERT_TRUE(db.open());
             QSqlQuery explain(db);
             ASSERT_TRUE(explain.exec(QStringLiteral(
-                "EXPLAIN SELECT source FROM oblu_memory_sources WHERE lang = 1031 ORDER BY source <-> "
-                "'Open the reports of a project' LIMIT 1000")))
+                "EXPLAIN SELECT text FROM oblu_memory_keys WHERE lang = 1031 AND key = 42 ORDER BY text "
+                "DESC LIMIT 10000")))
                 << explain.lastError().text().toStdString();
             while (explain.next())
                 plan += explain.value(0).toString() + u'\n';
         }
         QSqlDatabase::removeDatabase(QStringLiteral("plan"));
-        EXPECT_TRUE(plan.contains(QStringLiteral("oblu_memory_sources_trigrams"))) << plan.toStdString();
+        EXPECT_TRUE(plan.contains(QStringLiteral("oblu_memory_keys_key"))) << plan.toStdString();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -164,6 +165,12 @@ TEST(MemorySettingsWindow, ATeamServerChosenIsKeptAndItsAbsenceSaid)
         << f.Form->lvSuggestions->item(0)->text().toStdString();
     EXPECT_TRUE(f.Form->statusBar()->currentMessage().contains(QStringLiteral("cannot be reached")))
         << f.Form->statusBar()->currentMessage().toStdString();
+    // The team's glossary is on the same server: its absence is said above
+    // the suggestions at every row, not taken for a glossary without terms.
+    EXPECT_FALSE(f.Form->lbGlossary->isHidden());
+    EXPECT_TRUE(f.Form->lbGlossary->text().startsWith(QStringLiteral("The team glossary ") + team))
+        << f.Form->lbGlossary->text().toStdString();
+    EXPECT_TRUE(f.Form->lbGlossary->text().contains(QStringLiteral("cannot be reached")));
 }
 
 // A settings file that cannot be written (its folder is a file) is said, and
