@@ -841,6 +841,20 @@ public:
 private:
     void Lose(const QString &what) { m_result.Losses.append(what); }
 
+    // Whether an element below this one has a name the reader gives as
+    // nothing; walked without recursion, as nesting may be of any depth.
+    static bool HoldsNamelessElement(const TXmlElement &element)
+    {
+        QList<TXmlElement> pending = element.Children();
+        while (!pending.isEmpty()) {
+            const TXmlElement child = pending.takeLast();
+            if (child.Name().isEmpty())
+                return true;
+            pending.append(child.Children());
+        }
+        return false;
+    }
+
     // The entities the DOCTYPE declares. A reference to one stays that
     // reference in the texts, so the document keeps their names; the DOCTYPE
     // itself goes with the header. Nothing outside the file is ever read.
@@ -1114,6 +1128,15 @@ private:
             // U+FEFF) cannot be written back as XML.
             Lose(QCoreApplication::translate("TLocalizationFormatAndroid",
                                              "An element without a readable name is not kept."));
+            return;
+        }
+        // Nor can one inside a resource: a value would read it as the text
+        // "</>", a kept element would be written broken.
+        if (HoldsNamelessElement(element)) {
+            Lose(QCoreApplication::translate(
+                     "TLocalizationFormatAndroid",
+                     "The resource \"%1\" holds an element without a readable name; it is not kept.")
+                     .arg(hasName ? name : element.Name()));
             return;
         }
         if ((!isString && !isPlurals && !isArray) || !hasName || name.isEmpty() || !plainName) {

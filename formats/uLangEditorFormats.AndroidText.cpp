@@ -396,8 +396,10 @@ struct TPiece {
 // character beyond ASCII may start or continue one (a file's "nam\u201D="x""
 // is read as an attribute), so a value's tag with such a name is markup too
 // and is written as markup again. Not a character the save cannot write as it
-// is: an unpaired surrogate, U+FFFE or U+FFFF. The length of the name's
-// character at value[i] (two for a surrogate pair), 0 when none starts there.
+// is: an unpaired surrogate, U+FFFE or U+FFFF; nor a U+FEFF first, which the
+// reader takes for a byte-order mark and leaves out of the name. The length
+// of the name's character at value[i] (two for a surrogate pair), 0 when
+// none starts there.
 qsizetype NameCharAt(QStringView value, qsizetype i, bool start)
 {
     const char16_t u = value[i].unicode();
@@ -408,7 +410,7 @@ qsizetype NameCharAt(QStringView value, qsizetype i, bool start)
     }
     if (QChar::isHighSurrogate(u))
         return i + 1 < value.size() && value[i + 1].isLowSurrogate() ? 2 : 0;
-    return QChar::isLowSurrogate(u) || u >= 0xFFFE ? 0 : 1;
+    return QChar::isLowSurrogate(u) || u >= 0xFFFE || (start && u == 0xFEFF) ? 0 : 1;
 }
 
 // Where the name that starts at value[i] ends; i when none starts there.
