@@ -37,14 +37,40 @@ std::string NamespaceOf(const pugi::xml_node &node)
     return node.attribute(attribute.c_str()).value();
 }
 
+// "&#xH;" at `at` of a character XML cannot carry, written as text: one to
+// four hexadecimal digits and ";". The index of the ";" and the character;
+// -1 for any other text.
+qsizetype UnwritableReferenceEnd(QStringView text, qsizetype at, QChar &character)
+{
+    if (!text.sliced(at).startsWith(QLatin1String("&#x"), Qt::CaseInsensitive))
+        return -1;
+    qsizetype end = at + 3;
+    uint value = 0;
+    while (end < text.size() && end - at - 3 < 4 && TBRKHexcode::DigitValue(text[end]) >= 0)
+        value = value * 16 + uint(TBRKHexcode::DigitValue(text[end++]));
+    if (end == at + 3 || end >= text.size() || text[end] != u';')
+        return -1;
+    character = QChar(char16_t(value));
+    return IsUnwritableInXml(QStringView(&character, 1), 0) ? end : -1;
+}
+
 // The text as UTF-8 with every character XML cannot carry written as
 // "&#xH;" (lower case, no leading zeros): the form translation tools write
-// such characters in, and read back as the character.
+// such characters in, and read back as the character. That same text
+// standing in a value would read back as the character too: a file that
+// would change it is not written.
 std::string WritableText(const QString &text)
 {
     QString written;
     written.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
+        if (QChar character; text[i] == u'&' && UnwritableReferenceEnd(text, i, character) >= 0)
+            throw EBRKError(
+                QCoreApplication::translate("TXliffFormat",
+                                            "The XLIFF file was not written: the text \"%1\" holds \"%2\", "
+                                            "which an XLIFF reader takes for the character %3")
+                    .arg(text.left(80), text.mid(i, UnwritableReferenceEnd(text, i, character) - i + 1),
+                         CharacterCodeName(character.unicode())));
         if (IsUnwritableInXml(text, i))
             written += QStringLiteral("&#x%1;").arg(uint(text[i].unicode()), 0, 16);
         else
@@ -63,18 +89,12 @@ void RestoreUnwritable(QString &text)
     QString restored;
     qsizetype copied = 0; // text before it is in restored
     for (; at >= 0; at = text.indexOf(QLatin1String("&#x"), at + 1, Qt::CaseInsensitive)) {
-        // One to four hexadecimal digits and ";".
-        qsizetype end = at + 3;
-        uint value = 0;
-        while (end < text.size() && end - at - 3 < 4 && TBRKHexcode::DigitValue(text[end]) >= 0)
-            value = value * 16 + uint(TBRKHexcode::DigitValue(text[end++]));
-        if (end == at + 3 || end >= text.size() || text[end] != u';')
-            continue;
-        const QString one{QChar(char16_t(value))};
-        if (!IsUnwritableInXml(one, 0))
+        QChar character;
+        const qsizetype end = UnwritableReferenceEnd(text, at, character);
+        if (end < 0)
             continue;
         restored += QStringView(text).sliced(copied, at - copied);
-        restored += one;
+        restored += character;
         copied = end + 1;
         at = end;
     }
@@ -750,7 +770,7 @@ void AppendText20(pugi::xml_node &parent, const QString &text)
             continue;
         if (i > start)
             parent.append_child(pugi::node_pcdata)
-                .set_value(text.mid(start, i - start).toStdString().c_str());
+                .set_value(WritableText(text.mid(start, i - start)).c_str());
         if (i < text.size())
             parent.append_child("cp").append_attribute("hex") =
                 QStringLiteral("%1")

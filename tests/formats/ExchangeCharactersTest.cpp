@@ -135,6 +135,56 @@ TEST(ExchangeCharacters, XliffKeepsEveryCharacterInBothVersions)
     }
 }
 
+TEST(ExchangeCharacters, XliffRefusesTextThatWouldReadBackAsACharacterItDoesNotHold)
+{
+    // Translation tools write a character XML cannot carry as the text
+    // "&#xH;", and the reader takes that text for the character: a value
+    // holding such text as it stands would come back changed.
+    struct Case {
+        const char *Text;
+        bool Refused;
+    };
+    const Case cases[] = {
+        {"Ring &#x7; twice", true},      {"&#X1b;", true},       {"lone &#xd800;", true},
+        {"a letter &#x41;", false},      {"no end &#x7", false}, {"five digits &#x00007;", false},
+        {"Tom &amp; Jerry &#7;", false}, {"&#x;", false},
+    };
+    TempDir dir;
+    const QString file = dir.File(QStringLiteral("out.xlf"));
+    for (const TXliffVersion version : {TXliffVersion::Xliff12, TXliffVersion::Xliff20}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.Text) + (version == TXliffVersion::Xliff12 ? " 1.2" : " 2.0"));
+            // In the target, then in an attribute (the unit's name).
+            for (const bool inName : {false, true}) {
+                QFile::remove(file);
+                TXliffFile xliff;
+                xliff.Version = version;
+                xliff.SourceLanguage = QStringLiteral("en");
+                TXliffUnit unit;
+                unit.Id = inName ? QString::fromUtf8(c.Text) : QStringLiteral("Main\\Key");
+                unit.Source = QStringLiteral("s");
+                unit.Target = inName ? QStringLiteral("t") : QString::fromUtf8(c.Text);
+                unit.HasTarget = true;
+                xliff.Units.append(unit);
+                try {
+                    TXliffFormat::Write(xliff, file);
+                    EXPECT_FALSE(c.Refused) << "written, in the name: " << inName;
+                    const TXliffFile read = TXliffFormat::Read(file);
+                    ASSERT_EQ(read.Units.size(), 1);
+                    EXPECT_EQ(read.Units[0].Target, unit.Target);
+                    EXPECT_EQ(version == TXliffVersion::Xliff12 ? read.Units[0].Id : read.Units[0].ResName,
+                              unit.Id);
+                } catch (const EBRKError &error) {
+                    EXPECT_TRUE(c.Refused) << error.Message().toStdString();
+                    EXPECT_TRUE(error.Message().startsWith(u"The XLIFF file was not written"_qs))
+                        << error.Message().toStdString();
+                    EXPECT_FALSE(QFile::exists(file));
+                }
+            }
+        }
+    }
+}
+
 TEST(ExchangeCharacters, TbxKeepsWhatXmlCarriesAndRefusesTheRestBeforeWriting)
 {
     TempDir dir;
