@@ -5,6 +5,9 @@
 #include "BRK.Utils.Stream.h"
 #include "BRK.Utils.Strings.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +55,21 @@ QString WithoutLoneSurrogates(QStringView text)
             result[i] = u'?';
     }
     return result;
+}
+
+QString FilePath(const QString &name)
+{
+    static const QTemporaryDir folder;
+    return folder.filePath(name);
+}
+
+QString WriteInput(const QString &name, const QByteArray &bytes)
+{
+    const QString fileName = FilePath(name);
+    QFile file(fileName);
+    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+               fileName);
+    return fileName;
 }
 
 QString Show(QStringView text)

@@ -34,6 +34,11 @@ QString Text(const QByteArray &bytes);
 // The text with every unpaired surrogate replaced by "?": what a UTF-8 write
 // makes of it.
 QString WithoutLoneSurrogates(QStringView text);
+// The path of a file of that name in a folder of the process's own, which
+// goes when the process ends.
+QString FilePath(const QString &name);
+// Writes the bytes to FilePath(name) and returns that path.
+QString WriteInput(const QString &name, const QByteArray &bytes);
 // A short printable form of a text for failure messages.
 QString Show(QStringView text);
 // Where two texts first differ, both sides shown from a little before it.

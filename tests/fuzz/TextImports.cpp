@@ -13,30 +13,13 @@
 #include "uLangEditorFormats.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
-
-const QTemporaryDir &Folder()
-{
-    static const QTemporaryDir folder;
-    return folder;
-}
-
-QString WriteInput(const QString &name, const QByteArray &bytes)
-{
-    const QString fileName = Folder().filePath(name);
-    QFile file(fileName);
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
-               fileName);
-    return fileName;
-}
 
 // Saves the localization as the window's Save does and reads it back.
 void CheckFixpoint(TLangIniFile &localization, const char *import)
 {
-    const QString saved = Folder().filePath(QStringLiteral("saved.lng"));
+    const QString saved = Fuzz::FilePath(QStringLiteral("saved.lng"));
     TLocalizationFormatWindows::Instance()->Export(localization, saved);
     TLangIniFile reloaded;
     TLocalizationFormatWindows::Instance()->Import(reloaded, saved);
@@ -81,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         {"translated.csv", TLocalizationFormatCSV::Instance()},
     };
     for (const auto &format : formats) {
-        const QString input = WriteInput(QString::fromLatin1(format.Name), bytes);
+        const QString input = Fuzz::WriteInput(QString::fromLatin1(format.Name), bytes);
         TLangIniFile localization;
         Seed(localization);
         QStringList refused;
@@ -91,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         CheckFixpoint(localization, format.Name);
     }
 
-    const QString values = WriteInput(QStringLiteral("values.txt"), bytes);
+    const QString values = Fuzz::WriteInput(QStringLiteral("values.txt"), bytes);
     TLangIniFile localization;
     Seed(localization);
     QStringList refused;

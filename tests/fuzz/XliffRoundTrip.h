@@ -6,8 +6,8 @@
 // reader gave is written by the writer in the version it was read in and
 // read back: the file's original and languages and every unit (name, source,
 // target with every inline code, whether there is a target, its state,
-// approved, notes, in order) come back as they were, a line end in a text as
-// a line feed. 1.2 keeps the unit's id, 2.0 numbers its units and keeps the
+// approved, notes, in order) come back as they were, every character of
+// them (a carriage return too). 1.2 keeps the unit's id, 2.0 numbers its units and keeps the
 // name; 2.0 keeps the types it has attributes for. Locations are read only.
 
 #include "FuzzSupport.h"
@@ -16,43 +16,14 @@
 #include "BRK.Utils.Stream.h"
 #include "uLangEditorXliff.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace XliffFuzz {
 
-inline const QTemporaryDir &Folder()
+inline void Same(const QString &read, const QString &written, const QString &what)
 {
-    static const QTemporaryDir folder;
-    return folder;
-}
-
-inline QString WriteInput(const QString &name, const QByteArray &bytes)
-{
-    const QString fileName = Folder().filePath(name);
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        Fuzz::Fail(__FILE__, __LINE__, "write", QStringLiteral("cannot write ") + fileName);
-    return fileName;
-}
-
-// Text content is written as it is, so an XML reader takes a CR LF or a lone
-// CR in it for a line feed; every other character comes back.
-inline QString Carried(const QString &text, bool content)
-{
-    QString kept = text;
-    if (content) {
-        kept.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        kept.replace(u'\r', u'\n');
-    }
-    return kept;
-}
-
-inline void Same(const QString &read, const QString &written, const QString &what, bool content = false)
-{
-    FUZZ_CHECK(read == Carried(written, content), what + QStringLiteral(": ") + Fuzz::Show(written) +
-                                                      QStringLiteral(" came back as ") + Fuzz::Show(read));
+    FUZZ_CHECK(read == written, what + QStringLiteral(": ") + Fuzz::Show(written) +
+                                    QStringLiteral(" came back as ") + Fuzz::Show(read));
 }
 
 // The types XLIFF 2.0 has attributes for.
@@ -83,7 +54,7 @@ inline void SameContent(const TInlineText &read, const TInlineText &written, TXl
         const QString piece = what + QStringLiteral(" piece %1").arg(i);
         FUZZ_CHECK(a.Kind == b.Kind && a.Known == b.Known && a.Paired == b.Paired,
                    piece + QStringLiteral(": kind, known or paired"));
-        Same(b.Text, a.Text, piece + QStringLiteral(" text"), true);
+        Same(b.Text, a.Text, piece + QStringLiteral(" text"));
         if (a.Kind == TInlineKind::Text)
             continue;
         Same(b.Id, a.Id, piece + QStringLiteral(" id"));
@@ -98,12 +69,12 @@ inline int CheckRoundTrip(const QByteArray &bytes)
 {
     TXliffFile file;
     try {
-        file = TXliffFormat::Read(WriteInput(QStringLiteral("input.xlf"), bytes));
+        file = TXliffFormat::Read(Fuzz::WriteInput(QStringLiteral("input.xlf"), bytes));
     } catch (const EBRKError &error) {
         // Refused as a whole: the message starts with the file's name; XML
         // that is not well-formed names the place too.
         const QString message = QString::fromUtf8(error.what());
-        const QString name = Folder().filePath(QStringLiteral("input.xlf"));
+        const QString name = Fuzz::FilePath(QStringLiteral("input.xlf"));
         static const QRegularExpression kPlace(QStringLiteral("^:[0-9]+:[0-9]+: "));
         FUZZ_CHECK(message.startsWith(name + u':'), message);
         if (message.contains(QStringLiteral("not well-formed")))
@@ -115,7 +86,7 @@ inline int CheckRoundTrip(const QByteArray &bytes)
     TXliffFormat::Write(file, written);
     TXliffFile back;
     try {
-        back = TXliffFormat::Read(WriteInput(QStringLiteral("written.xlf"), written.Bytes()));
+        back = TXliffFormat::Read(Fuzz::WriteInput(QStringLiteral("written.xlf"), written.Bytes()));
     } catch (const EBRKError &error) {
         Fuzz::Fail(__FILE__, __LINE__, "the written file reads back",
                    QString::fromUtf8(error.what()) + QStringLiteral("\n") +
@@ -140,16 +111,16 @@ inline int CheckRoundTrip(const QByteArray &bytes)
             Same(read.Id, unit.Id, what + QStringLiteral("id"));
             Same(read.ResName, unit.ResName, what + QStringLiteral("resname"));
         }
-        Same(read.Source, unit.Source, what + QStringLiteral("source"), true);
+        Same(read.Source, unit.Source, what + QStringLiteral("source"));
         SameContent(read.SourceContent, unit.SourceContent, file.Version, what + QStringLiteral("source"));
         FUZZ_CHECK(read.HasTarget == unit.HasTarget, what + QStringLiteral("target present"));
-        Same(read.Target, unit.Target, what + QStringLiteral("target"), true);
+        Same(read.Target, unit.Target, what + QStringLiteral("target"));
         SameContent(read.TargetContent, unit.TargetContent, file.Version, what + QStringLiteral("target"));
         Same(read.State, unit.State, what + QStringLiteral("state"));
         FUZZ_CHECK(read.Approved == unit.Approved, what + QStringLiteral("approved"));
         FUZZ_CHECK(read.Notes.size() == unit.Notes.size(), what + QStringLiteral("notes"));
         for (qsizetype n = 0; n < unit.Notes.size(); ++n)
-            Same(read.Notes[n], unit.Notes[n], what + QStringLiteral("note %1").arg(n), true);
+            Same(read.Notes[n], unit.Notes[n], what + QStringLiteral("note %1").arg(n));
     }
     return 0;
 }
