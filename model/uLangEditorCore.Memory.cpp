@@ -879,7 +879,16 @@ bool TSqliteMemoryEngine::StoreFile(int langId, const QString &file,
     insert.prepare(QStringLiteral(
         "INSERT INTO units (lang, hash, source, target, file, key) VALUES (?, ?, ?, ?, ?, ?)"));
     std::vector<QString> added;
+    // Asked before every row and once more before the commit: a store
+    // cancelled at any point rolls back.
+    const auto checkCancel = [&] {
+        if (!failure.isValid() && StoreCancelled())
+            failure = QSqlError(QString(),
+                                QCoreApplication::translate("TLangEditorMemory", "the store was cancelled"),
+                                QSqlError::UnknownError);
+    };
     for (const TLangEditorMemoryUnit &unit : units) {
+        checkCancel();
         if (failure.isValid())
             break;
         const QString source = MemoryNormalized(unit.Source);
@@ -895,6 +904,7 @@ bool TSqliteMemoryEngine::StoreFile(int langId, const QString &file,
             failure = insert.lastError();
         added.push_back(source);
     }
+    checkCancel();
     if (!failure.isValid() && !m_impl->Db.commit())
         failure = m_impl->Db.lastError();
     if (failure.isValid()) {
@@ -1219,6 +1229,11 @@ bool TLangEditorMemory::StoreFile(int langId, const QString &file,
     return m_engine->StoreFile(langId, file, units);
 }
 
+void TLangEditorMemory::SetStoreCancel(const std::atomic<bool> *cancel)
+{
+    m_engine->SetStoreCancel(cancel);
+}
+
 std::vector<TLangEditorMemoryMatch> TLangEditorMemory::Exact(int langId, const QString &source)
 {
     return m_engine->Exact(langId, source);
@@ -1313,6 +1328,8 @@ TLangEditorMemoryService::~TLangEditorMemoryService()
         std::lock_guard lock(m_mutex);
         m_stop = true;
         m_tasks.clear();
+        for (const auto &feed : m_openFeeds)
+            *feed.second = true;
     }
     m_wake.notify_all();
     m_thread.join();
@@ -1398,12 +1415,9 @@ void TLangEditorMemoryService::Work(const QString &databaseFile, TLangEditorMemo
 
 void TLangEditorMemoryService::Feed(int langId, const QString &file, std::vector<TLangEditorMemoryUnit> units)
 {
-    Post(
-        [this, langId, file, units = std::move(units)](TLangEditorMemory &memory) {
-            if (const QString error = m_refeeds->Store(memory, langId, file, units); !error.isEmpty())
-                ReportProblem(error);
-        },
-        false);
+    Post([this, langId, file, units = std::move(units), cancel = StartFeed(file)](
+             TLangEditorMemory &memory) { Store(memory, langId, file, units, cancel); },
+         false);
 }
 
 void TLangEditorMemoryService::FeedFolder(const QString &folder)
@@ -1421,17 +1435,12 @@ void TLangEditorMemoryService::FeedFolder(const QString &folder)
         if (QFileInfo(templateName).absoluteFilePath() == fileName || !QFileInfo::exists(templateName))
             continue;
         Post(
-            [this, fileName, templateName, format](TLangEditorMemory &memory) {
+            [this, fileName, templateName, format, cancel = StartFeed(fileName)](TLangEditorMemory &memory) {
                 TLangIniFile localization, tmpl;
                 format->Import(localization, fileName);
                 format->Import(tmpl, templateName);
-                const int langId = MemoryLanguageOf(localization);
-                if (langId == 0)
-                    return;
-                const QString error =
-                    m_refeeds->Store(memory, langId, fileName, MemoryUnitsOf(localization, tmpl, fileName));
-                if (!error.isEmpty())
-                    ReportProblem(error);
+                if (const int langId = MemoryLanguageOf(localization); langId != 0)
+                    Store(memory, langId, fileName, MemoryUnitsOf(localization, tmpl, fileName), cancel);
             },
             false);
     }
@@ -1464,6 +1473,8 @@ void TLangEditorMemoryService::Run(const std::function<void(TLangEditorMemory &)
     bool done = false;
     Post(
         [&](TLangEditorMemory &memory) {
+            // The task may change what the memory holds of any file.
+            m_storedPrints.clear();
             try {
                 task(memory);
             } catch (...) {

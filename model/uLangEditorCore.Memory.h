@@ -24,13 +24,16 @@
 //   before anything is written to it. The service opens a busy memory again
 //   for its next task.
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -86,8 +89,22 @@ int MemorySimilarity(QStringView a, QStringView b);
 // missing parts or macros).
 std::vector<TLangEditorMemoryUnit> MemoryUnitsOf(TBRKIniFile &localization, TBRKIniFile &tmpl,
                                                  const QString &file);
-// The same from the rows of a table that holds every entry.
-std::vector<TLangEditorMemoryUnit> MemoryUnitsOf(const TLangEditorTable &table, const QString &file);
+// The units of one file as a window takes them from its table, made whole
+// on the memory's worker: the rows' strings are shared, not copied, each
+// unit's Key is its key within its section and its File is empty; Sections
+// names the section of each run of units (a run ends before End, the next
+// starts there).
+struct TLangEditorMemoryFeed {
+    struct TSection {
+        QString Name;
+        size_t End = 0;
+    };
+    std::vector<TLangEditorMemoryUnit> Units;
+    std::vector<TSection> Sections;
+};
+// The same units as MemoryUnitsOf from the rows of a table that holds every
+// entry, for TLangEditorMemoryService::Feed.
+TLangEditorMemoryFeed MemoryFeedOf(const TLangEditorTable &table);
 // The target language of a localization: its "LangId" (0 when not set).
 int MemoryLanguageOf(TBRKIniFile &localization);
 
@@ -143,6 +160,10 @@ public:
     // False (with Error) when nothing was stored: the file's earlier units
     // are then kept as they were.
     bool StoreFile(int langId, const QString &file, const std::vector<TLangEditorMemoryUnit> &units);
+    // While set, a StoreFile that finds the flag true gives up as a failed
+    // one does (the local memory looks between its rows; a team server's
+    // store is not cut short). Null: never.
+    void SetStoreCancel(const std::atomic<bool> *cancel);
     // Exact matches, one per distinct translation, with every place it was
     // used: the one used in the most files first, then the most used.
     std::vector<TLangEditorMemoryMatch> Exact(int langId, const QString &source);
@@ -182,8 +203,13 @@ struct TLangEditorFillResult {
 TLangEditorFillResult FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &localization, TBRKIniFile &tmpl);
 
 // A memory on a worker thread of its own. Tasks run in order, lookups ahead
-// of waiting feeds; destroying the service finishes the running task and
-// drops the rest.
+// of waiting feeds; destroying the service stops a feed that is running (see
+// CancelFeeds), finishes any other running task and drops the rest.
+//
+// A feed stores nothing when the file's units are those this service stored
+// for that file and language last (a file opened again unchanged). A feed
+// that is cancelled stores nothing either: the memory keeps what it held of
+// the file before, never a part of the new units.
 class TLangEditorMemoryService {
 public:
     explicit TLangEditorMemoryService(
@@ -203,6 +229,15 @@ public:
     void SetProblemHandler(QObject *context, TProblemHandler handler);
     // Stores the units of one file (queued).
     void Feed(int langId, const QString &file, std::vector<TLangEditorMemoryUnit> units);
+    // Stores the units a window took from its table (queued): they are made
+    // whole on the worker a chunk at a time, leaving out those whose key maps
+    // to their translation in `leaveOut` (taken fuzzy matches not reviewed).
+    void Feed(int langId, const QString &file, TLangEditorMemoryFeed feed, QHash<QString, QString> leaveOut);
+    // Cancels the feeds of the file queued or running (a newer feed of the
+    // file makes them needless):
+    // a running one stops between chunks or, in the local memory, between
+    // the rows it stores.
+    void CancelFeeds(const QString &file);
     // Reads every localization of a data folder against the template of its
     // product ("<product>-English.<ext>") and stores it (queued, one task per
     // file; the folder is listed at once).
@@ -218,10 +253,22 @@ public:
     // Waits until every queued task has run.
     void WaitIdle();
 
+    // Called on the worker after each chunk of units a feed has made, with
+    // the feed's cancel flag; for tests that close in the middle of a feed.
+    void SetFeedChunkHookForTesting(std::function<void(const std::atomic<bool> &cancelled)> hook);
+
 private:
+    using TCancelFlag = std::shared_ptr<std::atomic<bool>>;
+
     void Post(std::function<void(TLangEditorMemory &)> task, bool first);
     void Work(const QString &databaseFile, TLangEditorMemoryCreation creation);
     void ReportProblem(const QString &error);
+    // A cancel flag for a feed of `file`, listed while its task holds it.
+    TCancelFlag StartFeed(const QString &file);
+    // Stores the units unless they are the ones stored for the file last or
+    // the feed was cancelled; on the worker.
+    void Store(TLangEditorMemory &memory, int langId, const QString &file,
+               const std::vector<TLangEditorMemoryUnit> &units, const TCancelFlag &cancel);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -233,5 +280,11 @@ private:
     TProblemHandler m_problemHandler;
     // Feeds the team server was away for (used on the worker thread only).
     std::unique_ptr<TLangEditorMemoryRefeeds> m_refeeds;
+    // The feeds not yet done, each with its file.
+    std::vector<std::pair<QString, TCancelFlag>> m_openFeeds;
+    std::function<void(const std::atomic<bool> &)> m_chunkHook;
+    // The print of the units last stored per language and file (the
+    // worker's alone).
+    std::map<std::pair<int, QString>, quint64> m_storedPrints;
     std::thread m_thread;
 };

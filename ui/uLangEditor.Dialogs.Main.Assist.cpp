@@ -137,17 +137,23 @@ void TOBLULangEditorForm::FeedMemory()
     const int langId = MemoryLanguageOf(m_localization);
     if (langId == 0 || m_fileName.isEmpty())
         return;
-    // The table just filled holds every entry unless a view filters it.
-    std::vector<TLangEditorMemoryUnit> units = TableFiltered()
-                                                   ? MemoryUnitsOf(m_localization, m_template, m_fileName)
-                                                   : MemoryUnitsOf(m_table, m_fileName);
+    // A feed of the file still under way is out of date: it stops, and this
+    // one stores the file as it is now.
+    Memory().CancelFeeds(m_fileName);
     // A fuzzy match not yet reviewed is no translation to remember.
-    if (!m_toReview.isEmpty())
+    if (TableFiltered()) {
+        std::vector<TLangEditorMemoryUnit> units = MemoryUnitsOf(m_localization, m_template, m_fileName);
         std::erase_if(units, [this](const TLangEditorMemoryUnit &unit) {
             const auto taken = m_toReview.constFind(unit.Key);
             return taken != m_toReview.constEnd() && *taken == unit.Target;
         });
-    Memory().Feed(langId, m_fileName, units);
+        Memory().Feed(langId, m_fileName, std::move(units));
+    } else {
+        // The table just filled holds every entry: its rows' strings go to
+        // the memory's worker, which makes the units of them after the table
+        // is shown.
+        Memory().Feed(langId, m_fileName, MemoryFeedOf(m_table), m_toReview);
+    }
     RequestSuggestions(true);
 }
 
