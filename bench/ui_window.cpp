@@ -1,7 +1,7 @@
 // The window as the user feels it, on the offscreen platform: the first paint
 // of the table after opening a localization with its template, and one
 // keystroke in the search box until the table is repainted. Goals (two
-// cores): first paint 100,000 entries under 200 ms and 1,000,000 under 1.5 s;
+// cores): first paint 100,000 entries under 200 ms and 1,000,000 within 1.0 s;
 // a keystroke at 5,000 entries within one frame (16 ms), at 100,000 under
 // 50 ms and at 1,000,000 under 500 ms.
 //
@@ -123,24 +123,40 @@ std::unique_ptr<TOBLULangEditorForm> NewWindow()
     return form;
 }
 
-// Counts the paints of the table's viewport.
+// Counts the paints of the table's viewport and notes when the first one
+// ended: the moment the user sees the rows.
 class TPaintCounter : public QObject {
 public:
+    explicit TPaintCounter(const QElapsedTimer *clock = nullptr) : m_clock(clock) {}
+
     int Paints = 0;
+    qint64 FirstPaintEndNs = -1; // on the clock given, -1 before the first paint
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::Paint || m_delivering)
+            return QObject::eventFilter(watched, event);
+        ++Paints;
+        // Delivered here, so that the clock is read when the paint is done.
+        m_delivering = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_delivering = false;
+        if (FirstPaintEndNs < 0 && m_clock)
+            FirstPaintEndNs = m_clock->nsecsElapsed();
+        return true;
     }
+
+private:
+    const QElapsedTimer *m_clock;
+    bool m_delivering = false;
 };
 
 // What happens before the user sees the table: the queued layout of the view
 // and the paint of its rows, which the queued update request brings; a paint
-// of its own only if that brought none.
-void Repaint(TOBLULangEditorForm &form)
+// of its own only if that brought none. Returns when the window has nothing
+// queued any more (work deferred until after the paint included).
+void Repaint(TOBLULangEditorForm &form, TPaintCounter &counter)
 {
-    TPaintCounter counter;
     form.lvEditor->viewport()->installEventFilter(&counter);
     QCoreApplication::processEvents();
     if (counter.Paints == 0)
@@ -148,19 +164,37 @@ void Repaint(TOBLULangEditorForm &form)
     form.lvEditor->viewport()->removeEventFilter(&counter);
 }
 
+void Repaint(TOBLULangEditorForm &form)
+{
+    TPaintCounter counter;
+    Repaint(form, counter);
+}
+
+// The time until the first paint of the rows has ended; the counter "idle_ms"
+// is the time until the window had done what it queued during the open (the
+// status bar's counts of the checks, ...), which the user meets as the first
+// moments of a window that shows the table but does not answer yet.
 void BM_WindowFirstPaint(benchmark::State &state)
 {
     TFiles &files = Files(int(state.range(0)));
+    double idleMs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto form = NewWindow();
-        state.ResumeTiming();
+        QElapsedTimer clock;
+        TPaintCounter counter(&clock);
+        clock.start();
         form->OpenDocument(files.Localization);
-        Repaint(*form);
-        state.PauseTiming();
+        Repaint(*form, counter);
+        const qint64 idleNs = clock.nsecsElapsed();
+        if (counter.FirstPaintEndNs < 0) {
+            state.SkipWithError("the table was not painted");
+            break;
+        }
+        state.SetIterationTime(double(counter.FirstPaintEndNs) / 1e9);
+        idleMs += double(idleNs) / 1e6;
         form.reset();
-        state.ResumeTiming();
     }
+    state.counters["idle_ms"] = benchmark::Counter(idleMs, benchmark::Counter::kAvgIterations);
 }
 
 // The same open as the first one of a new process: what the user meets who
@@ -229,8 +263,16 @@ void KeystrokeArguments(benchmark::internal::Benchmark *bench)
 
 } // namespace
 
-BENCHMARK(BM_WindowFirstPaint)->Apply(WindowSizes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_WindowFirstOpenFresh)->Apply(WindowSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowFirstPaint)
+    ->Apply(WindowSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK(BM_WindowFirstOpenFresh)
+    ->Apply(WindowSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 BENCHMARK(BM_WindowSearchKeystroke)
     ->Apply(KeystrokeArguments)
     ->Unit(benchmark::kMillisecond)
