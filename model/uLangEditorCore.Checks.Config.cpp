@@ -89,7 +89,8 @@ TLangEditorCheckConfig TLangEditorCheckConfig::Load(const QString &settingsFile)
     config.m_file = settingsFile;
     TBRKIniFile doc;
     LoadUtf8(doc, settingsFile);
-    config.m_selection.Enable(IdsOf(doc, kChecks, u"Enable", config.m_unknown));
+    config.m_enabled = IdsOf(doc, kChecks, u"Enable", config.m_unknown);
+    config.m_selection.Enable(config.m_enabled);
     config.m_selection.Disable(IdsOf(doc, kChecks, u"Disable", config.m_unknown));
     for (const QString &word : ValueOf(doc, kKept, u"Words").split(u',', Qt::SkipEmptyParts)) {
         if (!word.trimmed().isEmpty())
@@ -150,13 +151,24 @@ void TLangEditorEntryChecks::Reset(const QString &languageFile, TBRKIniFile &loc
                 localization.GetSection(AndroidResources::MetaSection, false) != nullptr;
     m_language = TLangEditorChecks::DocumentLanguage(localization);
     m_cache.clear();
+    TStamp stamp;
+    stamp.Read = true;
+    stamp.File = languageFile.isEmpty() ? QString() : TLangEditorCheckConfig::Find(languageFile);
+    if (!stamp.File.isEmpty()) {
+        const QFileInfo info(stamp.File);
+        stamp.Modified = info.lastModified();
+        stamp.Size = info.size();
+    }
+    if (stamp == m_read)
+        return;
     m_loadError.clear();
     try {
-        m_config = TLangEditorCheckConfig::Load(
-            languageFile.isEmpty() ? QString() : TLangEditorCheckConfig::Find(languageFile));
+        m_config = TLangEditorCheckConfig::Load(stamp.File);
+        m_read = stamp;
     } catch (const EBRKError &e) {
         m_config = TLangEditorCheckConfig::Load({});
         m_loadError = e.Message();
+        m_read = {};
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include "uLangEditorCore.Checks.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,8 @@ public:
     const TLangEditorCheckSelection &Selection() const { return m_selection; }
     TLangEditorCheckSelection &Selection() { return m_selection; }
     const QStringList &KeptWords() const { return m_keptWords; }
+    // The ids the file's Enable line asks for, as written ("all" among them).
+    const QStringList &Enabled() const { return m_enabled; }
     // The ids of the file that name no check, "[Checks] Disable: nonsense".
     const QStringList &Unknown() const { return m_unknown; }
 
@@ -62,6 +65,7 @@ private:
     QString m_file;
     TLangEditorCheckSelection m_selection;
     QStringList m_keptWords;
+    QStringList m_enabled;
     QStringList m_unknown;
     QHash<QString, QStringList> m_ignored; // case-folded "Section\Key"
 };
@@ -76,7 +80,9 @@ public:
     // languageFile: the localization's file name, empty for a new one (whose
     // settings are the defaults until it is saved). The documents must outlive
     // the object or the next Reset. A settings file that cannot be read leaves
-    // the defaults and is told by LoadError.
+    // the defaults and is told by LoadError. The settings file is read again
+    // only when it is another one or its time or size changed since it was
+    // read: a window refreshes its table far more often.
     void Reset(const QString &languageFile, TBRKIniFile &localization, TBRKIniFile &tmpl);
     const QString &LoadError() const { return m_loadError; }
 
@@ -105,6 +111,16 @@ private:
     QString m_languageFile;
     QString m_loadError;
     TLangEditorCheckConfig m_config;
+    // The settings file m_config was read from, as it was then; no file
+    // before the first read and after a failed one.
+    struct TStamp {
+        bool Read = false;
+        QString File;
+        QDateTime Modified;
+        qint64 Size = -1;
+        friend bool operator==(const TStamp &, const TStamp &) = default;
+    };
+    TStamp m_read;
     TBRKIniFile *m_localization = nullptr;
     TBRKIniFile *m_template = nullptr;
     bool m_android = false;

@@ -2,16 +2,28 @@
 // check's glyph, colour and message (the table's model asks m_entryChecks),
 // View > "Show quality warnings only" keeps just those rows, the table's
 // context menu offers "Ignore this check here", and the status bar counts
-// errors and warnings apart.
+// errors and warnings apart (over the whole file after a refill, for the
+// edited row alone after an edit).
 #include "uLangEditor.Dialogs.Main.h"
 
 #include "uLangEditor.Table.h"
 #include "uLangEditor.UI.Dialogs.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
-#include <QTimer>
+
+namespace {
+
+void ShowCheckCounts(QLabel *label, qsizetype errors, qsizetype warnings)
+{
+    label->setText(QCoreApplication::translate("TOBLULangEditorForm", "%n errors", nullptr, int(errors)) +
+                   QStringLiteral(", ") +
+                   QCoreApplication::translate("TOBLULangEditorForm", "%n warnings", nullptr, int(warnings)));
+}
+
+} // namespace
 
 void TOBLULangEditorForm::CreateChecks()
 {
@@ -41,18 +53,27 @@ void TOBLULangEditorForm::CreateChecks()
     lbCheckCounts = new QLabel(this);
     lbCheckCounts->setObjectName(QStringLiteral("lbCheckCounts"));
     statusBar()->addPermanentWidget(lbCheckCounts);
-    // An edit changes one row; the counts follow once the events of the edit
-    // are done.
-    auto *recount = new QTimer(this);
-    recount->setSingleShot(true);
-    recount->setInterval(0);
-    connect(recount, &QTimer::timeout, this, [this] { UpdateCheckCounts(); });
-    connect(m_tableModel, &QAbstractItemModel::dataChanged, recount, qOverload<>(&QTimer::start));
+    // An edit changes one row (an exemption its findings): the counts change
+    // by what that row counted before and counts now. The colours of a new
+    // colour scheme change no count.
+    connect(m_tableModel, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                if (!m_checkCounts.Counted() || roles == QList<int>{Qt::BackgroundRole})
+                    return;
+                for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                    const TLangEditorRowPos pos = m_tableModel->PosFromIndex(topLeft.siblingAtRow(row));
+                    if (m_table.IsValidPos(pos))
+                        m_checkCounts.Recount(m_table, m_table.Row(pos).Entry, m_entryChecks);
+                }
+                ShowCheckCounts(lbCheckCounts, m_checkCounts.Errors(), m_checkCounts.Warnings());
+            });
 }
 
 void TOBLULangEditorForm::UpdateChecks()
 {
     m_entryChecks.Reset(m_fileName, m_localization, m_template);
+    // The rows were filled anew: the figures of the old ones go.
+    m_checkCounts.Clear();
     if (!m_entryChecks.LoadError().isEmpty())
         statusBar()->showMessage(m_entryChecks.LoadError());
     if (acShowCheckWarnings && acShowCheckWarnings->isChecked()) {
@@ -74,7 +95,14 @@ void TOBLULangEditorForm::UpdateCheckCounts()
 {
     if (!lbCheckCounts)
         return;
-    // Over the whole file, whatever the table shows.
+    // Over the whole file, whatever the table shows: its kept entries are
+    // every entry of the file. Without them (a load that failed part-way)
+    // the documents are read.
+    if (m_table.Entries()) {
+        m_checkCounts.Count(m_table, m_entryChecks);
+        ShowCheckCounts(lbCheckCounts, m_checkCounts.Errors(), m_checkCounts.Warnings());
+        return;
+    }
     qsizetype errors = 0;
     qsizetype warnings = 0;
     TLangEditorTableHelper::ForEachEntry(m_localization, m_template, [&](const TLangEditorEntryView &entry) {
@@ -88,8 +116,7 @@ void TOBLULangEditorForm::UpdateCheckCounts()
             ++errors;
         }
     });
-    lbCheckCounts->setText(tr("%n errors", nullptr, errors) + QStringLiteral(", ") +
-                           tr("%n warnings", nullptr, warnings));
+    ShowCheckCounts(lbCheckCounts, errors, warnings);
 }
 
 QStringList TOBLULangEditorForm::FocusedRowChecks() const

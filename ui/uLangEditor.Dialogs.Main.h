@@ -62,6 +62,7 @@
 #include "uLangEditor.RecentFiles.h"
 #include "uLangEditor.TemplateChoices.h"
 #include "uLangEditorCore.Checks.Config.h"
+#include "uLangEditorCore.Checks.Counts.h"
 #include "uLangEditorCore.Consistency.h"
 #include "uLangEditorCore.Glossary.h"
 #include "uLangEditorCore.Memory.h"
@@ -453,12 +454,14 @@ public:
     // --- Quality checks (uLangEditor.Dialogs.Main.Checks.cpp) -----------------
     // - A valid row a check warns of shows the check's glyph, colour and
     //   message (the model asks m_entryChecks, set up again by every
-    //   RefreshTable from the settings file beside the localization).
+    //   RefreshTable from the settings file beside the localization, which
+    //   is read again only when it changed).
     // - acShowCheckWarnings (View) keeps only those rows; acIgnoreCheck
     //   ("Ignore this check here", in pmEditor) exempts the focused row from
     //   the checks that warn of it in the settings file; lbCheckCounts in the
     //   status bar counts the file's errors and warnings (unused keys and
-    //   check warnings) apart.
+    //   check warnings) apart, over every entry after a refill and for the
+    //   changed row alone after an edit.
     void IgnoreChecksHere();
     // The ids of the checks that warn of the focused row.
     QStringList FocusedRowChecks() const;
@@ -474,6 +477,7 @@ private:
     // the counts.
     void UpdateChecks();
     TLangEditorEntryChecks m_entryChecks;
+    TLangEditorCheckCounts m_checkCounts;
 
     // Translator assistance (Main.Assist.cpp).
     void CreateAssistance();

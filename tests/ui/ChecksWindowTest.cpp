@@ -10,8 +10,12 @@
 #include "uLangEditor.Table.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -145,6 +149,126 @@ TEST(ChecksWindow, AnAndroidErrorHintSaysWhichArgumentDiffers)
     ASSERT_TRUE(progress.IsValid()) << f.RowStates().join(u' ').toStdString();
     EXPECT_EQ(f.Form->Table().Row(progress).State, vsMacrosDiffer);
     EXPECT_EQ(GlyphHint(f, progress), QStringLiteral("argument %2$d is missing"));
+}
+
+// The status bar's figures as a count over the documents themselves gives
+// them: the reference for the figures the window keeps per entry.
+QString CountedOverTheDocuments(TFormFixture &f, const QString &file)
+{
+    TLangEditorEntryChecks checks;
+    checks.Reset(file, f.Form->Localization(), f.Form->Template());
+    int errors = 0;
+    int warnings = 0;
+    TLangEditorTableHelper::ForEachEntry(
+        f.Form->Localization(), f.Form->Template(), [&](const TLangEditorEntryView &entry) {
+            if (entry.State != vsValid)
+                ++(TLangEditorTableHelper::IsWarning(entry.State) ? warnings : errors);
+            else if (checks.Warns(entry.Section, entry.Key, entry.TranslatedValue, entry.DefaultValue,
+                                  entry.State))
+                ++warnings;
+        });
+    return QStringLiteral("%1 errors, %2 warnings").arg(errors).arg(warnings);
+}
+
+// The figures of the status bar in the same form, whatever their plurals.
+QString Shown(TFormFixture &f)
+{
+    const QStringList figures = f.Form->lbCheckCounts->text().split(u' ');
+    return figures.size() == 4 ? QStringLiteral("%1 errors, %2 warnings").arg(figures[0], figures[2])
+                               : f.Form->lbCheckCounts->text();
+}
+
+TEST(ChecksWindow, TheCountsFollowEachEditOfOneRowWhateverTheTableShows)
+{
+    TFormFixture f;
+    const QString file =
+        f.OpenWith(QStringLiteral("German.lng"), kGerman, QStringLiteral("OBLU-English.lng"));
+    f.ShowActive();
+    QCoreApplication::processEvents();
+    // Each edit moves one row between error, warning and neither; some are
+    // made while a search hides the other rows, one after a refill.
+    const struct {
+        const char *Search;
+        const char *Section;
+        const char *Key;
+        const char *Value;
+    } edits[] = {
+        {"", "Common", "Title", "Der Titel"},           // warning to none
+        {"", "Common", "Title", ""},                    // none to error
+        {"title", "Common", "Title", "Der  Titel"},     // error to warning, the row alone shown
+        {"haupt", "Main", "Caption", "Caption"},        // none to warning (unchanged), others hidden
+        {"", "Common", "Cancel", "Abbrechen"},          // warning to none
+        {"", "Main", "Caption", "Hauptfenster %s"},     // warning to error (macros)
+        {"fenster", "Main", "Caption", "Hauptfenster"}, // error to none
+    };
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(testing::Message() << edit.Section << "/" << edit.Key << " = \"" << edit.Value << "\"");
+        f.Form->edSearch->setText(QString::fromUtf8(edit.Search));
+        const TLangEditorRowPos pos = Find(f, edit.Section, edit.Key);
+        ASSERT_TRUE(pos.IsValid());
+        f.Form->SetTranslatedValue(pos, QString::fromUtf8(edit.Value));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Shown(f), CountedOverTheDocuments(f, file));
+    }
+    // A refill counts anew, and a colour scheme changes no figure.
+    const QString before = f.Form->lbCheckCounts->text();
+    f.Form->edSearch->clear();
+    f.Form->RefreshTable();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Form->lbCheckCounts->text(), before);
+    f.Form->lvEditor->TableModel()->SetDarkScheme(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Form->lbCheckCounts->text(), before);
+    // An exemption takes the row's warning out of the figures.
+    f.Form->lvEditor->FocusRow(Find(f, "Common", "Title"));
+    f.Form->IgnoreChecksHere();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(f), CountedOverTheDocuments(f, file));
+}
+
+TEST(ChecksWindow, TheSettingsFileIsReadAgainOnceItChanged)
+{
+    TFormFixture f;
+    const QString file =
+        f.OpenWith(QStringLiteral("German.lng"), kGerman, QStringLiteral("OBLU-English.lng"));
+    const QString settings = QFileInfo(file).dir().filePath(QStringLiteral("oblu-checks.ini"));
+    auto warnings = [&] {
+        f.Form->RefreshTable();
+        QStringList ids;
+        for (const TLangEditorCheckFinding &finding :
+             f.Form->lvEditor->TableModel()->CheckFindings(f.Form->Table().Row(Find(f, "Common", "Title"))))
+            ids.append(finding.Id);
+        return ids.join(u',');
+    };
+    EXPECT_EQ(warnings(), QStringLiteral("double-space"));
+    QDateTime stamp = QFileInfo(file).lastModified();
+    // Rewritten with another size at the same time, with the same size at
+    // a later time, and removed: each refresh after it reads what the file
+    // then says.
+    const struct {
+        const char *Text; // null: no settings file
+        int Later;        // seconds after the last time
+        const char *Warnings;
+    } steps[] = {
+        {"[Checks]\nDisable=double-space\n", 10, ""},
+        {"[Checks]\nDisable=double-spaces\n", 0, "double-space"},
+        {"[Checks]\nDisable=double-space \n", 10, ""},
+        {nullptr, 0, "double-space"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.Text ? step.Text : "no file");
+        if (!step.Text) {
+            ASSERT_TRUE(QFile::remove(settings));
+        } else {
+            TestSupport::WriteBytes(settings, step.Text);
+            // The file's time set, however fast the steps run.
+            stamp = stamp.addSecs(step.Later);
+            QFile touched(settings);
+            ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(touched.setFileTime(stamp, QFileDevice::FileModificationTime));
+        }
+        EXPECT_EQ(warnings(), QString::fromUtf8(step.Warnings));
+    }
 }
 
 } // namespace
