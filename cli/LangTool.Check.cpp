@@ -6,15 +6,20 @@
 #include "BRK.FileFormats.INI.h"
 #include "BRK.Platform.Locales.h"
 #include "BRK.Utils.Strings.h"
+#include "uLangEditorCore.AndroidChecks.h"
 #include "uLangEditorCore.Checks.Config.h"
 #include "uLangEditorCore.Glossary.h"
 #include "uLangEditorCore.Spelling.h"
 #include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -155,20 +160,42 @@ class TCheckConfigCache {
 public:
     const TLangEditorCheckConfig &For(const TContext &context, const QString &argument)
     {
-        const QString file = TLangEditorCheckConfig::Find(argument == u"-" ? QString() : argument);
-        auto found = m_configs.find(file);
-        if (found == m_configs.end()) {
-            found = m_configs.emplace(file, TLangEditorCheckConfig::Load(file)).first;
-            if (!found->second.Unknown().isEmpty()) {
-                context.Error(QStringLiteral("warning: %1: %2 names no check; left out")
-                                  .arg(Printable(file), found->second.Unknown().join(u',')));
-            }
+        TEntry &entry = Read(argument);
+        if (!entry.Told && !entry.Config.Unknown().isEmpty()) {
+            context.Error(QStringLiteral("warning: %1: %2 names no check; left out")
+                              .arg(Printable(entry.Config.File()), entry.Config.Unknown().join(u',')));
         }
-        return found->second;
+        entry.Told = true;
+        return entry.Config;
+    }
+
+    // The settings without a word said, for a look ahead; null for a file
+    // that cannot be read (For raises its error when the settings are used).
+    const TLangEditorCheckConfig *Peek(const QString &argument)
+    {
+        try {
+            return &Read(argument).Config;
+        } catch (const EBRKError &) {
+            return nullptr;
+        }
     }
 
 private:
-    std::unordered_map<QString, TLangEditorCheckConfig> m_configs;
+    struct TEntry {
+        TLangEditorCheckConfig Config;
+        bool Told = false; // its names that are no check were said
+    };
+
+    TEntry &Read(const QString &argument)
+    {
+        const QString file = TLangEditorCheckConfig::Find(argument == u"-" ? QString() : argument);
+        auto found = m_configs.find(file);
+        if (found == m_configs.end())
+            found = m_configs.emplace(file, TEntry{TLangEditorCheckConfig::Load(file), false}).first;
+        return found->second;
+    }
+
+    std::unordered_map<QString, TEntry> m_configs;
 };
 
 // The Windows locale identifier of an ICU locale id ("de_DE", or "de" of
@@ -198,37 +225,102 @@ quint32 LocaleIdOf(const QString &language)
     return exact ? exact : first;
 }
 
-// The spelling of a file's valid entries, checked on a thread of its own
-// while the other checks run: reading the dictionary and looking up every
-// word of a file take as long as a good part of the other checks together.
-// The entries are handed over in chunks as the table walk reaches them; the
+// The dictionary of the language spelled last, kept for the run's next file
+// of that language: reading one takes as long as checking tens of thousands
+// of entries. One thread at a time uses it.
+struct TSpellerSlot {
+    bool Filled = false;
+    quint32 LocaleId = 0;
+    std::unique_ptr<TLangEditorSpeller> Speller; // null when none is installed for LocaleId
+
+    TLangEditorSpeller *For(quint32 localeId)
+    {
+        if (!Filled || localeId != LocaleId) {
+            Speller = TLangEditorSpeller::Create(int(localeId));
+            LocaleId = localeId;
+            Filled = true;
+        }
+        return Speller.get();
+    }
+};
+
+// The language a file names in its head (the "File" section of a .lng, else
+// the values-xx folder of an Android file), read apart from the document so
+// that its dictionary can be read while the document is; 0 when it names
+// none or cannot be read.
+quint32 GuessLocaleId(const QString &path, const TLocalizationFormat *format)
+{
+    try {
+        TBRKIniFile head;
+        format->ImportInfo(head, path);
+        QString language = TLangEditorChecks::DocumentLanguage(head);
+        if (language.isEmpty() && format == TLocalizationFormatAndroid::Instance())
+            language = TAndroidResourceChecks::AndroidFolderLocale(QFileInfo(path).absoluteDir().dirName());
+        return LocaleIdOf(language);
+    } catch (...) {
+        return 0; // the reading of the document itself says what is wrong
+    }
+}
+
+// When spelling runs, it and the checks after doubled-words in the order
+// (those that read a value word by word, as spelling does, and what follows)
+// run on a thread of their own while the table walk and the other checks
+// run: reading the dictionary and looking up every word take as long as a
+// good part of the other checks together, and with half of the checks on
+// each side neither thread waits long for the other (at 200,000 entries the
+// walk with the first checks and the dictionary with the last ones take
+// about as long). The entries are handed over in chunks as the walk reaches
+// them, in buffers that go back and forth between the two threads (fresh
+// ones would be pages to fault in and give back for every chunk); the
 // findings come back in entry order, each with the place among the file's
-// findings where it would have stood.
-class TSpellingAside {
+// findings where it would have stood: after those of its entry on the walk's
+// side, as the checks come later in the order.
+class TChecksAside {
 public:
     struct TFound {
         size_t At = 0; // the number of the file's other findings before it
         QStringView Section;
         QStringView Key;
         qsizetype Line = 0;
+        QString Id;
         QString Message;
     };
 
-    explicit TSpellingAside(TLangEditorCheckSubject subject) : m_subject(std::move(subject))
+    // The first check of the order that runs aside.
+    static constexpr char16_t kFrom[] = u"doubled-words";
+
+    // Reads the dictionary of the language `guess` gives on the thread, so
+    // that it is there when the walk begins.
+    TChecksAside(TSpellerSlot &spellers, std::function<quint32()> guess) : m_spellers(spellers)
     {
-        m_selection.SetOnly({QStringLiteral("spelling")});
-        m_thread = std::thread([this] { Work(); });
+        m_thread = std::thread([this, guess = std::move(guess)] { Work(guess); });
     }
-    ~TSpellingAside() { Finish(); }
-    TSpellingAside(const TSpellingAside &) = delete;
-    TSpellingAside &operator=(const TSpellingAside &) = delete;
+
+    // The checks to run on the entries to come, of `subject` (the file's,
+    // without values) in the language of `localeId`; before the first Add.
+    void Begin(TLangEditorCheckSubject subject, TLangEditorCheckSelection selection, quint32 localeId)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_subject = std::move(subject);
+            m_selection = std::move(selection);
+            m_localeId = localeId;
+            m_begun = true;
+        }
+        m_ready.notify_one();
+    }
+    ~TChecksAside() { Finish(); }
+    TChecksAside(const TChecksAside &) = delete;
+    TChecksAside &operator=(const TChecksAside &) = delete;
 
     // `at`: where among the file's findings so far one of this entry goes.
-    void Add(const TLangEditorEntryView &entry, size_t at)
+    void Add(const TLangEditorEntryView &entry, bool untranslatable, const QStringList &ignored, size_t at)
     {
         m_filling.push_back({entry.TranslatedValue,
                              entry.DefaultValue,
-                             {at, entry.Section, entry.Key, qsizetype(entry.TranslatedObject), {}}});
+                             ignored,
+                             untranslatable,
+                             {at, entry.Section, entry.Key, qsizetype(entry.TranslatedObject), {}, {}}});
         if (m_filling.size() == kChunk)
             Hand();
     }
@@ -252,25 +344,46 @@ private:
     struct TJob {
         QStringView Translated;
         QStringView Template;
+        QStringList Ignored;
+        bool Untranslatable = false;
         TFound Found;
     };
     static constexpr size_t kChunk = 4096;
+    static constexpr size_t kQueued = 4; // chunks handed over and not yet taken
 
     void Hand()
     {
         if (m_filling.empty())
             return;
+        std::vector<TJob> next;
         {
-            const std::lock_guard lock(m_mutex);
+            // A walk far ahead waits rather than piling up chunks.
+            std::unique_lock lock(m_mutex);
+            m_taken.wait(lock, [this] { return m_chunks.size() < kQueued; });
             m_chunks.push_back(std::move(m_filling));
+            if (!m_spare.empty()) {
+                next = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
         }
         m_ready.notify_one();
-        m_filling = {};
-        m_filling.reserve(kChunk);
+        if (next.capacity() == 0)
+            next.reserve(kChunk);
+        m_filling = std::move(next);
     }
 
-    void Work()
+    void Work(const std::function<quint32()> &guess)
     {
+        if (TLangEditorSpeller *speller = m_spellers.For(guess()))
+            speller->IsCorrect(QStringLiteral("a")); // reads the dictionary
+        {
+            std::unique_lock lock(m_mutex);
+            m_ready.wait(lock, [this] { return m_done || m_begun; });
+            if (!m_begun)
+                return;
+        }
+        // The file's own language, read anew where its head named another.
+        m_subject.Speller = m_spellers.For(m_localeId);
         for (;;) {
             std::vector<TJob> chunk;
             {
@@ -281,77 +394,139 @@ private:
                 chunk = std::move(m_chunks.front());
                 m_chunks.pop_front();
             }
+            m_taken.notify_one();
             for (TJob &job : chunk) {
                 m_subject.Translated = job.Translated;
                 m_subject.Template = job.Template;
-                for (TLangEditorCheckFinding &found : TLangEditorChecks::Run(m_subject, m_selection)) {
-                    job.Found.Message = std::move(found.Message);
-                    m_found.push_back(std::move(job.Found));
+                m_subject.Untranslatable = job.Untranslatable;
+                for (TLangEditorCheckFinding &found :
+                     TLangEditorChecks::Run(m_subject, m_selection, job.Ignored)) {
+                    TFound &kept = m_found.emplace_back(job.Found);
+                    kept.Id = std::move(found.Id);
+                    kept.Message = std::move(found.Message);
                 }
             }
+            chunk.clear();
+            const std::lock_guard lock(m_mutex);
+            m_spare.push_back(std::move(chunk));
         }
     }
 
+    // The worker's until it is joined (set by Begin before it reads them);
+    // apart from the walk's members below, which would otherwise share cache
+    // lines with them.
+    TSpellerSlot &m_spellers;
     TLangEditorCheckSubject m_subject;
     TLangEditorCheckSelection m_selection;
-    std::vector<TJob> m_filling;
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
+    quint32 m_localeId = 0;
+    std::vector<TFound> m_found;
+
+    alignas(64) std::vector<TJob> m_filling; // the walk's
+    alignas(64) std::mutex m_mutex;
+    std::condition_variable m_ready; // for the worker: begun, a chunk, done
+    std::condition_variable m_taken; // for the walk: a chunk taken
     std::deque<std::vector<TJob>> m_chunks;
+    std::vector<std::vector<TJob>> m_spare; // emptied chunks, for the next ones
+    bool m_begun = false;
     bool m_done = false;
-    std::vector<TFound> m_found; // the worker's until it is joined
     std::thread m_thread;
 };
+
+// What the run knows of the editor's glossary, which the check "glossary"
+// looks terms up in.
+struct TGlossaryState {
+    QString Location;
+    bool Present = false; // there is one
+    QString Error;        // why it could not be read; empty when it could
+};
+
+// The checks a file's run asks for: those of its settings file, then
+// --checks (exactly these) and --no-checks.
+TLangEditorCheckSelection SelectionOf(const TQualityOptions &options, const TLangEditorCheckConfig &config)
+{
+    TLangEditorCheckSelection selection = config.Selection();
+    if (options.Only)
+        selection.SetOnly(*options.Only);
+    selection.Disable(options.Off);
+    return selection;
+}
+
+// Whether a check is asked for by name (or "all"), on the command line or,
+// without --checks, in the settings file: one that cannot run is then said.
+bool Asked(const TQualityOptions &options, const TLangEditorCheckConfig &config, const QString &id)
+{
+    const QStringList &ids = options.Only ? *options.Only : config.Enabled();
+    return ids.contains(id) || ids.contains(QStringLiteral("all"));
+}
+
+// Named on the command line: a check that cannot run then fails the run.
+bool Named(const TQualityOptions &options, const QString &id)
+{
+    return options.Only && options.Only->contains(id);
+}
 
 // The quality checks of one file's valid entries.
 class TQualityRun {
 public:
-    TQualityRun(const TContext &context, const TFileReport &report, const TQualityOptions &options,
-                const TLangEditorCheckConfig &config, TBRKIniFile &localization, TBRKIniFile &tmpl)
-        : m_config(config), m_selection(config.Selection()), m_localization(localization), m_template(tmpl)
+    // `early`: the thread of the checks aside, started before the documents
+    // were read when the file's settings ask for spelling; null otherwise.
+    TQualityRun(TFileReport &report, const TQualityOptions &options, const TLangEditorCheckConfig &config,
+                const TGlossaryState &glossary, TBRKIniFile &localization, TBRKIniFile &tmpl,
+                TSpellerSlot &spellers, std::unique_ptr<TChecksAside> early)
+        : m_config(config), m_selection(SelectionOf(options, config)), m_localization(localization),
+          m_template(tmpl)
     {
-        if (options.Only)
-            m_selection.SetOnly(*options.Only);
-        m_selection.Disable(options.Off);
         m_android = tmpl.GetSection(AndroidResources::MetaSection, false) != nullptr ||
                     localization.GetSection(AndroidResources::MetaSection, false) != nullptr;
         m_subject.Language = TLangEditorChecks::DocumentLanguage(localization);
         m_subject.Android = m_android;
         m_subject.KeptWords = &m_config.KeptWords();
-        if (m_selection.IsOn(QStringLiteral("spelling"))) {
-            m_speller = TLangEditorSpeller::Create(LocaleIdOf(m_subject.Language));
-            if (!m_speller) {
-                context.Error(QStringLiteral("warning: %1: no dictionary is installed for its language; "
-                                             "spelling was not checked")
-                                  .arg(Printable(report.File)));
+        const QString glossaryId = QStringLiteral("glossary");
+        const bool glossaryOn = m_selection.IsOn(glossaryId);
+        const QString spelling = QStringLiteral("spelling");
+        if (m_selection.IsOn(spelling)) {
+            const quint32 localeId = LocaleIdOf(m_subject.Language);
+            if (m_subject.Language.isEmpty()) {
+                Skip(report, options, spelling, QStringLiteral("the file does not say its language"));
+            } else if (TLangEditorSpeller::DictionaryFor(int(localeId)).isEmpty()) {
+                Skip(report, options, spelling,
+                     QStringLiteral("no dictionary for %1 is installed in %2")
+                         .arg(m_subject.Language, TLangEditorSpeller::DictionaryFolder()));
             } else {
-                TLangEditorCheckSubject spelling = m_subject;
-                spelling.Speller = m_speller.get();
+                // The checks from kFrom on go aside, those before stay.
+                QStringList aside;
+                for (const TLangEditorCheck *check : m_selection.Running()) {
+                    if (!aside.isEmpty() || check->Id == TChecksAside::kFrom || check->Id == spelling)
+                        aside.append(check->Id);
+                }
+                TLangEditorCheckSelection selection;
+                selection.SetOnly(aside);
+                m_selection.Disable(aside);
+                TLangEditorCheckSubject subject = m_subject;
                 // A language string of its own: the checks copy the subject of
                 // every entry, and a count of references shared by both threads
                 // would be passed between their cores at every entry.
-                spelling.Language = QString(m_subject.Language.constData(), m_subject.Language.size());
-                m_spelling = std::make_unique<TSpellingAside>(std::move(spelling));
-                bool after = false;
-                for (const TLangEditorCheck *check : m_selection.Running()) {
-                    if (after)
-                        m_afterSpelling.append(check->Id);
-                    after = after || check->Id == u"spelling";
-                }
-                m_selection.Disable({QStringLiteral("spelling")});
+                subject.Language = QString(m_subject.Language.constData(), m_subject.Language.size());
+                m_aside = early ? std::move(early)
+                                : std::make_unique<TChecksAside>(spellers, [localeId] { return localeId; });
+                m_aside->Begin(std::move(subject), std::move(selection), localeId);
             }
+        }
+        if (glossaryOn) {
+            // A glossary that cannot be read is said whenever the check is on;
+            // the lack of one only when the check is asked for.
+            const bool asked = Asked(options, config, glossaryId);
+            if (!glossary.Error.isEmpty())
+                Skip(report, options, glossaryId, glossary.Error);
+            else if (asked && !glossary.Present)
+                Skip(report, options, glossaryId,
+                     QStringLiteral("there is no glossary at %1").arg(glossary.Location));
+            else if (asked && m_subject.Language.isEmpty())
+                Skip(report, options, glossaryId, QStringLiteral("the file does not say its language"));
         }
     }
 
     bool IsAndroid() const { return m_android; }
-
-    // The dictionary, like the documents, is taken apart word by word: after
-    // the last file, that is left to the end of the process.
-    void DisposeSpeller(const TContext &context)
-    {
-        m_spelling.reset();
-        Dispose(context, m_speller);
-    }
 
     // `findings`: how many the file has so far.
     std::vector<TLangEditorCheckFinding> Run(const TLangEditorEntryView &entry, size_t findings)
@@ -363,62 +538,63 @@ public:
             m_config.Ignored(entry.Section, entry.Key, m_android ? &m_localization : nullptr,
                              m_android ? &m_template : nullptr);
         std::vector<TLangEditorCheckFinding> found = TLangEditorChecks::Run(m_subject, m_selection, ignored);
-        if (m_spelling && !entry.TranslatedValue.isEmpty() && !entry.DefaultValue.isEmpty() &&
-            !ignored.contains(QStringLiteral("all")) && !ignored.contains(QStringLiteral("spelling"))) {
-            // Its spelling finding goes before those of the checks that run
-            // after spelling.
-            size_t at = findings;
-            for (const TLangEditorCheckFinding &finding : found)
-                at += m_afterSpelling.contains(finding.Id) ? 0 : 1;
-            m_spelling->Add(entry, at);
-        }
+        // The findings of the checks aside come after those of this side.
+        if (m_aside && !entry.TranslatedValue.isEmpty() && !entry.DefaultValue.isEmpty() &&
+            !ignored.contains(QStringLiteral("all")))
+            m_aside->Add(entry, m_subject.Untranslatable, ignored, findings + found.size());
         return found;
     }
 
-    // The spelling findings into the file's others, where the checks in turn
-    // would have put them.
-    void AddSpelling(TFileReport &report)
+    // The findings of the checks aside into the file's others, where the
+    // checks in turn would have put them.
+    void AddAside(TFileReport &report)
     {
-        if (!m_spelling)
+        if (!m_aside)
             return;
-        std::vector<TSpellingAside::TFound> &spelling = m_spelling->Finish();
-        if (spelling.empty())
+        std::vector<TChecksAside::TFound> &aside = m_aside->Finish();
+        if (aside.empty())
             return;
         std::vector<TFinding> merged;
-        merged.reserve(report.Findings.size() + spelling.size());
+        merged.reserve(report.Findings.size() + aside.size());
         auto next = report.Findings.begin();
         QString section;
-        for (TSpellingAside::TFound &found : spelling) {
+        for (TChecksAside::TFound &found : aside) {
             const auto at = report.Findings.begin() + qsizetype(found.At);
             std::move(next, at, std::back_inserter(merged));
             next = at;
             if (section != found.Section)
                 section = found.Section.toString();
-            merged.push_back({section, found.Key.toString(), vsValid, found.Line, 0,
-                              QStringLiteral("spelling"), std::move(found.Message)});
+            merged.push_back({section, found.Key.toString(), vsValid, found.Line, 0, std::move(found.Id),
+                              std::move(found.Message)});
         }
         std::move(next, report.Findings.end(), std::back_inserter(merged));
         report.Findings.swap(merged);
-        report.Warnings += qsizetype(spelling.size());
-        spelling.clear();
+        report.Warnings += qsizetype(aside.size());
+        aside.clear();
     }
 
 private:
+    static void Skip(TFileReport &report, const TQualityOptions &options, const QString &id,
+                     const QString &why)
+    {
+        report.Skipped.push_back(
+            {id, QStringLiteral("%1 was not checked: %2").arg(id, why), Named(options, id)});
+    }
+
     const TLangEditorCheckConfig &m_config;
     TLangEditorCheckSelection m_selection;
     TBRKIniFile &m_localization;
     TBRKIniFile &m_template;
     bool m_android = false;
-    std::unique_ptr<TLangEditorSpeller> m_speller;
-    std::unique_ptr<TSpellingAside> m_spelling; // ends before m_speller
-    QStringList m_afterSpelling;                // the ids of the checks running after spelling
+    std::unique_ptr<TChecksAside> m_aside;
     TLangEditorCheckSubject m_subject;
 };
 
 // `last`: the last file of the run, whose documents may be kept until exit.
 void CheckOneFile(const TContext &context, TFileReport &report, const QString &argument,
                   const TTemplateRef *givenTemplate, const QStringList &dataFolders, TTemplateCache &cache,
-                  const TQualityOptions &quality, TCheckConfigCache &configs, bool last)
+                  const TQualityOptions &quality, TCheckConfigCache &configs, TSpellerSlot &spellers,
+                  const TGlossaryState &glossary, bool last)
 {
     const QString &file = report.File;
     const QString path = InputPath(context, argument);
@@ -441,6 +617,12 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
         tmpl.Path = InputPath(context, TLangTemplateRepository::TemplatePathIn(dataFolders, tmpl.Name));
         tmpl.Format = candidates.first().Format;
     }
+    // The dictionary is read while the documents are.
+    std::unique_ptr<TChecksAside> aside;
+    if (const TLangEditorCheckConfig *config = configs.Peek(argument);
+        config && SelectionOf(quality, *config).IsOn(QStringLiteral("spelling")))
+        aside =
+            std::make_unique<TChecksAside>(spellers, [path, format] { return GuessLocaleId(path, format); });
     TLangIniFile &templateDoc = cache.Get(tmpl);
     QStringList refused;
     TLangPartialRead partial;
@@ -476,7 +658,8 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
     QString section;
     QString placedSection;
     qsizetype place = 0;
-    TQualityRun checks(context, report, quality, configs.For(context, argument), *localization, templateDoc);
+    TQualityRun checks(report, quality, configs.For(context, argument), glossary, *localization, templateDoc,
+                       spellers, std::move(aside));
     TLangEditorTableHelper::ForEachEntry(*localization, templateDoc, [&](const TLangEditorEntryView &entry) {
         ++report.Entries;
         if (entry.State == vsValid) {
@@ -516,15 +699,19 @@ void CheckOneFile(const TContext &context, TFileReport &report, const QString &a
         }
         report.Findings.push_back(std::move(finding));
     });
-    checks.AddSpelling(report);
+    checks.AddAside(report);
     if (report.Errors > 0 || (quality.WarningsAsErrors && report.Warnings > 0))
         report.ExitCode = ecCheckFailed;
+    // A check named on the command line that could not run fails the run,
+    // as an input that could not be read does.
+    for (const TSkippedCheck &skipped : report.Skipped) {
+        if (skipped.Named)
+            report.ExitCode = ecFailure;
+    }
     // The documents of earlier files are freed at once, so that a run over a
     // folder never holds more than one file's documents.
-    if (last) {
+    if (last)
         Dispose(context, localization);
-        checks.DisposeSpeller(context);
-    }
 }
 
 TReportFormat ReportFormatOf(const TCommandLine &line)
@@ -551,10 +738,12 @@ int RunCheck(const TContext &context, const TCommandLine &line)
 {
     const TReportFormat format = ReportFormatOf(line);
     // The editor's glossary takes part as the check "glossary", registered
-    // before the names of the checks asked for are read.
-    QString glossaryError;
-    if (!UseGlossaryForChecks(TLangEditorGlossary::DefaultFile(), &glossaryError))
-        context.Error(QStringLiteral("warning: the glossary is not checked: ") + glossaryError);
+    // before the names of the checks asked for are read; a file whose checks
+    // include it says when it could not be used.
+    TGlossaryState glossary;
+    glossary.Location = TLangEditorGlossary::DefaultFile();
+    glossary.Present = QFileInfo::exists(glossary.Location);
+    UseGlossaryForChecks(glossary.Location, &glossary.Error);
     const TQualityOptions quality = QualityOptionsOf(line);
     if (line.Positional.isEmpty()) {
         // A pipeline whose file pattern matched nothing still gets a report
@@ -588,6 +777,7 @@ int RunCheck(const TContext &context, const TCommandLine &line)
 
     TTemplateCache cache;
     TCheckConfigCache configs;
+    TSpellerSlot spellers;
     std::vector<TFileReport> reports;
     int exitCode = ecSuccess;
     for (qsizetype i = 0; i < line.Positional.size(); ++i) {
@@ -600,7 +790,7 @@ int RunCheck(const TContext &context, const TCommandLine &line)
             if (!templateError.isEmpty())
                 throw ELangToolError(templateError, ecFailure);
             CheckOneFile(context, report, argument, givenTemplate ? &*givenTemplate : nullptr, dataFolders,
-                         cache, quality, configs, i == line.Positional.size() - 1);
+                         cache, quality, configs, spellers, glossary, i == line.Positional.size() - 1);
         } catch (const ELangToolError &e) {
             report.Error = e.Message();
             report.ExitCode = e.ExitCode();
@@ -610,6 +800,13 @@ int RunCheck(const TContext &context, const TCommandLine &line)
         }
         if (!report.Error.isEmpty())
             context.Error(report.Error);
+        // The text report has its own lines for the checks that did not run.
+        if (format != TReportFormat::Text) {
+            for (const TSkippedCheck &skipped : report.Skipped) {
+                context.Error((skipped.Named ? QString() : QStringLiteral("warning: ")) + report.File +
+                              QStringLiteral(": ") + skipped.Message);
+            }
+        }
         exitCode = std::max(exitCode, report.ExitCode);
         if (format == TReportFormat::Text) {
             PrintText(context, report);
@@ -623,6 +820,9 @@ int RunCheck(const TContext &context, const TCommandLine &line)
     else if (format == TReportFormat::Sarif)
         context.Out.Write(SarifReport(reports));
     cache.DisposeAll(context);
+    // The dictionary, like the documents, is taken apart word by word: that is
+    // left to the end of the process.
+    Dispose(context, spellers.Speller);
     return exitCode;
 }
 

@@ -124,6 +124,11 @@ QString EntryName(const TFinding &finding)
     return finding.Section + u'\\' + finding.Key;
 }
 
+QString SeverityOf(const TSkippedCheck &skipped)
+{
+    return skipped.Named ? QStringLiteral("error") : QStringLiteral("warning");
+}
+
 QJsonValue LineValue(qsizetype line)
 {
     return line > 0 ? QJsonValue(qint64(line)) : QJsonValue();
@@ -157,7 +162,7 @@ QJsonObject JsonFile(const TFileReport &report)
                                    ? QJsonValue()
                                    : QJsonObject{{QStringLiteral("severity"), QStringLiteral("warning")},
                                                  {QStringLiteral("message"), report.Warning}};
-    return QJsonObject{
+    QJsonObject file{
         {QStringLiteral("file"), report.File},
         {QStringLiteral("template"), report.Template.isEmpty() ? QJsonValue() : QJsonValue(report.Template)},
         {QStringLiteral("error"), error},
@@ -170,6 +175,16 @@ QJsonObject JsonFile(const TFileReport &report)
              {QStringLiteral("warnings"), qint64(report.Warnings)},
          }},
     };
+    if (!report.Skipped.empty()) {
+        QJsonArray skipped;
+        for (const TSkippedCheck &check : report.Skipped) {
+            skipped.append(QJsonObject{{QStringLiteral("check"), check.Check},
+                                       {QStringLiteral("severity"), SeverityOf(check)},
+                                       {QStringLiteral("message"), check.Message}});
+        }
+        file.insert(QStringLiteral("skippedChecks"), skipped);
+    }
+    return file;
 }
 
 // A file name as a SARIF artifact URI: a relative path stays relative (review
@@ -293,6 +308,9 @@ void PrintText(const TContext &context, const TFileReport &report)
             out << QStringLiteral(" [") << finding.Check << u']';
         out << u'\n';
     }
+    for (const TSkippedCheck &skipped : report.Skipped)
+        out << file << u": " << SeverityOf(skipped) << u": " << Printable(skipped.Message)
+            << QStringLiteral(" [") << skipped.Check << QStringLiteral("]\n");
     out << file << u": " << Counted(report.Entries, "entry", "entries") << u", "
         << Counted(report.Errors, "error", "errors") << u", "
         << Counted(report.Warnings, "warning", "warnings") << u'\n';
@@ -319,6 +337,14 @@ QByteArray SarifReport(const std::vector<TFileReport> &reports, const QString &r
     for (const TFileReport &report : reports) {
         if (!report.Warning.isEmpty())
             notifications.append(SarifNotification(QStringLiteral("warning"), report.Warning, report.File));
+        for (const TSkippedCheck &skipped : report.Skipped) {
+            QJsonObject notification = SarifNotification(SeverityOf(skipped), skipped.Message, report.File);
+            notification.insert(QStringLiteral("associatedRule"),
+                                QJsonObject{{QStringLiteral("id"), skipped.Check},
+                                            {QStringLiteral("index"), RuleIndex(skipped.Check)}});
+            notifications.append(notification);
+            allChecked = allChecked && !skipped.Named;
+        }
         if (!report.Error.isEmpty()) {
             allChecked = false;
             // A file read only in part is a fault in the file, shown where it

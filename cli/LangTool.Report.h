@@ -31,6 +31,15 @@ struct TFinding {
     QString Message;
 };
 
+// A check the file's run asked for that could not run on it (no dictionary
+// for its language, no glossary): the report says so beside the findings,
+// so that a clean report never hides a check that did not look.
+struct TSkippedCheck {
+    QString Check;      // its id
+    QString Message;    // "spelling was not checked: ..."
+    bool Named = false; // named on the command line: an error that fails the run
+};
+
 // The outcome for one file.
 struct TFileReport {
     QString File;     // as given on the command line ("<stdin>" for "-")
@@ -44,6 +53,7 @@ struct TFileReport {
     // (the template is only the nearest) or why it was skipped; empty if none.
     QString Warning;
     std::vector<TFinding> Findings; // the invalid entries, in table order
+    std::vector<TSkippedCheck> Skipped;
     qsizetype Entries = 0;
     qsizetype Errors = 0;
     qsizetype Warnings = 0;
@@ -62,7 +72,8 @@ inline constexpr char16_t kReadInPartRule[] = u"read-in-part";
 
 // "FILE:LINE: error: Section\Key: message" per finding ("FILE: error: ..."
 // without a line, "warning" for unused keys, "warning: ... [check-id]" for a
-// quality check), then
+// quality check), "FILE: warning: spelling was not checked: ... [spelling]"
+// per check that did not run ("error" when named), then
 // "FILE: N entries, E errors, W warnings". Nothing for a file that could not
 // be checked: its error goes to standard error.
 void PrintText(const TContext &context, const TFileReport &report);

@@ -58,7 +58,10 @@ const QList<TCommand> &Commands()
          u"  and, when asked for, spelling. oblu-checks.ini beside FILE or above it\n"
          u"  chooses them for the project (see the README); --checks IDS runs\n"
          u"  exactly these (\"all\" for every one), --no-checks IDS leaves them out.\n"
-         u"  --warnings-as-errors exits 1 on warnings too.\n"},
+         u"  --warnings-as-errors exits 1 on warnings too. A check asked for that\n"
+         u"  cannot run (spelling without a dictionary for the file's language,\n"
+         u"  glossary without a glossary) is said as \"FILE: warning: ID was not\n"
+         u"  checked: <reason> [ID]\", an error that exits 2 when --checks names it.\n"},
         {u"upgrade",
          {kTemplateOption, kDataOption, kOutputOption},
          RunUpgrade,
