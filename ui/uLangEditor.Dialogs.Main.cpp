@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -65,8 +66,10 @@ TOBLULangEditorForm::TOBLULangEditorForm(QWidget *parent) : QMainWindow(parent)
     // them instead of reading both documents again.
     m_table.SetKeepEntries(true);
     m_tableModel = new TLangEditorTableModel(m_table, this);
-    m_selectTemplate = [](QWidget *owner, const QString &fileName, QString &templateName) {
-        return TOBLULangEditorDefaultLangForm::Execute(owner, fileName, templateName);
+    m_selectTemplate = [this](QWidget *owner, const QString &fileName, QString &templateName) {
+        const bool offered = m_templateOffer && m_templateOffer->first == fileName;
+        return TOBLULangEditorDefaultLangForm::ExecuteOffered(owner, fileName, templateName,
+                                                              offered ? &m_templateOffer->second : nullptr);
     };
     m_editInfo = [](QWidget *owner, TLangIniFile &doc, const TLocalizationFormat *format) {
         return TOBLULangEditorInfoForm::Execute(owner, doc, format);
@@ -326,11 +329,16 @@ bool TOBLULangEditorForm::SelectTemplate(const QString &fileName, bool refresh, 
     // A file that two templates fit alike comes with the one chosen for it
     // last time preselected rather than the template in use.
     const QString chosenBefore = m_templateChoices.Find(fileName);
+    // The offer made here is the dialog's too: the file and every template
+    // are read for it once.
+    m_templateOffer.reset();
+    const auto forgetOffer = qScopeGuard([this] { m_templateOffer.reset(); });
     if (!ask && !chosenBefore.isEmpty()) {
         bool fits = false;
         try {
-            const TTemplateOffer offer =
-                TLangTemplateRepository::Offer(TLangTemplateRepository::DataFolders(), fileName);
+            m_templateOffer.emplace(
+                fileName, TLangTemplateRepository::Offer(TLangTemplateRepository::DataFolders(), fileName));
+            const TTemplateOffer &offer = m_templateOffer->second;
             fits = offer.Kind == TTemplateOfferKind::Fitting &&
                    std::any_of(offer.Candidates.cbegin(), offer.Candidates.cend(),
                                [&](const TTemplateCandidate &c) { return c.Name == chosenBefore; });

@@ -76,6 +76,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFileSystemWatcher;
@@ -520,6 +521,8 @@ private:
     QString m_textFileDialogFileName; // TextFileDialog's file name after its last run
 
     TSelectTemplateProc m_selectTemplate;
+    // The template offer SelectTemplate made for a file, while it asks.
+    std::optional<std::pair<QString, TTemplateOffer>> m_templateOffer;
     TEditInfoProc m_editInfo;
     std::function<void()> m_terminate;
     bool m_terminateRequested = false;

@@ -93,8 +93,14 @@ TOBLULangEditorDefaultLangForm::TOBLULangEditorDefaultLangForm(QWidget *parent) 
 
 bool TOBLULangEditorDefaultLangForm::Execute(QWidget *owner, const QString &fileName, QString &templateName)
 {
+    return ExecuteOffered(owner, fileName, templateName, nullptr);
+}
+
+bool TOBLULangEditorDefaultLangForm::ExecuteOffered(QWidget *owner, const QString &fileName,
+                                                    QString &templateName, const TTemplateOffer *offer)
+{
     TOBLULangEditorDefaultLangForm dialog(owner);
-    dialog.FillTemplates(fileName);
+    dialog.FillTemplates(fileName, offer);
     dialog.Preselect(templateName);
     bool accepted = false;
     // A template that does not fit closely is never taken unasked.
@@ -113,7 +119,7 @@ bool TOBLULangEditorDefaultLangForm::Execute(QWidget *owner, const QString &file
     return true;
 }
 
-void TOBLULangEditorDefaultLangForm::FillTemplates(const QString &fileName)
+void TOBLULangEditorDefaultLangForm::FillTemplates(const QString &fileName, const TTemplateOffer *given)
 {
     tlLangs->setUpdatesEnabled(false);
     tlLangs->clear();
@@ -148,7 +154,7 @@ void TOBLULangEditorDefaultLangForm::FillTemplates(const QString &fileName)
         ShowFit(m_templateCount == 0 ? tr("There are no templates in %1.").arg(FolderList(folders))
                                      : QString());
     } else {
-        const TTemplateOffer offer = TLangTemplateRepository::Offer(folders, fileName);
+        const TTemplateOffer offer = given ? *given : TLangTemplateRepository::Offer(folders, fileName);
         for (const TTemplateCandidate &candidate : offer.Candidates)
             add(candidate.Name, candidate.Format);
         // A file without entries, or with none a template knows, can still

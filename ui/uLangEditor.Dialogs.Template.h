@@ -43,9 +43,13 @@ public:
     explicit TOBLULangEditorDefaultLangForm(QWidget *parent = nullptr);
 
     static bool Execute(QWidget *owner, const QString &fileName, QString &templateName);
+    // Execute with the repository's offer for the file made already by the
+    // caller (null: none made): the templates are not read again for it.
+    static bool ExecuteOffered(QWidget *owner, const QString &fileName, QString &templateName,
+                               const TTemplateOffer *offer);
 
     // Step 1 and 2: fill, expand and sort the tree.
-    void FillTemplates(const QString &fileName);
+    void FillTemplates(const QString &fileName, const TTemplateOffer *offer = nullptr);
     // Step 3.
     void Preselect(const QString &templateName);
     int TemplateCount() const { return m_templateCount; }

@@ -4,6 +4,8 @@
 #include "UiTestSupport.h"
 
 #include "uLangEditor.Dialogs.Template.h"
+#include "uLangEditorCore.h"
+#include "uLangEditorFormats.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -153,4 +155,26 @@ TEST(TemplateDialog, TheOnlyFittingTemplateIsChosenWithoutShowingTheDialog)
     QString name = QStringLiteral("Plugin-Nimbo-English.lng"); // the current one does not fit
     EXPECT_TRUE(TOBLULangEditorDefaultLangForm::Execute(nullptr, localization, name));
     EXPECT_EQ(name, QStringLiteral("OBLU-English.lng"));
+}
+
+// An offer the caller made already is the one shown: the dialog does not
+// fit the templates to the file a second time (here the offer names the
+// other template, which a fit of its own would not list).
+TEST(TemplateDialog, AnOfferGivenIsShownWithoutFittingAgain)
+{
+    TScriptedDialogs dialogs;
+    TDataFolder data;
+    data.Add(QStringLiteral("OBLU-English.lng"), QString::fromUtf8(kEnglishTemplate));
+    data.Add(QStringLiteral("Plugin-Nimbo-English.lng"), QStringLiteral("[Nimbo]\nA=1\nB=2\nC=3\n"));
+    TestSupport::TempDir files;
+    const QString localization = files.File(QStringLiteral("German.lng"));
+    WriteLng(localization, QString::fromUtf8(kHalfGerman));
+
+    TTemplateOffer given;
+    given.Kind = TTemplateOfferKind::Fitting;
+    given.Format = TLocalizationFormats::GetFormat(localization);
+    given.Candidates.append({QStringLiteral("Plugin-Nimbo-English.lng"), given.Format, {}});
+    QString name = QStringLiteral("OBLU-English.lng");
+    EXPECT_TRUE(TOBLULangEditorDefaultLangForm::ExecuteOffered(nullptr, localization, name, &given));
+    EXPECT_EQ(name, QStringLiteral("Plugin-Nimbo-English.lng"));
 }
