@@ -220,6 +220,41 @@ BENCHMARK_CAPTURE(BM_MemoryFuzzy, sqlite_syllables, std::string("sqlite"), true)
 BENCHMARK_CAPTURE(BM_MemoryFuzzy, postgresql_syllables, std::string("postgresql"), true)
     ->Unit(benchmark::kMillisecond);
 
+// How often the two engines, holding the same texts, offer the same best
+// fuzzy match for the near misses of BM_MemoryFuzzy: each chooses its
+// candidates its own way before the same scoring, so a query on which one
+// offers a better match than the other shows a match the other's choice
+// missed. Counted once over 200 queries of each kind, not timed.
+void BM_MemoryFuzzyAgreement(benchmark::State &state)
+{
+    TFilledMemory *local = Filled(state, "sqlite");
+    TFilledMemory *team = local ? Filled(state, "postgresql") : nullptr;
+    if (!team)
+        return;
+    double same = 0, teamBetter = 0, localBetter = 0;
+    for (auto _ : state) {
+        for (const bool syllables : {false, true}) {
+            TTextMaker maker(syllables);
+            for (size_t i = 0; i < 200; ++i) {
+                QStringList words = local->Sources[syllables][i].split(u' ');
+                words[words.size() / 2] = maker.Word();
+                const QString query = words.join(u' ') + QStringLiteral(" extra");
+                const auto best = [&](TFilledMemory *filled) {
+                    const auto matches = filled->Memory->Fuzzy(filled->Lang(syllables), query);
+                    return matches.empty() ? 0 : matches.front().Similarity;
+                };
+                const int fromLocal = best(local);
+                const int fromTeam = best(team);
+                (fromLocal == fromTeam ? same : fromTeam > fromLocal ? teamBetter : localBetter) += 1;
+            }
+        }
+    }
+    state.counters["same"] = same;
+    state.counters["team_better"] = teamBetter;
+    state.counters["local_better"] = localBetter;
+}
+BENCHMARK(BM_MemoryFuzzyAgreement)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Feeding one file of 100,000 units into the filled memory (a new file each
 // time, so that every unit is new).
 void BM_MemoryFeed100k(benchmark::State &state, const std::string &engine)
@@ -251,6 +286,44 @@ BENCHMARK_CAPTURE(BM_MemoryFeed100k, sqlite, std::string("sqlite"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_MemoryFeed100k, postgresql, std::string("postgresql"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Importing 100,000 units into the filled memory (a TMX file or a memory
+// copied), a fifth of them there already.
+void BM_MemoryImport100k(benchmark::State &state, const std::string &engine)
+{
+    TFilledMemory *filled = Filled(state, engine);
+    if (!filled)
+        return;
+    TTextMaker maker;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString file =
+            QStringLiteral("import%1-%2.tmx").arg(QDateTime::currentMSecsSinceEpoch()).arg(round++);
+        std::vector<TLangEditorMemoryUnit> units;
+        for (int i = 0; i < 100000; ++i) {
+            const QString source = maker.Text();
+            units.push_back({source, source.toUpper(), file, QStringLiteral("Main\\Key%1").arg(i)});
+        }
+        filled->Memory->StoreFile(kFrench, file,
+                                  std::vector<TLangEditorMemoryUnit>(units.begin(), units.begin() + 20000));
+        std::vector<TLangEditorMemoryAddition> additions;
+        for (const TLangEditorMemoryUnit &unit : units)
+            additions.push_back({kFrench, unit, 1});
+        state.ResumeTiming();
+        if (!filled->Memory->AddUnits(additions))
+            state.SkipWithError(filled->Memory->Error().toStdString().c_str());
+        state.PauseTiming();
+        filled->Memory->StoreFile(kFrench, file, {});
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_MemoryImport100k, sqlite, std::string("sqlite"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_MemoryImport100k, postgresql, std::string("postgresql"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

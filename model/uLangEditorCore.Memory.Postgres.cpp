@@ -190,6 +190,9 @@ constexpr int kRowsPerStatement = 500;
 // is run again this often before the call fails.
 constexpr int kAttempts = 5;
 
+// Search keys per INSERT.
+constexpr size_t kKeysPerStatement = 20000;
+
 // How many texts of one search key a fuzzy lookup reads at most: all of a
 // rare key, the newest of a common word's.
 constexpr int kTextsPerKey = 10000;
@@ -504,27 +507,39 @@ public:
         qsizetype rowsAdded = 0;
         const bool done = InTransaction(kNotAdded, [&](QSqlError &failure) {
             rowsAdded = 0;
-            // Only the uses a unit lacks are added.
-            QSqlQuery present(m_db);
-            present.prepare(QStringLiteral(
-                "SELECT uses FROM oblu_memory_units WHERE lang = ? AND md5(file) = md5(?) AND md5(key) = "
-                "md5(?) AND hash = ? AND md5(source) = md5(?) AND md5(target) = md5(?) FOR UPDATE"));
+            // Only the uses a unit lacks are added: the units there already
+            // are read and locked a batch per statement, in the rows' order.
+            std::vector<qint64> held(rows.size(), 0);
+            const bool read = InsertBatches(
+                QStringLiteral("SELECT given.n, u.uses FROM oblu_memory_units u JOIN (VALUES "),
+                QStringLiteral("(CAST(? AS integer), CAST(? AS integer), CAST(? AS bigint), CAST(? AS text), "
+                               "CAST(? AS text), CAST(? AS text), CAST(? AS text))"),
+                QStringLiteral(") AS given(n, lang, hash, source, target, file, key) ON u.lang = given.lang "
+                               "AND md5(u.file) = md5(given.file) AND md5(u.key) = md5(given.key) AND u.hash "
+                               "= given.hash AND md5(u.source) = md5(given.source) AND md5(u.target) = "
+                               "md5(given.target) ORDER BY given.n FOR UPDATE OF u"),
+                rows.size(),
+                [&](QSqlQuery &query, size_t i) {
+                    query.addBindValue(int(i));
+                    query.addBindValue(rows[i].Lang);
+                    query.addBindValue(rows[i].Hash);
+                    query.addBindValue(rows[i].Source);
+                    query.addBindValue(rows[i].Target);
+                    query.addBindValue(rows[i].File);
+                    query.addBindValue(rows[i].Key);
+                },
+                failure,
+                [&](QSqlQuery &query) {
+                    while (query.next())
+                        held[size_t(query.value(0).toInt())] = query.value(1).toLongLong();
+                });
+            if (!read)
+                return;
             std::vector<TRow> missing;
-            for (const TRow &row : rows) {
-                present.bindValue(0, row.Lang);
-                present.bindValue(1, row.File);
-                present.bindValue(2, row.Key);
-                present.bindValue(3, row.Hash);
-                present.bindValue(4, row.Source);
-                present.bindValue(5, row.Target);
-                if (!present.exec()) {
-                    failure = present.lastError();
-                    return;
-                }
-                const qint64 held = present.next() ? present.value(0).toLongLong() : 0;
-                if (held < row.Uses) {
-                    missing.push_back(row);
-                    rowsAdded += qsizetype(row.Uses - held);
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (held[i] < rows[i].Uses) {
+                    missing.push_back(rows[i]);
+                    rowsAdded += qsizetype(rows[i].Uses - held[i]);
                 }
             }
             if (InsertUnits(
@@ -807,18 +822,32 @@ private:
             keys.push_back({lang, key, text, int(source.size())});
     }
 
+    // The keys go as arrays, many thousands per statement: a key's row is
+    // small, and parsing rows of bound values would cost more than storing
+    // them.
     bool InsertKeys(const std::vector<TKeyRow> &keys, QSqlError &failure)
     {
-        return InsertBatches(
-            QStringLiteral("INSERT INTO oblu_memory_keys (lang, key, text, size) VALUES "), 4, QString(),
-            keys.size(),
-            [&](QSqlQuery &query, size_t i) {
-                query.addBindValue(keys[i].Lang);
-                query.addBindValue(keys[i].Key);
-                query.addBindValue(keys[i].Text);
-                query.addBindValue(keys[i].Size);
-            },
-            failure);
+        QSqlQuery query(m_db);
+        query.prepare(QStringLiteral(
+            "INSERT INTO oblu_memory_keys (lang, key, text, size) SELECT * FROM unnest(CAST(? AS integer[]), "
+            "CAST(? AS bigint[]), CAST(? AS bigint[]), CAST(? AS integer[]))"));
+        for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
+            const size_t last = std::min(keys.size(), first + kKeysPerStatement);
+            std::vector<qint64> columns[4];
+            for (size_t i = first; i < last; ++i) {
+                columns[0].push_back(keys[i].Lang);
+                columns[1].push_back(keys[i].Key);
+                columns[2].push_back(keys[i].Text);
+                columns[3].push_back(keys[i].Size);
+            }
+            for (int column = 0; column < 4; ++column)
+                query.bindValue(column, NumberArray(columns[column]));
+            if (!query.exec()) {
+                failure = query.lastError();
+                return false;
+            }
+        }
+        return true;
     }
 
     // Inserts the rows, many per statement; `tail` follows each statement.
@@ -827,7 +856,7 @@ private:
         return InsertBatches(
             QStringLiteral(
                 "INSERT INTO oblu_memory_units (lang, hash, source, target, file, key, uses) VALUES "),
-            7, tail, rows.size(),
+            Placeholders(7), tail, rows.size(),
             [&](QSqlQuery &query, size_t i) {
                 const TRow &row = rows[i];
                 query.addBindValue(row.Lang);
@@ -858,7 +887,8 @@ private:
         // then finds it there).
         std::vector<TKeyRow> keys;
         return InsertBatches(
-                   QStringLiteral("INSERT INTO oblu_memory_sources (lang, hash, source) VALUES "), 3,
+                   QStringLiteral("INSERT INTO oblu_memory_sources (lang, hash, source) VALUES "),
+                   Placeholders(3),
                    QStringLiteral(
                        " ON CONFLICT (lang, hash, md5(source)) DO NOTHING RETURNING id, lang, source"),
                    rows.size(),
@@ -876,15 +906,22 @@ private:
                InsertKeys(keys, failure);
     }
 
-    template <typename TBind, typename TRead = void (*)(QSqlQuery &)>
-    bool InsertBatches(
-        const QString &head, int columns, const QString &tail, size_t count, TBind bind, QSqlError &failure,
-        TRead read = [](QSqlQuery &) {})
+    // "(?, ?, ...)" for a row of `columns` values.
+    static QString Placeholders(int columns)
     {
         QString group = QStringLiteral("(?");
         for (int column = 1; column < columns; ++column)
             group += QStringLiteral(", ?");
-        group += u')';
+        return group + u')';
+    }
+
+    // Runs head, `group` once for each of up to kRowsPerStatement rows, and
+    // tail as one statement per batch; `read` takes each batch's result.
+    template <typename TBind, typename TRead = void (*)(QSqlQuery &)>
+    bool InsertBatches(
+        const QString &head, const QString &group, const QString &tail, size_t count, TBind bind,
+        QSqlError &failure, TRead read = [](QSqlQuery &) {})
+    {
         for (size_t first = 0; first < count; first += kRowsPerStatement) {
             const size_t last = std::min(count, first + kRowsPerStatement);
             QStringList groups;

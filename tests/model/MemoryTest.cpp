@@ -241,6 +241,41 @@ TEST_P(MemoryTest, FuzzyMatchesSharingFewPiecesAreFoundAmongManyOtherTexts)
     }
 }
 
+// An import adds of each unit only the uses the memory lacks, the largest
+// count asked for a unit winning; over several batches of rows, with the
+// units there already scattered among them.
+TEST_P(MemoryTest, AddingUnitsAddsOnlyTheUsesTheMemoryLacks)
+{
+    std::vector<TLangEditorMemoryUnit> stored;
+    for (int i = 0; i < 600; ++i) {
+        const std::string text = "Text " + std::to_string(i);
+        const std::string key = "Main\\K" + std::to_string(i);
+        stored.push_back(Unit(text.c_str(), text.c_str(), "a.lng", key.c_str()));
+    }
+    stored.push_back(Unit("Open", "Öffnen", "a.lng", "Main\\Open"));
+    stored.push_back(Unit("Open", "Öffnen", "a.lng", "Main\\Open"));
+    ASSERT_TRUE(Memory->StoreFile(kGerman, QStringLiteral("a.lng"), stored));
+
+    std::vector<TLangEditorMemoryAddition> additions;
+    for (int i = 0; i < 600; ++i) // held once each: the odd ones asked twice
+        additions.push_back({kGerman, stored[size_t(i)], 1 + i % 2});
+    additions.push_back({kGerman, stored.back(), 3}); // held twice
+    additions.push_back({kGerman, stored.back(), 1});
+    additions.push_back({kFrench, stored.back(), 2});
+    additions.push_back({kGerman, Unit("Close", "Schließen", "a.lng", "Main\\Close"), 2});
+    qsizetype added = 0;
+    ASSERT_TRUE(Memory->AddUnits(additions, &added)) << Memory->Error().toStdString();
+
+    EXPECT_EQ(added, 300 + 1 + 2 + 2);
+    EXPECT_EQ(Memory->UnitCount(kGerman), 602 + 300 + 1 + 2);
+    EXPECT_EQ(Memory->UnitCount(kFrench), 2);
+    EXPECT_EQ(Memory->Exact(kGerman, QStringLiteral("Open")).at(0).Places.size(), 3);
+    EXPECT_EQ(Memory->Exact(kGerman, QStringLiteral("Text 7")).at(0).Places.size(), 2);
+    EXPECT_EQ(Memory->Exact(kGerman, QStringLiteral("Text 8")).at(0).Places.size(), 1);
+    ASSERT_TRUE(Memory->AddUnits(additions, &added));
+    EXPECT_EQ(added, 0) << "the same import again adds nothing";
+}
+
 TEST_P(MemoryTest, ATranslationMoreFilesAgreeOnRanksAboveAOneOff)
 {
     // A typo saved in one file under three keys, the right text in two files
