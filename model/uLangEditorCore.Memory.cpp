@@ -392,6 +392,9 @@ std::vector<quint64> Trigrams(const QString &normalised)
     return trigrams;
 }
 
+// The trigrams of a text of a dozen letters or so.
+constexpr size_t kShortQueryTrigrams = 12;
+
 struct TFuzzyIndex {
     std::vector<QString> Sources;
     std::vector<quint16> TrigramCounts;
@@ -429,13 +432,16 @@ struct TFuzzyIndex {
         }
         std::vector<std::pair<double, quint32>> scored;
         const double queryCount = double(trigrams.size());
+        // Below this overlap a text is practically never 70 % similar. One
+        // letter changed in a short word leaves a short text a quarter
+        // ("Exit" and "Edit" share one trigram of four, and score 75); a
+        // longer text keeps more, and would only bring many more candidates
+        // that score too low.
+        const double least = trigrams.size() <= kShortQueryTrigrams ? 0.25 : 0.4;
         for (quint32 id : touched) {
             const double dice = 2.0 * Shared[id] / (queryCount + TrigramCounts[id]);
             Shared[id] = 0;
-            // Below this overlap a text is practically never 70 % similar;
-            // one letter changed in a word of four leaves a quarter ("Exit"
-            // and "Edit" share one trigram of four, and score 75).
-            if (dice >= 0.25)
+            if (dice >= least)
                 scored.emplace_back(dice, id);
         }
         const size_t keep = std::min(count, scored.size());
