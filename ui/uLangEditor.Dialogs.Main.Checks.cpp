@@ -58,8 +58,14 @@ void TOBLULangEditorForm::CreateChecks()
     // colour scheme change no count.
     connect(m_tableModel, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
-                if (!m_checkCounts.Counted() || roles == QList<int>{Qt::BackgroundRole})
+                if (roles == QList<int>{Qt::BackgroundRole})
                     return;
+                // An edit before the count of a refill, which waits for the
+                // table's paint, counts the file now.
+                if (!m_checkCounts.Counted()) {
+                    UpdateCheckCounts();
+                    return;
+                }
                 for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
                     const TLangEditorRowPos pos = m_tableModel->PosFromIndex(topLeft.siblingAtRow(row));
                     if (m_table.IsValidPos(pos))
@@ -82,8 +88,10 @@ void TOBLULangEditorForm::UpdateChecks()
     }
     // Counting runs the checks over every entry of the file: after the table
     // has been painted, not before.
-    QMetaObject::invokeMethod(
-        this, [this] { UpdateCheckCounts(); }, Qt::QueuedConnection);
+    AfterTablePainted([this] {
+        if (!m_checkCounts.Counted())
+            UpdateCheckCounts();
+    });
 }
 
 bool TOBLULangEditorForm::ShowsCheckWarningsOnly() const

@@ -523,6 +523,11 @@ private:
     TSelectTemplateProc m_selectTemplate;
     // The template offer SelectTemplate made for a file, while it asks.
     std::optional<std::pair<QString, TTemplateOffer>> m_templateOffer;
+    // Work left for after the table's next paint (Main.AfterPaint.cpp).
+    void AfterTablePainted(std::function<void()> task);
+    void RunAfterPaint();
+    std::vector<std::function<void()>> m_afterPaint;
+    QObject *m_paintWatch = nullptr;
     TEditInfoProc m_editInfo;
     std::function<void()> m_terminate;
     bool m_terminateRequested = false;
