@@ -153,14 +153,16 @@ private:
 
 // What happens before the user sees the table: the queued layout of the view
 // and the paint of its rows, which the queued update request brings; a paint
-// of its own only if that brought none. Returns when the window has nothing
-// queued any more (work deferred until after the paint included).
+// of its own only if that brought none; then what the window does once the
+// rows are shown.
 void Repaint(TOBLULangEditorForm &form, TPaintCounter &counter)
 {
     form.lvEditor->viewport()->installEventFilter(&counter);
     QCoreApplication::processEvents();
     if (counter.Paints == 0)
         form.lvEditor->viewport()->repaint();
+    // What the paint let go (the window's work after it).
+    QCoreApplication::processEvents();
     form.lvEditor->viewport()->removeEventFilter(&counter);
 }
 
