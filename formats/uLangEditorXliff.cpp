@@ -22,7 +22,7 @@ namespace {
 
 QString FromUtf8(const char *text)
 {
-    return QString::fromUtf8(text);
+    return Utf8Chars(text);
 }
 
 constexpr auto LocalName = &TStrictXmlReader::LocalName;
@@ -215,7 +215,7 @@ private:
     void AppendChars(QString &out, QByteArrayView raw, qsizetype offset, bool references,
                      const QString &unitId, bool atOffset = false)
     {
-        const QString text = QString::fromUtf8(raw);
+        const QString text = Utf8Chars(raw);
         // The offset of the character at `index`, for the place of a problem;
         // past the listed ones the place is not needed.
         auto byteOf = [&](qsizetype index) -> qsizetype {
@@ -602,7 +602,7 @@ private:
     TXliffUnit ReadUnit(const pugi::xml_node &node)
     {
         TXliffUnit unit;
-        unit.Id = QString::fromUtf8(node.attribute("id").value());
+        unit.Id = FromUtf8(node.attribute("id").value());
         unit.Line = LineOf(node.offset_debug());
         unit.Id = Attribute(node, "id", unit.Id);
         unit.ResName = Attribute(node, "resname", unit.Id);
@@ -649,7 +649,7 @@ private:
         static const QStringList kStates = {QStringLiteral("initial"), QStringLiteral("translated"),
                                             QStringLiteral("reviewed"), QStringLiteral("final")};
         TXliffUnit unit;
-        unit.Id = QString::fromUtf8(node.attribute("id").value());
+        unit.Id = FromUtf8(node.attribute("id").value());
         unit.Line = LineOf(node.offset_debug());
         unit.Id = Attribute(node, "id", unit.Id);
         unit.ResName = Attribute(node, "name", unit.Id);

@@ -10,6 +10,7 @@
 #include "uLangEditorXml.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -76,6 +77,13 @@ QString DeclaredEncoding(QByteArrayView bytes)
 }
 
 } // namespace
+
+QString Utf8Chars(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder(utf8);
+}
 
 QString XmlPosition(QByteArrayView utf8, qsizetype offset)
 {
@@ -317,7 +325,7 @@ qsizetype TStrictXmlReader::LineOf(const pugi::xml_node &node)
 void TStrictXmlReader::AppendChars(QString &out, QByteArrayView raw, qsizetype offset, bool references,
                                    bool atOffset)
 {
-    const QString text = QString::fromUtf8(raw);
+    const QString text = Utf8Chars(raw);
     auto byteOf = [&](qsizetype index) -> qsizetype {
         if (atOffset || m_problems.size() >= kListed)
             return offset;

@@ -36,6 +36,10 @@ bool IsXmlChar(char32_t c);
 // cannot be decoded faithfully raises EBRKError naming `fileName` and the
 // place (line and column where there is one).
 QByteArray XmlUtf8Text(const QString &fileName, QByteArrayView bytes);
+// Valid UTF-8 as text, a U+FEFF at its start kept: Qt's plain decoding
+// takes one there for a byte-order mark and leaves it out, and a text node
+// or attribute may well start with one.
+QString Utf8Chars(QByteArrayView utf8);
 // "line:column" (1-based) of a byte offset of UTF-8 text.
 QString XmlPosition(QByteArrayView utf8, qsizetype offset);
 // Writes the document as UTF-8 to the stream, indented by `indent` with

@@ -37,6 +37,8 @@ const TText kTexts[] = {
     {"CR LF and CR at the end", Of({u'a', u'\r', u'\n', u'b', u'\r'}), true},
     {"tab and line feed", Of({u'\t', u'a', u'\n'}), true},
     {"pair of surrogates", Of({u'a', 0xD83D, 0xDE00, u'b'}), true},
+    // A decoder takes one at the start of a text for a byte-order mark.
+    {"U+FEFF first", Of({0xFEFF, u'a'}), true},
     {"bell", Of({u'a', 0x07, u'b'}), false},
     {"NUL", Of({u'a', 0x00, u'b'}), false},
     {"lone high surrogate", Of({u'a', 0xD800, u'b'}), false},
