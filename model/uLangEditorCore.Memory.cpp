@@ -884,6 +884,10 @@ bool TSqliteMemoryEngine::StoreFile(int langId, const QString &file,
     QSqlQuery insert(m_impl->Db);
     insert.prepare(QStringLiteral(
         "INSERT INTO units (lang, hash, source, target, file, key) VALUES (?, ?, ?, ?, ?, ?)"));
+    // Only a language whose fuzzy index is built needs the stored texts
+    // noted: the first feed of a big file would keep a copy of each.
+    const auto index = m_impl->Indexes.find(langId);
+    const bool indexed = index != m_impl->Indexes.end();
     std::vector<QString> added;
     // Asked before every row and once more before the commit: a store
     // cancelled at any point rolls back.
@@ -908,7 +912,8 @@ bool TSqliteMemoryEngine::StoreFile(int langId, const QString &file,
         insert.bindValue(5, unit.Key);
         if (!insert.exec())
             failure = insert.lastError();
-        added.push_back(source);
+        if (indexed)
+            added.push_back(source);
     }
     checkCancel();
     if (!failure.isValid() && !m_impl->Db.commit())
@@ -919,8 +924,7 @@ bool TSqliteMemoryEngine::StoreFile(int langId, const QString &file,
         return false;
     }
     // The fuzzy index follows only what was stored.
-    const auto index = m_impl->Indexes.find(langId);
-    if (index != m_impl->Indexes.end())
+    if (indexed)
         for (const QString &source : added)
             index->second.Add(source);
     m_impl->Error.clear();
