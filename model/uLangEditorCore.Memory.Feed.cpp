@@ -1,14 +1,13 @@
 // The feed side of the memory's service: the units a window takes from its
 // table are made whole on the worker a chunk at a time, a feed that is
-// cancelled (its file or the window closed) stops between chunks and stores
-// nothing, and a file whose units are those stored for it last is not
-// stored again, so that opening a big file again costs the memory nothing.
+// cancelled (a newer feed of its file, or the window closed) stops between
+// chunks and stores nothing, and a file whose units are those stored for it
+// last is not stored again, so that opening a big file again costs the
+// memory nothing.
 
 #include "uLangEditorCore.h"
 #include "uLangEditorCore.Memory.Refeed.h"
 #include "uLangEditorCore.Memory.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -142,7 +141,7 @@ void TLangEditorMemoryService::Store(TLangEditorMemory &memory, int langId, cons
     // A feed kept for a server that was away may stand between: then the
     // units go to the memory as ever.
     const auto stored = m_storedPrints.find(key);
-    if (stored != m_storedPrints.end() && stored->second == print && m_refeeds->IsEmpty())
+    if (!m_shared && stored != m_storedPrints.end() && stored->second == print && m_refeeds->IsEmpty())
         return;
     m_storedPrints.erase(key);
     memory.SetStoreCancel(cancel.get());

@@ -1327,7 +1327,7 @@ TLangEditorFillResult FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &loc
 
 TLangEditorMemoryService::TLangEditorMemoryService(const QString &databaseFile,
                                                    TLangEditorMemoryCreation creation)
-    : m_refeeds(std::make_unique<TLangEditorMemoryRefeeds>()),
+    : m_refeeds(std::make_unique<TLangEditorMemoryRefeeds>()), m_shared(IsMemoryServerAddress(databaseFile)),
       m_thread([this, databaseFile, creation] { Work(databaseFile, creation); })
 {
 }

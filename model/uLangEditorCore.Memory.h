@@ -207,7 +207,8 @@ TLangEditorFillResult FillFromMemory(TLangEditorMemory &memory, TBRKIniFile &loc
 // CancelFeeds), finishes any other running task and drops the rest.
 //
 // A feed stores nothing when the file's units are those this service stored
-// for that file and language last (a file opened again unchanged). A feed
+// for that file and language last (a file opened again unchanged), unless
+// the memory is a team's, where others store the same files. A feed
 // that is cancelled stores nothing either: the memory keeps what it held of
 // the file before, never a part of the new units.
 class TLangEditorMemoryService {
@@ -284,7 +285,9 @@ private:
     std::vector<std::pair<QString, TCancelFlag>> m_openFeeds;
     std::function<void(const std::atomic<bool> &)> m_chunkHook;
     // The print of the units last stored per language and file (the
-    // worker's alone).
+    // worker's alone); not trusted for a team's memory, which others store
+    // the same files in.
     std::map<std::pair<int, QString>, quint64> m_storedPrints;
+    bool m_shared;
     std::thread m_thread;
 };

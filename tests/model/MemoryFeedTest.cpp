@@ -4,6 +4,7 @@
 // window leaving the memory with the file's earlier units, whole.
 #include "uLangEditorCore.Memory.h"
 
+#include "PgCluster.h"
 #include "TestSupport.h"
 #include "uLangEditorCore.Memory.FileNames.h"
 #include "uLangEditorCore.h"
@@ -298,4 +299,25 @@ TEST(MemoryFeed, ACancelledStoreKeepsTheFilesEarlierUnits)
         EXPECT_TRUE(memory.StoreFile(kGerman, kFile, c.Units)) << memory.Error().toStdString();
         EXPECT_EQ(memory.UnitCount(kGerman), qsizetype(c.Units.size()));
     }
+}
+
+// A team's memory is stored in by others too: a file fed again unchanged is
+// stored again there (the unit planted meanwhile, another editor's, goes).
+TEST(MemoryFeed, ATeamMemoryGetsAFileFedAgainUnchanged)
+{
+    QString whyNot;
+    TestSupport::TPgCluster *cluster = TestSupport::TPgCluster::Shared(&whyNot);
+    if (!cluster)
+        GTEST_SKIP() << "no PostgreSQL server to test with: " << whyNot.toStdString();
+    const QString location = cluster->NewDatabase(&whyNot);
+    ASSERT_FALSE(location.isEmpty()) << whyNot.toStdString();
+    TLangEditorMemoryService service(location);
+    const auto feed = [] { return FeedOf({{"Main", "Open", "Open", "Oeffnen"}}); };
+    service.Feed(kGerman, kFile, feed(), {});
+    service.WaitIdle();
+    PlantMarker(location, kGerman);
+    ASSERT_TRUE(HasMarker(location));
+    service.Feed(kGerman, kFile, feed(), {});
+    service.WaitIdle();
+    EXPECT_FALSE(HasMarker(location));
 }
