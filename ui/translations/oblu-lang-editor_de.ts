@@ -390,6 +390,30 @@
         <source>&quot;%1&quot; is &quot;%2&quot; in the glossary</source>
         <translation>„%1“ ist im Glossar „%2“</translation>
     </message>
+    <message>
+        <source>The team glossary %1 could not store the terms: %2</source>
+        <translation>Das Team-Glossar %1 konnte die Begriffe nicht speichern: %2</translation>
+    </message>
+    <message>
+        <source>The team glossary %1 could not be read: %2</source>
+        <translation>Das Team-Glossar %1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The team glossary %1 cannot be reached: %2</source>
+        <translation>Das Team-Glossar %1 ist nicht erreichbar: %2</translation>
+    </message>
+    <message>
+        <source>The team glossary %1 was written by a later version of the editor; it is left as it is.</source>
+        <translation>Das Team-Glossar %1 wurde von einer neueren Version des Editors geschrieben; es bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>The team memory %1 holds no glossary yet.</source>
+        <translation>Der Team-Speicher %1 enthält noch kein Glossar.</translation>
+    </message>
+    <message>
+        <source>The team glossary %1 cannot be opened: %2</source>
+        <translation>Das Team-Glossar %1 kann nicht geöffnet werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>TLangEditorMacroHighlighter</name>
@@ -489,10 +513,6 @@
         <translation>Der Team-Übersetzungsspeicher %1 enthält noch keinen Übersetzungsspeicher.</translation>
     </message>
     <message>
-        <source>The team memory %1 needs the extension pg_trgm, which its owner can add with &quot;CREATE EXTENSION pg_trgm&quot;: %2</source>
-        <translation>Der Team-Übersetzungsspeicher %1 braucht die Erweiterung pg_trgm, die sein Eigentümer mit „CREATE EXTENSION pg_trgm“ hinzufügen kann: %2</translation>
-    </message>
-    <message>
         <source>The team memory %1 cannot be made: %2</source>
         <translation>Der Team-Übersetzungsspeicher %1 kann nicht angelegt werden: %2</translation>
     </message>
@@ -511,6 +531,14 @@
     <message>
         <source>the port must be a number from 1 to 65535</source>
         <translation>der Port muss eine Zahl von 1 bis 65535 sein</translation>
+    </message>
+    <message>
+        <source>The translations of &quot;%1&quot; are stored once it answers again.</source>
+        <translation>Die Übersetzungen von „%1“ werden gespeichert, sobald er wieder antwortet.</translation>
+    </message>
+    <message>
+        <source>the store was cancelled</source>
+        <translation>das Speichern wurde abgebrochen</translation>
     </message>
 </context>
 <context>
@@ -550,6 +578,18 @@
     <message>
         <source>User:</source>
         <translation>Benutzer:</translation>
+    </message>
+    <message>
+        <source>Team server from the service file</source>
+        <translation>Team-Server aus der Dienstdatei</translation>
+    </message>
+    <message>
+        <source>an entry of ~/.pg_service.conf</source>
+        <translation>ein Eintrag aus ~/.pg_service.conf</translation>
+    </message>
+    <message>
+        <source>Service:</source>
+        <translation>Dienst:</translation>
     </message>
 </context>
 <context>
@@ -700,6 +740,10 @@
         <source>The resource &quot;%1&quot; holds no item the editor can show; it is kept as it is, untranslated.</source>
         <translation>Die Ressource „%1“ enthält kein Element, das der Editor zeigen kann; sie bleibt unverändert und unübersetzt erhalten.</translation>
     </message>
+    <message>
+        <source>The resource &quot;%1&quot; holds an element without a readable name; it is not kept.</source>
+        <translation>Die Ressource „%1“ enthält ein Element ohne lesbaren Namen; sie wird nicht behalten.</translation>
+    </message>
 </context>
 <context>
     <name>TLocalizationFormatCSV</name>
@@ -760,8 +804,20 @@
         <translation>die Sprache „%1“ hat hier keine Windows-Gebietsschemakennung</translation>
     </message>
     <message>
-        <source>... and %1 more</source>
-        <translation>... und %1 weitere</translation>
+        <source>the unit has no English text; not taken</source>
+        <translation>die Einheit hat keinen englischen Text; nicht übernommen</translation>
+    </message>
+    <message>
+        <source>the unit has no text in its source language &quot;%1&quot;; not taken</source>
+        <translation>die Einheit hat keinen Text in ihrer Ausgangssprache „%1“; nicht übernommen</translation>
+    </message>
+    <message>
+        <source>the unit has no translation of its source text; not taken</source>
+        <translation>die Einheit hat keine Übersetzung ihres Ausgangstexts; nicht übernommen</translation>
+    </message>
+    <message>
+        <source>No unit of %1 could be taken into the memory; nothing was imported.</source>
+        <translation>Keine Einheit aus %1 konnte in den Speicher übernommen werden; es wurde nichts importiert.</translation>
     </message>
 </context>
 <context>
@@ -1347,6 +1403,10 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
         <source>The settings file &quot;%1&quot; cannot be written; the translation memory in use stays.</source>
         <translation>Die Einstellungsdatei „%1“ kann nicht geschrieben werden; der Übersetzungsspeicher bleibt der bisherige.</translation>
     </message>
+    <message>
+        <source>Uses added to the translation memory: %1. These units of %2 were left out:</source>
+        <translation>Dem Übersetzungsspeicher hinzugefügte Verwendungen: %1. Diese Einheiten aus %2 wurden ausgelassen:</translation>
+    </message>
 </context>
 <context>
     <name>TOBLULangEditorInfoForm</name>
@@ -1422,10 +1482,6 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
         <translation>%1:%2: Der Text ist kein gültiges UTF-8 (Byte 0x%3)</translation>
     </message>
     <message>
-        <source>%1: the text holds an unpaired surrogate (%2)</source>
-        <translation>%1: Der Text enthält ein einzelnes Surrogat (%2)</translation>
-    </message>
-    <message>
         <source>%1: the encoding &quot;%2&quot; it declares is not known</source>
         <translation>%1: Die angegebene Kodierung „%2“ ist unbekannt</translation>
     </message>
@@ -1473,6 +1529,14 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
         <source>&amp;%1; refers to no character XML allows</source>
         <translation>&amp;%1; verweist auf kein Zeichen, das XML erlaubt</translation>
     </message>
+    <message>
+        <source>%1:%2: the text holds an unpaired surrogate (%3)</source>
+        <translation>%1:%2: der Text enthält ein ungepaartes Surrogat (%3)</translation>
+    </message>
+    <message>
+        <source>%1: it declares &quot;%2&quot;, but its text is in single bytes</source>
+        <translation>%1: die Datei gibt „%2“ an, ihr Text besteht aber aus einzelnen Bytes</translation>
+    </message>
 </context>
 <context>
     <name>TTbxFormat</name>
@@ -1481,12 +1545,12 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
         <translation>%1: keine TBX-Datei (ihr Wurzelelement ist &lt;%2&gt;)</translation>
     </message>
     <message>
-        <source>%1 was not written: the text &quot;%2&quot; holds a control character</source>
-        <translation>%1 wurde nicht geschrieben: Der Text „%2“ enthält ein Steuerzeichen</translation>
-    </message>
-    <message>
         <source>TBX terminology</source>
         <translation>TBX-Terminologie</translation>
+    </message>
+    <message>
+        <source>%1 was not written: the text &quot;%2&quot; holds %3, which XML cannot carry</source>
+        <translation>%1 wurde nicht geschrieben: der Text „%2“ enthält %3, das XML nicht aufnehmen kann</translation>
     </message>
 </context>
 <context>
@@ -1511,6 +1575,10 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
         <source>TMX translation memory</source>
         <translation>TMX-Übersetzungsspeicher</translation>
     </message>
+    <message>
+        <source>%1 was not written: the %2 &quot;%3&quot; holds %4, which XML cannot carry there</source>
+        <translation>%1 wurde nicht geschrieben: der Wert „%3“ von %2 enthält %4, das XML dort nicht aufnehmen kann</translation>
+    </message>
 </context>
 <context>
     <name>TXliffFormat</name>
@@ -1521,26 +1589,6 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
     <message>
         <source>%1: not an XLIFF file (its root element is &lt;%2&gt;)</source>
         <translation>%1: keine XLIFF-Datei (ihr Wurzelelement ist &lt;%2&gt;)</translation>
-    </message>
-    <message>
-        <source>%1:%2: the text is not valid UTF-8 (byte 0x%3)</source>
-        <translation>%1:%2: Der Text ist kein gültiges UTF-8 (Byte 0x%3)</translation>
-    </message>
-    <message>
-        <source>%1:%2: the text holds an unpaired surrogate (%3)</source>
-        <translation>%1:%2: Der Text enthält ein einzelnes Surrogat (%3)</translation>
-    </message>
-    <message>
-        <source>%1: the encoding &quot;%2&quot; it declares is not known</source>
-        <translation>%1: Die angegebene Kodierung „%2“ ist unbekannt</translation>
-    </message>
-    <message>
-        <source>%1: it declares &quot;%2&quot;, but its text is in single bytes</source>
-        <translation>%1: Die Datei gibt „%2“ an, ihr Text besteht aber aus einzelnen Bytes</translation>
-    </message>
-    <message>
-        <source>%1: the text cannot be read as &quot;%2&quot;</source>
-        <translation>%1: Der Text kann nicht als „%2“ gelesen werden</translation>
     </message>
     <message>
         <source>%1:%2: a second root element &lt;%3&gt; after &lt;%4&gt;; an XML file has one</source>
@@ -1609,6 +1657,10 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
     <message>
         <source>&lt;cp hex=&quot;%1&quot;/&gt; names no character</source>
         <translation>&lt;cp hex=&quot;%1&quot;/&gt; nennt kein Zeichen</translation>
+    </message>
+    <message>
+        <source>The XLIFF file was not written: the text &quot;%1&quot; holds &quot;%2&quot;, which an XLIFF reader takes for the character %3</source>
+        <translation>Die XLIFF-Datei wurde nicht geschrieben: der Text „%1“ enthält „%2“, was ein XLIFF-Leser für das Zeichen %3 hält</translation>
     </message>
 </context>
 </TS>
