@@ -235,9 +235,8 @@ public:
     // to their translation in `leaveOut` (taken fuzzy matches not reviewed).
     void Feed(int langId, const QString &file, TLangEditorMemoryFeed feed, QHash<QString, QString> leaveOut);
     // Cancels the feeds of the file queued or running (a newer feed of the
-    // file makes them needless):
-    // a running one stops between chunks or, in the local memory, between
-    // the rows it stores.
+    // file makes them needless): a running one stops between chunks or, in
+    // the local memory, between the rows it stores.
     void CancelFeeds(const QString &file);
     // Reads every localization of a data folder against the template of its
     // product ("<product>-English.<ext>") and stores it (queued, one task per
@@ -250,6 +249,8 @@ public:
     void Lookup(int langId, const QString &source, QObject *context, TLookupDone done,
                 bool afterFeeds = false);
     // Runs a task on the memory ahead of the queued feeds and waits for it.
+    // The task may change what the memory holds of any file: every file's
+    // next feed stores it.
     void Run(const std::function<void(TLangEditorMemory &)> &task);
     // Waits until every queued task has run.
     void WaitIdle();
