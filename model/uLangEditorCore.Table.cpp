@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,8 @@ const QString &TLangEditorTableRow::Value(int index) const
 // Every row of the last fill of a table that keeps its entries, in table
 // order: the groups shown point into them, so a search arranges indexes and
 // copies no row. The search's normal form of each row's key, default and
-// translated value is made once per fill (and again for an edited row), so
+// translated value is made once, by the first search after the fill (a fill
+// the user does not search costs none), and again for an edited row, so
 // that a keystroke folds nothing: as Latin-1 bytes in one buffer where the
 // normal form fits (plain ASCII and most accented Latin text), as a string of
 // its own where it does not.
@@ -72,13 +74,33 @@ struct TLangEditorTable::TEntries {
     struct TOther {
         QString Field[3]; // null: the field's normal form is in the bytes
     };
+    // Bytes that grow without being cleared first: every byte is written
+    // before it is read.
+    struct TBytes {
+        std::unique_ptr<char[]> Data;
+        size_t Size = 0;
+        size_t Capacity = 0;
+        // Room for `extra` more bytes at Data + Size.
+        char *Room(size_t extra)
+        {
+            if (Size + extra > Capacity) {
+                const size_t capacity = std::max(Capacity * 2, Size + extra);
+                std::unique_ptr<char[]> grown(new char[capacity]);
+                if (Size > 0)
+                    std::memcpy(grown.get(), Data.get(), Size);
+                Data = std::move(grown);
+                Capacity = capacity;
+            }
+            return Data.get() + Size;
+        }
+    };
 
     std::vector<TSection> Sections;
     std::vector<TLangEditorTableRow> Rows;
     std::vector<bool> Removed;
-    std::vector<bool> InTemplate; // the row stays when the localization loses its key
-    std::vector<TFoldedRow> Folded;
-    std::vector<char> FoldedBytes;
+    std::vector<bool> InTemplate;   // the row stays when the localization loses its key
+    std::vector<TFoldedRow> Folded; // none until the first search, then every row's
+    TBytes FoldedBytes;
     std::vector<TOther> Other;
     bool AsciiPlain = false;
     TLangEditorProgress Progress;
@@ -91,6 +113,8 @@ struct TLangEditorTable::TEntries {
 
     // Makes the normal forms of a row (anew after an edit).
     void Fold(qsizetype index);
+    // Makes those of every row, unless they are made.
+    void FoldAll();
 
     qsizetype Invalid = 0;
 
@@ -703,12 +727,15 @@ bool IsAscii(QStringView text)
 // "'" dropped, "_" as a blank, "&" as " & "): exactly what
 // TBRKSearchString::Normalize gives for it as long as the user locale
 // upper-cases a to z plainly (not so in Turkish, for example). `out` holds
-// three characters per character of the text; returns the length written.
+// three characters per character of the text; returns the length written,
+// or -1 for a text that is not plain ASCII.
 template <typename Char> qsizetype FoldPlainAscii(QStringView text, Char *out)
 {
     qsizetype n = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return -1;
         if (u >= u'a' && u <= u'z') {
             out[n++] = Char(u - 0x20);
         } else if (u == u'-' || u == u'.' || u == u'\'') {
@@ -751,28 +778,27 @@ private:
     QString m_other;
 };
 
-// Appends the normal form of a text to `bytes` as Latin-1 and returns true,
-// or returns false with the normal form in `other` when it holds a character
-// Latin-1 has not.
-bool AppendFolded(QStringView text, bool asciiPlain, std::vector<char> &bytes, QString &other)
+// Writes the normal form of a text at `out` as Latin-1 (room for three bytes
+// per character) and returns its length, or returns -1 with the normal form
+// in `other` when it holds a character Latin-1 has not. Plain ASCII is folded
+// in the same pass that finds it is plain.
+qsizetype FoldToLatin1(QStringView text, bool asciiPlain, char *out, QString &other)
 {
-    const size_t at = bytes.size();
-    if (asciiPlain && IsAscii(text)) {
-        bytes.resize(at + size_t(text.size()) * 3);
-        bytes.resize(at + size_t(FoldPlainAscii(text, bytes.data() + at)));
-        return true;
+    if (asciiPlain) {
+        const qsizetype length = FoldPlainAscii(text, out);
+        if (length >= 0)
+            return length;
     }
     QString normalized = TBRKSearchString::Normalize(text);
-    for (const QChar c : std::as_const(normalized)) {
-        if (c.unicode() > 0xFF) {
+    for (qsizetype i = 0; i < normalized.size(); ++i) {
+        const char16_t c = normalized[i].unicode();
+        if (c > 0xFF) {
             other = std::move(normalized);
-            return false;
+            return -1;
         }
+        out[i] = char(c);
     }
-    bytes.resize(at + size_t(normalized.size()));
-    for (qsizetype i = 0; i < normalized.size(); ++i)
-        bytes[at + size_t(i)] = char(normalized[i].unicode());
-    return true;
+    return normalized.size();
 }
 
 qsizetype FindPart(std::string_view text, const std::string &part, qsizetype from)
@@ -1058,12 +1084,15 @@ void TLangEditorTable::TEntries::Fold(qsizetype index)
     const TLangEditorTableRow &row = Rows[size_t(index)];
     TFoldedRow &folded = Folded[size_t(index)];
     // An edited row's forms go to the end: its old ones may be shorter.
-    folded.Start = qsizetype(FoldedBytes.size());
+    folded.Start = qsizetype(FoldedBytes.Size);
     for (int field = 0; field < 3; ++field) {
-        const size_t before = FoldedBytes.size();
+        const QString &value = row.Value(field);
         QString other;
-        if (AppendFolded(row.Value(field), AsciiPlain, FoldedBytes, other)) {
-            folded.Length[field] = quint32(FoldedBytes.size() - before);
+        const qsizetype length =
+            FoldToLatin1(value, AsciiPlain, FoldedBytes.Room(size_t(value.size()) * 3), other);
+        if (length >= 0) {
+            FoldedBytes.Size += size_t(length);
+            folded.Length[field] = quint32(length);
             if (folded.Other >= 0)
                 Other[size_t(folded.Other)].Field[field] = QString();
             continue;
@@ -1075,6 +1104,21 @@ void TLangEditorTable::TEntries::Fold(qsizetype index)
         }
         Other[size_t(folded.Other)].Field[field] = std::move(other);
     }
+}
+
+void TLangEditorTable::TEntries::FoldAll()
+{
+    if (Folded.size() == Rows.size())
+        return;
+    // The normal forms are about as long as the fields: one buffer that
+    // need not grow while the rows are folded.
+    size_t characters = 0;
+    for (const TLangEditorTableRow &row : Rows)
+        characters += size_t(row.Key.size() + row.DefaultValue.size() + row.TranslatedValue.size());
+    FoldedBytes.Room(characters + characters / 16);
+    Folded.resize(Rows.size());
+    for (qsizetype entry = 0; entry < qsizetype(Rows.size()); ++entry)
+        Fold(entry);
 }
 
 TLangEditorTable::TLangEditorTable() = default;
@@ -1153,15 +1197,6 @@ void TLangEditorTableHelper::Populate(TLangEditorTable &table, TBRKIniFile &loca
                              entries->Sections.push_back({section, qsizetype(entries->Rows.size())});
                      });
         entries->Removed.assign(entries->Rows.size(), false);
-        // The normal forms are about as long as the fields: one buffer that
-        // need not grow while the rows are folded.
-        size_t characters = 0;
-        for (const TLangEditorTableRow &row : entries->Rows)
-            characters += size_t(row.Key.size() + row.DefaultValue.size() + row.TranslatedValue.size());
-        entries->FoldedBytes.reserve(characters + characters / 16);
-        entries->Folded.resize(entries->Rows.size());
-        for (qsizetype entry = 0; entry < qsizetype(entries->Rows.size()); ++entry)
-            entries->Fold(entry);
         table.SetEntries(std::move(entries));
         Filter(table, searchText, invalidOnly);
         table.EndUpdate();
@@ -1210,6 +1245,8 @@ void TLangEditorTableHelper::Filter(TLangEditorTable &table, const QString &sear
     const TBRKSearchString search(searchText, u'*');
     const QStringList parts = search.Parts();
     const bool searching = !searchText.isEmpty();
+    if (searching)
+        entries->FoldAll();
     const TFoldedSearch folded(parts);
     auto fieldMatches = [&](qsizetype entry, int field) {
         const TLangEditorTable::TEntries::TFoldedRow &row = entries->Folded[size_t(entry)];
@@ -1221,7 +1258,7 @@ void TLangEditorTableHelper::Filter(TLangEditorTable &table, const QString &sear
         qsizetype start = row.Start;
         for (int before = 0; before < field; ++before)
             start += qsizetype(row.Length[before]);
-        return folded.Matches(std::string_view(entries->FoldedBytes.data() + start, row.Length[field]));
+        return folded.Matches(std::string_view(entries->FoldedBytes.Data.get() + start, row.Length[field]));
     };
     auto shows = [&](qsizetype entry) {
         if (entries->Removed[size_t(entry)])
@@ -1325,7 +1362,9 @@ void UpdateEntry(TLangEditorTable::TEntries &entries, qsizetype entry, const QSt
     kept.TranslatedValue = value;
     TLangEditorTableHelper::Revalidate(kept);
     entries.Count(kept, 1);
-    entries.Fold(entry);
+    // A row not folded yet is folded by the next search.
+    if (entry < qsizetype(entries.Folded.size()))
+        entries.Fold(entry);
     // The row may now match a search or the invalid-only filter that it did
     // not match before: the next fill looks at every row.
     entries.HasLastFill = false;

@@ -135,6 +135,22 @@ QString FreshFill(TDocuments &docs, const QString &search, bool invalidOnly)
     return Shown(fresh);
 }
 
+// An edit of a shown row: the kept rows, their normal forms and the counts
+// follow it.
+void EditAShownRow(TRandom &random, TLangEditorTable &table, TDocuments &docs)
+{
+    if (table.IsEmpty())
+        return;
+    TLangEditorRowPos pos = table.First();
+    for (int skip = random.Below(int(table.RowCount())); skip > 0; --skip)
+        pos = table.Next(pos);
+    TLangEditorTableHelper::SetTranslatedValue(table, pos, docs.Localization, Value(random));
+    TLangEditorTable whole;
+    TLangEditorTableHelper::Populate(whole, docs.Localization, QString(), false, docs.Template);
+    ASSERT_EQ(table.InvalidEntries(), TLangEditorTableHelper::CountInvalid(whole));
+    ASSERT_EQ(table.Progress(), CountProgress(whole));
+}
+
 } // namespace
 
 TEST(TableFilterAgreesWithFreshFill, RandomDocumentsSearchesAndEdits)
@@ -151,6 +167,12 @@ TEST(TableFilterAgreesWithFreshFill, RandomDocumentsSearchesAndEdits)
         TLangEditorTableHelper::Populate(table, docs.Localization, QString(), false, docs.Template);
         bool invalidOnly = false;
         for (int round = 0; round < 6; ++round) {
+            // At times filled anew (a refresh) and edited before any search.
+            if (random.Chance(30)) {
+                TLangEditorTableHelper::Populate(table, docs.Localization, QString(), invalidOnly,
+                                                 docs.Template);
+                EditAShownRow(random, table, docs);
+            }
             const QString word = SearchWord(random);
             // Typed letter by letter (each fill narrows the last), then
             // erased again, the option turned at times on the way.
@@ -167,19 +189,8 @@ TEST(TableFilterAgreesWithFreshFill, RandomDocumentsSearchesAndEdits)
                              << search.toStdString() << "\" invalid only " << invalidOnly);
                 TLangEditorTableHelper::Filter(table, search, invalidOnly);
                 ASSERT_EQ(Shown(table).toStdString(), FreshFill(docs, search, invalidOnly).toStdString());
-                if (random.Chance(20) && !table.IsEmpty()) {
-                    // An edit of a shown row: the kept rows, their normal
-                    // forms and the counts follow it.
-                    TLangEditorRowPos pos = table.First();
-                    for (int skip = random.Below(int(table.RowCount())); skip > 0; --skip)
-                        pos = table.Next(pos);
-                    TLangEditorTableHelper::SetTranslatedValue(table, pos, docs.Localization, Value(random));
-                    TLangEditorTable whole;
-                    TLangEditorTableHelper::Populate(whole, docs.Localization, QString(), false,
-                                                     docs.Template);
-                    ASSERT_EQ(table.InvalidEntries(), TLangEditorTableHelper::CountInvalid(whole));
-                    ASSERT_EQ(table.Progress(), CountProgress(whole));
-                }
+                if (random.Chance(20))
+                    EditAShownRow(random, table, docs);
             }
         }
     }
