@@ -5,11 +5,14 @@
 // word list, the translations partly with accented letters (which leave the
 // plain ASCII path of the normalisation), about two thirds translated. The
 // search texts are what a user types on the way to "open*file", a quoted
-// text and an accented one.
+// text and an accented one. The window's own keystroke filters the rows its
+// table keeps (BM_SearchKeptRows, up to 1,000,000 keys).
 
 #include "BRK.Platform.Locales.h"
 #include "BenchSupport.h"
 #include "uLangEditorCore.h"
+
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -119,9 +122,50 @@ void SearchArguments(benchmark::internal::Benchmark *bench)
     }
 }
 
+// The window's table keeps every row of its fill and a keystroke only
+// filters them: one iteration types a search text letter by letter (each
+// fill narrowing the last) and erases it again; the time reported is that of
+// one keystroke, the view's part left out. Arguments: the number of keys, the
+// index of the search text (not the empty one).
+void BM_SearchKeptRows(benchmark::State &state)
+{
+    TDocuments &docs = Documents(int(state.range(0)));
+    const QString search = QString::fromUtf8(kSearchTexts[size_t(state.range(1))]);
+    TLangEditorTable table;
+    table.SetKeepEntries(true);
+    TLangEditorTableHelper::Populate(table, docs.Localization, QString(), false, docs.Template);
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (qsizetype n = 1; n <= search.size(); ++n) {
+            TLangEditorTableHelper::Filter(table, search.left(n), false);
+            rows = std::max(rows, table.RowCount());
+        }
+        for (qsizetype n = search.size() - 1; n >= 0; --n)
+            TLangEditorTableHelper::Filter(table, search.left(n), false);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9 / double(2 * search.size()));
+    }
+    state.SetLabel(search.toStdString());
+    state.counters["rows"] = double(rows);
+}
+
+void KeptRowsArguments(benchmark::internal::Benchmark *bench)
+{
+    for (const int keys : {100000, 1000000}) {
+        for (int search = 1; search < int(kSearchTexts.size()); ++search)
+            bench->Args({keys, search});
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SearchRefill)->Apply(SearchArguments)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_SearchKeptRows)
+    ->Apply(KeptRowsArguments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(0.5);
 
 int main(int argc, char **argv)
 {
