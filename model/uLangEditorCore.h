@@ -297,7 +297,8 @@ public:
 //   is left out when it is valid and invalid only is set, or when S is not
 //   empty and neither key, V nor D matches S (TBRKSearchString, "*" parts).
 //   A table that keeps its entries (SetKeepEntries) keeps every row of the
-//   fill, validated and sorted, besides the rows it shows.
+//   fill, validated and sorted, and its groups show them (positions into the
+//   kept rows, no copies).
 // - Filter (table, S, invalid only) refills a table that keeps its entries
 //   from those entries, with the rows Populate would give for the same
 //   documents, without reading the documents again. A search text whose parts
