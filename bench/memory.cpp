@@ -204,13 +204,21 @@ void BM_MemoryFuzzy(benchmark::State &state, const std::string &engine, bool syl
         words[words.size() / 2] = maker.Word();
         queries.push_back(words.join(u' ') + QStringLiteral(" extra"));
     }
-    size_t i = 0, found = 0;
+    size_t i = 0;
     for (auto _ : state) {
         auto matches = filled->Memory->Fuzzy(filled->Lang(syllables), queries[i++ % queries.size()]);
-        found += matches.empty() ? 0 : 1;
         benchmark::DoNotOptimize(matches);
     }
-    state.counters["found"] = double(found) / double(i);
+    // Over the same first 100 queries for every run, engine and way of
+    // choosing the candidates, not over as many as the time allowed.
+    double found = 0, best = 0;
+    for (size_t q = 0; q < 100; ++q) {
+        const auto matches = filled->Memory->Fuzzy(filled->Lang(syllables), queries[q]);
+        found += matches.empty() ? 0 : 1;
+        best += matches.empty() ? 0 : matches.front().Similarity;
+    }
+    state.counters["found"] = found / 100;
+    state.counters["best"] = best / 100; // the best match's similarity, 0 for none
 }
 BENCHMARK_CAPTURE(BM_MemoryFuzzy, sqlite, std::string("sqlite"), false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MemoryFuzzy, postgresql, std::string("postgresql"), false)

@@ -609,6 +609,7 @@ private:
         }
         std::optional<QVariant> exists;
         std::optional<QVariant> version;
+        bool upgraded = false;
         const bool looked =
             exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kSchemaLock}) &&
             (exists = exec(QStringLiteral("SELECT to_regclass('oblu_memory_schema') IS NOT NULL")));
@@ -649,7 +650,8 @@ private:
                 for (const QString &statement : first)
                     made = made && exec(statement);
             }
-            if (made && (!exists->toBool() || version->toInt() < 2))
+            upgraded = made && (!exists->toBool() || version->toInt() < 2);
+            if (upgraded)
                 made = UpgradeToKeys(failure);
             if (!made)
                 problem =
@@ -671,6 +673,13 @@ private:
             Refuse(refused, problem);
             return;
         }
+        // The keys' index answers from the index alone only for what the
+        // server has marked as seen by all: a memory just upgraded would read
+        // every key's rows from the table (seconds per lookup for millions)
+        // until its upkeep came by. Only speed is at stake: a role that does
+        // not own the table is only warned.
+        if (upgraded)
+            QSqlQuery(m_db).exec(QStringLiteral("VACUUM (ANALYZE) oblu_memory_keys"));
         m_state = TLangEditorMemoryState::Ready;
         m_openError.clear();
         m_error.clear();
@@ -762,8 +771,12 @@ private:
     {
         const QString before[] = {
             QStringLiteral("ALTER TABLE oblu_memory_sources ADD COLUMN id bigserial PRIMARY KEY"),
+            // Feeds only add keys: the server's upkeep comes by after each
+            // hundredth more rather than each fifth, so that a lookup reads
+            // the newest keys from the index alone soon after their feed.
             QStringLiteral("CREATE TABLE oblu_memory_keys (lang integer NOT NULL, key bigint NOT NULL, text "
-                           "bigint NOT NULL, size integer NOT NULL)"),
+                           "bigint NOT NULL, size integer NOT NULL) WITH "
+                           "(autovacuum_vacuum_insert_scale_factor = 0.01)"),
         };
         for (const QString &statement : before) {
             QSqlQuery query(m_db);
@@ -797,6 +810,8 @@ private:
             QStringLiteral("CREATE UNIQUE INDEX oblu_memory_keys_key ON oblu_memory_keys (lang, key, text) "
                            "INCLUDE (size)"),
             QStringLiteral("DROP INDEX IF EXISTS oblu_memory_sources_trigrams"),
+            // The planner's figures of the new table, as after a big feed.
+            QStringLiteral("ANALYZE oblu_memory_sources, oblu_memory_keys"),
             QStringLiteral("INSERT INTO oblu_memory_schema (version) VALUES (2)"),
         };
         for (const QString &statement : after) {
