@@ -296,6 +296,10 @@ int RunGlossary(const TContext &context, const TCommandLine &line)
         const TGlossaryFileResult result = ImportGlossaryFile(glossary, input, sourceTag, targetTag);
         if (!result.Error.isEmpty())
             throw ELangToolError(QStringLiteral("%1: %2").arg(command, result.Error));
+        // The entries left out are said; the terms of the others are in the
+        // glossary, so the run still succeeds.
+        for (const QString &entry : result.NotTaken)
+            context.Error(QStringLiteral("warning: %1: %2").arg(command, entry));
         context.Out << Printable(QStringLiteral("%1: %2 terms read: %3 added, %4 updated, %5 unchanged")
                                      .arg(argument)
                                      .arg(result.Terms)

@@ -7,6 +7,7 @@
 #include "uLangEditorCore.Checks.h"
 #include "uLangEditorCore.Glossary.Engine.h"
 #include "uLangEditorCore.Memory.Postgres.h"
+#include "uLangEditorCore.h"
 #include "uLangEditorTbx.h"
 
 #include <QAtomicInteger>
@@ -591,17 +592,21 @@ std::vector<TGlossaryTerm> ReadCsv(const QString &fileName, const QString &sourc
     return terms;
 }
 
+// `notTaken`: the entries that gave no term, with their lines and why.
 std::vector<TGlossaryTerm> ReadTbx(const QString &fileName, const QString &sourceTag,
-                                   const QString &targetTag)
+                                   const QString &targetTag, QStringList &notTaken)
 {
     const QString source = GlossaryCanonicalTag(sourceTag);
     const QString target = GlossaryCanonicalTag(targetTag);
     std::vector<TGlossaryTerm> terms;
     for (const TTbxEntry &entry : TTbxFormat::Read(fileName)) {
+        const size_t before = terms.size();
+        bool hasSource = false;
         for (const TTbxLanguage &from : entry.Languages) {
             const QString fromTag = GlossaryCanonicalTag(from.Language);
             if (fromTag.isEmpty() || !GlossaryLanguageFits(source, fromTag))
                 continue;
+            hasSource = hasSource || !from.Terms.isEmpty();
             for (const TTbxLanguage &to : entry.Languages) {
                 const QString toTag = GlossaryCanonicalTag(to.Language);
                 if (&to == &from || toTag.isEmpty() || GlossaryLanguageFits(source, toTag) ||
@@ -617,6 +622,22 @@ std::vector<TGlossaryTerm> ReadTbx(const QString &fileName, const QString &sourc
                     }
             }
         }
+        if (terms.size() != before)
+            continue;
+        const QString where = QStringLiteral("%1:%2: ").arg(fileName).arg(entry.Line);
+        if (!hasSource)
+            notTaken << where + QCoreApplication::translate(
+                                    "TLangEditorGlossary",
+                                    "the entry has no term in the source language \"%1\"; not taken")
+                                    .arg(sourceTag.left(80));
+        else if (!target.isEmpty())
+            notTaken << where + QCoreApplication::translate("TLangEditorGlossary",
+                                                            "the entry has no term in \"%1\"; not taken")
+                                    .arg(targetTag.left(80));
+        else
+            notTaken << where + QCoreApplication::translate(
+                                    "TLangEditorGlossary",
+                                    "the entry has no term in another language; not taken");
     }
     return terms;
 }
@@ -632,8 +653,9 @@ TGlossaryFileResult ImportGlossaryFile(TLangEditorGlossary &glossary, const QStr
         return result;
     }
     std::vector<TGlossaryTerm> terms;
+    QStringList notTaken;
     try {
-        terms = IsTbx(fileName) ? ReadTbx(fileName, sourceTag, targetTag)
+        terms = IsTbx(fileName) ? ReadTbx(fileName, sourceTag, targetTag, notTaken)
                                 : ReadCsv(fileName, sourceTag, targetTag);
     } catch (const EBRKError &error) {
         result.Error = error.Message();
@@ -644,11 +666,15 @@ TGlossaryFileResult ImportGlossaryFile(TLangEditorGlossary &glossary, const QStr
             QCoreApplication::translate("TLangEditorGlossary",
                                         "%1 holds no terms of the languages asked for; nothing was imported.")
                 .arg(fileName);
+        if (!notTaken.isEmpty())
+            result.Error = RefusedEntriesText(notTaken) + u'\n' + result.Error;
         return result;
     }
     result.Terms = qsizetype(terms.size());
     if (!glossary.AddTerms(terms, &result.Counts))
         result.Error = glossary.Error();
+    else
+        result.NotTaken = std::move(notTaken);
     return result;
 }
 

@@ -22,6 +22,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -128,6 +129,10 @@ struct TGlossaryFileResult {
     qsizetype Terms = 0; // terms written, or read
     TGlossaryCounts Counts;
     QString Error; // why nothing was written or stored; empty on success
+    // An import's entries that gave no term of the languages asked for, as
+    // "FILE:LINE: why"; the others were stored. With none stored at all the
+    // import fails and Error names them.
+    QStringList NotTaken;
 };
 
 // The file's kind by its name: ".tbx" TBX, ".csv" CSV (any case).
@@ -137,7 +142,9 @@ struct TGlossaryFileResult {
 // "source language", "target language". The export writes them all.
 // TBX: the terms of a concept entry in the source language pair with each of
 // the entry's terms in the other languages (or only in targetTag, when
-// given); a term's note, else its entry's, is the note.
+// given); a term's note, else its entry's, is the note. An entry without a
+// term in the source language, or without one in another language (in
+// targetTag, when given), is left out and named in NotTaken.
 // sourceTag and targetTag give the languages a file does not name (CSV
 // without its language columns); sourceTag defaults to "en".
 TGlossaryFileResult ImportGlossaryFile(TLangEditorGlossary &glossary, const QString &fileName,

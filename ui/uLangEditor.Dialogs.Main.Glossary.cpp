@@ -203,6 +203,13 @@ void TOBLULangEditorForm::acImportGlossaryExecute()
                                  .arg(params.FileName)
                                  .arg(result.Counts.Added)
                                  .arg(result.Counts.Updated));
+    if (!result.NotTaken.isEmpty())
+        BRKUserDialogs().MessageBox(this, windowTitle(),
+                                    tr("Glossary terms added: %1. These entries of %2 were left out:")
+                                            .arg(result.Counts.Added)
+                                            .arg(params.FileName) +
+                                        QStringLiteral("\n\n") + RefusedEntriesText(result.NotTaken),
+                                    QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void TOBLULangEditorForm::acExportGlossaryExecute()

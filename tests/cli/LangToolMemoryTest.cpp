@@ -111,6 +111,11 @@ TEST_F(LangToolMemory, AGlossaryFileWithNothingUsableExitsTwoAndStoresNothing)
          "xml:lang=\"de\"><tig><term>ja</term></tig></langSet></termEntry></body></text></martif>",
          "holds no terms of the languages asked for"},
         {"header.csv", "source,target\n", "holds no terms of the languages asked for"},
+        // Each entry left out is named before the refusal.
+        {"no-source.tbx",
+         "<martif type=\"TBX-Basic\"><text><body>\n<termEntry><langSet "
+         "xml:lang=\"fr\"><tig><term>oui</term></tig></langSet></termEntry>\n</body></text></martif>",
+         ":2: the entry has no term in the source language \"en\"; not taken"},
         {"empty-source.csv", "source,target\nOK,Okay\n,Leer\n", "needs both terms"},
     };
     for (const Case &c : cases) {
@@ -127,6 +132,22 @@ TEST_F(LangToolMemory, AGlossaryFileWithNothingUsableExitsTwoAndStoresNothing)
                   .ExitCode,
               2);
     EXPECT_FALSE(QFile::exists(File("out.csv")));
+}
+
+TEST_F(LangToolMemory, GlossaryEntriesLeftOutAreWarnedOfAndTheOthersImported)
+{
+    TestSupport::WriteBytes(File("part.tbx"),
+                            "<martif type=\"TBX-Basic\"><text><body>\n"
+                            "<termEntry><langSet xml:lang=\"en\"><tig><term>file</term></tig></langSet>"
+                            "<langSet xml:lang=\"de\"><tig><term>Datei</term></tig></langSet></termEntry>\n"
+                            "<termEntry><langSet xml:lang=\"de\"><tig><term>ja</term></tig></langSet>"
+                            "</termEntry>\n</body></text></martif>\n");
+    const TToolRun run = Run({u"glossary"_qs, u"import"_qs, File("part.tbx"), u"--glossary"_qs,
+                              File("glossary.sqlite"), u"--target-language"_qs, u"de"_qs});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Err, u"oblu-lang-tool: warning: glossary: "_qs + File("part.tbx") +
+                           u":3: the entry has no term in the source language \"en\"; not taken\n"_qs);
+    EXPECT_EQ(run.Out, File("part.tbx") + u": 1 terms read: 1 added, 0 updated, 0 unchanged\n"_qs);
 }
 
 TEST_F(LangToolMemory, GlossaryTermsAndTheCheckThatWarnsOfThem)

@@ -276,6 +276,84 @@ TEST_P(GlossaryTest, ReadsTbx3AndCsvWithoutLanguageColumns)
               (std::vector{Term("Save, as", "Speichern unter"), Term("file", "Datei", "", "noun")}));
 }
 
+// A TBX entry that gives no pair of the languages asked for is named with its
+// line and why it was left out; the others go in. A file of such entries
+// alone stores nothing and says each of them.
+TEST_P(GlossaryTest, TbxEntriesLeftOutAreNamedWithTheirLines)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<martif type=\"TBX-Basic\"><text><body>\n";
+    const QByteArray taken = "<termEntry><langSet xml:lang=\"en\"><tig><term>file</term></tig></langSet>"
+                             "<langSet xml:lang=\"de\"><tig><term>Datei</term></tig></langSet></termEntry>\n";
+    const QByteArray noSource = "<termEntry><langSet xml:lang=\"fr\"><tig><term>oui</term></tig></langSet>"
+                                "<langSet xml:lang=\"de\"><tig><term>ja</term></tig></langSet></termEntry>\n";
+    const QByteArray noTarget = "<termEntry><langSet xml:lang=\"en\"><tig><term>Close</term></tig>"
+                                "</langSet><langSet xml:lang=\"fr\"><tig><term>Fermer</term></tig></langSet>"
+                                "</termEntry>\n";
+    const QByteArray sourceOnly =
+        "<termEntry><langSet xml:lang=\"en\"><tig><term>Open</term></tig></langSet></termEntry>\n";
+    const QByteArray tail = "</body></text></martif>\n";
+    const QString kNoSource =
+        QStringLiteral("the entry has no term in the source language \"en\"; not taken");
+    struct Case {
+        const char *Name;
+        QByteArray Body; // the entries, from line 3 on
+        QString TargetTag;
+        QStringList NotTaken; // "LINE: why"
+        std::vector<TGlossaryTerm> Stored;
+    };
+    const std::vector<Case> cases = {
+        {"no source term after one taken",
+         taken + noSource,
+         u"de"_qs,
+         {u"4: "_qs + kNoSource},
+         {Term("file", "Datei")}},
+        {"no source term before one taken",
+         noSource + taken,
+         u"de"_qs,
+         {u"3: "_qs + kNoSource},
+         {Term("file", "Datei")}},
+        {"no term of the target language",
+         taken + noTarget,
+         u"de"_qs,
+         {u"4: the entry has no term in \"de\"; not taken"_qs},
+         {Term("file", "Datei")}},
+        {"the source language alone, any target",
+         sourceOnly + taken,
+         QString(),
+         {u"3: the entry has no term in another language; not taken"_qs},
+         {Term("file", "Datei")}},
+        {"every entry taken",
+         taken + noTarget,
+         QString(),
+         {},
+         {Term("file", "Datei"), Term("Close", "Fermer", "", "", "fr")}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.Name);
+        TLangEditorGlossary fresh(NewLocation(QStringLiteral("fresh-%1.sqlite").arg(i)));
+        const QString file = Dir.File(QStringLiteral("entries.tbx"));
+        TestSupport::WriteBytes(file, head + c.Body + tail);
+        const TGlossaryFileResult result = ImportGlossaryFile(fresh, file, u"en"_qs, c.TargetTag);
+        ASSERT_TRUE(result.Error.isEmpty()) << result.Error.toStdString();
+        QStringList expected;
+        for (const QString &line : c.NotTaken)
+            expected << file + u':' + line;
+        EXPECT_EQ(result.NotTaken, expected);
+        EXPECT_EQ(All(fresh), c.Stored);
+    }
+
+    // Nothing usable: refused, each entry said, nothing stored.
+    const QString file = Dir.File(QStringLiteral("none.tbx"));
+    TestSupport::WriteBytes(file, head + noSource + noTarget + tail);
+    const TGlossaryFileResult none = ImportGlossaryFile(*Glossary, file, u"en"_qs, u"de"_qs);
+    EXPECT_EQ(none.Error, file + u":3: "_qs + kNoSource + u'\n' + file +
+                              u":4: the entry has no term in \"de\"; not taken\n"_qs + file +
+                              u" holds no terms of the languages asked for; nothing was imported."_qs);
+    EXPECT_TRUE(none.NotTaken.isEmpty());
+    EXPECT_TRUE(All(*Glossary).empty());
+}
+
 TEST_P(GlossaryTest, BrokenAndHostileFilesAreRefusedWithNothingStored)
 {
     const QByteArray entry = "<termEntry><langSet xml:lang=\"en\"><tig><term>a</term></tig></langSet>"

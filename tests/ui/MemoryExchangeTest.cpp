@@ -123,4 +123,19 @@ TEST(MemoryExchange, TheGlossaryShowsTheTermsOfTheFocusedRowsText)
     f.Dialogs.SaveAnswers.push_back(tbx);
     f.Form->acExportGlossary->trigger();
     EXPECT_TRUE(TestSupport::ReadBytes(tbx).contains("<term>Fenster</term>"));
+
+    // An entry left out is named, beside what was added.
+    const QString part = f.Files.File(QStringLiteral("part.tbx"));
+    TestSupport::WriteBytes(part,
+                            "<martif type=\"TBX-Basic\"><text><body>\n"
+                            "<termEntry><langSet xml:lang=\"en\"><tig><term>Help</term></tig></langSet>"
+                            "<langSet xml:lang=\"de\"><tig><term>Hilfe</term></tig></langSet></termEntry>\n"
+                            "<termEntry><langSet xml:lang=\"de\"><tig><term>ja</term></tig></langSet>"
+                            "</termEntry>\n</body></text></martif>\n");
+    f.Dialogs.OpenAnswers.push_back(part);
+    f.Form->acImportGlossary->trigger();
+    ASSERT_EQ(f.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(f.Dialogs.Messages[0].Text,
+              u"Glossary terms added: 1. These entries of "_qs + part + u" were left out:\n\n"_qs + part +
+                  u":3: the entry has no term in the source language \"en\"; not taken"_qs);
 }
