@@ -436,6 +436,7 @@ private:
 // looks terms up in.
 struct TGlossaryState {
     QString Location;
+    bool Named = false;   // by --glossary: asked for, and failing the run when it cannot be used
     bool Present = false; // there is one
     QString Error;        // why it could not be read; empty when it could
 };
@@ -515,14 +516,15 @@ public:
         if (glossaryOn) {
             // A glossary that cannot be read is said whenever the check is on;
             // the lack of one only when the check is asked for.
-            const bool asked = Asked(options, config, glossaryId);
+            const bool asked = glossary.Named || Asked(options, config, glossaryId);
+            const bool named = glossary.Named || Named(options, glossaryId);
             if (!glossary.Error.isEmpty())
-                Skip(report, options, glossaryId, glossary.Error);
+                Skip(report, glossaryId, glossary.Error, named);
             else if (asked && !glossary.Present)
-                Skip(report, options, glossaryId,
-                     QStringLiteral("there is no glossary at %1").arg(glossary.Location));
+                Skip(report, glossaryId, QStringLiteral("there is no glossary at %1").arg(glossary.Location),
+                     named);
             else if (asked && m_subject.Language.isEmpty())
-                Skip(report, options, glossaryId, QStringLiteral("the file does not say its language"));
+                Skip(report, glossaryId, QStringLiteral("the file does not say its language"), named);
         }
     }
 
@@ -577,8 +579,11 @@ private:
     static void Skip(TFileReport &report, const TQualityOptions &options, const QString &id,
                      const QString &why)
     {
-        report.Skipped.push_back(
-            {id, QStringLiteral("%1 was not checked: %2").arg(id, why), Named(options, id)});
+        Skip(report, id, why, Named(options, id));
+    }
+    static void Skip(TFileReport &report, const QString &id, const QString &why, bool named)
+    {
+        report.Skipped.push_back({id, QStringLiteral("%1 was not checked: %2").arg(id, why), named});
     }
 
     const TLangEditorCheckConfig &m_config;
@@ -737,13 +742,15 @@ TReportFormat ReportFormatOf(const TCommandLine &line)
 int RunCheck(const TContext &context, const TCommandLine &line)
 {
     const TReportFormat format = ReportFormatOf(line);
-    // The editor's glossary takes part as the check "glossary", registered
-    // before the names of the checks asked for are read; a file whose checks
-    // include it says when it could not be used.
+    // The glossary (--glossary's, a team's on its server, else the editor's
+    // own) takes part as the check "glossary", registered before the names of
+    // the checks asked for are read; a file whose checks include it says when
+    // it could not be used.
     TGlossaryState glossary;
-    glossary.Location = TLangEditorGlossary::DefaultFile();
-    glossary.Present = QFileInfo::exists(glossary.Location);
-    UseGlossaryForChecks(glossary.Location, &glossary.Error);
+    glossary.Named = line.Has(kGlossaryOption.Name);
+    glossary.Location =
+        glossary.Named ? line.Value(kGlossaryOption.Name) : TLangEditorGlossary::DefaultFile();
+    UseGlossaryForChecks(glossary.Location, &glossary.Error, &glossary.Present);
     const TQualityOptions quality = QualityOptionsOf(line);
     if (line.Positional.isEmpty()) {
         // A pipeline whose file pattern matched nothing still gets a report

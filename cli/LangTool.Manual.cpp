@@ -43,7 +43,9 @@ constexpr TOptionDoc kOptions[] = {
     {u"--memory", u"", u"DB",
      u"The translation memory instead of the editor's own (~/.local/share/oblu-lang-editor/memory.sqlite): "
      u"an SQLite file, or a team memory on a server (postgresql://USER@HOST/DB or service=NAME)."},
-    {u"--glossary", u"", u"DB", u"The glossary (an SQLite file) instead of the editor's own."},
+    {u"--glossary", u"", u"DB",
+     u"The glossary instead of the editor's own (~/.local/share/oblu-lang-editor/glossary.sqlite): an SQLite "
+     u"file, or a team memory's glossary on its server (postgresql://USER@HOST/DB or service=NAME)."},
     {u"--source-language", u"", u"TAG", u"The language of the template texts, as a BCP 47 tag (default en)."},
     {u"--target-language", u"", u"TAG", u"The language of the translations, as a BCP 47 tag."},
     {u"--locale", u"", u"NAME",

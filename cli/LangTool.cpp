@@ -34,10 +34,11 @@ const QList<TCommand> &Commands()
           {QStringLiteral("--json"), {}, false},
           {QStringLiteral("--checks"), {}, true},
           {QStringLiteral("--no-checks"), {}, true},
-          {QStringLiteral("--warnings-as-errors"), {}, false}},
+          {QStringLiteral("--warnings-as-errors"), {}, false},
+          kGlossaryOption},
          RunCheck,
          u"check FILE... [--template T] [--data DIR] [--format text|json|sarif] [--json]\n"
-         u"      [--checks IDS] [--no-checks IDS] [--warnings-as-errors]\n"
+         u"      [--checks IDS] [--no-checks IDS] [--warnings-as-errors] [--glossary DB]\n"
          u"  Validates every entry of each FILE against its template, as the editor's\n"
          u"  table does, after the file was upgraded in memory as opening it does.\n"
          u"  Prints \"FILE:LINE: error: Section\\Key: <message>\" (\"warning\" for unused\n"
@@ -61,7 +62,10 @@ const QList<TCommand> &Commands()
          u"  --warnings-as-errors exits 1 on warnings too. A check asked for that\n"
          u"  cannot run (spelling without a dictionary for the file's language,\n"
          u"  glossary without a glossary) is said as \"FILE: warning: ID was not\n"
-         u"  checked: <reason> [ID]\", an error that exits 2 when --checks names it.\n"},
+         u"  checked: <reason> [ID]\", an error that exits 2 when --checks names it.\n"
+         u"  The glossary check looks terms up in DB (an SQLite file or a team\n"
+         u"  memory's server, as for glossary), else in the editor's own glossary;\n"
+         u"  a DB that is not there or cannot be read is an error (exit 2).\n"},
         {u"upgrade",
          {kTemplateOption, kDataOption, kOutputOption},
          RunUpgrade,
@@ -146,7 +150,8 @@ const QList<TCommand> &Commands()
          u"  with those of every other language, or of --target-language. \"terms\"\n"
          u"  prints the terms found in TEXT as \"words<TAB>target<TAB>part of\n"
          u"  speech<TAB>note\". The glossary is DB, else the editor's own\n"
-         u"  (glossary.sqlite beside the translation memory).\n"},
+         u"  (glossary.sqlite beside the translation memory); DB is an SQLite file or\n"
+         u"  a team memory's server, written as for memory, whose glossary it holds.\n"},
         {u"templates",
          {kDataOption},
          RunTemplates,

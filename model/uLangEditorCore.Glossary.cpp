@@ -800,7 +800,7 @@ QString RunGlossaryCheck(const TLangEditorCheckSubject &subject)
 
 } // namespace
 
-bool UseGlossaryForChecks(const QString &location, QString *error)
+bool UseGlossaryForChecks(const QString &location, QString *error, bool *present)
 {
     static std::once_flag registered;
     std::call_once(registered, [] {
@@ -813,6 +813,8 @@ bool UseGlossaryForChecks(const QString &location, QString *error)
     std::vector<TGlossaryTerm> terms;
     bool read = true;
     TLangEditorGlossary glossary(location, TLangEditorMemoryCreation::ExistingOnly);
+    if (present)
+        *present = !glossary.IsMissing();
     if (!glossary.IsMissing()) {
         read = glossary.ForEachTerm([&](const TGlossaryTerm &term) { terms.push_back(term); });
         if (!read) {

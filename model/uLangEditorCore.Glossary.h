@@ -159,5 +159,6 @@ TGlossaryFileResult ExportGlossaryFile(TLangEditorGlossary &glossary, const QStr
 // takes those of the entry's language. Without terms (no such file, or one
 // that cannot be read; a server that holds no glossary yet) the check says
 // nothing. False, with the reason in `error`, when the file exists (or the
-// server is named) but could not be read.
-bool UseGlossaryForChecks(const QString &location, QString *error = nullptr);
+// server is named) but could not be read. `present`: whether there is a
+// glossary there (the file, or the server's tables), read or not.
+bool UseGlossaryForChecks(const QString &location, QString *error = nullptr, bool *present = nullptr);

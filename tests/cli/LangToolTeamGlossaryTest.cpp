@@ -48,3 +48,56 @@ TEST(LangToolTeamGlossary, TermsImportedToTheTeamsServerAreFoundAndExported)
               "\"Save as\",\"Speichern unter\",\"\",\"\",\"en\",\"de\"\r\n"
               "\"file\",\"Datei\",\"\",\"noun\",\"en\",\"de\"\r\n");
 }
+
+// A team's CI checks its files against the glossary on the team's server:
+// its terms are looked up, not those of the editor's own glossary, and a
+// server that holds no glossary fails the run instead of checking nothing.
+TEST(LangToolTeamGlossary, CheckLooksTermsUpInTheTeamsGlossary)
+{
+    QString whyNot;
+    TestSupport::TPgCluster *cluster = TestSupport::TPgCluster::Shared(&whyNot);
+    if (!cluster)
+        GTEST_SKIP() << "no PostgreSQL server to test with: " << whyNot.toStdString();
+    const QString team = cluster->NewDatabase(&whyNot);
+    ASSERT_FALSE(team.isEmpty()) << whyNot.toStdString();
+    const QString empty = cluster->NewDatabase(&whyNot);
+    ASSERT_FALSE(empty.isEmpty()) << whyNot.toStdString();
+    TestSupport::TempDir dir;
+    TToolSetup setup;
+    setup.WorkingFolder = dir.Path();
+    setup.Environment = {QStringLiteral("XDG_DATA_HOME=") + dir.File(QStringLiteral("home"))};
+    TestSupport::WriteBytes(dir.File(QStringLiteral("team.csv")), "source,target\nFolder,Verzeichnis\n");
+    TestSupport::WriteBytes(dir.File(QStringLiteral("own.csv")), "source,target\nFolder,Mappe\n");
+    ASSERT_EQ(RunTool({QStringLiteral("glossary"), QStringLiteral("import"), QStringLiteral("team.csv"),
+                       QStringLiteral("--target-language"), QStringLiteral("de"),
+                       QStringLiteral("--glossary"), team},
+                      setup)
+                  .ExitCode,
+              0);
+    // The editor's own glossary holds another term, which check must not use.
+    ASSERT_EQ(RunTool({QStringLiteral("glossary"), QStringLiteral("import"), QStringLiteral("own.csv"),
+                       QStringLiteral("--target-language"), QStringLiteral("de")},
+                      setup)
+                  .ExitCode,
+              0);
+    TestSupport::WriteBytes(dir.File(QStringLiteral("OBLU-English.lng")),
+                            "[File]\r\nLangId=1033\r\n[Common]\r\nFolder=Folder\r\n");
+    TestSupport::WriteBytes(dir.File(QStringLiteral("German.lng")),
+                            "[File]\r\nLangId=1031\r\n[Common]\r\nFolder=Ordner\r\n");
+    const QStringList check = {QStringLiteral("check"), QStringLiteral("German.lng"),
+                               QStringLiteral("--template"), QStringLiteral("OBLU-English.lng"),
+                               QStringLiteral("--glossary")};
+
+    TToolRun result = RunTool(check + QStringList{team}, setup);
+    EXPECT_EQ(result.ExitCode, 0) << result.Err.toStdString();
+    EXPECT_EQ(result.Out,
+              QStringLiteral("German.lng:4: warning: Common\\Folder: \"Folder\" is \"Verzeichnis\" in "
+                             "the glossary [glossary]\nGerman.lng: 1 entry, 0 errors, 1 warning\n"));
+
+    result = RunTool(check + QStringList{empty}, setup);
+    EXPECT_EQ(result.ExitCode, 2) << result.Out.toStdString();
+    EXPECT_TRUE(result.Out.contains(QStringLiteral("German.lng: error: glossary was not checked: there is no "
+                                                   "glossary at ") +
+                                    empty + QStringLiteral(" [glossary]")))
+        << result.Out.toStdString();
+}
