@@ -5,7 +5,7 @@
 
 QString MemoryFileName(const QString &path)
 {
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     for (QDir folder = QFileInfo(absolute).dir();;) {
         if (QFileInfo::exists(folder.filePath(QStringLiteral(".git"))))
             return folder.relativeFilePath(absolute);

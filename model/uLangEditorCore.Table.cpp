@@ -222,7 +222,7 @@ void TLangEditorTable::AddGroup(const QString &section, std::vector<TLangEditorT
     std::vector<qsizetype> &index = NewGroup(section, &m_addedRows).Rows.m_index;
     index.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        index[i] = qsizetype(m_addedRows.size() + i);
+        index[i] = qsizetype(m_addedRows.size()) + qsizetype(i);
     m_addedRows.insert(m_addedRows.end(), std::make_move_iterator(rows.begin()),
                        std::make_move_iterator(rows.end()));
     m_rowCount += qsizetype(rows.size());
