@@ -49,6 +49,11 @@ bool GlossaryLanguageFits(QStringView termTag, QStringView documentTag)
             documentTag.first(termTag.size()).compare(termTag, Qt::CaseInsensitive) == 0);
 }
 
+bool GlossarySourceFits(QStringView termTag, QStringView sourceTag)
+{
+    return GlossaryLanguageFits(termTag, sourceTag) || GlossaryLanguageFits(sourceTag, termTag);
+}
+
 // --- lookup ------------------------------------------------------------------
 
 namespace {
@@ -484,7 +489,7 @@ TGlossaryIndex TLangEditorGlossary::IndexFor(const QString &sourceTag, const QSt
     const QString source = GlossaryCanonicalTag(sourceTag);
     const QString target = GlossaryCanonicalTag(targetTag);
     ForEachTerm([&](const TGlossaryTerm &term) {
-        if (GlossaryLanguageFits(term.SourceLanguage, source) &&
+        if (GlossarySourceFits(term.SourceLanguage, source) &&
             GlossaryLanguageFits(term.TargetLanguage, target))
             terms.push_back(term);
     });
@@ -779,7 +784,7 @@ QString RunGlossaryCheck(const TLangEditorCheckSubject &subject)
             const QString target = GlossaryCanonicalTag(TagOfIcuName(subject.Language));
             std::vector<TGlossaryTerm> fitting;
             for (const TGlossaryTerm &term : terms.Terms)
-                if (GlossaryLanguageFits(term.SourceLanguage, QStringLiteral("en")) &&
+                if (GlossarySourceFits(term.SourceLanguage, QStringLiteral("en")) &&
                     GlossaryLanguageFits(term.TargetLanguage, target))
                     fitting.push_back(term);
             cached = std::make_shared<const TGlossaryIndex>(std::move(fitting));

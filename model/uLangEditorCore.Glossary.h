@@ -10,6 +10,9 @@
 // Behaviour callers rely on:
 // - Language tags are BCP 47, compared in their canonical form. A term of
 //   "de" serves documents of "de-DE" and "de-AT"; one of "de-AT" only those.
+//   The source side is the template texts' language: a lookup of "en" takes
+//   the terms of every English ("en-US" too), one of "en-US" those of "en"
+//   and "en-US".
 // - A term is found in a text as whole words, ignoring case; a term of
 //   several words also across other blanks ("Save  as"). Lookups run on a
 //   TGlossaryIndex built once per language pair, without the database.
@@ -45,6 +48,9 @@ struct TGlossaryTerm {
 QString GlossaryCanonicalTag(const QString &tag);
 // Whether terms of `termTag` serve a document of `documentTag` (both canonical).
 bool GlossaryLanguageFits(QStringView termTag, QStringView documentTag);
+// Whether terms whose source is of `termTag` serve a lookup of template texts
+// of `sourceTag`: either tag fits the other.
+bool GlossarySourceFits(QStringView termTag, QStringView sourceTag);
 
 // One place a term stands in a text.
 struct TGlossaryFound {

@@ -432,6 +432,55 @@ TEST_P(GlossaryTest, TheGlossaryCheckWarnsOfATargetTermTheTranslationLacks)
     EXPECT_EQ(findings(u"Save the file", u"Die Akte sichern", "de_DE"), QStringList{});
 }
 
+// The template texts are English of no region: a term whose source is of a
+// region ("en-US", as many glossaries are written) is taken by an import of
+// "en" and must then serve the lookups and the check of "en" too, or it is
+// stored and never used.
+TEST_P(GlossaryTest, ATermOfARegionsEnglishServesTheTemplates)
+{
+    const QString tbx = Dir.File(QStringLiteral("us.tbx"));
+    TestSupport::WriteBytes(tbx,
+                            "<?xml version=\"1.0\"?>\n<martif type=\"TBX-Basic\"><text><body>\n"
+                            "<termEntry><langSet xml:lang=\"en-US\"><tig><term>color</term></tig></langSet>"
+                            "<langSet xml:lang=\"de\"><tig><term>Farbe</term></tig></langSet></termEntry>\n"
+                            "</body></text></martif>\n");
+    const TGlossaryFileResult read = ImportGlossaryFile(*Glossary, tbx, u"en"_qs, u"de"_qs);
+    ASSERT_TRUE(read.Error.isEmpty()) << read.Error.toStdString();
+    ASSERT_EQ(read.Counts.Added, 1);
+    ASSERT_TRUE(Glossary->AddTerms({Term("hue", "Farbton")}));
+    ASSERT_TRUE(Glossary->AddTerms({{u"en-GB"_qs, u"de"_qs, u"grey"_qs, u"grau"_qs, QString(), QString()}}));
+    struct Case {
+        const char *Source; // the lookup's source language
+        QStringList Targets;
+    };
+    const Case cases[] = {
+        {"en", {"Farbton", "grau", "Farbe"}},
+        // A region's lookup takes its own terms and the region-less ones.
+        {"en-US", {"Farbton", "Farbe"}},
+        {"fr", {}},
+    };
+    for (const Case &c : cases) {
+        QStringList targets;
+        const TGlossaryIndex index = Glossary->IndexFor(QString::fromLatin1(c.Source), u"de-DE"_qs);
+        for (const TGlossaryTerm &t : index.Terms())
+            targets << t.Target;
+        EXPECT_EQ(targets, c.Targets) << c.Source;
+    }
+
+    ASSERT_TRUE(UseGlossaryForChecks(Location));
+    TLangEditorCheckSubject subject;
+    subject.Template = u"Pick a color";
+    subject.Translated = u"Eine Tönung wählen";
+    subject.Language = u"de_DE"_qs;
+    QStringList messages;
+    for (const TLangEditorCheckFinding &finding :
+         TLangEditorChecks::Run(subject, TLangEditorCheckSelection()))
+        if (finding.Id == u"glossary")
+            messages << finding.Message;
+    EXPECT_EQ(messages, QStringList{"\"color\" is \"Farbe\" in the glossary"});
+    ASSERT_TRUE(UseGlossaryForChecks(NewLocation(QStringLiteral("none.sqlite"))));
+}
+
 TEST_F(GlossaryFileTest, TheTranslateToolkitReadsTheTbx)
 {
     QProcess probe;
