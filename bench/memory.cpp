@@ -37,7 +37,9 @@ constexpr int kGerman = 1031;
 // trigrams with every other, the worst case for the server's trigram index.
 class TTextMaker {
 public:
-    explicit TTextMaker(bool syllables = false) : m_syllables(syllables)
+    // `texts` draws texts of its own from the same words: those of another
+    // number are not among the memory's (its fill draws with 0).
+    explicit TTextMaker(bool syllables = false, unsigned texts = 0) : m_syllables(syllables)
     {
         static const char *const parts[] = {"ka",  "lo",  "mi",  "ter", "san", "dor", "ve",
                                             "bru", "fi",  "nal", "op",  "en",  "qui", "ra",
@@ -58,6 +60,8 @@ public:
             }
             m_words << word;
         }
+        if (texts)
+            m_random.seed(20261220 + texts);
     }
     QString Text()
     {
@@ -270,10 +274,12 @@ void BM_MemoryFeed100k(benchmark::State &state, const std::string &engine)
     TFilledMemory *filled = Filled(state, engine);
     if (!filled)
         return;
-    TTextMaker maker;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // Texts new to the memory, as a new product's are: a text there
+        // already costs only its unit.
+        TTextMaker maker(false, unsigned(QDateTime::currentMSecsSinceEpoch() % 1000000) + 1);
         const QString file =
             QStringLiteral("feed%1-%2.lng").arg(QDateTime::currentMSecsSinceEpoch()).arg(round++);
         std::vector<TLangEditorMemoryUnit> units;
@@ -304,10 +310,10 @@ void BM_MemoryImport100k(benchmark::State &state, const std::string &engine)
     TFilledMemory *filled = Filled(state, engine);
     if (!filled)
         return;
-    TTextMaker maker;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        TTextMaker maker(false, unsigned(QDateTime::currentMSecsSinceEpoch() % 1000000) + 1);
         const QString file =
             QStringLiteral("import%1-%2.tmx").arg(QDateTime::currentMSecsSinceEpoch()).arg(round++);
         std::vector<TLangEditorMemoryUnit> units;

@@ -840,8 +840,13 @@ private:
     // The keys go as arrays, many thousands per statement: a key's row is
     // small, and parsing rows of bound values would cost more than storing
     // them.
-    bool InsertKeys(const std::vector<TKeyRow> &keys, QSqlError &failure)
+    bool InsertKeys(std::vector<TKeyRow> keys, QSqlError &failure)
     {
+        // In the order of their index: the server then adds each page's
+        // keys at once instead of visiting pages all over the index.
+        std::sort(keys.begin(), keys.end(), [](const TKeyRow &a, const TKeyRow &b) {
+            return std::tie(a.Lang, a.Key, a.Text) < std::tie(b.Lang, b.Key, b.Text);
+        });
         QSqlQuery query(m_db);
         query.prepare(QStringLiteral(
             "INSERT INTO oblu_memory_keys (lang, key, text, size) SELECT * FROM unnest(CAST(? AS integer[]), "
