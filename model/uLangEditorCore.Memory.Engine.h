@@ -74,7 +74,6 @@ public:
     TMemorySimilarityText(const TMemorySimilarityText &) = delete;
     TMemorySimilarityText &operator=(const TMemorySimilarityText &) = delete;
 
-    const QString &Normalised() const { return m_normal; }
     const std::vector<TMemorySimilarityToken> &Tokens() const { return m_tokens; }
 
 private:
