@@ -7,21 +7,44 @@
 
 #include <gtest/gtest.h>
 
-TEST(LangToolTeamGlossary, TermsImportedToTheTeamsServerAreFoundAndExported)
+namespace {
+
+// A team's database on the throwaway server, and the tool run in a folder
+// of its own, with an editor's data folder of its own.
+class LangToolTeamGlossary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString whyNot;
+        Cluster = TestSupport::TPgCluster::Shared(&whyNot);
+        if (!Cluster)
+            GTEST_SKIP() << "no PostgreSQL server to test with: " << whyNot.toStdString();
+        Team = NewDatabase();
+        Setup.WorkingFolder = Dir.Path();
+        Setup.Environment = {QStringLiteral("XDG_DATA_HOME=") + Dir.File(QStringLiteral("home"))};
+    }
+
+    QString NewDatabase()
+    {
+        QString whyNot;
+        const QString location = Cluster->NewDatabase(&whyNot);
+        EXPECT_FALSE(location.isEmpty()) << whyNot.toStdString();
+        return location;
+    }
+
+    TestSupport::TPgCluster *Cluster = nullptr;
+    QString Team;
+    TestSupport::TempDir Dir;
+    TToolSetup Setup;
+};
+
+} // namespace
+
+TEST_F(LangToolTeamGlossary, TermsImportedToTheTeamsServerAreFoundAndExported)
 {
-    QString whyNot;
-    TestSupport::TPgCluster *cluster = TestSupport::TPgCluster::Shared(&whyNot);
-    if (!cluster)
-        GTEST_SKIP() << "no PostgreSQL server to test with: " << whyNot.toStdString();
-    const QString team = cluster->NewDatabase(&whyNot);
-    ASSERT_FALSE(team.isEmpty()) << whyNot.toStdString();
-    TestSupport::TempDir dir;
-    TToolSetup setup;
-    setup.WorkingFolder = dir.Path();
-    setup.Environment = {QStringLiteral("XDG_DATA_HOME=") + dir.File(QStringLiteral("home"))};
     const auto run = [&](QStringList arguments) {
-        arguments << QStringLiteral("--glossary") << team;
-        return RunTool(arguments, setup);
+        arguments << QStringLiteral("--glossary") << Team;
+        return RunTool(arguments, Setup);
     };
 
     // A reading command makes no glossary on the server.
@@ -29,7 +52,7 @@ TEST(LangToolTeamGlossary, TermsImportedToTheTeamsServerAreFoundAndExported)
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_TRUE(result.Err.contains(u"holds no glossary yet")) << result.Err.toStdString();
 
-    TestSupport::WriteBytes(dir.File(QStringLiteral("terms.csv")),
+    TestSupport::WriteBytes(Dir.File(QStringLiteral("terms.csv")),
                             "source,target,part of speech\nfile,Datei,noun\nSave as,Speichern unter,\n");
     result = run({QStringLiteral("glossary"), QStringLiteral("import"), QStringLiteral("terms.csv"),
                   QStringLiteral("--target-language"), QStringLiteral("de")});
@@ -43,7 +66,7 @@ TEST(LangToolTeamGlossary, TermsImportedToTheTeamsServerAreFoundAndExported)
 
     result = run({QStringLiteral("glossary"), QStringLiteral("export"), QStringLiteral("out.csv")});
     ASSERT_EQ(result.ExitCode, 0) << result.Err.toStdString();
-    EXPECT_EQ(TestSupport::ReadBytes(dir.File(QStringLiteral("out.csv"))),
+    EXPECT_EQ(TestSupport::ReadBytes(Dir.File(QStringLiteral("out.csv"))),
               "\"source\",\"target\",\"note\",\"part of speech\",\"source language\",\"target language\"\r\n"
               "\"Save as\",\"Speichern unter\",\"\",\"\",\"en\",\"de\"\r\n"
               "\"file\",\"Datei\",\"\",\"noun\",\"en\",\"de\"\r\n");
@@ -52,49 +75,38 @@ TEST(LangToolTeamGlossary, TermsImportedToTheTeamsServerAreFoundAndExported)
 // A team's CI checks its files against the glossary on the team's server:
 // its terms are looked up, not those of the editor's own glossary, and a
 // server that holds no glossary fails the run instead of checking nothing.
-TEST(LangToolTeamGlossary, CheckLooksTermsUpInTheTeamsGlossary)
+TEST_F(LangToolTeamGlossary, CheckLooksTermsUpInTheTeamsGlossary)
 {
-    QString whyNot;
-    TestSupport::TPgCluster *cluster = TestSupport::TPgCluster::Shared(&whyNot);
-    if (!cluster)
-        GTEST_SKIP() << "no PostgreSQL server to test with: " << whyNot.toStdString();
-    const QString team = cluster->NewDatabase(&whyNot);
-    ASSERT_FALSE(team.isEmpty()) << whyNot.toStdString();
-    const QString empty = cluster->NewDatabase(&whyNot);
-    ASSERT_FALSE(empty.isEmpty()) << whyNot.toStdString();
-    TestSupport::TempDir dir;
-    TToolSetup setup;
-    setup.WorkingFolder = dir.Path();
-    setup.Environment = {QStringLiteral("XDG_DATA_HOME=") + dir.File(QStringLiteral("home"))};
-    TestSupport::WriteBytes(dir.File(QStringLiteral("team.csv")), "source,target\nFolder,Verzeichnis\n");
-    TestSupport::WriteBytes(dir.File(QStringLiteral("own.csv")), "source,target\nFolder,Mappe\n");
+    const QString empty = NewDatabase();
+    TestSupport::WriteBytes(Dir.File(QStringLiteral("team.csv")), "source,target\nFolder,Verzeichnis\n");
+    TestSupport::WriteBytes(Dir.File(QStringLiteral("own.csv")), "source,target\nFolder,Mappe\n");
     ASSERT_EQ(RunTool({QStringLiteral("glossary"), QStringLiteral("import"), QStringLiteral("team.csv"),
                        QStringLiteral("--target-language"), QStringLiteral("de"),
-                       QStringLiteral("--glossary"), team},
-                      setup)
+                       QStringLiteral("--glossary"), Team},
+                      Setup)
                   .ExitCode,
               0);
     // The editor's own glossary holds another term, which check must not use.
     ASSERT_EQ(RunTool({QStringLiteral("glossary"), QStringLiteral("import"), QStringLiteral("own.csv"),
                        QStringLiteral("--target-language"), QStringLiteral("de")},
-                      setup)
+                      Setup)
                   .ExitCode,
               0);
-    TestSupport::WriteBytes(dir.File(QStringLiteral("OBLU-English.lng")),
+    TestSupport::WriteBytes(Dir.File(QStringLiteral("OBLU-English.lng")),
                             "[File]\r\nLangId=1033\r\n[Common]\r\nFolder=Folder\r\n");
-    TestSupport::WriteBytes(dir.File(QStringLiteral("German.lng")),
+    TestSupport::WriteBytes(Dir.File(QStringLiteral("German.lng")),
                             "[File]\r\nLangId=1031\r\n[Common]\r\nFolder=Ordner\r\n");
     const QStringList check = {QStringLiteral("check"), QStringLiteral("German.lng"),
                                QStringLiteral("--template"), QStringLiteral("OBLU-English.lng"),
                                QStringLiteral("--glossary")};
 
-    TToolRun result = RunTool(check + QStringList{team}, setup);
+    TToolRun result = RunTool(check + QStringList{Team}, Setup);
     EXPECT_EQ(result.ExitCode, 0) << result.Err.toStdString();
     EXPECT_EQ(result.Out,
               QStringLiteral("German.lng:4: warning: Common\\Folder: \"Folder\" is \"Verzeichnis\" in "
                              "the glossary [glossary]\nGerman.lng: 1 entry, 0 errors, 1 warning\n"));
 
-    result = RunTool(check + QStringList{empty}, setup);
+    result = RunTool(check + QStringList{empty}, Setup);
     EXPECT_EQ(result.ExitCode, 2) << result.Out.toStdString();
     EXPECT_TRUE(result.Out.contains(QStringLiteral("German.lng: error: glossary was not checked: there is no "
                                                    "glossary at ") +
