@@ -614,6 +614,20 @@ void TBRKIniFile::Clear()
     EndUpdate();
 }
 
+void TBRKIniFile::TakeContent(TBRKIniFile &source)
+{
+    if (&source == this)
+        return;
+    BeginUpdate();
+    Clear();
+    m_sections.m_items.swap(source.m_sections.m_items);
+    for (const std::unique_ptr<TBRKIniFileSection> &section : m_sections.m_items)
+        section->m_owner = this;
+    m_encoding = source.m_encoding;
+    source.Clear();
+    EndUpdate();
+}
+
 // ---------------------------------------------------------------------------
 // Reading and writing single values
 

@@ -323,6 +323,10 @@ public:
     // empty sections are not copied and a reordering save reorders the copy.
     // Null only clears. Assigning a document to itself keeps its content.
     void Assign(TBRKIniFile *source);
+    // Takes over the sections and the encoding of source, which is left
+    // without sections; nothing is copied, and the lines stay slices of the
+    // text source read. Notes a change here, as a load does.
+    void TakeContent(TBRKIniFile &source);
     // Same SaveToStream output in UTF-16LE, byte for byte (which reorders a
     // document whose save reorders).
     bool Equals(TBRKIniFile &other);

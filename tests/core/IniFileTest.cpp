@@ -786,6 +786,46 @@ TEST(IniFileWhole, AssignAndEquality)
     EXPECT_TRUE(copy.Modified());
 }
 
+// The sections change hands: they answer lookups in the new document, and
+// an edit through them is a change of that document, never of the one they
+// came from.
+TEST(IniFileWhole, TakeContentMovesTheSectionsToTheNewOwner)
+{
+    TBRKIniFile source;
+    source.LoadFromText(u"[A]\r\na=1\r\n[Empty]\r\n[B]\r\nb=2\r\n");
+    source.SetEncoding(TBRKEncoding::UTF8());
+    int sourceNotes = 0;
+    source.SetChangeNotification([&] { ++sourceNotes; });
+    TBRKIniFile doc;
+    doc.LoadFromText(u"[Old]\r\no=1\r\n");
+    int docNotes = 0;
+    doc.SetChangeNotification([&] { ++docNotes; });
+
+    doc.TakeContent(source);
+    EXPECT_EQ(Dump(doc), QStringLiteral("[A]a=1 [Empty] [B]b=2"));
+    EXPECT_EQ(doc.Encoding(), TBRKEncoding::UTF8());
+    EXPECT_TRUE(source.IsEmpty());
+    EXPECT_FALSE(doc.ExistsSection(u"Old"));
+    EXPECT_EQ(doc.ReadString(u"b", u"B", {}), QStringLiteral("2"));
+
+    doc.SetModified(false);
+    source.SetModified(false);
+    const int sourceNotesBefore = sourceNotes;
+    const int docNotesBefore = docNotes;
+    doc.Sections().Items(0)->WriteString(u"a", u"3"_qs);
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_FALSE(source.Modified());
+    EXPECT_EQ(sourceNotes, sourceNotesBefore);
+    EXPECT_NE(docNotes, docNotesBefore);
+
+    // The emptied source is a document of its own still.
+    source.WriteString(u"C", u"c", u"4"_qs);
+    EXPECT_EQ(Dump(source), QStringLiteral("[C]c=4"));
+    EXPECT_EQ(Dump(doc), QStringLiteral("[A]a=3 [Empty] [B]b=2"));
+    doc.TakeContent(doc); // taking its own content keeps it
+    EXPECT_EQ(Dump(doc), QStringLiteral("[A]a=3 [Empty] [B]b=2"));
+}
+
 // ---------------------------------------------------------------------------
 // Files
 
