@@ -45,12 +45,17 @@ public:
 
     std::vector<quint64> Of(const QString &fileName) const
     {
-        std::vector<quint64> prints;
         const TLocalizationFormat *format = TLocalizationFormats::GetFormat(fileName);
         if (format == nullptr)
-            return prints;
+            return {};
         TBRKIniFile doc;
         format->Import(doc, fileName);
+        return Of(doc);
+    }
+
+    std::vector<quint64> Of(TBRKIniFile &doc) const
+    {
+        std::vector<quint64> prints;
         for (qsizetype s = 0; s < doc.SectionCount(); ++s) {
             TBRKIniFileSection &section = *doc.Sections().Items(s);
             // The notes and attributes of an Android file are no keys.
@@ -203,13 +208,24 @@ QString TLangTemplateRepository::TemplatePath(const QString &templateName)
 
 TTemplateOffer TLangTemplateRepository::Offer(const QStringList &folders, const QString &localizationFileName)
 {
+    const TLocalizationFormat *format = TLocalizationFormats::GetFormat(localizationFileName);
+    if (format == nullptr)
+        return {};
+    TBRKIniFile localization;
+    format->Import(localization, localizationFileName);
+    return Offer(folders, localizationFileName, localization);
+}
+
+TTemplateOffer TLangTemplateRepository::Offer(const QStringList &folders, const QString &localizationFileName,
+                                              TBRKIniFile &localization)
+{
     TTemplateOffer offer;
     offer.Format = TLocalizationFormats::GetFormat(localizationFileName);
     if (offer.Format == nullptr) {
         return offer;
     }
     const TKeyPrints prints;
-    const std::vector<quint64> localizationKeys = prints.Of(localizationFileName);
+    const std::vector<quint64> localizationKeys = prints.Of(localization);
     QList<TTemplateCandidate> all;
     QHash<QString, TCoverage> coverage;
     // Everything is read before the first candidate is offered, so a template

@@ -226,6 +226,11 @@ public:
     // missing from it, then the name. Without candidates Kind says why. A
     // template name found in several folders is taken from the first.
     static TTemplateOffer Offer(const QStringList &folders, const QString &localizationFileName);
+    // The same for a localization read already (with the Import of its
+    // format): its keys are taken from the document, the file is not read
+    // again for them.
+    static TTemplateOffer Offer(const QStringList &folders, const QString &localizationFileName,
+                                TBRKIniFile &localization);
     // Every template of the folders, each name once (from the first folder
     // holding it), folder by folder in folder-listing order.
     static void EnumFolders(const QStringList &folders, const TEnumProc &proc);

@@ -82,3 +82,27 @@ TEST(TemplateFitScores, OfferCountsAsScoreOverTheKeyLists)
     }
     BRKSetUserLocale(userLocale);
 }
+
+// A localization read already is fitted by what the document holds, which is
+// what will be shown, whatever the file on disk holds by now.
+TEST(TemplateFitScores, AnOfferForADocumentReadAlreadyFitsItsKeysNotTheFiles)
+{
+    TempDir dir;
+    const QString data = dir.Path() + QStringLiteral("Data/");
+    QDir().mkpath(data);
+    WriteLng(data + QStringLiteral("One.lng"), {u"[Main]"_qs, u"A=1"_qs, u"B=2"_qs});
+    WriteLng(data + QStringLiteral("Two.lng"), {u"[Main]"_qs, u"C=1"_qs, u"D=2"_qs});
+    const QString localization = dir.File(QStringLiteral("mine.lng"));
+    WriteLng(localization, {u"[Main]"_qs, u"A=x"_qs, u"B=y"_qs});
+    TBRKIniFile read;
+    read.LoadFromText(u"[Main]\r\nc=x\r\nd=y\r\n");
+
+    const TTemplateOffer fromFile = TLangTemplateRepository::Offer({data}, localization);
+    const TTemplateOffer fromDocument = TLangTemplateRepository::Offer({data}, localization, read);
+    ASSERT_EQ(fromFile.Candidates.size(), 1);
+    EXPECT_EQ(fromFile.Candidates.first().Name, QStringLiteral("One.lng"));
+    ASSERT_EQ(fromDocument.Candidates.size(), 1);
+    EXPECT_EQ(fromDocument.Kind, TTemplateOfferKind::Fitting);
+    EXPECT_EQ(fromDocument.Candidates.first().Name, QStringLiteral("Two.lng"));
+    EXPECT_EQ(fromDocument.Candidates.first().Score.Matches, 4);
+}
