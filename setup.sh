@@ -24,8 +24,8 @@ TOOL_PACKAGES="
 "
 
 # The window, the tests, the benchmarks and the checks CI runs (the tests of
-# the team memory start a PostgreSQL server of their own, with pg_trgm from
-# its contrib package).
+# the team memory start a PostgreSQL server of their own; the contrib package's
+# pg_trgm makes a team memory of the earlier layout, which the editor upgrades).
 MORE_PACKAGES="
     ccache
     postgresql postgresql-contrib
