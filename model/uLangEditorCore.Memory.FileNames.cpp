@@ -7,8 +7,11 @@ QString MemoryFileName(const QString &path)
 {
     QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     for (QDir folder = QFileInfo(absolute).dir();;) {
+        // The repository's folder comes first: the products a translator
+        // keeps in one memory are laid out alike (res/values-de/strings.xml),
+        // and a feed empties what its name held.
         if (QFileInfo::exists(folder.filePath(QStringLiteral(".git"))))
-            return folder.relativeFilePath(absolute);
+            return folder.isRoot() ? absolute : folder.dirName() + u'/' + folder.relativeFilePath(absolute);
         if (!folder.cdUp())
             return absolute;
     }

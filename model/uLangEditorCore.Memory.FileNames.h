@@ -1,11 +1,13 @@
 #pragma once
 // The name a localization file goes by in the translation memory, whichever
 // program fed it: the window when the file is saved, oblu-lang-tool's
-// "memory add" in a team's CI. A file in a repository is named by its path
-// from the repository's root ("lang/Product-German.lng"), so that every
-// translator's checkout and the CI's one feed one file, which each feed
-// replaces, and "where used" names it as the team knows it; a file outside a
-// repository by its absolute path.
+// "memory add" in a team's CI. A file in a repository is named by the
+// repository's folder and its path from there ("product/lang/German.lng"),
+// so that every translator's checkout and the CI's one (of the same folder
+// name, as a clone and a CI checkout name it by default) feed one file,
+// which each feed replaces, while another product's file at the same path
+// keeps a name of its own; "where used" names it as the team knows it. A
+// file outside a repository goes by its absolute path.
 
 #include <QString>
 #include <QStringList>

@@ -11,8 +11,9 @@
 //   feeds follow it, in the order of their files.
 // - A feed the server refuses for another reason than the connection is
 //   not kept: it would fail again.
-// - A file is stored under its name in the memory (MemoryFileName: from the
-//   root of its repository, as oblu-lang-tool's "memory add" names it), and
+// - A file is stored under its name in the memory (MemoryFileName: its
+//   repository's folder and the path in it, as oblu-lang-tool's "memory
+//   add" names it), and
 //   what earlier versions stored under its absolute path is emptied.
 
 #include "uLangEditorCore.Memory.h"

@@ -1,6 +1,6 @@
-// oblu-lang-tool memory add names a file as the window does: from the root
-// of its repository, however the command line gives it, and what an earlier
-// version stored under the name as given is replaced.
+// oblu-lang-tool memory add names a file as the window does: by its
+// repository's folder and the path in it, however the command line gives it,
+// and what an earlier version stored under the name as given is replaced.
 #include "LangToolTestSupport.h"
 #include "TestSupport.h"
 #include "uLangEditorCore.Memory.h"
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(LangToolMemoryNames, AddStoresAFileByItsPathFromTheRepositorysRoot)
+TEST(LangToolMemoryNames, AddStoresAFileByItsRepositorysFolderAndThePathInIt)
 {
     TestSupport::TempDir dir;
     const QString root = dir.File(QStringLiteral("product"));
@@ -48,7 +48,8 @@ TEST(LangToolMemoryNames, AddStoresAFileByItsPathFromTheRepositorysRoot)
         const std::vector<TLangEditorMemoryMatch> matches = memory.Exact(1031, QStringLiteral("Close"));
         ASSERT_EQ(matches.size(), 1u) << c.File;
         EXPECT_EQ(matches[0].Target, QStringLiteral("Schließen")) << c.File;
-        EXPECT_EQ(matches[0].Places, QStringList{QStringLiteral("lang/Team-German.lng: Common\\Close")})
+        EXPECT_EQ(matches[0].Places,
+                  QStringList{QStringLiteral("product/lang/Team-German.lng: Common\\Close")})
             << c.File;
     }
 }

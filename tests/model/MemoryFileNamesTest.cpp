@@ -1,5 +1,5 @@
-// The name a file goes by in the memory: from its repository's root, else
-// its absolute path, and the names earlier versions gave it.
+// The name a file goes by in the memory: its repository's folder and its path
+// from there, else its absolute path, and the names earlier versions gave it.
 #include "uLangEditorCore.Memory.FileNames.h"
 
 #include "TestSupport.h"
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(MemoryFileNames, AFileInARepositoryIsNamedFromItsRootAndElseByItsAbsolutePath)
+TEST(MemoryFileNames, AFileInARepositoryIsNamedByItsRootFolderAndElseByItsAbsolutePath)
 {
     TestSupport::TempDir dir;
     const QString root = dir.File(QStringLiteral("product"));
@@ -22,12 +22,20 @@ TEST(MemoryFileNames, AFileInARepositoryIsNamedFromItsRootAndElseByItsAbsolutePa
         QString Path;
         QString Name;
     };
+    // Another product laid out alike: its files must not take the first
+    // one's names, or each one's feed would empty what the other stored.
+    const QString other = dir.File(QStringLiteral("tool"));
+    ASSERT_TRUE(QDir().mkpath(other + QStringLiteral("/.git")));
+    ASSERT_TRUE(QDir().mkpath(other + QStringLiteral("/lang/de")));
     const TCase cases[] = {
-        {root + QStringLiteral("/lang/Product-German.lng"), QStringLiteral("lang/Product-German.lng")},
-        {root + QStringLiteral("/lang/de/strings.xml"), QStringLiteral("lang/de/strings.xml")},
-        {root + QStringLiteral("/Product-German.lng"), QStringLiteral("Product-German.lng")},
-        {root + QStringLiteral("/lang/de/../Product-German.lng"), QStringLiteral("lang/Product-German.lng")},
-        {root + QStringLiteral("/vendor/lib/Lib-German.lng"), QStringLiteral("Lib-German.lng")},
+        {root + QStringLiteral("/lang/Product-German.lng"),
+         QStringLiteral("product/lang/Product-German.lng")},
+        {root + QStringLiteral("/lang/de/strings.xml"), QStringLiteral("product/lang/de/strings.xml")},
+        {root + QStringLiteral("/Product-German.lng"), QStringLiteral("product/Product-German.lng")},
+        {root + QStringLiteral("/lang/de/../Product-German.lng"),
+         QStringLiteral("product/lang/Product-German.lng")},
+        {root + QStringLiteral("/vendor/lib/Lib-German.lng"), QStringLiteral("lib/Lib-German.lng")},
+        {other + QStringLiteral("/lang/de/strings.xml"), QStringLiteral("tool/lang/de/strings.xml")},
         {dir.File(QStringLiteral("mail/Product-German.lng")),
          dir.File(QStringLiteral("mail/Product-German.lng"))},
     };
@@ -38,7 +46,7 @@ TEST(MemoryFileNames, AFileInARepositoryIsNamedFromItsRootAndElseByItsAbsolutePa
     EXPECT_EQ(MemoryFormerFileNames(inRepository), QStringList{inRepository}) << "the window's absolute path";
     EXPECT_EQ(MemoryFormerFileNames(inRepository, QStringLiteral("../lang/Product-German.lng")),
               (QStringList{inRepository, QStringLiteral("../lang/Product-German.lng")}));
-    EXPECT_EQ(MemoryFormerFileNames(inRepository, QStringLiteral("lang/Product-German.lng")),
+    EXPECT_EQ(MemoryFormerFileNames(inRepository, QStringLiteral("product/lang/Product-German.lng")),
               QStringList{inRepository})
         << "given as it is named now";
     const QString outside = dir.File(QStringLiteral("mail/Product-German.lng"));

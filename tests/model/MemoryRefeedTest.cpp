@@ -33,7 +33,7 @@ QStringList Targets(TLangEditorMemory &memory, const char *source)
 // Three feeds while the server is down: two of one file (the later one is
 // what the file holds) and one of a file saved again once the server is
 // back, whose kept feed must not overwrite what that save stored. Each file
-// ends up once, under its name from the repository's root.
+// ends up once, under its repository's folder and its path in it.
 TEST(MemoryRefeed, FeedsTheServerWasAwayForAreStoredOnceItAnswersTheLatestOfEachFile)
 {
     QString whyNot;
@@ -46,8 +46,8 @@ TEST(MemoryRefeed, FeedsTheServerWasAwayForAreStoredOnceItAnswersTheLatestOfEach
         TLangEditorMemory made(location);
         ASSERT_TRUE(made.IsOpen()) << made.Error().toStdString();
     }
-    // The files of a repository, which the memory names from its root; an
-    // earlier version named them by their absolute paths.
+    // The files of a repository, which the memory names by its folder and
+    // the path in it; an earlier version named them by their absolute paths.
     TestSupport::TempDir dir;
     ASSERT_TRUE(QDir().mkpath(dir.File(QStringLiteral("product/.git"))));
     const QString a = dir.File(QStringLiteral("product/lang/A-German.lng"));
@@ -84,7 +84,7 @@ TEST(MemoryRefeed, FeedsTheServerWasAwayForAreStoredOnceItAnswersTheLatestOfEach
     TLangEditorMemory memory(location, TLangEditorMemoryCreation::ExistingOnly);
     ASSERT_TRUE(memory.IsOpen()) << memory.Error().toStdString();
     EXPECT_EQ(Targets(memory, "Close"),
-              QStringList{QStringLiteral("Schließen in lang/A-German.lng: Main\\Close")});
+              QStringList{QStringLiteral("Schließen in product/lang/A-German.lng: Main\\Close")});
     EXPECT_EQ(Targets(memory, "Open"),
-              QStringList{QStringLiteral("Öffnen in lang/C-German.lng: Main\\Open")});
+              QStringList{QStringLiteral("Öffnen in product/lang/C-German.lng: Main\\Open")});
 }
