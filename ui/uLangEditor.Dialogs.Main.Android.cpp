@@ -1,4 +1,4 @@
-// Reading the localization file into the window's document. What an Android
+// Reading the localization file for the window's document. What an Android
 // string-resource file holds that a save cannot give back (the rest of a file
 // whose XML breaks part-way, a resource named twice, ...), and a file in an
 // encoding that was not recognised (which reads as nothing), is told when the
@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -46,41 +47,54 @@ QStringList AndroidImportNotes(const TAndroidImportResult &result)
 
 } // namespace
 
-void TOBLULangEditorForm::ImportDocument(const QString &fileName, const TLocalizationFormat *format)
+std::unique_ptr<TOBLULangEditorForm::TReadDocument>
+TOBLULangEditorForm::ReadDocument(const QString &fileName, const TLocalizationFormat *format)
 {
+    auto read = std::make_unique<TReadDocument>();
+    read->FileName = fileName;
+    const QFileInfo info(fileName);
+    read->DiskTime = info.lastModified();
+    read->DiskSize = info.size();
+    TLangIniFile &doc = read->Document;
+    TLangPartialRead &partialRead = read->PartialRead;
+    QStringList &notes = read->Notes;
     const TLocalizationFormatAndroid *android = TLocalizationFormatAndroid::Instance();
-    QStringList notes;
     if (format != android) {
-        format->Import(m_localization, fileName);
-        m_partialRead = IniPartialRead(fileName, m_localization);
+        format->Import(doc, fileName);
+        partialRead = IniPartialRead(fileName, doc);
     } else {
         TAndroidImportResult result;
-        android->Import(m_localization, fileName, &result);
+        android->Import(doc, fileName, &result);
         notes = AndroidImportNotes(result);
-        m_partialRead = AndroidPartialRead(fileName, result);
+        partialRead = AndroidPartialRead(fileName, result);
     }
-    if (ContentYieldsNoEntries(m_localization, fileName)) {
+    if (ContentYieldsNoEntries(doc, fileName)) {
         notes.append(tr("The file has content, but no entry could be read from it: it may be in an encoding "
                         "that was not recognised. Saving it would leave the file empty."));
-    } else if (m_partialRead.IsPartial() && format != android) {
+    } else if (partialRead.IsPartial() && format != android) {
         notes.append(tr("Line %1, column %2 starts text that stands before the first section header: it "
                         "belongs to no section and has not been loaded. Only the %3 lines of the sections "
                         "have been loaded.")
-                         .arg(m_partialRead.Line)
-                         .arg(m_partialRead.Column)
-                         .arg(m_partialRead.EntriesRead));
+                         .arg(partialRead.Line)
+                         .arg(partialRead.Column)
+                         .arg(partialRead.EntriesRead));
     }
-    if (m_partialRead.IsPartial()) {
+    if (partialRead.IsPartial()) {
         notes.append(tr("The file is open read-only, so that it is not saved over with only a part of its "
                         "content: Save is refused, Save as writes what was loaded to another file."));
     }
-    if (notes.isEmpty())
+    return read;
+}
+
+void TOBLULangEditorForm::ReportRead(const TReadDocument &read)
+{
+    if (read.Notes.isEmpty())
         return;
     // One box for everything, shown before the table: the user decides with
     // it in mind whether to edit and save this file.
     BRKUserDialogs().MessageBox(this, windowTitle(),
-                                tr("Not everything in \"%1\" could be loaded.\n\n").arg(fileName) +
-                                    notes.join(QStringLiteral("\n\n")),
+                                tr("Not everything in \"%1\" could be loaded.\n\n").arg(read.FileName) +
+                                    read.Notes.join(QStringLiteral("\n\n")),
                                 QMessageBox::Warning, QMessageBox::Ok);
 }
 

@@ -330,22 +330,28 @@ bool TOBLULangEditorForm::SelectTemplate(const QString &fileName, bool refresh, 
     // last time preselected rather than the template in use.
     const QString chosenBefore = m_templateChoices.Find(fileName);
     // The offer made here is the dialog's too: the file and every template
-    // are read for it once.
+    // are read for it once. A file OpenDocument has read already is fitted
+    // by its document.
     m_templateOffer.reset();
     const auto forgetOffer = qScopeGuard([this] { m_templateOffer.reset(); });
-    if (!ask && !chosenBefore.isEmpty()) {
-        bool fits = false;
+    const bool readAlready = m_openedRead && m_openedRead->FileName == fileName;
+    if (readAlready || (!ask && !chosenBefore.isEmpty())) {
         try {
+            const QStringList folders = TLangTemplateRepository::DataFolders();
             m_templateOffer.emplace(
-                fileName, TLangTemplateRepository::Offer(TLangTemplateRepository::DataFolders(), fileName));
-            const TTemplateOffer &offer = m_templateOffer->second;
-            fits = offer.Kind == TTemplateOfferKind::Fitting &&
-                   std::any_of(offer.Candidates.cbegin(), offer.Candidates.cend(),
-                               [&](const TTemplateCandidate &c) { return c.Name == chosenBefore; });
+                fileName, readAlready
+                              ? TLangTemplateRepository::Offer(folders, fileName, m_openedRead->Document)
+                              : TLangTemplateRepository::Offer(folders, fileName));
         } catch (const std::exception &) {
             // A template that cannot be read: the dialog reads them again and
             // says which.
         }
+    }
+    if (!ask && !chosenBefore.isEmpty() && m_templateOffer) {
+        const TTemplateOffer &offer = m_templateOffer->second;
+        const bool fits = offer.Kind == TTemplateOfferKind::Fitting &&
+                          std::any_of(offer.Candidates.cbegin(), offer.Candidates.cend(),
+                                      [&](const TTemplateCandidate &c) { return c.Name == chosenBefore; });
         if (fits && SetTemplate(chosenBefore, refresh))
             return true;
     }
@@ -437,6 +443,15 @@ void TOBLULangEditorForm::OpenDocument(const QString &fileName)
     // fit its template to a file torn by a killed save.
     RecoverInterruptedSave(fileName);
     CheckReadable(fileName);
+    // The file is read once, here: the template is fitted to the document
+    // read and LoadDocument shows it.
+    try {
+        m_openedRead = ReadDocument(fileName, format);
+    } catch (const std::exception &) {
+        // Left to the dialog and LoadDocument, which say why as they always
+        // did.
+    }
+    const auto forgetRead = qScopeGuard([this] { m_openedRead.reset(); });
     // LoadDocument fills the table: the template alone is not shown first.
     if (SelectTemplate(fileName, false))
         LoadDocument(fileName, format);
@@ -470,7 +485,12 @@ void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizat
     m_format = format;
     m_partialRead = {};
 
-    ImportDocument(fileName, format);
+    std::unique_ptr<TReadDocument> read = std::move(m_openedRead);
+    if (!read || read->FileName != fileName)
+        read = ReadDocument(fileName, format);
+    m_localization.TakeContent(read->Document);
+    m_partialRead = read->PartialRead;
+    ReportRead(*read);
     m_localization.SetModified(false);
 
     TOBLULangEditorConverter::Convert(m_localization, TLangTemplateRepository::ProductKey(m_templateName),
@@ -485,6 +505,13 @@ void TOBLULangEditorForm::LoadDocument(const QString &fileName, const TLocalizat
     RefreshTable();
     UpdateCaption();
     DocumentLoaded();
+    // Changed on disk while its template was chosen: the table shows the file
+    // as it was read, and the user is asked as for any outside change.
+    if (m_watchDelay && (read->DiskTime != m_diskTime || read->DiskSize != m_diskSize)) {
+        m_diskTime = read->DiskTime;
+        m_diskSize = read->DiskSize;
+        m_watchDelay->start();
+    }
 }
 
 void TOBLULangEditorForm::acSaveExecute()

@@ -417,10 +417,28 @@ private:
     // Restores the file's previous content when an in-place save of it was
     // killed, and says so; raises when the file may be torn.
     void RecoverInterruptedSave(const QString &fileName);
-    // Reads the file into the emptied localization; tells the user what could
-    // not be taken over: for an Android file what the text model lacks, for
-    // any file content that gave no entry (Android.cpp).
-    void ImportDocument(const QString &fileName, const TLocalizationFormat *format);
+    // A localization file as it was read: its document, where reading it
+    // stopped short, and what the user must be told about what could not be
+    // taken over (for an Android file what the text model lacks, for any file
+    // content that gave no entry).
+    struct TReadDocument {
+        QString FileName;
+        TLangIniFile Document;
+        TLangPartialRead PartialRead;
+        QStringList Notes;
+        // The file as it was before the read, so that a change made to it
+        // before the document is shown is noticed as any outside change.
+        QDateTime DiskTime;
+        qint64 DiskSize = -1;
+    };
+    // Reads the file once (Android.cpp): OpenDocument reads it before the
+    // template is chosen, so that the offer is fitted to the document that
+    // LoadDocument then shows; the reload and the reopen at start read it in
+    // LoadDocument.
+    static std::unique_ptr<TReadDocument> ReadDocument(const QString &fileName,
+                                                       const TLocalizationFormat *format);
+    // Tells the notes of the read, in one box before the table is shown.
+    void ReportRead(const TReadDocument &read);
     // After an Android save: the strings Android's resource compiler will
     // refuse, which the file holds as the translator wrote them (Android.cpp).
     void ReportCompilerRefusals();
@@ -523,6 +541,8 @@ private:
     TSelectTemplateProc m_selectTemplate;
     // The template offer SelectTemplate made for a file, while it asks.
     std::optional<std::pair<QString, TTemplateOffer>> m_templateOffer;
+    // The file OpenDocument has read, while its template is chosen.
+    std::unique_ptr<TReadDocument> m_openedRead;
     // Work left for after the table's next paint (Main.AfterPaint.cpp).
     void AfterTablePainted(std::function<void()> task);
     void RunAfterPaint();

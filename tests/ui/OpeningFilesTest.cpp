@@ -360,3 +360,40 @@ TEST(OpeningFiles, HelpAndVersionAnswerOnTheTerminalWithoutADisplay)
     EXPECT_EQ(editor.exitCode(), 2);
     EXPECT_TRUE(editor.readAllStandardError().startsWith("oblu-lang-editor: unknown option '--nonsense'"));
 }
+
+// The file is read once, before its template is chosen: the document the
+// table shows, the notes about it and its read-only state all come from that
+// one read, even when another program rewrites the file while the dialog is
+// open. That rewrite is then an outside change like any other: the editor
+// asks, and the reload takes the new content.
+TEST(OpeningFiles, TheFileIsReadOnceBeforeItsTemplateIsChosen)
+{
+    TFormFixture f;
+    const QString path = f.Files.File(QStringLiteral("German.lng"));
+    WriteLng(path, QString::fromUtf8(kHalfGerman));
+    // Text before the first header: read as this, the file opens read-only
+    // with a note.
+    const QString rewritten = QStringLiteral("stray text\n[File]\nName=Deutsch\nVersionId=5400\n"
+                                             "[Common]\nOK=Anders\n");
+    int asked = 0;
+    f.Form->SetTemplateDialog([&](QWidget *, const QString &fileName, QString &templateName) {
+        ++asked;
+        WriteLng(fileName, rewritten);
+        templateName = QStringLiteral("OBLU-English.lng");
+        return true;
+    });
+    f.Form->OpenDocument(path);
+    ASSERT_EQ(asked, 1);
+    EXPECT_EQ(f.Form->FileName(), path);
+    EXPECT_EQ(f.Form->Localization().ReadString(u"Common", u"TITLE", QString()), QStringLiteral("Titel"));
+    EXPECT_EQ(f.Form->Localization().ReadString(u"Common", u"OK", QString()), QStringLiteral("OK"));
+    EXPECT_FALSE(f.Form->PartialRead().IsPartial());
+    EXPECT_TRUE(f.Dialogs.Messages.empty());
+
+    f.Dialogs.Answers.push_back(QMessageBox::Yes);
+    f.Form->CheckOutsideChange();
+    ASSERT_FALSE(f.Dialogs.Messages.empty());
+    EXPECT_TRUE(f.Dialogs.Messages.front().Text.contains(u"changed by another program"));
+    EXPECT_EQ(f.Form->Localization().ReadString(u"Common", u"OK", QString()), QStringLiteral("Anders"));
+    EXPECT_TRUE(f.Form->PartialRead().IsPartial());
+}
