@@ -414,6 +414,18 @@
         <source>The team glossary %1 cannot be opened: %2</source>
         <translation>Das Team-Glossar %1 kann nicht geöffnet werden: %2</translation>
     </message>
+    <message>
+        <source>the entry has no term in the source language &quot;%1&quot;; not taken</source>
+        <translation>der Eintrag hat keinen Begriff in der Ausgangssprache „%1“; nicht übernommen</translation>
+    </message>
+    <message>
+        <source>the entry has no term in &quot;%1&quot;; not taken</source>
+        <translation>der Eintrag hat keinen Begriff in „%1“; nicht übernommen</translation>
+    </message>
+    <message>
+        <source>the entry has no term in another language; not taken</source>
+        <translation>der Eintrag hat keinen Begriff in einer anderen Sprache; nicht übernommen</translation>
+    </message>
 </context>
 <context>
     <name>TLangEditorMacroHighlighter</name>
@@ -1406,6 +1418,10 @@ Mit Speichern unter können Sie das Gelesene in eine andere Datei speichern.</tr
     <message>
         <source>Uses added to the translation memory: %1. These units of %2 were left out:</source>
         <translation>Dem Übersetzungsspeicher hinzugefügte Verwendungen: %1. Diese Einheiten aus %2 wurden ausgelassen:</translation>
+    </message>
+    <message>
+        <source>Glossary terms added: %1. These entries of %2 were left out:</source>
+        <translation>Hinzugefügte Glossarbegriffe: %1. Diese Einträge aus %2 wurden ausgelassen:</translation>
     </message>
 </context>
 <context>
