@@ -17,6 +17,7 @@
 #include "uLangEditorCore.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -78,7 +79,11 @@ struct TFiles {
     explicit TFiles(int entries)
     {
         WriteLng(Folder.filePath(kTemplateName), entries, QStringLiteral("English"), Source);
-        Localization = Folder.filePath(QStringLiteral("bench.lng"));
+        // Beside the template it would be a template of the data folder too,
+        // one the open's template fit would read and compare as well.
+        if (!QDir(Folder.path()).mkdir(QStringLiteral("work")))
+            qFatal("cannot make the localization's folder");
+        Localization = Folder.filePath(QStringLiteral("work/bench.lng"));
         WriteLng(Localization, entries, QStringLiteral("Deutsch"), Translation);
     }
 };
