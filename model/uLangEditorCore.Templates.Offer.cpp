@@ -43,16 +43,6 @@ class TKeyPrints {
 public:
     TKeyPrints() : m_asciiPlain(AsciiUpperCasesPlainly()) {}
 
-    std::vector<quint64> Of(const QString &fileName) const
-    {
-        const TLocalizationFormat *format = TLocalizationFormats::GetFormat(fileName);
-        if (format == nullptr)
-            return {};
-        TBRKIniFile doc;
-        format->Import(doc, fileName);
-        return Of(doc);
-    }
-
     std::vector<quint64> Of(TBRKIniFile &doc) const
     {
         std::vector<quint64> prints;
@@ -217,8 +207,11 @@ TTemplateOffer TLangTemplateRepository::Offer(const QStringList &folders, const 
 }
 
 TTemplateOffer TLangTemplateRepository::Offer(const QStringList &folders, const QString &localizationFileName,
-                                              TBRKIniFile &localization)
+                                              TBRKIniFile &localization,
+                                              std::unique_ptr<TBRKIniFile> *firstTemplate)
 {
+    if (firstTemplate)
+        firstTemplate->reset();
     TTemplateOffer offer;
     offer.Format = TLocalizationFormats::GetFormat(localizationFileName);
     if (offer.Format == nullptr) {
@@ -229,12 +222,24 @@ TTemplateOffer TLangTemplateRepository::Offer(const QStringList &folders, const 
     QList<TTemplateCandidate> all;
     QHash<QString, TCoverage> coverage;
     // Everything is read before the first candidate is offered, so a template
-    // that cannot be read stops the test as a whole.
+    // that cannot be read stops the test as a whole. The best candidate so
+    // far keeps its document, for the caller who wants the first one.
+    std::unique_ptr<TBRKIniFile> best;
+    TTemplateCandidate bestCandidate;
     EnumFolders(folders, [&](const QString &name, const TLocalizationFormat *format) {
         if (format == offer.Format) {
-            const std::vector<quint64> templateKeys = prints.Of(TemplatePathIn(folders, name));
-            all.append({name, format, ScoreOf(templateKeys, localizationKeys)});
+            auto doc = std::make_unique<TBRKIniFile>();
+            format->Import(*doc, TemplatePathIn(folders, name));
+            const std::vector<quint64> templateKeys = prints.Of(*doc);
+            const TTemplateCandidate candidate{name, format, ScoreOf(templateKeys, localizationKeys)};
+            all.append(candidate);
             coverage.insert(name, CoverageOf(templateKeys, localizationKeys));
+            if (firstTemplate &&
+                (!best || candidate.Value() > bestCandidate.Value() ||
+                 (candidate.Value() == bestCandidate.Value() && NameBefore(name, bestCandidate.Name)))) {
+                best = std::move(doc);
+                bestCandidate = candidate;
+            }
         }
     });
     std::sort(all.begin(), all.end(), [](const TTemplateCandidate &a, const TTemplateCandidate &b) {
@@ -251,6 +256,8 @@ TTemplateOffer TLangTemplateRepository::Offer(const QStringList &folders, const 
     }
     if (!offer.Candidates.isEmpty()) {
         offer.Kind = TTemplateOfferKind::Fitting;
+        if (firstTemplate && best && offer.Candidates.first().Name == bestCandidate.Name)
+            *firstTemplate = std::move(best);
     } else if (localizationKeys.empty()) {
         offer.Kind =
             IsText(localizationFileName) ? TTemplateOfferKind::EmptyFile : TTemplateOfferKind::BinaryFile;

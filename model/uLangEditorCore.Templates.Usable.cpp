@@ -47,6 +47,16 @@ TLangTemplateUse ReadTemplate(TLangIniFile &doc, const QString &path, const TLoc
     return use;
 }
 
+TLangTemplateUse TakeTemplate(TLangIniFile &doc, TBRKIniFile &read)
+{
+    doc.TakeContent(read);
+    doc.SetModified(false);
+    TLangTemplateUse use;
+    if (!TemplateGivesEntries(doc))
+        use.Fault = TLangTemplateUse::TFault::NoEntries;
+    return use;
+}
+
 namespace {
 
 // A resource of the kinds that give the table rows, other than an

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+class TBRKIniFile;
 class TLangIniFile;
 class TLocalizationFormat;
 
@@ -35,6 +36,11 @@ struct TLangTemplateUse {
 // unmodified) and judges it. A template that gives no entry is NoEntries
 // even when its XML also breaks off: there is nothing read to keep.
 TLangTemplateUse ReadTemplate(TLangIniFile &doc, const QString &path, const TLocalizationFormat &format);
+
+// The same for a template read already with the Import of its format (not
+// an Android one, which ReadTemplate reads for reading only): its sections
+// are taken into doc.
+TLangTemplateUse TakeTemplate(TLangIniFile &doc, TBRKIniFile &read);
 
 // The same judgement without keeping the template's entries, for a caller
 // that needs only its information (the upgrade): an Android template is

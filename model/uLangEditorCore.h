@@ -228,9 +228,13 @@ public:
     static TTemplateOffer Offer(const QStringList &folders, const QString &localizationFileName);
     // The same for a localization read already (with the Import of its
     // format): its keys are taken from the document, the file is not read
-    // again for them.
+    // again for them. With firstTemplate, the document of the first
+    // candidate of a Fitting offer, as the format's Import read it, is handed
+    // over there (else it is left empty), so that the template most likely
+    // chosen is not read a second time.
     static TTemplateOffer Offer(const QStringList &folders, const QString &localizationFileName,
-                                TBRKIniFile &localization);
+                                TBRKIniFile &localization,
+                                std::unique_ptr<TBRKIniFile> *firstTemplate = nullptr);
     // Every template of the folders, each name once (from the first folder
     // holding it), folder by folder in folder-listing order.
     static void EnumFolders(const QStringList &folders, const TEnumProc &proc);

@@ -19,6 +19,7 @@
 #include "uLangEditor.WindowPlacement.h"
 #include "uLangEditorConverter.h"
 #include "uLangEditorCore.Templates.Usable.h"
+#include "uLangEditorFormats.Android.h"
 #include "uLangEditorFormats.h"
 
 #include <algorithm>
@@ -333,14 +334,22 @@ bool TOBLULangEditorForm::SelectTemplate(const QString &fileName, bool refresh, 
     // are read for it once. A file OpenDocument has read already is fitted
     // by its document.
     m_templateOffer.reset();
-    const auto forgetOffer = qScopeGuard([this] { m_templateOffer.reset(); });
+    const auto forgetOffer = qScopeGuard([this] {
+        m_templateOffer.reset();
+        m_offeredTemplate.reset();
+    });
     const bool readAlready = m_openedRead && m_openedRead->FileName == fileName;
     if (readAlready || (!ask && !chosenBefore.isEmpty())) {
         try {
             const QStringList folders = TLangTemplateRepository::DataFolders();
+            // The best fitting template is kept as the offer read it, for
+            // SetTemplate; an Android template is read otherwise there.
+            const bool keep =
+                TLocalizationFormats::GetFormat(fileName) != TLocalizationFormatAndroid::Instance();
             m_templateOffer.emplace(
                 fileName, readAlready
-                              ? TLangTemplateRepository::Offer(folders, fileName, m_openedRead->Document)
+                              ? TLangTemplateRepository::Offer(folders, fileName, m_openedRead->Document,
+                                                               keep ? &m_offeredTemplate : nullptr)
                               : TLangTemplateRepository::Offer(folders, fileName));
         } catch (const std::exception &) {
             // A template that cannot be read: the dialog reads them again and
@@ -378,8 +387,14 @@ bool TOBLULangEditorForm::SetTemplate(const QString &templateName, bool refresh)
         fault = tr("The template \"%1\" is no .lng or .xml file. It cannot be used.").arg(shownName);
     } else {
         try {
+            // The template the offer has just read is not read again.
+            const bool offered = m_offeredTemplate && m_templateOffer &&
+                                 m_templateOffer->second.Candidates.first().Name == templateName;
             const TLangTemplateUse use =
-                ReadTemplate(m_template, TLangTemplateRepository::TemplatePath(templateName), *format);
+                offered
+                    ? TakeTemplate(m_template, *m_offeredTemplate)
+                    : ReadTemplate(m_template, TLangTemplateRepository::TemplatePath(templateName), *format);
+            m_offeredTemplate.reset();
             if (use.Fault == TLangTemplateUse::TFault::NoEntries) {
                 fault = tr("The template \"%1\" gives no entry: it is empty, holds only a byte-order mark "
                            "or white space, or is not in its format (%2). It cannot be used.")

@@ -543,6 +543,9 @@ private:
     std::optional<std::pair<QString, TTemplateOffer>> m_templateOffer;
     // The file OpenDocument has read, while its template is chosen.
     std::unique_ptr<TReadDocument> m_openedRead;
+    // The first template of m_templateOffer as the offer read it (not for
+    // Android files), until SetTemplate takes it or the choice ends.
+    std::unique_ptr<TBRKIniFile> m_offeredTemplate;
     // Work left for after the table's next paint (Main.AfterPaint.cpp).
     void AfterTablePainted(std::function<void()> task);
     void RunAfterPaint();

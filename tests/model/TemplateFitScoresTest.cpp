@@ -106,3 +106,58 @@ TEST(TemplateFitScores, AnOfferForADocumentReadAlreadyFitsItsKeysNotTheFiles)
     EXPECT_EQ(fromDocument.Candidates.first().Name, QStringLiteral("Two.lng"));
     EXPECT_EQ(fromDocument.Candidates.first().Score.Matches, 4);
 }
+
+// The offer hands over the document of the template it offers first, read
+// as that template's format reads it, so that the choice does not read it
+// again; a template not offered first, and an offer of templates that fit
+// none closely, hand over nothing.
+TEST(TemplateFitScores, TheFirstFittingTemplateIsHandedOverAsTheOfferReadIt)
+{
+    const struct {
+        const char *Name;
+        QStringList Alpha;
+        QStringList Zeta;
+        const char *Kept; // the "Name" of the template handed over, empty for none
+    } cases[] = {
+        {"the better fit, after the other by name",
+         {u"[File]"_qs, u"Name=Alpha"_qs, u"[Main]"_qs, u"A=1"_qs, u"X=2"_qs},
+         {u"[File]"_qs, u"Name=Zeta"_qs, u"[Main]"_qs, u"A=1"_qs, u"B=2"_qs},
+         "Zeta"},
+        {"the better fit, first by name",
+         {u"[File]"_qs, u"Name=Alpha"_qs, u"[Main]"_qs, u"A=1"_qs, u"B=2"_qs},
+         {u"[File]"_qs, u"Name=Zeta"_qs, u"[Main]"_qs, u"A=1"_qs, u"X=2"_qs},
+         "Alpha"},
+        {"as good a fit: the first by name",
+         {u"[File]"_qs, u"Name=Alpha"_qs, u"[Main]"_qs, u"A=1"_qs, u"B=2"_qs},
+         {u"[File]"_qs, u"Name=Zeta"_qs, u"[Main]"_qs, u"A=1"_qs, u"B=2"_qs},
+         "Alpha"},
+        {"none fits closely",
+         {u"[File]"_qs, u"Name=Alpha"_qs, u"[Main]"_qs, u"A=1"_qs, u"X=2"_qs, u"Y=3"_qs, u"Z=4"_qs},
+         {u"[File]"_qs, u"Name=Zeta"_qs, u"[Main]"_qs, u"Q=1"_qs},
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        const QString data = dir.Path() + QStringLiteral("Data/");
+        QDir().mkpath(data);
+        WriteLng(data + QStringLiteral("Alpha.lng"), c.Alpha);
+        WriteLng(data + QStringLiteral("Zeta.lng"), c.Zeta);
+        const QString localization = dir.File(QStringLiteral("mine.lng"));
+        TBRKIniFile read;
+        read.LoadFromText(u"[File]\r\nName=Mine\r\n[Main]\r\nA=x\r\nB=y\r\n");
+
+        std::unique_ptr<TBRKIniFile> kept = std::make_unique<TBRKIniFile>();
+        const TTemplateOffer offer = TLangTemplateRepository::Offer({data}, localization, read, &kept);
+        if (*c.Kept == '\0') {
+            EXPECT_EQ(offer.Kind, TTemplateOfferKind::NoneFitsClosely);
+            EXPECT_EQ(kept, nullptr);
+            continue;
+        }
+        ASSERT_EQ(offer.Kind, TTemplateOfferKind::Fitting);
+        ASSERT_NE(kept, nullptr);
+        const QString name = kept->ReadString(u"File", u"Name", QString());
+        EXPECT_EQ(name, QString::fromUtf8(c.Kept));
+        EXPECT_EQ(offer.Candidates.first().Name, name + QStringLiteral(".lng"));
+    }
+}

@@ -364,8 +364,9 @@ TEST(OpeningFiles, HelpAndVersionAnswerOnTheTerminalWithoutADisplay)
 // The file is read once, before its template is chosen: the document the
 // table shows, the notes about it and its read-only state all come from that
 // one read, even when another program rewrites the file while the dialog is
-// open. That rewrite is then an outside change like any other: the editor
-// asks, and the reload takes the new content.
+// open; so does the template the offer read first. That rewrite is then an
+// outside change like any other: the editor asks, and the reload takes the
+// new content.
 TEST(OpeningFiles, TheFileIsReadOnceBeforeItsTemplateIsChosen)
 {
     TFormFixture f;
@@ -379,6 +380,9 @@ TEST(OpeningFiles, TheFileIsReadOnceBeforeItsTemplateIsChosen)
     f.Form->SetTemplateDialog([&](QWidget *, const QString &fileName, QString &templateName) {
         ++asked;
         WriteLng(fileName, rewritten);
+        QString otherTemplate = QString::fromUtf8(kEnglishTemplate);
+        otherTemplate.replace(QStringLiteral("Title=Title"), QStringLiteral("Title=Heading"));
+        f.Data.Add(QStringLiteral("OBLU-English.lng"), otherTemplate);
         templateName = QStringLiteral("OBLU-English.lng");
         return true;
     });
@@ -387,6 +391,7 @@ TEST(OpeningFiles, TheFileIsReadOnceBeforeItsTemplateIsChosen)
     EXPECT_EQ(f.Form->FileName(), path);
     EXPECT_EQ(f.Form->Localization().ReadString(u"Common", u"TITLE", QString()), QStringLiteral("Titel"));
     EXPECT_EQ(f.Form->Localization().ReadString(u"Common", u"OK", QString()), QStringLiteral("OK"));
+    EXPECT_EQ(f.Form->Template().ReadString(u"Common", u"Title", QString()), QStringLiteral("Title"));
     EXPECT_FALSE(f.Form->PartialRead().IsPartial());
     EXPECT_TRUE(f.Dialogs.Messages.empty());
 
